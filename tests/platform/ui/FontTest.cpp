@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/TextEngine.h"
+#include "platform/ui/Texture.h"
+
+namespace quorvel::ui {
+namespace {
+
+// The bundled DejaVu faces, shaped and rasterised for real.
+class BundledTextTest : public ::testing::Test {
+protected:
+    TextEngine engine;
+    TextStyle style;
+    float Width(const char* text) { return engine.Measure(text, style).x; }
+    TextLayout Lay(const char* text) {
+        return engine.Layout(text, style, {TextEngine::Unbounded, TextEngine::Unbounded});
+    }
+};
+
+TEST_F(BundledTextTest, UsesTheBundledFaces) {
+    ASSERT_EQ(engine.Mode(), TextEngine::FontMode::Bundled);
+    style.fontSize = 20;
+    Vec2 size = engine.Measure("Hello", style);
+    EXPECT_GT(size.x, 40);
+    EXPECT_LT(size.x, 70);
+    EXPECT_NEAR(size.y, 20 * 2384.f / 2048.f, 0.01f);                             // DejaVu's line height
+    EXPECT_NEAR(engine.Measure("Hello", {.fontSize = 40}).x, 2 * size.x, 0.01f);  // scales linearly
+    TextStyle bold = style;
+    bold.bold = true;
+    EXPECT_GT(engine.Measure("Hello", bold).x, size.x);
+}
+
+TEST_F(BundledTextTest, KernsAndLigates) {
+    style.fontSize = 32;
+    EXPECT_LT(Width("AV"), Width("A") + Width("V"));
+    TextLayout ligature = Lay("fi");
+    EXPECT_EQ(ligature.glyphs.size(), 1u);
+    EXPECT_EQ(ligature.glyphs[0].cluster, 0u);
+}
+
+TEST_F(BundledTextTest, FallsBackForCharactersThePrimaryFaceLacks) {
+    TextLayout layout = Lay("a\u2312b");  // the arc sign is only in the monospace face
+    ASSERT_EQ(layout.glyphs.size(), 3u);
+    EXPECT_EQ(layout.glyphs[0].face, layout.glyphs[2].face);
+    EXPECT_NE(layout.glyphs[1].face, layout.glyphs[0].face);
+    EXPECT_NE(layout.glyphs[1].glyph, 0u);  // a real glyph, not the missing-glyph box
+}
+
+TEST_F(BundledTextTest, AtlasGrowsAsGlyphsArrive) {
+    const Texture& atlas = engine.Atlas();
+    std::uint64_t revision = atlas.Revision(), generation = engine.AtlasGeneration();
+    int width = atlas.Width(), height = atlas.Height();
+    DrawList list;
+    style.fontSize = 160;
+    TextLayout layout = Lay("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    engine.AppendText(list, layout, {0, 0}, Color{}, Rect{0, 0, 1e6f, 1e6f});
+    EXPECT_EQ(list.vertices.size(), 4 * layout.glyphs.size());
+    EXPECT_GT(atlas.Revision(), revision);
+    EXPECT_GT(atlas.Width() * atlas.Height(), width * height);
+    EXPECT_GT(engine.AtlasGeneration(), generation);
+    // Quads stay inside the atlas and sample glyph coverage.
+    for (const DrawVertex& vertex : list.vertices) {
+        EXPECT_GE(vertex.u, 0);
+        EXPECT_LE(vertex.u, 1);
+        EXPECT_GE(vertex.v, 0);
+        EXPECT_LE(vertex.v, 1);
+    }
+    std::uint64_t settled = atlas.Revision();
+    engine.AppendText(list, layout, {0, 0}, Color{}, Rect{0, 0, 1e6f, 1e6f});
+    EXPECT_EQ(atlas.Revision(), settled);  // cached glyphs leave the pixels alone
+}
+
+}  // namespace
+}  // namespace quorvel::ui

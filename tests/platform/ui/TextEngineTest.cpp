@@ -1,0 +1,178 @@
+#include "platform/ui/TextEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/Texture.h"
+
+namespace quorvel::ui {
+namespace {
+
+// Fixed metrics at size 10: 5 px per character, lines 12 px high with the baseline 9 px below their top.
+class FixedTextTest : public ::testing::Test {
+protected:
+    TextEngine engine{TextEngine::FontMode::FixedMetrics};
+    TextStyle style;
+    void SetUp() override { style.fontSize = 10; }
+    std::string LineText(const TextLayout& layout, std::size_t line) {
+        const TextLine& l = layout.lines.at(line);
+        return layout.text.substr(l.textBegin, l.textEnd - l.textBegin);
+    }
+};
+
+TEST_F(FixedTextTest, MeasuresWithExactMetrics) {
+    struct Case {
+        const char* text;
+        bool wrap;
+        float maxWidth;
+        Vec2 expected;
+    } cases[] = {
+        {"Hello", false, TextEngine::Unbounded, {25, 12}},
+        {"", false, TextEngine::Unbounded, {0, 12}},
+        {"ab  ", false, TextEngine::Unbounded, {10, 12}},  // trailing spaces hang
+        {"Hello world", false, 20, {55, 12}},              // no wrap: natural width
+        {"Hello world", true, 55, {55, 12}},               // exactly fits
+        {"Hello world", true, 54.9f, {25, 24}},            // breaks after the space
+        {"Hello world", true, 40, {25, 24}},
+        {"one two three", true, 30, {25, 36}},  // "one ", "two ", "three"
+        {"abcdefghij", true, 22, {20, 36}},     // a word longer than a line
+        {"ab\ncdef", false, TextEngine::Unbounded, {20, 24}},
+        {"ab\r\ncd", false, TextEngine::Unbounded, {10, 24}},
+        {"ab\n", false, TextEngine::Unbounded, {10, 24}},
+        {"\xC3\xA9t\xC3\xA9", false, TextEngine::Unbounded, {15, 12}},  // counts code points, not bytes
+        {"x\xFFy", false, TextEngine::Unbounded, {15, 12}},             // a bad byte is one replacement character
+    };
+    for (const Case& c : cases) {
+        style.wrap = c.wrap;
+        Vec2 size = engine.Measure(c.text, style, c.maxWidth);
+        EXPECT_FLOAT_EQ(size.x, c.expected.x) << c.text << " @ " << c.maxWidth;
+        EXPECT_FLOAT_EQ(size.y, c.expected.y) << c.text << " @ " << c.maxWidth;
+    }
+}
+
+TEST_F(FixedTextTest, RichSizesShapeTheLineBox) {
+    style.rich = true;
+    // 2 x 10 + 2 x 5 wide; the line box reaches 18 above the baseline (size 20) and 6 below.
+    EXPECT_EQ(engine.Measure("<size=20>ab</size>cd", style), (Vec2{30, 24}));
+    EXPECT_EQ(engine.Measure("<b>ab</b>", style), (Vec2{10, 12}));
+    style.rich = false;
+    EXPECT_EQ(engine.Measure("<b>ab</b>", style), (Vec2{45, 12}));  // plain text shows the tags
+}
+
+TEST_F(FixedTextTest, LineSpacingScalesTheNaturalHeight) {
+    style.lineSpacing = 1.5f;
+    TextLayout layout = engine.Layout("ab\ncd", style, {TextEngine::Unbounded, TextEngine::Unbounded});
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_FLOAT_EQ(layout.lines[0].height, 18);
+    EXPECT_FLOAT_EQ(layout.lines[0].baseline, 12);
+    EXPECT_FLOAT_EQ(layout.lines[1].top, 18);
+    EXPECT_FLOAT_EQ(layout.size.y, 36);
+}
+
+TEST_F(FixedTextTest, WrapsAtWordBoundaries) {
+    style.wrap = true;
+    TextLayout layout = engine.Layout("Hello big world", style, {50, TextEngine::Unbounded});
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_EQ(LineText(layout, 0), "Hello big ");
+    EXPECT_EQ(LineText(layout, 1), "world");
+    EXPECT_FLOAT_EQ(layout.lines[0].width, 45);  // the trailing space does not count
+}
+
+TEST_F(FixedTextTest, EllipsisCutsWideLines) {
+    style.overflow = TextOverflow::Ellipsis;
+    TextLayout layout = engine.Layout("Hello world", style, {30, TextEngine::Unbounded});
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_TRUE(layout.truncated);
+    ASSERT_EQ(layout.glyphs.size(), 6u);  // "Hello" and the ellipsis
+    EXPECT_EQ(layout.glyphs.back().glyph, U'\u2026');
+    EXPECT_FLOAT_EQ(layout.glyphs.back().pen.x, 25);
+    EXPECT_FLOAT_EQ(layout.lines[0].width, 30);
+    EXPECT_EQ(LineText(layout, 0), "Hello");
+
+    TextLayout fits = engine.Layout("Hello", style, {30, TextEngine::Unbounded});
+    EXPECT_FALSE(fits.truncated);
+    EXPECT_EQ(fits.glyphs.size(), 5u);
+
+    style.overflow = TextOverflow::Clip;
+    TextLayout clipped = engine.Layout("Hello world", style, {30, TextEngine::Unbounded});
+    EXPECT_FALSE(clipped.truncated);
+    EXPECT_EQ(clipped.glyphs.size(), 11u);
+}
+
+TEST_F(FixedTextTest, EllipsisEndsTheLastLineThatFitsTheHeight) {
+    style.overflow = TextOverflow::Ellipsis;
+    style.wrap = true;
+    TextLayout layout = engine.Layout("aaa bbb ccc ddd", style, {30, 24});
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_TRUE(layout.truncated);
+    EXPECT_EQ(LineText(layout, 1), "bbb");
+    EXPECT_EQ(layout.glyphs.back().glyph, U'\u2026');
+    EXPECT_FLOAT_EQ(layout.lines[1].width, 20);
+    EXPECT_FLOAT_EQ(layout.size.y, 24);
+}
+
+TEST_F(FixedTextTest, AlignsInTheBox) {
+    struct Case {
+        HorizontalAlign horizontal;
+        VerticalAlign vertical;
+        Vec2 lineCorner;
+    } cases[] = {
+        {HorizontalAlign::Left, VerticalAlign::Top, {0, 0}},
+        {HorizontalAlign::Center, VerticalAlign::Middle, {45, 19}},
+        {HorizontalAlign::Right, VerticalAlign::Bottom, {90, 38}},
+    };
+    for (const Case& c : cases) {
+        style.horizontalAlign = c.horizontal;
+        style.verticalAlign = c.vertical;
+        TextLayout layout = engine.Layout("ab", style, {100, 50});
+        ASSERT_EQ(layout.lines.size(), 1u);
+        EXPECT_EQ((Vec2{layout.lines[0].left, layout.lines[0].top}), c.lineCorner);
+        EXPECT_EQ(layout.glyphs[1].pen, (Vec2{c.lineCorner.x + 5, c.lineCorner.y + 9}));
+    }
+}
+
+TEST_F(FixedTextTest, CaretPositionsAndHitTesting) {
+    style.wrap = true;
+    TextLayout layout = engine.Layout("ab cd", style, {15, TextEngine::Unbounded});  // "ab " / "cd"
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_EQ(layout.CaretPosition(0), (Vec2{0, 0}));
+    EXPECT_EQ(layout.CaretPosition(1), (Vec2{5, 0}));
+    EXPECT_EQ(layout.CaretPosition(3), (Vec2{0, 12}));
+    EXPECT_EQ(layout.CaretPosition(5), (Vec2{10, 12}));
+    EXPECT_EQ(layout.OffsetAt({6, 3}), 1u);
+    EXPECT_EQ(layout.OffsetAt({8, 3}), 2u);
+    EXPECT_EQ(layout.OffsetAt({100, 20}), 5u);
+}
+
+TEST_F(FixedTextTest, AppendsOneQuadPerVisibleGlyph) {
+    style.rich = true;
+    TextLayout layout = engine.Layout("a b<color=#ff000080>c</color>", style, {TextEngine::Unbounded, 12});
+    DrawList list;
+    Rect clip{0, 0, 100, 100};
+    engine.AppendText(list, layout, {10, 20}, Color{1, 1, 1, 1}, clip);
+    ASSERT_EQ(list.vertices.size(), 12u);  // the space draws nothing
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].texture, &engine.Atlas());
+    EXPECT_EQ(list.commands[0].clip, clip);
+    EXPECT_EQ(list.commands[0].indexCount, 18u);
+    // First glyph: box 4 x 7 px, 1 px in from the pen at x 10, its bottom on the baseline at y 29.
+    EXPECT_FLOAT_EQ(list.vertices[0].x, 11);
+    EXPECT_FLOAT_EQ(list.vertices[0].y, 22);
+    EXPECT_FLOAT_EQ(list.vertices[2].x, 15);
+    EXPECT_FLOAT_EQ(list.vertices[2].y, 29);
+    EXPECT_EQ(list.vertices[0].color, 0xffffffffu);
+    EXPECT_EQ(list.vertices[8].color, (Color{1, 0, 0, 128 / 255.f}.PackPremultiplied()));
+    // Texture coordinates address the glyph's pixels in the atlas, which are opaque white.
+    const Texture& atlas = engine.Atlas();
+    int u = static_cast<int>(list.vertices[0].u * atlas.Width() + 0.5f);
+    int v = static_cast<int>(list.vertices[0].v * atlas.Height() + 0.5f);
+    EXPECT_EQ(atlas.Pixels()[(static_cast<std::size_t>(v) * atlas.Width() + u) * 4 + 3], 255);
+
+    DrawList clipped;
+    engine.AppendText(clipped, layout, {10, 20}, Color{}, Rect{0, 0, 18, 100});
+    EXPECT_EQ(clipped.vertices.size(), 4u);  // "b" starts at x 21 (inset 1), beyond the clip
+}
+
+}  // namespace
+}  // namespace quorvel::ui
