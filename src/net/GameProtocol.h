@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/GameCodecConstants.h"
+
+// The game frame codec: pure functions, safe on any thread.
+namespace quorvel::GameProtocol {
+
+inline constexpr std::string_view InvalidFrameMessage = "GameServer sent an invalid frame.";
+
+// One client packet -> the bytes of one client frame (its UTF-8 bytes and a newline, every byte transformed
+// under the frame key; PreSessionKey selects the pre-session transform). An empty packet gives one byte.
+std::vector<std::uint8_t> EncodeGameFrame(std::string_view packet, int key);
+
+// The first `length` bytes of `encoded` (one server frame, without its frame-end byte) -> the packet text.
+// Malformed UTF-8 becomes U+FFFD. Throws InvalidDataError(InvalidFrameMessage) for a broken frame.
+// This form reuses the capacity of `text`, so a receive loop decodes without allocating per packet.
+void DecodeGameFrame(std::span<const std::uint8_t> encoded, std::size_t length, std::string& text);
+std::string DecodeGameFrame(std::span<const std::uint8_t> encoded, std::size_t length);
+
+}  // namespace quorvel::GameProtocol

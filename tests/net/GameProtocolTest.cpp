@@ -1,0 +1,129 @@
+#include "net/GameProtocol.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Errors.h"
+#include "testserver/ServerFrameCodec.h"
+
+namespace quorvel {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct EncodeCase {
+    int key;
+    Bytes expected;  // "a" then the newline, worked out by hand from the key's mode
+};
+
+class EncodeModes : public testing::TestWithParam<EncodeCase> {};
+
+TEST_P(EncodeModes, TransformsEveryByteByTheKeysMode) {
+    EXPECT_EQ(GameProtocol::EncodeGameFrame("a", GetParam().key), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EncodeModes,
+                         testing::Values(EncodeCase{-1, {0x8C, 0x35}},   // pre-session although bits 6, 7 set
+                                         EncodeCase{0, {0xA1, 0x4A}},    // mode 0: add
+                                         EncodeCase{64, {0xE1, 0x8A}},   // mode 1: subtract
+                                         EncodeCase{128, {0x62, 0x89}},  // mode 2: mask, add
+                                         EncodeCase{192, {0xA2, 0xC9}},  // mode 3: mask, subtract
+                                         EncodeCase{255, {0x63, 0x8A}},  // mode 3 with a non-zero offset key
+                                         EncodeCase{5, {0xA6, 0x4F}},
+                                         EncodeCase{261, {0xA6, 0x4F}}));  // only the low byte counts
+
+TEST(EncodeGameFrame, EmptyPacketIsOneTransformedNewline) {
+    EXPECT_EQ(GameProtocol::EncodeGameFrame("", 0), (Bytes{0x4A}));
+    EXPECT_EQ(GameProtocol::EncodeGameFrame({}, -1), (Bytes{0x35}));
+}
+
+TEST(EncodeGameFrame, TransformsEveryUtf8ByteOfNonAsciiText) {
+    const std::string packet = "say \xC3\xA9t\xC3\xA9 \xE2\x82\xAC";  // "say été €"
+    for (const int key : {-1, 7, 100, 150, 230}) {
+        const Bytes frame = GameProtocol::EncodeGameFrame(packet, key);
+        ASSERT_EQ(frame.size(), packet.size() + 1);
+        EXPECT_EQ(testserver::DecodeClientFrame(frame, key), packet) << key;
+    }
+}
+
+struct DecodeCase {
+    const char* name;
+    Bytes encoded;
+    std::size_t length;
+    const char* expected;  // nullptr: the frame is invalid
+};
+
+Bytes Repeat(std::uint8_t head, std::uint8_t byte, std::size_t count) {
+    Bytes bytes{head};
+    bytes.insert(bytes.end(), count, byte);
+    return bytes;
+}
+
+const std::string Spaces127(127, ' ');
+const std::string As127(127, 'a');
+
+class DecodeCases : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeCases, DecodesOrRefuses) {
+    const auto& c = GetParam();
+    if (c.expected == nullptr) {
+        try {
+            GameProtocol::DecodeGameFrame(c.encoded, c.length);
+            FAIL() << "accepted an invalid frame";
+        } catch (const InvalidDataError& e) {
+            EXPECT_STREQ(e.what(), "GameServer sent an invalid frame.");
+        }
+    } else {
+        EXPECT_EQ(GameProtocol::DecodeGameFrame(c.encoded, c.length), c.expected);
+    }
+}
+
+// Raw data bytes: 0xB6 -> 'a', 0xCD -> 'b', 0x84 -> 0xC3, 0x2E -> 0xA9, 0xFE -> 'Y', 0xFF -> NUL.
+INSTANTIATE_TEST_SUITE_P(
+    Frames, DecodeCases,
+    testing::Values(DecodeCase{"Empty", {}, 0, ""}, DecodeCase{"EmptyLengthWithBytesAfter", {0x81, 0x40}, 0, ""},
+                    DecodeCase{"RawCountZero", {0x00}, 1, nullptr}, DecodeCase{"PackedCountZero", {0x80}, 1, nullptr},
+                    DecodeCase{"PackedOneUsesHighNibbleOnly", {0x81, 0x4F}, 2, "0"},
+                    DecodeCase{"PackedTwo", {0x82, 0x45}, 2, "01"},
+                    DecodeCase{"Packed127Takes64Bytes", Repeat(0xFF, 0x11, 64), 65, Spaces127.c_str()},
+                    DecodeCase{"Packed127Short", Repeat(0xFF, 0x11, 63), 64, nullptr},
+                    DecodeCase{"Raw127Takes127Bytes", Repeat(0x7F, 0xB6, 127), 128, As127.c_str()},
+                    DecodeCase{"Raw127Short", Repeat(0x7F, 0xB6, 126), 127, nullptr},
+                    DecodeCase{"DataPastLengthDespiteMoreBytes", {0x82, 0x45}, 1, nullptr},
+                    DecodeCase{"RawPastLengthDespiteMoreBytes", {0x02, 0xB6, 0xCD}, 2, nullptr},
+                    DecodeCase{"PackedZeroEntryFirst", {0x82, 0x04}, 2, nullptr},
+                    DecodeCase{"PackedZeroEntryLast", {0x82, 0x4F}, 2, nullptr},
+                    DecodeCase{"RawByteMappingToZero", {0x03, 0xB6, 0xFF, 0xB6}, 4, nullptr},
+                    DecodeCase{"ZeroInLaterChunk", {0x82, 0x45, 0x81, 0x00}, 4, nullptr},
+                    DecodeCase{"PackedThenRaw", {0x83, 0x1E, 0x60, 0x02, 0xB6, 0xCD}, 6, " |2ab"},
+                    DecodeCase{"Utf8FromRawBytes", {0x03, 0x84, 0x2E, 0xFE}, 4, "\xC3\xA9Y"},
+                    DecodeCase{"MalformedUtf8Replaced", {0x03, 0x84, 0xFE, 0x2E}, 4, "\xEF\xBF\xBDY\xEF\xBF\xBD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecodeGameFrame, ReusesTheTextAndLeavesNothingOfAnInvalidFrame) {
+    std::string text;
+    GameProtocol::DecodeGameFrame(Bytes{0x82, 0x45}, 2, text);
+    EXPECT_EQ(text, "01");
+    EXPECT_THROW(GameProtocol::DecodeGameFrame(Bytes{0x82, 0x45, 0x81, 0x0F}, 4, text), InvalidDataError);
+    EXPECT_EQ(text, "");
+}
+
+TEST(DecodeGameFrame, ReadsWhatTheServerSideWrites) {
+    const std::string packets[] = {
+        "in 1 Yrsa - 23 41 2 0 0 1 -1 0|0|0",
+        "say 1 42 0 caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x99\x82 ok",
+        std::string(600, '7') + " " + std::string(300, 'x'),
+    };
+    for (const auto& packet : packets) {
+        for (const auto chunking : {testserver::Chunking::Packed, testserver::Chunking::Raw}) {
+            const Bytes frame = testserver::EncodeServerFrame(packet, chunking);
+            EXPECT_EQ(GameProtocol::DecodeGameFrame(frame, frame.size()), packet);
+            EXPECT_EQ(std::count(frame.begin(), frame.end(), 0xFF), 0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
