@@ -257,15 +257,15 @@ std::string CustomNumber(const FormatArg& arg, std::string_view pattern) {
     return Assemble(fixed, group, minimumInteger);
 }
 
-std::string FormatNumber(const FormatArg& arg, std::string_view spec) {
+std::string FormatNumber(const FormatArg& arg, std::string_view numberFormat) {
     if (arg.kind() == FormatArg::Kind::Floating && !std::isfinite(arg.floatingValue()))
         return NonFinite(arg.floatingValue());
-    char letter = static_cast<char>(spec.front() & ~0x20);
-    std::string_view digits = spec.substr(1);
+    char letter = static_cast<char>(numberFormat.front() & ~0x20);
+    std::string_view digits = numberFormat.substr(1);
     bool standard = letter >= 'A' && letter <= 'Z' && (digits.empty() || AllDigits(digits));
     if (!standard) {
-        if (spec.find_first_not_of("0#,.") != std::string_view::npos) Malformed("unsupported number format");
-        return CustomNumber(arg, spec);
+        if (numberFormat.find_first_not_of("0#,.") != std::string_view::npos) Malformed("unsupported number format");
+        return CustomNumber(arg, numberFormat);
     }
     if (digits.size() > 2) Malformed("precision too large");
     int precision = digits.empty() ? -1 : std::atoi(std::string(digits).c_str());
@@ -383,8 +383,31 @@ std::string TruncateUtf16(std::string_view utf8, std::size_t maxUnits) {
     return out;
 }
 
+std::string Hex(std::span<const std::uint8_t> bytes) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (std::uint8_t b : bytes) {
+        text += Digits[b >> 4];
+        text += Digits[b & 0xF];
+    }
+    return text;
+}
+
+std::optional<std::vector<std::uint8_t>> ParseHex(std::string_view text) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        int high = HexValue(text[i]), low = HexValue(text[i + 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    return bytes;
+}
+
 std::string UrlEscape(std::string_view text) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
+    static constexpr char UpperDigits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
@@ -394,8 +417,8 @@ std::string UrlEscape(std::string_view text) {
             out += static_cast<char>(c);
         } else {
             out += '%';
-            out += Hex[c >> 4];
-            out += Hex[c & 0xF];
+            out += UpperDigits[c >> 4];
+            out += UpperDigits[c & 0xF];
         }
     }
     return out;
@@ -447,17 +470,18 @@ std::string FormatList(std::string_view pattern, std::span<const FormatArg> args
             if (left) ++i;
             alignment = static_cast<int>(ParseBoundedNumber(pattern, i, MaxAlignment)) * (left ? -1 : 1);
         }
-        std::string_view spec;
+        std::string_view numberFormat;
         if (i < pattern.size() && pattern[i] == ':') {
             auto close = pattern.find_first_of("{}", i + 1);
             if (close == std::string_view::npos || pattern[close] == '{') Malformed("unterminated placeholder");
-            spec = pattern.substr(i + 1, close - i - 1);
+            numberFormat = pattern.substr(i + 1, close - i - 1);
             i = close;
         }
         if (i >= pattern.size() || pattern[i] != '}') Malformed("unterminated placeholder");
         const FormatArg& arg = args[index];
-        std::string value =
-            spec.empty() || arg.kind() == FormatArg::Kind::Text ? DefaultText(arg) : FormatNumber(arg, spec);
+        std::string value = numberFormat.empty() || arg.kind() == FormatArg::Kind::Text
+                                ? DefaultText(arg)
+                                : FormatNumber(arg, numberFormat);
         std::size_t width = static_cast<std::size_t>(std::abs(alignment));
         std::size_t length = Utf16Length(value);
         if (length < width && alignment > 0) out.append(width - length, ' ');

@@ -12,7 +12,7 @@
 
 namespace quorvel {
 
-// One argument of Text::Format. Numbers keep their type so that format specifiers apply to them; text is
+// One argument of Text::Format. Numbers keep their type so that number formats apply to them; text is
 // inserted as given and is never read as a format pattern.
 class FormatArg {
 public:
@@ -97,6 +97,11 @@ std::string ToUtf8(std::u16string_view utf16);  // a lone surrogate becomes U+FF
 // The longest prefix of at most maxUnits UTF-16 units that ends on a code point boundary (a surrogate pair
 // is kept whole or dropped whole). Returned as UTF-8; ill-formed input comes back repaired with U+FFFD.
 std::string TruncateUtf16(std::string_view utf8, std::size_t maxUnits);
+
+// Lower-case hexadecimal, two digits per byte, no separators.
+std::string Hex(std::span<const std::uint8_t> bytes);
+// Pairs of hexadecimal digits (either case) and nothing else; nullopt for an odd length or any other character.
+std::optional<std::vector<std::uint8_t>> ParseHex(std::string_view text);
 
 // Percent-encoding of the UTF-8 bytes (RFC 3986): every byte other than ASCII letters, digits, '-', '_', '.'
 // and '~' becomes '%' and two upper-case hexadecimal digits. "" escapes to ""; the wire rule that an empty free

@@ -156,6 +156,14 @@ TEST(TextUtf16, TruncationNeverSplitsASurrogatePair) {
     EXPECT_EQ(Text::TruncateUtf16("\xc3\xa9\xc3\xa9", 1), "\xc3\xa9");
 }
 
+TEST(TextHex, EncodesLowerAndParsesStrictly) {
+    const std::uint8_t bytes[] = {0x00, 0x7f, 0xab, 0xff};
+    EXPECT_EQ(Text::Hex(bytes), "007fabff");
+    EXPECT_EQ(Text::ParseHex("007FabfF"), std::vector<std::uint8_t>(std::begin(bytes), std::end(bytes)));
+    EXPECT_EQ(Text::ParseHex(""), std::vector<std::uint8_t>{});
+    for (const char* bad : {"0", "abc", "0g", " 00", "+1", "0x00"}) EXPECT_EQ(Text::ParseHex(bad), std::nullopt) << bad;
+}
+
 TEST(TextUrl, EscapesEverythingButUnreserved) {
     EXPECT_EQ(Text::UrlEscape("AZaz09-_.~"), "AZaz09-_.~");
     EXPECT_EQ(Text::UrlEscape("a b+c/d?e=f&g%h#i^"), "a%20b%2Bc%2Fd%3Fe%3Df%26g%25h%23i%5E");
