@@ -1,0 +1,17 @@
+#include "platform/device/DesktopAndroidBridge.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace quorvel {
+
+void DesktopAndroidBridge::ApplyLandscapeOrientation() {
+    Log::Info("Landscape orientation: not on Android, nothing to apply");
+}
+
+void DesktopAndroidBridge::OpenInstaller(std::int32_t versionCode) {
+    Log::Info("Installer hand-off for version " + std::to_string(versionCode) + ": not on Android, nothing done");
+}
+
+}  // namespace quorvel

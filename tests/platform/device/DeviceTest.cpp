@@ -1,0 +1,74 @@
+#include "platform/device/Device.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/device/DesktopAndroidBridge.h"
+#include "support/FakeAndroidBridge.h"
+
+namespace quorvel {
+namespace {
+
+TEST(DeviceTest, DesktopDefaultsAndSettersFromTheRuntime) {
+    Device device;
+    EXPECT_EQ(device.ScreenSize(), (PixelSize{1280, 720}));
+    EXPECT_EQ(device.SafeArea(), (PixelRect{0, 0, 1280, 720}));
+    EXPECT_EQ(device.Reachability(), NetworkReachability::LocalNetwork);
+    EXPECT_EQ(device.PlatformName(), Device::DesktopPlatform);
+
+    device.SetScreenSize({2400, 1080});
+    EXPECT_EQ(device.SafeArea(), (PixelRect{0, 0, 2400, 1080})) << "a resize makes the whole new screen safe";
+    device.SetSafeArea({88, 0, 2224, 1080});
+    device.SetReachability(NetworkReachability::None);
+    device.SetPlatformName(std::string(Device::AndroidPlatform));
+    EXPECT_EQ(device.SafeArea(), (PixelRect{88, 0, 2224, 1080}));
+    EXPECT_EQ(device.Reachability(), NetworkReachability::None);
+    EXPECT_EQ(device.PlatformName(), "Android");
+}
+
+TEST(DeviceTest, DesktopStandInAnswersWithoutThrowingAndSaysWhatItSkipped) {
+    std::vector<std::string> lines;
+    auto previous = Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    Device device;
+    AndroidBridge& android = device.Android();
+    EXPECT_NO_THROW({
+        EXPECT_FALSE(android.SessionStoreSupported());
+        EXPECT_EQ(android.SessionStoreRead(), std::nullopt);
+        EXPECT_FALSE(android.SessionStoreWrite("refresh-token"));
+        EXPECT_FALSE(android.SessionStoreClear());
+        EXPECT_EQ(android.KeyboardInsetBottom(true), 0);
+        EXPECT_EQ(android.InstalledVersionCode(), 0);
+        EXPECT_EQ(android.InstalledSigner(), "");
+        EXPECT_EQ(android.ApkPath(), "");
+        android.ApplyLandscapeOrientation();
+        android.OpenInstaller(121);
+    });
+    Log::SetSink(previous);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("orientation"), std::string::npos);
+    EXPECT_NE(lines[1].find("121"), std::string::npos);
+    for (const auto& line : lines) EXPECT_EQ(line.find("refresh-token"), std::string::npos);
+}
+
+TEST(DeviceTest, InstalledBridgeIsUsedUntilReset) {
+    Device device;
+    auto fake = std::make_shared<FakeAndroidBridge>();
+    fake->keyboardInset = 640;
+    device.SetAndroidBridge(fake);
+    EXPECT_EQ(device.Android().KeyboardInsetBottom(true), 640);
+    EXPECT_TRUE(device.Android().SessionStoreWrite("token"));
+    EXPECT_EQ(device.Android().SessionStoreRead(), "token");
+    EXPECT_TRUE(device.Android().SessionStoreClear());
+    EXPECT_EQ(fake->storedToken, std::nullopt);
+    EXPECT_EQ(fake->calls, (std::vector<std::string>{"KeyboardInsetBottom", "SessionStoreWrite", "SessionStoreRead",
+                                                     "SessionStoreWrite"}));
+
+    device.SetAndroidBridge(nullptr);
+    EXPECT_NE(dynamic_cast<DesktopAndroidBridge*>(&device.Android()), nullptr);
+}
+
+}  // namespace
+}  // namespace quorvel
