@@ -20,6 +20,8 @@ add_library(wslay::wslay UNKNOWN IMPORTED)
 set_target_properties(wslay::wslay PROPERTIES IMPORTED_LOCATION "${WSLAY_LIBRARY}"
                       INTERFACE_INCLUDE_DIRECTORIES "${WSLAY_INCLUDE_DIR}")
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+# libstb-dev ships the implementations compiled (stb_image, stb_image_write, ...), so no TU defines them.
+find_library(STB_LIBRARY stb REQUIRED)
 find_path(GLM_INCLUDE_DIR glm/glm.hpp REQUIRED)
 find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
 if(QUORVEL_TESTS OR QUORVEL_BENCH)
