@@ -1,0 +1,132 @@
+#include "platform/async/MainLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <functional>
+#include <stdexcept>
+#include <thread>
+
+#include "AsyncTesting.h"
+#include "platform/async/NetworkContext.h"
+#include "platform/async/NetworkThread.h"
+#include "platform/async/OnWorker.h"
+#include "platform/core/Clock.h"
+
+namespace quorvel {
+namespace {
+
+using asynctest::PollUntil;
+using asynctest::Start;
+
+// Where a main-loop flow's continuation ran.
+struct Resumption {
+    std::thread::id thread;
+    bool insidePoll = false;
+};
+
+class MainLoopTest : public ::testing::Test {
+protected:
+    // Polls, telling the flows under test that a Poll is in progress.
+    void PollOnce() {
+        insidePoll_ = true;
+        loop_.Poll();
+        insidePoll_ = false;
+    }
+    Resumption Here() const { return {std::this_thread::get_id(), insidePoll_}; }
+
+    ManualClock clock_;
+    MainLoop loop_{clock_};
+    bool insidePoll_ = false;
+};
+
+TEST_F(MainLoopTest, FlowResumesOnTheMainThreadDuringAPollAfterPoolWork) {
+    std::atomic<bool> release{false};
+    std::thread::id workThread;
+    Resumption resumed;
+    auto outcome = Start(loop_.Context().get_executor(), [&]() -> Task<void> {
+        workThread = co_await OnWorker([&] {
+            while (!release.load()) std::this_thread::yield();
+            return std::this_thread::get_id();
+        });
+        resumed = Here();
+    });
+    PollOnce();
+    release = true;
+    ASSERT_TRUE(asynctest::RepeatUntil([&] { PollOnce(); }, [&] { return outcome->done.load(); }));
+    ASSERT_FALSE(outcome->failure);
+    EXPECT_NE(workThread, std::this_thread::get_id());
+    EXPECT_EQ(resumed.thread, std::this_thread::get_id());
+    EXPECT_TRUE(resumed.insidePoll);
+}
+
+TEST_F(MainLoopTest, FlowResumesOnTheMainThreadAfterATimerOnTheNetworkThread) {
+    NetworkThread network;
+    std::vector<Resumption> resumptions;
+    auto outcome = Start(loop_.Context().get_executor(), [&]() -> Task<void> {
+        boost::asio::steady_timer timer(NetworkContext(network));
+        for (int round = 0; round < 3; ++round) {
+            timer.expires_after(std::chrono::milliseconds(1));
+            co_await timer.async_wait(boost::asio::use_awaitable);
+            resumptions.push_back(Here());
+        }
+    });
+    ASSERT_TRUE(asynctest::RepeatUntil([&] { PollOnce(); }, [&] { return outcome->done.load(); }));
+    ASSERT_FALSE(outcome->failure);
+    ASSERT_EQ(resumptions.size(), 3u);
+    for (const auto& resumed : resumptions) {
+        EXPECT_EQ(resumed.thread, std::this_thread::get_id());
+        EXPECT_TRUE(resumed.insidePoll);
+    }
+}
+
+TEST_F(MainLoopTest, WorkerFailureIsRethrownInTheFlow) {
+    std::string caught;
+    auto outcome = Start(loop_.Context().get_executor(), [&]() -> Task<void> {
+        try {
+            co_await OnWorker([]() -> int { throw std::invalid_argument("bad input"); });
+        } catch (const std::invalid_argument& failure) {
+            caught = failure.what();
+        }
+    });
+    ASSERT_TRUE(PollUntil(loop_, [&] { return outcome->done.load(); }));
+    EXPECT_EQ(caught, "bad input");
+}
+
+TEST_F(MainLoopTest, PostedActionsWaitForPollAndRunInOrder) {
+    std::vector<int> ran;
+    std::thread poster([&] {
+        for (int i = 0; i < 3; ++i) loop_.Post([&ran, i] { ran.push_back(i); });
+    });
+    poster.join();
+    EXPECT_TRUE(ran.empty());
+    loop_.Poll();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(MainLoopTest, AFailingActionIsLoggedAndTheOthersStillRun) {
+    asynctest::CapturedLog log;
+    bool later = false;
+    loop_.Post([] { throw std::runtime_error("bad handler"); });
+    loop_.Post([&] { later = true; });
+    loop_.Poll();
+    EXPECT_TRUE(later);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].text, "main loop: std::runtime_error: bad handler");
+}
+
+TEST_F(MainLoopTest, KnowsItsThreadAndItsExecutor) {
+    EXPECT_TRUE(loop_.IsMainThread());
+    bool elsewhere = true;
+    std::thread([&] { elsewhere = loop_.IsMainThread(); }).join();
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(&MainLoop::Of(loop_.Context().get_executor()), &loop_);
+    boost::asio::io_context other;
+    EXPECT_THROW(MainLoop::Of(other.get_executor()), std::logic_error);
+}
+
+}  // namespace
+}  // namespace quorvel
