@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/ui/DrawList.h"
+#include "platform/ui/Geometry.h"
+
+namespace quorvel::ui {
+
+class Texture;
+
+// Affine map x' = a x + c y + e, y' = b x + d y + f. Angles are radians; with y pointing down a positive
+// rotation turns clockwise on screen.
+struct Transform2D {
+    float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+    static Transform2D Translation(Vec2 offset) { return {1, 0, 0, 1, offset.x, offset.y}; }
+    static Transform2D Rotation(float radians);
+    static Transform2D Scaling(float x, float y) { return {x, 0, 0, y, 0, 0}; }
+
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+    // (outer * inner).Apply(p) == outer.Apply(inner.Apply(p)).
+    friend Transform2D operator*(const Transform2D& outer, const Transform2D& inner);
+    // Typical length scale (square root of the area scale), for curve precision.
+    float Scale() const;
+    friend bool operator==(const Transform2D&, const Transform2D&) = default;
+};
+
+enum class LineJoin { Miter, Round, Bevel };
+enum class LineCap { Butt, Round, Square };
+
+struct StrokeStyle {
+    float width = 1;
+    LineJoin join = LineJoin::Miter;
+    LineCap cap = LineCap::Butt;
+    float miterLimit = 10;  // longest miter, in line widths, before it becomes a bevel
+};
+
+struct MeshVertex {
+    Vec2 position;
+    Vec2 uv;
+    Color color;  // straight alpha; packed premultiplied on the way out
+};
+
+// Immediate-mode vector drawing into a DrawList for custom-drawn elements. Paths are built in local
+// coordinates and mapped by the current transform when filled, stroked or drawn; curves are flattened finely
+// enough for the transformed size. Everything drawn goes out with the current clip rectangle (panel pixels,
+// not transformed) and the current opacity. Like a canvas, a path stays after Fill or Stroke until BeginPath.
+class Painter {
+public:
+    Painter(DrawList& list, const Rect& clip);
+
+    void Save();
+    void Restore();
+    void SetTransform(const Transform2D& transform) { state_.transform = transform; }
+    const Transform2D& Transform() const { return state_.transform; }
+    // These act in local coordinates: later drawing is first moved/rotated/scaled, then mapped as before.
+    void Translate(Vec2 offset);
+    void Rotate(float radians);
+    void Scale(float x, float y);
+    void SetClip(const Rect& clip) { state_.clip = clip; }
+    const Rect& Clip() const { return state_.clip; }
+    void SetOpacity(float opacity) { state_.opacity = opacity; }
+
+    void BeginPath();
+    void MoveTo(Vec2 point);
+    void LineTo(Vec2 point);
+    void QuadraticCurveTo(Vec2 control, Vec2 to);
+    void BezierCurveTo(Vec2 control1, Vec2 control2, Vec2 to);
+    // Joins the current point to the arc's start with a line, then follows the arc from startAngle to endAngle
+    // (a full circle when they are 2π or more apart in the drawing direction).
+    void Arc(Vec2 center, float radius, float startAngle, float endAngle, bool counterClockwise = false);
+    // A line towards `corner`, rounded into the line from `corner` to `to` with the given radius.
+    void ArcTo(Vec2 corner, Vec2 to, float radius);
+    void ClosePath();
+    void Rectangle(const Rect& rect);
+    void RoundedRectangle(const Rect& rect, float radius);
+    void Circle(Vec2 center, float radius);
+    void Polygon(std::span<const Vec2> points);
+
+    // Fills every subpath of the current path separately (concave and self-touching outlines included).
+    void Fill(Color color);
+    void Stroke(Color color, const StrokeStyle& style = {});
+
+    // A textured quad; uv is in texture coordinates (0..1, v down), tint multiplies the texture.
+    void DrawImage(const Texture* texture, const Rect& destination, const Rect& uv, Color tint);
+    // Indexed triangles with per-vertex colour; triangles naming a missing vertex are dropped.
+    void DrawMesh(const Texture* texture, std::span<const MeshVertex> vertices, std::span<const std::uint32_t> indices);
+
+private:
+    struct State {
+        Transform2D transform;
+        Rect clip;
+        float opacity = 1;
+    };
+    struct SubPath {
+        std::vector<Vec2> points;
+        bool closed = false;
+    };
+
+    SubPath& Current();
+    float Tolerance() const;  // flattening precision in local units
+    void Emit(const std::vector<Vec2>& points, const std::vector<std::uint32_t>& indices, Color color);
+
+    DrawList& list_;
+    State state_;
+    std::vector<State> saved_;
+    std::vector<SubPath> path_;
+};
+
+}  // namespace quorvel::ui
