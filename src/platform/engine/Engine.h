@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/Assets.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
@@ -20,7 +21,7 @@ namespace quorvel {
 enum class FramePhase { PlatformEvents, UiInput, MainLoop, UiLayout, Render, Present };
 inline constexpr int FramePhaseCount = 6;
 
-// Owns the clocks, the device state and the scene, and runs frames. Main thread only.
+// Owns the clocks, the device state, the resources and the scene, and runs frames. Main thread only.
 class Engine {
 public:
     using StartHook = std::function<void(Engine&)>;
@@ -39,6 +40,8 @@ public:
     Time& GetTime() { return time_; }
     Device& GetDevice() { return device_; }
     const Device& GetDevice() const { return device_; }
+    // Nothing mounted at first: the runtime mounts the built-in folder, the overlay and later content packs.
+    Assets& GetAssets() { return assets_; }
 
     // A new active root object, or a child of `parent`.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -93,6 +96,7 @@ private:
 
     Time time_;
     Device device_;
+    Assets assets_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // Created, not yet destroyed components in creation order; slots of destroyed ones are cleared, then compacted.
     std::vector<Component*> live_;

@@ -10,6 +10,9 @@ HeadlessRunner::HeadlessRunner(PixelSize screen)
 HeadlessRunner::HeadlessRunner(PixelSize screen, PixelRect safeArea) : engine_(clock_) {
     GetDevice().SetScreenSize(screen);
     GetDevice().SetSafeArea(safeArea);
+    if (auto resources = Assets::FindBuiltInFolder(); !resources.empty()) {
+        engine_.GetAssets().Mount(resources, Assets::MountPosition::Back);
+    }
     engine_.AddFrameHook(FramePhase::UiInput, [this] {
         // Taken out first: an action may inject more, which then waits for the next frame.
         auto actions = std::move(input_);

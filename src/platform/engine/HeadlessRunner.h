@@ -10,7 +10,8 @@ namespace quorvel {
 
 // The engine with no window, on a manual clock: tests drive frames and time themselves. The screen is a
 // fixed size with a fixed safe area (both changeable through GetDevice()); input is injected as actions
-// that run in the UI-input phase of the next frame, where real input would be dispatched.
+// that run in the UI-input phase of the next frame, where real input would be dispatched. The built-in
+// resources are mounted when they can be found, so features load their real style sheets and data.
 class HeadlessRunner {
 public:
     static constexpr double DefaultFrameSeconds = 1.0 / 60.0;
