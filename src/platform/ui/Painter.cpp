@@ -56,20 +56,6 @@ std::vector<Vec2> Distinct(const std::vector<Vec2>& points, bool closed) {
 
 }  // namespace
 
-Transform2D Transform2D::Rotation(float radians) {
-    float c = std::cos(radians), s = std::sin(radians);
-    return {c, s, -s, c, 0, 0};
-}
-
-Transform2D operator*(const Transform2D& o, const Transform2D& i) {
-    return {o.a * i.a + o.c * i.b, o.b * i.a + o.d * i.b,       o.a * i.c + o.c * i.d,
-            o.b * i.c + o.d * i.d, o.a * i.e + o.c * i.f + o.e, o.b * i.e + o.d * i.f + o.f};
-}
-
-float Transform2D::Scale() const {
-    return std::sqrt(std::abs(a * d - b * c));
-}
-
 Painter::Painter(DrawList& list, const Rect& clip) : list_(list) {
     state_.clip = clip;
 }
@@ -87,15 +73,17 @@ void Painter::Restore() {
 void Painter::Translate(Vec2 offset) {
     state_.transform = state_.transform * Transform2D::Translation(offset);
 }
-void Painter::Rotate(float radians) {
-    state_.transform = state_.transform * Transform2D::Rotation(radians);
+void Painter::Rotate(float degrees) {
+    state_.transform = state_.transform * Transform2D::Rotation(degrees);
 }
-void Painter::Scale(float x, float y) {
-    state_.transform = state_.transform * Transform2D::Scaling(x, y);
+void Painter::Scale(Vec2 factors) {
+    state_.transform = state_.transform * Transform2D::Scaling(factors);
 }
 
 float Painter::Tolerance() const {
-    return DevicePrecision / std::max(state_.transform.Scale(), 1e-6f);
+    const Transform2D& t = state_.transform;
+    float lengthScale = std::sqrt(std::abs(t.a * t.d - t.b * t.c));
+    return DevicePrecision / std::max(lengthScale, 1e-6f);
 }
 
 void Painter::BeginPath() {

@@ -6,27 +6,11 @@
 
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Transform2D.h"
 
 namespace quorvel::ui {
 
 class Texture;
-
-// Affine map x' = a x + c y + e, y' = b x + d y + f. Angles are radians; with y pointing down a positive
-// rotation turns clockwise on screen.
-struct Transform2D {
-    float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-
-    static Transform2D Translation(Vec2 offset) { return {1, 0, 0, 1, offset.x, offset.y}; }
-    static Transform2D Rotation(float radians);
-    static Transform2D Scaling(float x, float y) { return {x, 0, 0, y, 0, 0}; }
-
-    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
-    // (outer * inner).Apply(p) == outer.Apply(inner.Apply(p)).
-    friend Transform2D operator*(const Transform2D& outer, const Transform2D& inner);
-    // Typical length scale (square root of the area scale), for curve precision.
-    float Scale() const;
-    friend bool operator==(const Transform2D&, const Transform2D&) = default;
-};
 
 enum class LineJoin { Miter, Round, Bevel };
 enum class LineCap { Butt, Round, Square };
@@ -58,8 +42,8 @@ public:
     const Transform2D& Transform() const { return state_.transform; }
     // These act in local coordinates: later drawing is first moved/rotated/scaled, then mapped as before.
     void Translate(Vec2 offset);
-    void Rotate(float radians);
-    void Scale(float x, float y);
+    void Rotate(float degrees);  // clockwise on screen
+    void Scale(Vec2 factors);
     void SetClip(const Rect& clip) { state_.clip = clip; }
     const Rect& Clip() const { return state_.clip; }
     void SetOpacity(float opacity) { state_.opacity = opacity; }
@@ -70,7 +54,8 @@ public:
     void QuadraticCurveTo(Vec2 control, Vec2 to);
     void BezierCurveTo(Vec2 control1, Vec2 control2, Vec2 to);
     // Joins the current point to the arc's start with a line, then follows the arc from startAngle to endAngle
-    // (a full circle when they are 2π or more apart in the drawing direction).
+    // (radians, clockwise on screen unless counterClockwise; a full circle when they are 2π or more apart in the
+    // drawing direction).
     void Arc(Vec2 center, float radius, float startAngle, float endAngle, bool counterClockwise = false);
     // A line towards `corner`, rounded into the line from `corner` to `to` with the given radius.
     void ArcTo(Vec2 corner, Vec2 to, float radius);

@@ -198,7 +198,7 @@ TEST_F(PainterTest, CirclesAndCurvesFlattenClosely) {
 
 TEST_F(PainterTest, TransformMapsGeometryAndOpacityScalesAlpha) {
     painter.Translate({100, 50});
-    painter.Scale(2, 2);
+    painter.Scale({2, 2});
     painter.SetOpacity(0.5f);
     painter.Rectangle({0, 0, 10, 10});
     painter.Fill(white);
@@ -207,7 +207,7 @@ TEST_F(PainterTest, TransformMapsGeometryAndOpacityScalesAlpha) {
     EXPECT_EQ(list.vertices[2].y, 70);
     EXPECT_EQ(list.vertices[0].color, (Color{1, 1, 1, 0.5f}.PackPremultiplied()));
 
-    painter.SetTransform(Transform2D::Translation({5, 5}) * Transform2D::Rotation(Pi / 2));
+    painter.SetTransform(Transform2D::Translation({5, 5}) * Transform2D::Rotation(90));
     EXPECT_NEAR(painter.Transform().Apply({10, 0}).x, 5, 1e-4);
     EXPECT_NEAR(painter.Transform().Apply({10, 0}).y, 15, 1e-4);
 }
