@@ -69,7 +69,7 @@ struct ComponentHooks {
     static void Focus(Component& c, bool focused) { c.OnFocus(focused); }
 };
 
-Engine::Engine(const Clock& clock) : time_(clock) {}
+Engine::Engine(const Clock& clock) : time_(clock), mainLoop_(clock) {}
 
 Engine::~Engine() {
     Shutdown();
@@ -171,6 +171,7 @@ void Engine::RunFrame() {
     time_.BeginFrame();
     RunPhase(FramePhase::PlatformEvents);
     RunPhase(FramePhase::UiInput);
+    mainLoop_.Poll();
     RunPhase(FramePhase::MainLoop);
     ForEachRunning([](Component& c) {
         if (c.started_) return;

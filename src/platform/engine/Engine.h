@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/assets/Assets.h"
+#include "platform/async/MainLoop.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
@@ -21,7 +22,8 @@ namespace quorvel {
 enum class FramePhase { PlatformEvents, UiInput, MainLoop, UiLayout, Render, Present };
 inline constexpr int FramePhaseCount = 6;
 
-// Owns the clocks, the device state, the resources and the scene, and runs frames. Main thread only.
+// Owns the clocks, the main loop, the device state, the resources and the scene, and runs frames. Main thread
+// only: the constructing thread becomes the main loop's main thread.
 class Engine {
 public:
     using StartHook = std::function<void(Engine&)>;
@@ -33,11 +35,14 @@ public:
     explicit Engine(const Clock& clock);
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-    // Shuts down when that has not happened yet.
+    // Shuts down when that has not happened yet. Flows still waiting on the main loop are dropped after the
+    // scene is gone, so their unwinding must not touch the components that started them.
     ~Engine();
 
     const Time& GetTime() const { return time_; }
     Time& GetTime() { return time_; }
+    // Polled once per frame in the MainLoop phase (before that phase's hooks), on the engine's clock.
+    MainLoop& GetMainLoop() { return mainLoop_; }
     Device& GetDevice() { return device_; }
     const Device& GetDevice() const { return device_; }
     // Nothing mounted at first: the runtime mounts the built-in folder, the overlay and later content packs.
@@ -95,6 +100,7 @@ private:
     void DestroyTree(SceneObject& root);
 
     Time time_;
+    MainLoop mainLoop_;
     Device device_;
     Assets assets_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
