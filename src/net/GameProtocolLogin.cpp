@@ -3,12 +3,11 @@
 #include <unicode/unistr.h>
 
 #include "net/GameProtocolLoginConstants.h"
+#include "platform/core/Crypto.h"
 #include "platform/core/Text.h"
 
 namespace quorvel::GameProtocol {
 namespace {
-
-constexpr char HexDigits[] = "0123456789abcdef";
 
 // Splits at the first `maxFields - 1` separators; the last field keeps the rest.
 std::vector<std::string_view> SplitAtMost(std::string_view text, char separator, std::size_t maxFields) {
@@ -43,12 +42,12 @@ std::string LoginRequestText(std::string_view username, std::string_view token) 
     std::string text(LoginRequestHeader);
     text.append(username);
     text.append(" 0000");
-    for (const char c : token) {
-        const auto b = static_cast<std::uint8_t>(c);
+    const std::string hex = Text::Hex(Crypto::AsBytes(token));
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
         text.push_back('0');
-        text.push_back(HexDigits[b >> 4]);
+        text.push_back(hex[i]);
         text.push_back('0');
-        text.push_back(HexDigits[b & 0x0F]);
+        text.push_back(hex[i + 1]);
     }
     text.append(" 0");
     return text;
