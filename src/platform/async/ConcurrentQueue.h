@@ -19,21 +19,27 @@ public:
         count_.fetch_add(1);
         weight_.fetch_add(weight);
         {
-            std::lock_guard lock(mutex_);
-            items_.emplace_back(std::move(item), weight);
+            std::lock_guard lock(inMutex_);
+            in_.emplace_back(std::move(item), weight);
         }
         pushed_.fetch_add(1);
     }
 
     // Takes the oldest item; false at once when there is none.
     bool TryPop(T& item) {
+        if (count_.load() == 0) return false;  // idle polling takes no lock
         std::int64_t weight = 0;
         {
-            std::lock_guard lock(mutex_);
-            if (items_.empty()) return false;
-            item = std::move(items_.front().first);
-            weight = items_.front().second;
-            items_.pop_front();
+            std::lock_guard lock(outMutex_);
+            if (out_.empty()) {
+                // Producers and consumers meet only here, once per batch rather than once per item.
+                std::lock_guard inLock(inMutex_);
+                out_.swap(in_);
+            }
+            if (out_.empty()) return false;
+            item = std::move(out_.front().first);
+            weight = out_.front().second;
+            out_.pop_front();
         }
         weight_.fetch_sub(weight);
         count_.fetch_sub(1);
@@ -45,8 +51,12 @@ public:
     std::int64_t TotalPushed() const { return pushed_.load(); }
 
 private:
-    std::mutex mutex_;
-    std::deque<std::pair<T, std::int64_t>> items_;
+    using Entry = std::pair<T, std::int64_t>;
+
+    std::mutex inMutex_;  // guards in_, where producers append
+    std::deque<Entry> in_;
+    std::mutex outMutex_;  // guards out_, where consumers take from; taken before inMutex_
+    std::deque<Entry> out_;
     std::atomic<std::int64_t> count_{0};
     std::atomic<std::int64_t> weight_{0};
     std::atomic<std::int64_t> pushed_{0};
