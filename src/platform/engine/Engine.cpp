@@ -30,28 +30,23 @@ std::string_view PhaseName(FramePhase phase) {
     return "?";
 }
 
-// Runs one step; a failure escaping it is logged and the caller carries on with the next.
-template <class Step>
-void Guarded(std::string_view context, Step&& step) {
+// Runs one step; a failure escaping it is logged and the caller carries on with the next. The context is
+// only put into words when something failed: steps run for every component in every frame.
+template <class Step, class Context>
+void Guarded(Step&& step, Context&& context) {
     try {
         step();
     } catch (const std::exception& failure) {
-        Log::Warning(context, failure);
+        Log::Warning(context(), failure);
     } catch (...) {
-        Log::WarningCurrent(context);
+        Log::WarningCurrent(context());
     }
-}
-
-std::string StepContext(const Component& component, std::string_view step) {
-    std::string context = boost::core::demangle(typeid(component).name());
-    context += '.';
-    context += step;
-    return context;
 }
 
 template <class Hook>
 void GuardedHook(Component& component, std::string_view step, Hook&& hook) {
-    Guarded(StepContext(component, step), [&] { hook(component); });
+    Guarded([&] { hook(component); },
+            [&] { return boost::core::demangle(typeid(component).name()) + "." + std::string(step); });
 }
 
 }  // namespace
@@ -140,18 +135,16 @@ void Engine::RunStartHooks() {
     // Taken out first: a hook may register another, which then runs at the next frame.
     auto hooks = std::move(startHooks_);
     startHooks_.clear();
-    for (auto& hook : hooks) Guarded("Start hook", [&] { hook(*this); });
+    for (auto& hook : hooks) Guarded([&] { hook(*this); }, [] { return std::string("Start hook"); });
 }
 
 void Engine::RunPhase(FramePhase phase) {
     auto& hooks = hooks_[static_cast<int>(phase)];
-    std::string context = "Frame phase ";
-    context += PhaseName(phase);
+    auto context = [phase] { return "Frame phase " + std::string(PhaseName(phase)); };
     for (std::size_t i = 0; i < hooks.size(); ++i) {
         if (hooks[i].removed) continue;
-        // A copy: the hook may add hooks to this phase, which can move the vector's elements.
-        FrameHook run = hooks[i].run;
-        Guarded(context, run);
+        // A deque keeps this hook in place while it adds hooks; removal only marks it.
+        Guarded(hooks[i].run, context);
     }
     std::erase_if(hooks, [](const Hook& hook) { return hook.removed; });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,7 +109,7 @@ private:
     std::vector<Component*> live_;
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<StartHook> startHooks_;
-    std::vector<Hook> hooks_[FramePhaseCount];
+    std::deque<Hook> hooks_[FramePhaseCount];
     HookId nextHookId_ = 1;
     int targetFrameRate_ = DefaultFrameRate;
     bool renderScaleOffered_ = false;

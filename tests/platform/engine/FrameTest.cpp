@@ -77,6 +77,22 @@ TEST(FrameTest, RemovedHookStopsRunningEvenFromInsideItself) {
     EXPECT_EQ(runs, 1);
 }
 
+TEST(FrameTest, HooksAddedWhileAPhaseRunsJoinItSafely) {
+    HeadlessRunner runner;
+    Engine& engine = runner.GetEngine();
+    std::vector<int> order;
+    engine.AddFrameHook(FramePhase::Render, [&] {
+        order.push_back(0);
+        // Enough additions to move a vector's storage under the running hook.
+        if (order.size() == 1) {
+            for (int i = 1; i <= 20; ++i) engine.AddFrameHook(FramePhase::Render, [&order, i] { order.push_back(i); });
+        }
+    });
+    runner.Step();
+    ASSERT_EQ(order.size(), 21u);
+    EXPECT_EQ(order.back(), 20);
+}
+
 TEST(FrameTest, FailingComponentIsLoggedByTypeAndTheFrameGoesOn) {
     WarningCapture warnings;
     HeadlessRunner runner;
