@@ -10,6 +10,8 @@ find_package(Freetype REQUIRED)
 find_package(harfbuzz CONFIG)
 pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)
 pkg_check_modules(PHYSFS REQUIRED IMPORTED_TARGET physfs)
+# Writing zip archives (content packs) in tools/packer; the client only reads them, through PhysFS.
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
