@@ -41,17 +41,15 @@ void FlattenCubic(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float tolerance, int depth
     FlattenCubic(middle, p123, p23, p3, tolerance, depth + 1, out);
 }
 
-// Points of the subpath without repeats (including a closing point equal to the first).
-std::vector<Vec2> Distinct(const std::vector<Vec2>& points, bool closed) {
-    std::vector<Vec2> out;
-    out.reserve(points.size());
+// The points without repeats (nor, for a closed outline, a last point equal to the first).
+void Distinct(std::span<const Vec2> points, bool closed, std::vector<Vec2>& out) {
+    out.clear();
     for (Vec2 p : points) {
         if (out.empty() || !(std::abs(p.x - out.back().x) < 1e-6f && std::abs(p.y - out.back().y) < 1e-6f)) {
             out.push_back(p);
         }
     }
     if (closed && out.size() > 1 && out.front() == out.back()) out.pop_back();
-    return out;
 }
 
 }  // namespace
@@ -87,38 +85,39 @@ float Painter::Tolerance() const {
 }
 
 void Painter::BeginPath() {
-    path_.clear();
+    points_.clear();
+    subpaths_.clear();
 }
 
-Painter::SubPath& Painter::Current() {
-    if (path_.empty()) path_.emplace_back();
-    return path_.back();
+std::span<const Vec2> Painter::Points(std::size_t subpath) const {
+    std::size_t end = subpath + 1 < subpaths_.size() ? subpaths_[subpath + 1].begin : points_.size();
+    return std::span<const Vec2>(points_).subspan(subpaths_[subpath].begin, end - subpaths_[subpath].begin);
 }
 
 void Painter::MoveTo(Vec2 point) {
     // A lone point (a MoveTo, or what ClosePath left) is replaced rather than kept as an empty subpath.
-    if (!path_.empty() && path_.back().points.size() == 1 && !path_.back().closed) {
-        path_.back().points[0] = point;
+    if (!subpaths_.empty() && !subpaths_.back().closed && subpaths_.back().begin + 1 == points_.size()) {
+        points_.back() = point;
         return;
     }
-    path_.push_back({{point}, false});
+    subpaths_.push_back({static_cast<std::uint32_t>(points_.size()), false});
+    points_.push_back(point);
 }
 
 void Painter::LineTo(Vec2 point) {
-    if (path_.empty() || path_.back().points.empty()) return MoveTo(point);
-    path_.back().points.push_back(point);
+    if (subpaths_.empty()) return MoveTo(point);
+    points_.push_back(point);
 }
 
 void Painter::QuadraticCurveTo(Vec2 control, Vec2 to) {
-    if (path_.empty()) MoveTo(control);
-    Vec2 from = Current().points.back();
+    if (subpaths_.empty()) MoveTo(control);
+    Vec2 from = points_.back();
     BezierCurveTo(from + (control - from) * (2.f / 3), to + (control - to) * (2.f / 3), to);
 }
 
 void Painter::BezierCurveTo(Vec2 control1, Vec2 control2, Vec2 to) {
-    if (path_.empty()) MoveTo(control1);
-    std::vector<Vec2>& points = Current().points;
-    FlattenCubic(points.back(), control1, control2, to, Tolerance(), 0, points);
+    if (subpaths_.empty()) MoveTo(control1);
+    FlattenCubic(points_.back(), control1, control2, to, Tolerance(), 0, points_);
 }
 
 void Painter::Arc(Vec2 center, float radius, float startAngle, float endAngle, bool counterClockwise) {
@@ -135,16 +134,15 @@ void Painter::Arc(Vec2 center, float radius, float startAngle, float endAngle, b
     Vec2 start = center + Vec2{std::cos(startAngle), std::sin(startAngle)} * radius;
     LineTo(start);
     int steps = ArcSegments(radius, sweep, Tolerance());
-    std::vector<Vec2>& points = Current().points;
     for (int k = 1; k <= steps; ++k) {
         float angle = startAngle + sweep * k / steps;
-        points.push_back(center + Vec2{std::cos(angle), std::sin(angle)} * radius);
+        points_.push_back(center + Vec2{std::cos(angle), std::sin(angle)} * radius);
     }
 }
 
 void Painter::ArcTo(Vec2 corner, Vec2 to, float radius) {
-    if (path_.empty() || path_.back().points.empty()) MoveTo(corner);
-    Vec2 from = Current().points.back();
+    if (subpaths_.empty()) MoveTo(corner);
+    Vec2 from = points_.back();
     Vec2 v0 = from - corner, v1 = to - corner;
     float l0 = std::hypot(v0.x, v0.y), l1 = std::hypot(v1.x, v1.y);
     float cross = v0.x * v1.y - v0.y * v1.x;
@@ -163,9 +161,11 @@ void Painter::ArcTo(Vec2 corner, Vec2 to, float radius) {
 }
 
 void Painter::ClosePath() {
-    if (path_.empty() || path_.back().points.empty()) return;
-    path_.back().closed = true;
-    path_.push_back({{path_.back().points.front()}, false});
+    if (subpaths_.empty()) return;
+    subpaths_.back().closed = true;
+    Vec2 start = points_[subpaths_.back().begin];
+    subpaths_.push_back({static_cast<std::uint32_t>(points_.size()), false});
+    points_.push_back(start);
 }
 
 void Painter::Rectangle(const Rect& rect) {
@@ -197,7 +197,7 @@ void Painter::Polygon(std::span<const Vec2> points) {
     ClosePath();
 }
 
-void Painter::Emit(const std::vector<Vec2>& points, const std::vector<std::uint32_t>& indices, Color color) {
+void Painter::Emit(std::span<const Vec2> points, std::span<const std::uint32_t> indices, Color color) {
     if (indices.empty()) return;
     std::uint32_t packed = color.WithAlpha(color.a * state_.opacity).PackPremultiplied();
     auto first = static_cast<std::uint32_t>(list_.vertices.size());
@@ -209,26 +209,26 @@ void Painter::Emit(const std::vector<Vec2>& points, const std::vector<std::uint3
 }
 
 void Painter::Fill(Color color) {
-    std::vector<std::uint32_t> indices;
-    for (const SubPath& subpath : path_) {
-        std::vector<Vec2> points = Distinct(subpath.points, true);
-        indices.clear();
-        TriangulatePolygon(points, indices);
-        Emit(points, indices, color);
+    for (std::size_t i = 0; i < subpaths_.size(); ++i) {
+        Distinct(Points(i), true, scratchPoints_);
+        scratchIndices_.clear();
+        TriangulatePolygon(scratchPoints_, scratchIndices_);
+        Emit(scratchPoints_, scratchIndices_, color);
     }
 }
 
 void Painter::Stroke(Color color, const StrokeStyle& style) {
-    std::vector<Vec2> triangles;
-    for (const SubPath& subpath : path_) {
+    std::vector<Vec2>& triangles = scratchTriangles_;
+    triangles.clear();
+    for (std::size_t i = 0; i < subpaths_.size(); ++i) {
         // A lone point left behind by ClosePath or a final MoveTo draws nothing.
-        if (subpath.points.size() == 1 && &subpath == &path_.back() && path_.size() > 1) continue;
-        std::vector<Vec2> points = Distinct(subpath.points, subpath.closed);
-        StrokePolyline(points, subpath.closed, style, Tolerance(), triangles);
+        if (i > 0 && i + 1 == subpaths_.size() && subpaths_[i].begin + 1 == points_.size()) continue;
+        Distinct(Points(i), subpaths_[i].closed, scratchPoints_);
+        StrokePolyline(scratchPoints_, subpaths_[i].closed, style, Tolerance(), triangles);
     }
-    std::vector<std::uint32_t> indices(triangles.size());
-    for (std::uint32_t i = 0; i < indices.size(); ++i) indices[i] = i;
-    Emit(triangles, indices, color);
+    scratchIndices_.resize(triangles.size());
+    for (std::uint32_t i = 0; i < scratchIndices_.size(); ++i) scratchIndices_[i] = i;
+    Emit(triangles, scratchIndices_, color);
 }
 
 void Painter::DrawImage(const Texture* texture, const Rect& destination, const Rect& uv, Color tint) {

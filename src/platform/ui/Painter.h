@@ -81,18 +81,22 @@ private:
         float opacity = 1;
     };
     struct SubPath {
-        std::vector<Vec2> points;
+        std::uint32_t begin = 0;  // into points_; runs to the next subpath's begin
         bool closed = false;
     };
 
-    SubPath& Current();
+    std::span<const Vec2> Points(std::size_t subpath) const;
     float Tolerance() const;  // flattening precision in local units
-    void Emit(const std::vector<Vec2>& points, const std::vector<std::uint32_t>& indices, Color color);
+    void Emit(std::span<const Vec2> points, std::span<const std::uint32_t> indices, Color color);
 
     DrawList& list_;
     State state_;
     std::vector<State> saved_;
-    std::vector<SubPath> path_;
+    std::vector<Vec2> points_;
+    std::vector<SubPath> subpaths_;
+    std::vector<Vec2> scratchPoints_;  // reused between calls so steady drawing does not allocate
+    std::vector<Vec2> scratchTriangles_;
+    std::vector<std::uint32_t> scratchIndices_;
 };
 
 }  // namespace quorvel::ui

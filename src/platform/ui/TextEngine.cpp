@@ -301,6 +301,12 @@ struct TextEngine::Impl {
         RichText rich = RichText::Parse(source, style);
         TextLayout out;
         out.text = std::move(rich.text);
+        // Control characters have no glyphs; they show as spaces (one byte each, so offsets stay put).
+        for (std::size_t i = 0; i < out.text.size(); ++i) {
+            char& c = out.text[i];
+            bool lineEnd = c == '\n' || (c == '\r' && i + 1 < out.text.size() && out.text[i + 1] == '\n');
+            if ((static_cast<unsigned char>(c) < 0x20 || c == 0x7F) && !lineEnd) c = ' ';
+        }
         std::vector<TextSpan>& spans = rich.spans;
         if (spans.empty()) spans.push_back({0, 0, style.fontSize, style.bold, false, {}});
         const std::string& text = out.text;

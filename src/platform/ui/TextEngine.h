@@ -25,7 +25,8 @@ class Texture;
 //
 // Line rules: "\n" (or "\r\n") always breaks; with wrap, lines break at Unicode line-break opportunities and a
 // word wider than the line breaks between characters. White space at the end of a line does not count towards
-// its width. Text measured or laid out with an infinite width never wraps.
+// its width. Text measured or laid out with an infinite width never wraps. Other control characters (tabs
+// included) show as spaces.
 class TextEngine {
 public:
     enum class FontMode { Bundled, FixedMetrics };

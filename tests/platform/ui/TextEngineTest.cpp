@@ -42,6 +42,7 @@ TEST_F(FixedTextTest, MeasuresWithExactMetrics) {
         {"ab\n", false, TextEngine::Unbounded, {10, 24}},
         {"\xC3\xA9t\xC3\xA9", false, TextEngine::Unbounded, {15, 12}},  // counts code points, not bytes
         {"x\xFFy", false, TextEngine::Unbounded, {15, 12}},             // a bad byte is one replacement character
+        {"a\tb\rc", false, TextEngine::Unbounded, {25, 12}},            // controls show as spaces
     };
     for (const Case& c : cases) {
         style.wrap = c.wrap;
