@@ -64,21 +64,26 @@ TEST(CancellationTest, ADeadlineStillCancelsTokensThatOutliveTheirSource) {
     EXPECT_TRUE(token.IsCancellationRequested());
 }
 
-TEST(CancellationTest, RacingCancelsRunEveryActionOnce) {
+TEST(CancellationTest, RacingCancelsAndRegistrationsRunEveryActionOnce) {
     for (int round = 0; round < 20; ++round) {
         CancellationSource source;
-        std::vector<std::atomic<int>> runs(50);
-        std::vector<CancellationRegistration> registrations;
-        for (auto& count : runs) registrations.push_back(source.Token().Register([&count] { ++count; }));
+        std::vector<std::atomic<int>> runs(100);
+        std::vector<CancellationRegistration> early;
+        std::vector<CancellationRegistration> late;
+        for (int i = 0; i < 50; ++i) early.push_back(source.Token().Register([&runs, i] { ++runs[i]; }));
         std::atomic<bool> go{false};
-        std::vector<std::thread> cancellers;
+        std::vector<std::thread> threads;
         for (int i = 0; i < 6; ++i)
-            cancellers.emplace_back([&] {
+            threads.emplace_back([&] {
                 while (!go.load()) std::this_thread::yield();
                 source.Cancel();
             });
+        threads.emplace_back([&] {
+            while (!go.load()) std::this_thread::yield();
+            for (int i = 50; i < 100; ++i) late.push_back(source.Token().Register([&runs, i] { ++runs[i]; }));
+        });
         go = true;
-        for (auto& canceller : cancellers) canceller.join();
+        for (auto& thread : threads) thread.join();
         for (auto& count : runs) ASSERT_EQ(count.load(), 1);
     }
 }
