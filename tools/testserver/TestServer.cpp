@@ -168,7 +168,11 @@ struct TestServer::State {
             for (const auto& [name, value] : reply.headers) response.set(name, value);
             response.body() = reply.body;
             response.keep_alive(request.keep_alive());
-            response.prepare_payload();
+            if (reply.chunked) {
+                response.chunked(true);
+            } else {
+                response.prepare_payload();
+            }
             http::write(stream, response, error);
             Throw(error, "reply");
             if (!request.keep_alive()) return;

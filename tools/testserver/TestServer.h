@@ -26,6 +26,7 @@ struct HttpReply {
     int status = 404;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    bool chunked = false;  // sent with chunked transfer coding, so no length is announced
 };
 
 // One accepted WebSocket, driven by a handler on the connection's own thread with blocking calls. Every call

@@ -1,0 +1,399 @@
+#include "net/MobileTransport.h"
+
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+#include <exception>
+#include <mutex>
+
+#include "net/NetAddress.h"
+#include "net/SecureConnect.h"
+#include "platform/async/AbortOnCancel.h"
+#include "platform/async/BufferPool.h"
+#include "platform/async/NetworkContext.h"
+#include "platform/core/Crypto.h"
+#include "platform/core/Errors.h"
+
+namespace quorvel {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+constexpr const char* HttpsOnlyMessage = "The request must use an absolute HTTPS address.";
+constexpr const char* ConnectFailedMessage = "Could not connect securely to the server.";
+constexpr const char* SizeLimitMessage = "The server response exceeded its size limit.";
+constexpr const char* InterruptedMessage = "The server response was interrupted.";
+
+struct X509Free {
+    void operator()(X509* cert) const { X509_free(cert); }
+};
+using X509Ptr = std::unique_ptr<X509, X509Free>;
+
+std::vector<std::uint8_t> Der(X509* cert) {
+    const int size = i2d_X509(cert, nullptr);
+    if (size <= 0) throw InvalidDataError("The certificate could not be encoded.");
+    std::vector<std::uint8_t> der(static_cast<std::size_t>(size));
+    unsigned char* out = der.data();
+    i2d_X509(cert, &out);
+    return der;
+}
+
+// Throws `outer` with the failure being handled nested in it; when `cancellation` fired, the nested failure is
+// the cancellation rather than whatever the aborted socket reported.
+template <class Outer>
+[[noreturn]] void ThrowWithCause(Outer outer, const CancellationToken& cancellation) {
+    if (cancellation.IsCancellationRequested()) {
+        try {
+            throw OperationCancelled();
+        } catch (...) {
+            std::throw_with_nested(std::move(outer));
+        }
+    }
+    std::throw_with_nested(std::move(outer));
+}
+
+std::string DecodeText(std::string bytes) {
+    const auto starts = [&](std::string_view mark) { return std::string_view(bytes).starts_with(mark); };
+    const char* charset = nullptr;
+    std::size_t skip = 0;
+    if (starts(std::string_view("\xFF\xFE\x00\x00", 4))) {
+        charset = "UTF-32LE", skip = 4;
+    } else if (starts(std::string_view("\x00\x00\xFE\xFF", 4))) {
+        charset = "UTF-32BE", skip = 4;
+    } else if (starts("\xEF\xBB\xBF")) {
+        skip = 3;
+    } else if (starts("\xFF\xFE")) {
+        charset = "UTF-16LE", skip = 2;
+    } else if (starts("\xFE\xFF")) {
+        charset = "UTF-16BE", skip = 2;
+    }
+    const char* data = bytes.data() + skip;
+    const auto size = static_cast<int32_t>(bytes.size() - skip);
+    const icu::UnicodeString text =
+        charset ? icu::UnicodeString(data, size, charset) : icu::UnicodeString::fromUTF8(icu::StringPiece(data, size));
+    std::string utf8;
+    text.toUTF8String(utf8);
+    return utf8;
+}
+
+class StringSink final : public ByteSink {
+public:
+    void Write(std::span<const std::uint8_t> bytes) override {
+        text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    std::string text;
+};
+
+}  // namespace
+
+struct MobileTransport::Impl {
+    Impl(NetworkThread& network, TransportSettings settings) : network(network), settings(std::move(settings)) {}
+
+    NetworkThread& network;
+    TransportSettings settings;
+    asio::ssl::context tls{asio::ssl::context::tls_client};
+    BufferPool copyBuffers{CopyBufferBytes};
+
+    mutable std::mutex pinsMutex;
+    std::shared_ptr<const std::set<std::string>> pins = std::make_shared<const std::set<std::string>>();
+
+    std::shared_ptr<const std::set<std::string>> Pins() const {
+        std::lock_guard lock(pinsMutex);
+        return pins;
+    }
+};
+
+struct HttpResponse::Impl {
+    explicit Impl(std::unique_ptr<TlsStream> connection) : stream(std::move(connection)) {
+        parser.body_limit(boost::none);  // the copy loop applies the caller's limit
+        parser.header_limit(64 * 1024);
+    }
+
+    std::unique_ptr<TlsStream> stream;
+    beast::flat_buffer buffer;
+    http::response_parser<http::buffer_body> parser;
+};
+
+HttpResponse::HttpResponse() = default;
+HttpResponse::HttpResponse(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+HttpResponse::HttpResponse(HttpResponse&&) noexcept = default;
+HttpResponse& HttpResponse::operator=(HttpResponse&&) noexcept = default;
+HttpResponse::~HttpResponse() = default;
+
+int HttpResponse::Status() const {
+    return static_cast<int>(impl_->parser.get().result_int());
+}
+
+std::optional<std::string> HttpResponse::Header(std::string_view name) const {
+    const auto& fields = impl_->parser.get();
+    const auto found = fields.find(beast::string_view(name.data(), name.size()));
+    if (found == fields.end()) return std::nullopt;
+    return std::string(found->value());
+}
+
+std::optional<std::uint64_t> HttpResponse::ContentLength() const {
+    const auto length = impl_->parser.content_length();
+    if (!length) return std::nullopt;
+    return *length;
+}
+
+void AbortSocket(tcp::socket& socket) {
+    boost::system::error_code ignored;
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
+}
+
+Task<std::unique_ptr<TlsStream>> ConnectSecurely(MobileTransport& transport, const NetAddress& address, bool requirePin,
+                                                 CancellationToken cancellation) {
+    const auto executor = co_await asio::this_coro::executor;
+    auto& impl = transport.Internal();
+    auto stream = std::make_unique<TlsStream>(executor, impl.tls);
+    auto& socket = stream->next_layer();
+    tcp::resolver resolver(executor);
+    const AbortOnCancel abort(cancellation, executor, [&socket, &resolver] {
+        resolver.cancel();
+        AbortSocket(socket);
+    });
+    cancellation.ThrowIfCancelled();
+    try {
+        const auto endpoints =
+            co_await resolver.async_resolve(address.asciiHost, std::to_string(address.port), asio::use_awaitable);
+        cancellation.ThrowIfCancelled();
+        co_await asio::async_connect(socket, endpoints, asio::use_awaitable);
+        socket.set_option(tcp::no_delay(true));
+
+        SSL* ssl = stream->native_handle();
+        X509_VERIFY_PARAM* param = SSL_get0_param(ssl);
+        if (address.ipLiteral) {
+            X509_VERIFY_PARAM_set1_ip_asc(param, address.asciiHost.c_str());
+        } else {
+            SSL_set_tlsext_host_name(ssl, address.asciiHost.c_str());
+            X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+            X509_VERIFY_PARAM_set1_host(param, address.asciiHost.c_str(), 0);
+        }
+        stream->set_verify_mode(asio::ssl::verify_peer);
+        // ValidateServer: no policy error anywhere in the chain (OpenSSL reports the host name check here too),
+        // and for the backend host a pinned key above the leaf, judged once the whole chain is verified.
+        stream->set_verify_callback([&transport, requirePin](bool preverified, asio::ssl::verify_context& context) {
+            if (!preverified) return false;
+            X509_STORE_CTX* store = context.native_handle();
+            if (X509_STORE_CTX_get_error_depth(store) > 0 || !requirePin) return true;
+            try {
+                std::vector<std::vector<std::uint8_t>> chain;
+                STACK_OF(X509)* verified = X509_STORE_CTX_get0_chain(store);
+                for (int i = 0; verified && i < sk_X509_num(verified); ++i)
+                    chain.push_back(Der(sk_X509_value(verified, i)));
+                return transport.HasApiPin(chain);
+            } catch (const std::exception&) {
+                return false;
+            }
+        });
+        co_await stream->async_handshake(asio::ssl::stream_base::client, asio::use_awaitable);
+    } catch (const boost::system::system_error&) {
+        if (cancellation.IsCancellationRequested()) throw OperationCancelled();
+        throw;
+    }
+    cancellation.ThrowIfCancelled();
+    co_return stream;
+}
+
+namespace {
+
+Task<HttpResponse> SendOnNetwork(MobileTransport& transport, NetAddress address, HttpRequest request, bool requirePin,
+                                 CancellationToken cancellation) {
+    const auto executor = co_await asio::this_coro::executor;
+    auto impl =
+        std::make_unique<HttpResponse::Impl>(co_await ConnectSecurely(transport, address, requirePin, cancellation));
+    const AbortOnCancel abort(cancellation, executor,
+                              [stream = impl->stream.get()] { AbortSocket(stream->next_layer()); });
+
+    http::request<http::string_body> message;
+    message.version(11);
+    const auto verb = http::string_to_verb(request.method);
+    if (verb == http::verb::unknown) {
+        message.method_string(request.method);
+    } else {
+        message.method(verb);
+    }
+    message.target(address.pathAndQuery);
+    message.set(http::field::host, address.authority);
+    for (const auto& [name, value] : request.headers) message.set(name, value);
+    message.body() = std::move(request.body);
+    message.prepare_payload();
+    co_await http::async_write(*impl->stream, message, asio::use_awaitable);
+    co_await http::async_read_header(*impl->stream, impl->buffer, impl->parser, asio::use_awaitable);
+    cancellation.ThrowIfCancelled();
+    co_return HttpResponse(std::move(impl));
+}
+
+Task<std::uint64_t> CopyOnNetwork(HttpResponse::Impl& response, BufferPool& pool, ByteSink& output, std::uint64_t limit,
+                                  CancellationToken cancellation, std::function<void(std::uint64_t)> report) {
+    const auto executor = co_await asio::this_coro::executor;
+    auto lease = pool.Rent();
+    const auto buffer = lease.Bytes();
+    struct ClearOnExit {
+        std::span<std::uint8_t> bytes;
+        ~ClearOnExit() { std::fill(bytes.begin(), bytes.end(), std::uint8_t{0}); }
+    } clear{buffer};
+    const AbortOnCancel abort(cancellation, executor,
+                              [stream = response.stream.get()] { AbortSocket(stream->next_layer()); });
+
+    std::uint64_t total = 0;
+    std::uint64_t reported = 0;
+    auto& parser = response.parser;
+    while (!parser.is_done()) {
+        auto& body = parser.get().body();
+        body.data = buffer.data();
+        body.size = buffer.size();
+        try {
+            cancellation.ThrowIfCancelled();
+            auto [error, unused] = co_await http::async_read(*response.stream, response.buffer, parser,
+                                                             asio::as_tuple(asio::use_awaitable));
+            if (error && error != http::error::need_buffer) throw boost::system::system_error(error);
+            cancellation.ThrowIfCancelled();
+        } catch (const std::exception&) {
+            ThrowWithCause(IoError(InterruptedMessage), cancellation);
+        }
+        const std::size_t got = buffer.size() - body.size;
+        if (got == 0) continue;
+        total += got;
+        if (total > limit) throw InvalidDataError(SizeLimitMessage);
+        output.Write(buffer.first(got));
+        if (report && total - reported >= MobileTransport::ProgressStepBytes) {
+            report(total);
+            reported = total;
+        }
+    }
+    if (report && total > reported) report(total);
+    co_return total;
+}
+
+}  // namespace
+
+MobileTransport::MobileTransport(NetworkThread& network, TransportSettings settings)
+    : impl_(std::make_unique<Impl>(network, std::move(settings))) {
+    auto& tls = impl_->tls;
+    if (impl_->settings.systemTrust) tls.set_default_verify_paths();
+    for (const auto& anchor : impl_->settings.extraTrustAnchors) tls.add_certificate_authority(asio::buffer(anchor));
+    tls.set_verify_mode(asio::ssl::verify_peer);
+}
+
+MobileTransport::~MobileTransport() = default;
+
+NetworkThread& MobileTransport::Network() const {
+    return impl_->network;
+}
+
+const std::string& MobileTransport::ApiHost() const {
+    return impl_->settings.apiHost;
+}
+
+void MobileTransport::LoadPins(const std::optional<std::vector<std::uint8_t>>& resource) {
+    if (!resource) return;
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(resource->data(), static_cast<int>(resource->size())),
+                                                  BIO_free);
+    auto pins = std::make_shared<std::set<std::string>>();
+    for (;;) {
+        ERR_clear_error();
+        X509Ptr cert(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
+        if (!cert) {
+            const unsigned long error = ERR_peek_last_error();
+            ERR_clear_error();
+            if (ERR_GET_LIB(error) == ERR_LIB_PEM && ERR_GET_REASON(error) == PEM_R_NO_START_LINE) break;
+            throw InvalidDataError("A pinned certificate could not be read.");
+        }
+        pins->insert(KeyPin(Der(cert.get())));
+    }
+    std::lock_guard lock(impl_->pinsMutex);
+    impl_->pins = std::move(pins);
+}
+
+std::string MobileTransport::KeyPin(std::span<const std::uint8_t> certificateDer) {
+    const unsigned char* in = certificateDer.data();
+    X509Ptr cert(d2i_X509(nullptr, &in, static_cast<long>(certificateDer.size())));
+    if (!cert) throw InvalidDataError("The certificate could not be read.");
+    unsigned char* spki = nullptr;
+    const int size = i2d_X509_PUBKEY(X509_get_X509_PUBKEY(cert.get()), &spki);
+    if (size <= 0) throw InvalidDataError("The certificate key could not be read.");
+    const auto digest = Crypto::Sha256(std::span<const std::uint8_t>(spki, static_cast<std::size_t>(size)));
+    OPENSSL_free(spki);
+    return Crypto::Base64Encode(digest);
+}
+
+bool MobileTransport::HasApiPin(const std::vector<std::vector<std::uint8_t>>& chainDer) const {
+    if (chainDer.size() < 2) return false;
+    const auto pins = impl_->Pins();
+    for (std::size_t i = 1; i < chainDer.size(); ++i) {
+        if (pins->contains(KeyPin(chainDer[i]))) return true;
+    }
+    return false;
+}
+
+bool MobileTransport::IsApiHost(const NetAddress& address) const {
+    const auto& host = ApiHost();
+    return std::equal(address.asciiHost.begin(), address.asciiHost.end(), host.begin(), host.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+bool MobileTransport::IsApiHost(std::string_view address) const {
+    const auto parsed = ParseAbsoluteAddress(address);
+    return parsed && IsApiHost(*parsed);
+}
+
+Task<HttpResponse> MobileTransport::Send(HttpRequest request, CancellationToken cancellation) {
+    const auto address = ParseAbsoluteAddress(request.url);
+    if (!address || address->scheme != "https") throw IoError(HttpsOnlyMessage);
+    const bool requirePin = IsApiHost(*address);
+    try {
+        co_return co_await asio::co_spawn(NetworkContext(impl_->network),
+                                          SendOnNetwork(*this, *address, std::move(request), requirePin, cancellation),
+                                          asio::use_awaitable);
+    } catch (...) {
+        ThrowWithCause(IoError(ConnectFailedMessage), cancellation);
+    }
+}
+
+Task<std::uint64_t> MobileTransport::CopyResponse(HttpResponse& content, ByteSink& output, std::uint64_t limit,
+                                                  CancellationToken cancellation,
+                                                  std::function<void(std::uint64_t)> progress) {
+    if (const auto length = content.ContentLength(); length && *length > limit) {
+        throw InvalidDataError(SizeLimitMessage);
+    }
+    std::function<void(std::uint64_t)> report;
+    if (progress) {
+        const auto caller = co_await asio::this_coro::executor;
+        report = [caller, progress = std::move(progress)](std::uint64_t total) {
+            asio::post(caller, [progress, total] { progress(total); });
+        };
+    }
+    co_return co_await asio::co_spawn(
+        NetworkContext(impl_->network),
+        CopyOnNetwork(content.Internal(), impl_->copyBuffers, output, limit, cancellation, std::move(report)),
+        asio::use_awaitable);
+}
+
+Task<std::string> MobileTransport::ReadText(HttpResponse& content, std::uint64_t limit,
+                                            CancellationToken cancellation) {
+    StringSink sink;
+    co_await CopyResponse(content, sink, limit, cancellation);
+    co_return DecodeText(std::move(sink.text));
+}
+
+}  // namespace quorvel

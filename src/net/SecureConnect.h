@@ -1,0 +1,30 @@
+#pragma once
+
+// For net/ only: the TLS connection that HTTPS requests and the WebSockets share.
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/stream.hpp>
+#include <memory>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
+namespace quorvel {
+
+class MobileTransport;
+struct NetAddress;
+
+using TlsStream = boost::asio::ssl::stream<boost::asio::ip::tcp::socket>;
+
+// On the network thread: TCP (no-delay on) to the address's host and port, then the TLS handshake as a client
+// with the host as the target name, checked by the transport's ValidateServer (the pin required when
+// `requirePin`). Cancellation aborts whatever is pending and fails with OperationCancelled; other failures
+// throw boost::system::system_error.
+Task<std::unique_ptr<TlsStream>> ConnectSecurely(MobileTransport& transport, const NetAddress& address, bool requirePin,
+                                                 CancellationToken cancellation);
+
+// Shuts the socket down and closes it, ignoring errors: how a deadline aborts a connection (shut down first,
+// so nothing pending touches a reused descriptor).
+void AbortSocket(boost::asio::ip::tcp::socket& socket);
+
+}  // namespace quorvel
