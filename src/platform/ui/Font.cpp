@@ -55,6 +55,8 @@ void FontFace::Shape(std::string_view text, std::uint32_t begin, std::uint32_t e
     hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), begin, static_cast<int>(end - begin));
     hb_buffer_guess_segment_properties(buffer);
+    // Lines are broken and carets placed in logical order; right-to-left runs are not reordered.
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
     hb_shape(font_, buffer, nullptr, 0);
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);

@@ -20,6 +20,10 @@ struct StrokeStyle {
     LineJoin join = LineJoin::Miter;
     LineCap cap = LineCap::Butt;
     float miterLimit = 10;  // longest miter, in line widths, before it becomes a bevel
+    // Dashed when both are above 0: dashes of this length with gaps between, starting at each subpath's
+    // start (the last dash cut at its end); each dash gets the caps.
+    float dash = 0;
+    float gap = 0;
 };
 
 struct MeshVertex {

@@ -130,10 +130,46 @@ void TriangulatePolygon(std::span<const Vec2> polygon, std::vector<std::uint32_t
     }
 }
 
+namespace {
+
+// Strokes each dash of the polyline as an open polyline of its own.
+void StrokeDashes(std::span<const Vec2> points, bool closed, const StrokeStyle& style, float tolerance,
+                  std::vector<Vec2>& out) {
+    StrokeStyle solid = style;
+    solid.dash = solid.gap = 0;
+    std::vector<Vec2> piece = {points[0]};
+    bool inDash = true;
+    float remaining = style.dash;  // still to go in the current dash or gap
+    std::size_t count = closed ? points.size() + 1 : points.size();
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        Vec2 a = points[i], b = points[(i + 1) % points.size()];
+        float length = Length(b - a), along = 0;
+        while (along < length) {
+            float step = std::min(remaining, length - along);
+            along += step;
+            remaining -= step;
+            Vec2 p = along >= length ? b : a + (b - a) * (along / length);
+            if (inDash) piece.push_back(p);
+            if (remaining <= 1e-5f) {
+                if (inDash) StrokePolyline(piece, false, solid, tolerance, out);
+                piece.clear();
+                inDash = !inDash;
+                remaining = inDash ? style.dash : style.gap;
+                if (inDash) piece.push_back(p);
+            }
+        }
+    }
+    if (inDash && piece.size() > 1) StrokePolyline(piece, false, solid, tolerance, out);
+}
+
+}  // namespace
+
 void StrokePolyline(std::span<const Vec2> points, bool closed, const StrokeStyle& style, float tolerance,
                     std::vector<Vec2>& out) {
     float half = style.width * 0.5f;
     if (!(half > 0) || points.empty()) return;
+    if (style.dash > 0 && style.gap > 0 && points.size() > 1)
+        return StrokeDashes(points, closed, style, tolerance, out);
     auto n = points.size();
     if (n == 1) {
         if (style.cap == LineCap::Round) Fan(out, points[0], half, 0, 2 * Pi, tolerance);

@@ -26,6 +26,7 @@ constexpr FontMetrics FixedFaceMetrics{0.8f, 0.2f, 1.2f};
 constexpr std::string_view EllipsisText = "\xE2\x80\xA6";
 constexpr float Slack = 0.01f;  // absorbs float sums, so text laid out in its own measured width fits
 constexpr std::size_t LayoutCacheLimit = 4096;
+constexpr float MaxGlyphPixels = 1024;
 
 char32_t CharacterAt(std::string_view text, std::uint32_t offset) {
     std::int32_t i = static_cast<std::int32_t>(offset);
@@ -410,6 +411,9 @@ struct TextEngine::Impl {
 
     const AtlasGlyph& Rasterised(const PlacedGlyph& placed) {
         float pixelSize = placed.fontSize * rasterScale;
+        // Below a pixel there is nothing to see; beyond MaxGlyphPixels one glyph would crowd out the rest.
+        static const AtlasGlyph Nothing{};
+        if (!(pixelSize >= 1 && pixelSize <= MaxGlyphPixels)) return Nothing;
         bool blank = placed.face == FixedFace && IsSpace(static_cast<char32_t>(placed.glyph));
         // Every visible character of the fixed-metrics font draws the same box.
         GlyphKey key{placed.face, placed.face == FixedFace ? std::uint32_t(blank) : placed.glyph,

@@ -100,6 +100,18 @@ TEST_F(PainterTest, JoinsFillTheOuterCornerWithoutOverlap) {
     }
 }
 
+TEST_F(PainterTest, DashesCoverTheirShareOfTheLine) {
+    // 4 on, 4 off along 30 px: dashes at 0-4, 8-12, 16-20, 24-28.
+    StrokeStyle dashed{.width = 2, .dash = 4, .gap = 4};
+    EXPECT_NEAR(StrokeArea({{0, 0}, {30, 0}}, dashed), 4 * 4 * 2, 1e-3);
+    EXPECT_EQ(list.indices.size(), 4u * 6);
+    // A dash running round a corner keeps its join; the last dash is cut at the end (21 px: 0-4, 8-12, 16-20).
+    dashed.join = LineJoin::Miter;
+    EXPECT_NEAR(StrokeArea({{0, 0}, {10, 0}, {10, 11}}, dashed), 3 * 4 * 2, 1e-3);
+    dashed.cap = LineCap::Square;  // each dash grows by a width
+    EXPECT_NEAR(StrokeArea({{0, 0}, {30, 0}}, dashed), 4 * 6 * 2, 1e-3);
+}
+
 TEST_F(PainterTest, ClosedStrokeIsARing) {
     EXPECT_NEAR(StrokeArea({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {.width = 10}, true), 110 * 110 - 90 * 90, 1e-3);
     // A sharp turn on short segments still covers at least the segments' own area.
