@@ -1,16 +1,60 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/ui/Element.h"
 
 namespace quorvel::ui {
 
-// Per-element layout results and memo of the last measurements, so clean subtrees are not laid out again.
+// Per-element memo of layout: the last few measurements and the last performed layout, valid while the
+// element and its subtree are clean (or were computed during the current pass).
 struct Element::LayoutCache {
-    std::array<float, 4> padding{};  // resolved pixels
-    std::array<float, 4> margin{};
-    void Invalidate() {}
+    struct Key {
+        float width = 0;
+        float height = 0;
+        MeasureMode widthMode = MeasureMode::Undefined;
+        MeasureMode heightMode = MeasureMode::Undefined;
+        float ownerWidth = 0;
+        float ownerHeight = 0;
+
+        static bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+        bool operator==(const Key& o) const {
+            return widthMode == o.widthMode && heightMode == o.heightMode && Same(width, o.width) &&
+                   Same(height, o.height) && Same(ownerWidth, o.ownerWidth) && Same(ownerHeight, o.ownerHeight);
+        }
+    };
+    struct Entry {
+        Key key;
+        Vec2 size;
+    };
+    static constexpr std::size_t MeasureSlots = 6;
+
+    std::array<float, 4> padding{};  // resolved pixels of the last layout
+    std::array<Entry, MeasureSlots> measures{};
+    std::uint8_t measureCount = 0;
+    std::uint8_t nextSlot = 0;
+    bool hasLayout = false;
+    Entry layout;
+    std::uint64_t generation = 0;  // pass that last cleared the memo
+
+    void Invalidate() {
+        measureCount = 0;
+        nextSlot = 0;
+        hasLayout = false;
+    }
+    const Vec2* Find(const Key& key) const {
+        if (hasLayout && layout.key == key) return &layout.size;
+        for (std::size_t i = 0; i < measureCount; ++i)
+            if (measures[i].key == key) return &measures[i].size;
+        return nullptr;
+    }
+    void Store(const Key& key, Vec2 size) {
+        measures[nextSlot] = {key, size};
+        nextSlot = static_cast<std::uint8_t>((nextSlot + 1) % MeasureSlots);
+        if (measureCount < MeasureSlots) ++measureCount;
+    }
 };
 
 }  // namespace quorvel::ui

@@ -432,6 +432,7 @@ void Panel::Update(double time) {
     now_ = time;
     RunScheduled();
     styles_.Update(*root_);
+    layout_.Run(*root_, Size());
 }
 
 void Panel::BuildDrawList(DrawList& list) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Event.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/LayoutEngine.h"
 #include "platform/ui/StyleEngine.h"
 
 namespace quorvel::ui {
@@ -88,6 +89,7 @@ public:
     void MarkRepaint() { repaint_ = true; }
 
     StyleEngine& Styles() { return styles_; }
+    const LayoutEngine& Layout() const { return layout_; }
     void SetTextEngine(TextEngine* engine) { text_ = engine; }
     TextEngine* Text() const { return text_; }
 
@@ -140,6 +142,7 @@ private:
 
     std::vector<std::shared_ptr<ScheduledItem>> scheduled_;
     StyleEngine styles_;
+    LayoutEngine layout_;
     TextEngine* text_ = nullptr;
 };
 

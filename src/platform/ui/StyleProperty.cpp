@@ -448,7 +448,13 @@ std::string_view NameOf(PropertyId id) {
 
 bool ParseDeclaration(std::string_view nameText, std::string_view value, std::vector<Declaration>& out,
                       std::string& error) {
-    std::string name = Lower(nameText);
+    auto trim = [](std::string_view t) {
+        while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+        while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+        return t;
+    };
+    std::string name = Lower(trim(nameText));
+    value = trim(value);
     auto longhand = Longhand(name);
     if (!longhand && !IsShorthand(name)) {
         error = "unknown property '" + name + "'";

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/Element.h"
+#include "platform/ui/Geometry.h"
+
+namespace quorvel::ui {
+
+// Flexbox layout of an element tree, with the browser's algorithm for the supported properties (direction,
+// wrap, grow/shrink/basis with min/max freezing, align-items/self/content, justify-content, gap, auto
+// margins, relative and absolute positioning, percentages). Sizes are border-box sizes (width includes
+// padding and border). A flex item's automatic minimum size is 0. Clean subtrees answer from their memo, so
+// a frame relayouts only what changed.
+class LayoutEngine {
+public:
+    // Lays out the tree under root in a box of the given size, then updates world transforms and sends
+    // GeometryChangedEvent to elements whose rectangle changed (when they listen for it).
+    void Run(Element& root, Vec2 size);
+
+    // Work done by the last Run: elements whose flex algorithm ran (measuring or laying out).
+    struct Stats {
+        int computed = 0;
+    };
+    const Stats& LastStats() const { return stats_; }
+
+private:
+    struct Item;
+    Vec2 Node(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
+              float ownerHeight, bool perform);
+    Vec2 Flex(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
+              float ownerHeight, bool perform);
+    void LayoutAbsolute(Element& container, Element& child, Vec2 size, bool row);
+    void Place(Element& child, Rect rect);
+    void UpdateWorld(Element& e, const struct Transform2D& parent);
+
+    std::uint64_t generation_ = 0;
+    Stats stats_;
+    struct Moved {
+        std::weak_ptr<Element> element;
+        Rect oldRect;
+    };
+    std::vector<Moved> moved_;
+};
+
+}  // namespace quorvel::ui
