@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/ui/TextEngine.h"
 #include "platform/ui/Texture.h"
 
@@ -44,6 +47,32 @@ TEST_F(BundledTextTest, FallsBackForCharactersThePrimaryFaceLacks) {
     EXPECT_EQ(layout.glyphs[0].face, layout.glyphs[2].face);
     EXPECT_NE(layout.glyphs[1].face, layout.glyphs[0].face);
     EXPECT_NE(layout.glyphs[1].glyph, 0u);  // a real glyph, not the missing-glyph box
+}
+
+TEST_F(BundledTextTest, WrappedLinesFitAndKeepEveryCharacter) {
+    const std::string text =
+        "Quests in the eastern marshes pay twice, but the ferry\nonly runs at dusk; bring a lantern, antidotes "
+        "and patience. Überlänge-Wörter-ohne-Pause-brechen-trotzdem.";
+    style.fontSize = 15;
+    style.wrap = true;
+    for (float width : {60.f, 140.f, 333.f}) {
+        TextLayout layout = engine.Layout(text, style, {width, TextEngine::Unbounded});
+        std::string joined;
+        for (const TextLine& line : layout.lines) {
+            EXPECT_LE(line.width, width + 0.01f) << width;
+            joined += layout.text.substr(line.textBegin, line.textEnd - line.textBegin);
+        }
+        joined.erase(std::remove(joined.begin(), joined.end(), '\n'), joined.end());
+        std::string expected = text;
+        expected.erase(std::remove(expected.begin(), expected.end(), '\n'), expected.end());
+        EXPECT_EQ(joined, expected) << width;
+        EXPECT_EQ(engine.Measure(text, style, width), layout.size);
+    }
+    style.wrap = false;
+    style.overflow = TextOverflow::Ellipsis;
+    TextLayout cut = engine.Layout(text, style, {100, TextEngine::Unbounded});
+    EXPECT_TRUE(cut.truncated);
+    EXPECT_LE(cut.lines[0].width, 100.01f);
 }
 
 TEST_F(BundledTextTest, AtlasGrowsAsGlyphsArrive) {
