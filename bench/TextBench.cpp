@@ -49,7 +49,7 @@ BENCHMARK(LayoutNewParagraph);
 void AppendParagraph(benchmark::State& state) {
     TextEngine engine;
     TextStyle style{.fontSize = 16, .wrap = true};
-    TextLayout layout = engine.Layout(Paragraph, style, {300, TextEngine::Unbounded});
+    TextLayout layout = *engine.Layout(Paragraph, style, {300, TextEngine::Unbounded});
     DrawList list;
     for (auto _ : state) {
         list.Clear();

@@ -105,7 +105,7 @@ struct TextEngine::Impl {
     hb_buffer_t* buffer = nullptr;
     std::unique_ptr<icu::BreakIterator> lineBreaker;
     std::uint64_t repacks = 0;
-    std::unordered_map<std::string, TextLayout> layouts;
+    std::unordered_map<std::string, std::shared_ptr<const TextLayout>> layouts;
     std::string keyScratch;
 
     Impl(FontMode requested, std::string directory) : mode(requested) {
@@ -130,7 +130,7 @@ struct TextEngine::Impl {
 
     const FontMetrics& Metrics() const { return fonts ? fonts->Face(0).Metrics() : FixedFaceMetrics; }
 
-    const TextLayout& Cached(std::string_view text, const TextStyle& style, Vec2 box) {
+    const std::shared_ptr<const TextLayout>& Cached(std::string_view text, const TextStyle& style, Vec2 box) {
         keyScratch.assign(text);
         auto append = [&](const auto& value) {
             keyScratch.append(reinterpret_cast<const char*>(&value), sizeof(value));
@@ -149,7 +149,7 @@ struct TextEngine::Impl {
         auto found = layouts.find(keyScratch);
         if (found != layouts.end()) return found->second;
         if (layouts.size() >= LayoutCacheLimit) layouts.clear();
-        return layouts.emplace(keyScratch, Build(text, style, box)).first->second;
+        return layouts.emplace(keyScratch, std::make_shared<const TextLayout>(Build(text, style, box))).first->second;
     }
 
     // Shaping --------------------------------------------------------------------------------------------------
@@ -500,10 +500,10 @@ Vec2 TextEngine::Measure(std::string_view text, const TextStyle& style, float ma
     measured.overflow = TextOverflow::Clip;
     measured.horizontalAlign = HorizontalAlign::Left;
     measured.verticalAlign = VerticalAlign::Top;
-    return impl_->Cached(text, measured, {style.wrap ? maxWidth : Unbounded, Unbounded}).size;
+    return impl_->Cached(text, measured, {style.wrap ? maxWidth : Unbounded, Unbounded})->size;
 }
 
-TextLayout TextEngine::Layout(std::string_view text, const TextStyle& style, Vec2 box) {
+std::shared_ptr<const TextLayout> TextEngine::Layout(std::string_view text, const TextStyle& style, Vec2 box) {
     return impl_->Cached(text, style, box);
 }
 

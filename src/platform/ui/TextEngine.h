@@ -50,7 +50,8 @@ public:
     // horizontally within the box width and vertically within its height, and with TextOverflow::Ellipsis
     // cuts lines wider than the box, or lines below its bottom, ending the last kept line with "…". With
     // TextOverflow::Clip nothing is cut; AppendText's clip rectangle hides what lies outside.
-    TextLayout Layout(std::string_view text, const TextStyle& style, Vec2 box);
+    // Layouts are cached and shared: asking again with the same arguments is a lookup.
+    std::shared_ptr<const TextLayout> Layout(std::string_view text, const TextStyle& style, Vec2 box);
 
     // Appends one quad per visible glyph (two triangles, atlas texture, clip as the command's scissor) with
     // the layout box's top-left at origin. Glyphs without a rich colour take color; rich colours keep their

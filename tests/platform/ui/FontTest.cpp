@@ -16,7 +16,7 @@ protected:
     TextStyle style;
     float Width(const char* text) { return engine.Measure(text, style).x; }
     TextLayout Lay(const char* text) {
-        return engine.Layout(text, style, {TextEngine::Unbounded, TextEngine::Unbounded});
+        return *engine.Layout(text, style, {TextEngine::Unbounded, TextEngine::Unbounded});
     }
 };
 
@@ -56,7 +56,7 @@ TEST_F(BundledTextTest, WrappedLinesFitAndKeepEveryCharacter) {
     style.fontSize = 15;
     style.wrap = true;
     for (float width : {60.f, 140.f, 333.f}) {
-        TextLayout layout = engine.Layout(text, style, {width, TextEngine::Unbounded});
+        TextLayout layout = *engine.Layout(text, style, {width, TextEngine::Unbounded});
         std::string joined;
         for (const TextLine& line : layout.lines) {
             EXPECT_LE(line.width, width + 0.01f) << width;
@@ -70,7 +70,7 @@ TEST_F(BundledTextTest, WrappedLinesFitAndKeepEveryCharacter) {
     }
     style.wrap = false;
     style.overflow = TextOverflow::Ellipsis;
-    TextLayout cut = engine.Layout(text, style, {100, TextEngine::Unbounded});
+    TextLayout cut = *engine.Layout(text, style, {100, TextEngine::Unbounded});
     EXPECT_TRUE(cut.truncated);
     EXPECT_LE(cut.lines[0].width, 100.01f);
 }

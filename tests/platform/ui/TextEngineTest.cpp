@@ -63,7 +63,7 @@ TEST_F(FixedTextTest, RichSizesShapeTheLineBox) {
 
 TEST_F(FixedTextTest, LineSpacingScalesTheNaturalHeight) {
     style.lineSpacing = 1.5f;
-    TextLayout layout = engine.Layout("ab\ncd", style, {TextEngine::Unbounded, TextEngine::Unbounded});
+    TextLayout layout = *engine.Layout("ab\ncd", style, {TextEngine::Unbounded, TextEngine::Unbounded});
     ASSERT_EQ(layout.lines.size(), 2u);
     EXPECT_FLOAT_EQ(layout.lines[0].height, 18);
     EXPECT_FLOAT_EQ(layout.lines[0].baseline, 12);
@@ -73,7 +73,7 @@ TEST_F(FixedTextTest, LineSpacingScalesTheNaturalHeight) {
 
 TEST_F(FixedTextTest, WrapsAtWordBoundaries) {
     style.wrap = true;
-    TextLayout layout = engine.Layout("Hello big world", style, {50, TextEngine::Unbounded});
+    TextLayout layout = *engine.Layout("Hello big world", style, {50, TextEngine::Unbounded});
     ASSERT_EQ(layout.lines.size(), 2u);
     EXPECT_EQ(LineText(layout, 0), "Hello big ");
     EXPECT_EQ(LineText(layout, 1), "world");
@@ -82,7 +82,7 @@ TEST_F(FixedTextTest, WrapsAtWordBoundaries) {
 
 TEST_F(FixedTextTest, EllipsisCutsWideLines) {
     style.overflow = TextOverflow::Ellipsis;
-    TextLayout layout = engine.Layout("Hello world", style, {30, TextEngine::Unbounded});
+    TextLayout layout = *engine.Layout("Hello world", style, {30, TextEngine::Unbounded});
     ASSERT_EQ(layout.lines.size(), 1u);
     EXPECT_TRUE(layout.truncated);
     ASSERT_EQ(layout.glyphs.size(), 6u);  // "Hello" and the ellipsis
@@ -91,12 +91,12 @@ TEST_F(FixedTextTest, EllipsisCutsWideLines) {
     EXPECT_FLOAT_EQ(layout.lines[0].width, 30);
     EXPECT_EQ(LineText(layout, 0), "Hello");
 
-    TextLayout fits = engine.Layout("Hello", style, {30, TextEngine::Unbounded});
+    TextLayout fits = *engine.Layout("Hello", style, {30, TextEngine::Unbounded});
     EXPECT_FALSE(fits.truncated);
     EXPECT_EQ(fits.glyphs.size(), 5u);
 
     style.overflow = TextOverflow::Clip;
-    TextLayout clipped = engine.Layout("Hello world", style, {30, TextEngine::Unbounded});
+    TextLayout clipped = *engine.Layout("Hello world", style, {30, TextEngine::Unbounded});
     EXPECT_FALSE(clipped.truncated);
     EXPECT_EQ(clipped.glyphs.size(), 11u);
 }
@@ -104,7 +104,7 @@ TEST_F(FixedTextTest, EllipsisCutsWideLines) {
 TEST_F(FixedTextTest, EllipsisEndsTheLastLineThatFitsTheHeight) {
     style.overflow = TextOverflow::Ellipsis;
     style.wrap = true;
-    TextLayout layout = engine.Layout("aaa bbb ccc ddd", style, {30, 24});
+    TextLayout layout = *engine.Layout("aaa bbb ccc ddd", style, {30, 24});
     ASSERT_EQ(layout.lines.size(), 2u);
     EXPECT_TRUE(layout.truncated);
     EXPECT_EQ(LineText(layout, 1), "bbb");
@@ -126,7 +126,7 @@ TEST_F(FixedTextTest, AlignsInTheBox) {
     for (const Case& c : cases) {
         style.horizontalAlign = c.horizontal;
         style.verticalAlign = c.vertical;
-        TextLayout layout = engine.Layout("ab", style, {100, 50});
+        TextLayout layout = *engine.Layout("ab", style, {100, 50});
         ASSERT_EQ(layout.lines.size(), 1u);
         EXPECT_EQ((Vec2{layout.lines[0].left, layout.lines[0].top}), c.lineCorner);
         EXPECT_EQ(layout.glyphs[1].pen, (Vec2{c.lineCorner.x + 5, c.lineCorner.y + 9}));
@@ -135,7 +135,7 @@ TEST_F(FixedTextTest, AlignsInTheBox) {
 
 TEST_F(FixedTextTest, CaretPositionsAndHitTesting) {
     style.wrap = true;
-    TextLayout layout = engine.Layout("ab cd", style, {15, TextEngine::Unbounded});  // "ab " / "cd"
+    TextLayout layout = *engine.Layout("ab cd", style, {15, TextEngine::Unbounded});  // "ab " / "cd"
     ASSERT_EQ(layout.lines.size(), 2u);
     EXPECT_EQ(layout.CaretPosition(0), (Vec2{0, 0}));
     EXPECT_EQ(layout.CaretPosition(1), (Vec2{5, 0}));
@@ -148,7 +148,7 @@ TEST_F(FixedTextTest, CaretPositionsAndHitTesting) {
 
 TEST_F(FixedTextTest, AppendsOneQuadPerVisibleGlyph) {
     style.rich = true;
-    TextLayout layout = engine.Layout("a b<color=#ff000080>c</color>", style, {TextEngine::Unbounded, 12});
+    TextLayout layout = *engine.Layout("a b<color=#ff000080>c</color>", style, {TextEngine::Unbounded, 12});
     DrawList list;
     Rect clip{0, 0, 100, 100};
     engine.AppendText(list, layout, {10, 20}, Color{1, 1, 1, 1}, clip);
