@@ -1,0 +1,330 @@
+#include "content/MobileContentAssets.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <boost/asio/awaitable.hpp>
+#include <boost/url/parse.hpp>
+#include <boost/url/url.hpp>
+#include <map>
+#include <system_error>
+
+#include "content/MobileContentSource.h"
+#include "content/MobileSignedManifest.h"
+#include "platform/assets/Assets.h"
+#include "platform/async/OnWorker.h"
+#include "platform/core/Crypto.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/Text.h"
+
+namespace quorvel {
+namespace {
+
+constexpr std::uint64_t BytesPerMiB = 1048576;
+
+using BundleIndex = std::map<std::string, const MobileContentBundle*, std::less<>>;
+
+// Everything the packs keep between calls. Main thread only.
+struct State {
+    MobileContentAssets::Environment environment;
+    std::shared_ptr<const MobileContentCatalog> activeCatalog;  // owns the pack records the indexes point to
+    BundleIndex bundlesByAsset;
+    BundleIndex bundlesByFile;
+    std::map<std::string, std::unique_ptr<Assets>, std::less<>> currentBundles;  // null: failed to open
+    std::optional<std::string> installedLocale;
+    std::int32_t revision = 0;
+};
+
+State& Current() {
+    static State state;
+    return state;
+}
+
+std::filesystem::path LocalFile(const MobileContentBundle& bundle) {
+    return MobileContentAssets::CacheDirectory() / (*bundle.hash + std::string(MobileContentAssets::PackSuffix));
+}
+
+std::filesystem::path SideFile(const MobileContentBundle& bundle) {
+    auto path = LocalFile(bundle);
+    path += MobileContentAssets::DownloadSuffix;
+    return path;
+}
+
+// The length is the whole check: hashes are computed after a download, never on start.
+bool InCache(const MobileContentBundle& bundle) {
+    std::error_code error;
+    const auto path = LocalFile(bundle);
+    return std::filesystem::is_regular_file(path, error) &&
+           std::filesystem::file_size(path, error) == static_cast<std::uintmax_t>(bundle.bytes) && !error;
+}
+
+bool AllPacksCached(const MobileContentCatalog& catalog, std::string_view language) {
+    for (const auto* bundle : catalog.ActiveBundles(language)) {
+        if (!InCache(*bundle)) return false;
+    }
+    return true;
+}
+
+bool MatchesBundle(const std::filesystem::path& file, std::string_view hash) {
+    const std::string actual = Text::Hex(Crypto::Sha256File(file));
+    return actual.size() == hash.size() && std::equal(actual.begin(), actual.end(), hash.begin(), [](char a, char b) {
+               return a == (b >= 'A' && b <= 'F' ? static_cast<char>(b - 'A' + 'a') : b);
+           });
+}
+
+std::string LocaleCheck(std::string_view language) {
+    return language == "fr" ? "Vérification des fichiers du jeu…" : "Checking game files…";
+}
+
+void Report(const std::function<void(const std::string&)>& progress, const std::string& text) {
+    if (progress) progress(text);
+}
+
+Assets* OpenBundle(const MobileContentBundle& bundle) {
+    auto& opened = Current().currentBundles;
+    if (auto found = opened.find(*bundle.file); found != opened.end()) return found->second.get();
+    auto archive = std::make_unique<Assets>();
+    if (!archive->Mount(LocalFile(bundle), Assets::MountPosition::Back)) archive.reset();
+    return opened.emplace(*bundle.file, std::move(archive)).first->second.get();
+}
+
+// The pack serving the key with its dependencies opened first, or null when none serves it or one does not open.
+Assets* ArchiveFor(const std::string& key) {
+    const auto& state = Current();
+    const auto found = state.bundlesByAsset.find(key);
+    if (found == state.bundlesByAsset.end()) return nullptr;
+    const MobileContentBundle& bundle = *found->second;
+    for (const auto& dependency : *bundle.dependencies) {
+        const auto named = state.bundlesByFile.find(*dependency);
+        if (named == state.bundlesByFile.end() || !OpenBundle(*named->second)) return nullptr;
+    }
+    return OpenBundle(bundle);
+}
+
+void Activate(std::shared_ptr<const MobileContentCatalog> catalog, const std::string& language) {
+    auto& state = Current();
+    MobileContentAssets::ReleaseBundles();
+    state.bundlesByFile.clear();
+    state.bundlesByAsset.clear();
+    for (const auto* bundle : catalog->ActiveBundles(language)) {
+        state.bundlesByFile.emplace(*bundle->file, bundle);
+        for (const auto& asset : *bundle->assets) {
+            // A language pack wins over a shared pack listing the same key, whatever their order.
+            if (bundle->IsShared())
+                state.bundlesByAsset.emplace(*asset, bundle);
+            else
+                state.bundlesByAsset.insert_or_assign(*asset, bundle);
+        }
+    }
+    state.activeCatalog = std::move(catalog);
+    state.installedLocale = language;
+    ++state.revision;
+}
+
+std::shared_ptr<const MobileContentCatalog> ReadCachedManifest(const std::filesystem::path& path,
+                                                               const MobileContentBootstrap& bootstrap) {
+    try {
+        const auto text = Files::ReadCapped(path, MobileContentAssets::MaxManifestBytes);
+        if (!text) return nullptr;
+        return std::make_shared<const MobileContentCatalog>(MobileContentAssets::VerifyManifest(*text, bootstrap));
+    } catch (const IoError&) {
+    } catch (const InvalidDataError&) {
+    } catch (const FormatError&) {
+    } catch (const std::invalid_argument&) {
+    }
+    return nullptr;
+}
+
+// Downloads the packs of the language that are not cached, one at a time, each checked before it is moved into
+// place. The first failure ends it; packs finished before stay in the cache.
+Task<void> InstallPacks(const MobileContentCatalog& catalog, const std::string& language,
+                        const std::string& manifestAddress, std::function<void(const std::string&)> progress) {
+    std::vector<const MobileContentBundle*> missing;
+    std::uint64_t missingBytes = 0;
+    for (const auto* bundle : catalog.ActiveBundles(language)) {
+        if (InCache(*bundle)) continue;
+        missing.push_back(bundle);
+        missingBytes += static_cast<std::uint64_t>(bundle->bytes);
+    }
+    // Shared with the progress callbacks, which may be posted after a pack's copy gave up.
+    struct Counts {
+        std::uint64_t totalMiB = 0;
+        std::uint64_t received = 0;
+        std::int64_t lastReported = -1;
+    };
+    auto counts = std::make_shared<Counts>();
+    counts->totalMiB = missingBytes / BytesPerMiB;
+    const bool french = language == "fr";
+
+    for (const auto* bundle : missing) {
+        const auto sideFile = SideFile(*bundle);
+        const auto bytes = static_cast<std::uint64_t>(bundle->bytes);
+        auto report = [counts, progress, french](std::uint64_t copied) {
+            const auto mib = static_cast<std::int64_t>((counts->received + copied) / BytesPerMiB);
+            if (mib <= counts->lastReported) return;
+            counts->lastReported = mib;
+            Report(progress, french ? Text::Format("Téléchargement des fichiers · {0} / {1} Mo", mib, counts->totalMiB)
+                                    : Text::Format("Downloading game files · {0} / {1} MB", mib, counts->totalMiB));
+        };
+        try {
+            std::uint64_t copied = 0;
+            {
+                MobileContentSideFile output(sideFile);
+                copied = co_await Current().environment.source->DownloadPack(
+                    MobileContentAssets::PackAddress(manifestAddress, *bundle->hash), output, bytes, report);
+                output.Finish();
+            }
+            if (copied != bytes) throw IoError(std::string(MobileContentAssets::InterruptedMessage));
+            // By reference: the frame outlives the work, and g++ 12 destroys by-value captures of a lambda
+            // temporary in a co_await expression twice.
+            const bool matches = co_await OnWorker([&] { return MatchesBundle(sideFile, *bundle->hash); });
+            if (!matches) throw InvalidDataError(std::string(MobileContentAssets::IntegrityMessage));
+            std::error_code error;
+            std::filesystem::rename(sideFile, LocalFile(*bundle), error);
+            if (error) throw IoError("Cannot move a downloaded pack into place: " + error.message());
+            counts->received += bytes;
+        } catch (...) {
+            std::error_code ignored;
+            std::filesystem::remove(sideFile, ignored);
+            throw;
+        }
+    }
+}
+
+}  // namespace
+
+void MobileContentAssets::Attach(Environment environment) {
+    auto& state = Current();
+    const std::int32_t revision = state.revision;
+    state = State{};
+    state.environment = std::move(environment);
+    state.revision = revision;
+}
+
+Task<void> MobileContentAssets::Install(std::string language, std::function<void(const std::string&)> progress) {
+    if (Current().installedLocale == language) co_return;
+    const auto bootstrap = ReadBootstrap();
+    if (!bootstrap) co_return;
+    const std::string address = bootstrap->manifest.value_or("");
+    if (!IsUpdateAddress(address)) throw InvalidDataError(std::string(InvalidAddressMessage));
+
+    std::error_code error;
+    std::filesystem::create_directories(CacheDirectory(), error);
+    if (error) throw IoError("Cannot create the content cache: " + error.message());
+    const auto activeFile = CacheDirectory() / ActiveFile;
+    const auto cached = ReadCachedManifest(activeFile, *bootstrap);
+    const bool canKeepPlaying = cached && AllPacksCached(*cached, language);
+    Report(progress, LocaleCheck(language));
+
+    try {
+        const std::string envelope = co_await Current().environment.source->DownloadManifest(address);
+        auto latest = std::make_shared<const MobileContentCatalog>(VerifyManifest(envelope, *bootstrap));
+        if (cached && latest->generation < cached->generation)
+            throw InvalidDataError(std::string(OlderGenerationMessage));
+        if (canKeepPlaying && latest->generation == cached->generation) {
+            Activate(cached, language);
+            co_return;
+        }
+        co_await InstallPacks(*latest, language, address, progress);
+        Files::ReplaceAtomically(activeFile, envelope);
+        Activate(std::move(latest), language);
+    } catch (const std::exception& failure) {
+        const bool absorbable =
+            dynamic_cast<const IoError*>(&failure) || dynamic_cast<const InvalidDataError*>(&failure) ||
+            dynamic_cast<const FormatError*>(&failure) || dynamic_cast<const std::invalid_argument*>(&failure) ||
+            dynamic_cast<const OperationCancelled*>(&failure);
+        if (!absorbable || !canKeepPlaying) throw;
+        Log::Warning(KeptInstallationWarning);
+        Activate(cached, language);
+    }
+}
+
+bool MobileContentAssets::RequiresPacks() {
+    try {
+        const auto bootstrap = ReadBootstrap();
+        return bootstrap && bootstrap->requiresPacks;
+    } catch (const FormatError& failure) {
+        Log::Warning("The content settings cannot be read", failure);
+        return false;
+    }
+}
+
+std::shared_ptr<const std::string> MobileContentAssets::Load(std::string_view path, AssetType type) {
+    if (auto* archive = ArchiveFor(AssetKey(path))) {
+        if (auto asset = archive->Load(AssetKey(path), type)) return asset;
+    }
+    auto* resources = Current().environment.resources;
+    return resources ? resources->Load(path, type) : nullptr;
+}
+
+std::shared_ptr<const ui::Texture> MobileContentAssets::LoadTexture(std::string_view path) {
+    if (auto* archive = ArchiveFor(AssetKey(path))) {
+        if (auto texture = archive->LoadTexture(AssetKey(path))) return texture;
+    }
+    auto* resources = Current().environment.resources;
+    return resources ? resources->LoadTexture(path) : nullptr;
+}
+
+bool MobileContentAssets::Contains(std::string_view path) {
+    return Current().bundlesByAsset.contains(AssetKey(path));
+}
+
+void MobileContentAssets::ReleaseBundles() {
+    Current().currentBundles.clear();
+}
+
+std::int32_t MobileContentAssets::Revision() {
+    return Current().revision;
+}
+
+std::filesystem::path MobileContentAssets::CacheDirectory() {
+    return Files::DataDirectory() / CacheFolder;
+}
+
+std::optional<std::string> MobileContentAssets::InstalledLocale() {
+    return Current().installedLocale;
+}
+
+std::optional<MobileContentBootstrap> MobileContentAssets::ReadBootstrap() {
+    auto* resources = Current().environment.resources;
+    const auto text = resources ? resources->Load(BootstrapPath, AssetType::Text) : nullptr;
+    if (!text) return std::nullopt;
+    return MobileContentBootstrap::Parse(*text);
+}
+
+MobileContentCatalog MobileContentAssets::VerifyManifest(std::string_view envelopeText,
+                                                         const MobileContentBootstrap& bootstrap) {
+    const std::string payload =
+        MobileSignedManifest::Verify(envelopeText, bootstrap.keyId.value_or(""), bootstrap.publicKey.value_or(""));
+    const auto& environment = Current().environment;
+    return MobileContentCatalog::Read(payload,
+                                      {environment.platform, environment.engineVersion, bootstrap.requiresPacks});
+}
+
+std::string MobileContentAssets::AssetKey(std::string_view path) {
+    std::string key;
+    icu::UnicodeString::fromUTF8(icu::StringPiece(path.data(), static_cast<std::int32_t>(path.size())))
+        .toLower(icu::Locale::getRoot())
+        .toUTF8String(key);
+    return key;
+}
+
+std::string MobileContentAssets::PackAddress(std::string_view manifestAddress, std::string_view hash) {
+    const auto base = boost::urls::parse_absolute_uri(manifestAddress);
+    const std::string relative = "objects/" + std::string(hash) + std::string(PackSuffix);
+    const auto reference = boost::urls::parse_relative_ref(relative);
+    boost::urls::url resolved;
+    if (!base || !reference || !boost::urls::resolve(*base, *reference, resolved))
+        throw InvalidDataError(std::string(InvalidAddressMessage));
+    return std::string(resolved.buffer());
+}
+
+bool MobileContentAssets::IsUpdateAddress(std::string_view address) {
+    const auto parsed = boost::urls::parse_absolute_uri(address);
+    return parsed && parsed->scheme_id() == boost::urls::scheme::https && parsed->has_authority() &&
+           !parsed->host().empty();
+}
+
+}  // namespace quorvel
