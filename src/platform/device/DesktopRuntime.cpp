@@ -1,0 +1,228 @@
+#include "platform/device/DesktopRuntime.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/device/DesktopWindow.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/HeadlessGlContext.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/DrawList.h"
+
+namespace quorvel {
+namespace {
+
+const ui::Color Background = ui::Color::FromRgba8(16, 18, 24);
+
+}  // namespace
+
+struct DesktopRuntime::State {
+    explicit State(const DesktopSettings& options) : settings(options), engine(clock) {}
+
+    DesktopSettings settings;
+    SteadyClock clock;
+    Engine engine;
+    std::unique_ptr<AudioDevice> audio;
+    // Exactly one of these gives the GL context; the renderer is declared after them so it goes first.
+    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<HeadlessGlContext> headless;
+    std::unique_ptr<OffscreenTarget> offscreen;
+    std::unique_ptr<Renderer> renderer;
+    ui::DrawList drawList;
+    std::vector<SDL_Event> pendingInput;
+    bool quit = false;
+    bool lastFrame = false;
+    bool paused = false;
+    int framesLeft = 0;
+
+    void PumpEvents();
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void SetPaused(bool value);
+    void UpdateScreenSize();
+    void Render();
+};
+
+DesktopRuntime::DesktopRuntime(const DesktopSettings& settings) : state_(std::make_unique<State>(settings)) {
+    State& s = *state_;
+    if (!settings.dataDirectory.empty()) Files::SetDataDirectory(settings.dataDirectory);
+    Assets& assets = s.engine.GetAssets();
+    if (auto builtIn = Assets::FindBuiltInFolder(); !builtIn.empty()) {
+        assets.Mount(builtIn, Assets::MountPosition::Back);
+    } else {
+        Log::Warning("No built-in resources folder was found.");
+    }
+    if (!settings.resourceOverlay.empty()) assets.Mount(settings.resourceOverlay, Assets::MountPosition::Front);
+
+    if (settings.headlessFrames) {
+        s.framesLeft = *settings.headlessFrames;
+        s.engine.GetDevice().SetScreenSize({settings.windowWidth, settings.windowHeight});
+        try {
+            s.headless = std::make_unique<HeadlessGlContext>();
+            s.offscreen = std::make_unique<OffscreenTarget>(settings.windowWidth, settings.windowHeight);
+            Log::Info("Headless rendering with OpenGL ES " + s.headless->Description());
+        } catch (const std::exception& failure) {
+            Log::Warning("Running headless without rendering", failure);
+            s.offscreen.reset();
+            s.headless.reset();
+        }
+    } else {
+        s.window = std::make_unique<DesktopWindow>(
+            DesktopWindow::Options{"Quorvel Mobile", settings.windowWidth, settings.windowHeight, settings.vsync});
+        s.UpdateScreenSize();
+        Log::Info("Display DPI " + std::to_string(static_cast<int>(s.window->Dpi())));
+    }
+    s.audio = std::make_unique<AudioDevice>();
+    if (s.window || s.headless) {
+        s.renderer = std::make_unique<Renderer>();
+        s.engine.SetRenderScaleOffered(true);
+    }
+
+    s.engine.AddFrameHook(FramePhase::PlatformEvents, [&s] { s.PumpEvents(); });
+    s.engine.AddFrameHook(FramePhase::UiInput, [&s] { s.pendingInput.clear(); });
+    s.engine.AddFrameHook(FramePhase::Render, [&s] { s.Render(); });
+    s.engine.AddFrameHook(FramePhase::Present, [&s] {
+        if (s.window) s.window->Present();
+    });
+}
+
+DesktopRuntime::~DesktopRuntime() {
+    state_->engine.Shutdown();
+    state_.reset();
+    // Also ends what SDL started on its own (its D-Bus connection for input methods).
+    SDL_Quit();
+}
+
+Engine& DesktopRuntime::GetEngine() {
+    return state_->engine;
+}
+AudioDevice& DesktopRuntime::Audio() {
+    return *state_->audio;
+}
+const DesktopSettings& DesktopRuntime::Settings() const {
+    return state_->settings;
+}
+void DesktopRuntime::RequestQuit() {
+    state_->quit = true;
+}
+
+int DesktopRuntime::Run() {
+    State& s = *state_;
+    using namespace std::chrono;
+    while (!s.quit) {
+        auto frameStart = steady_clock::now();
+        if (s.settings.headlessFrames) {
+            if (s.framesLeft-- <= 0) break;
+            s.lastFrame = s.framesLeft == 0;
+        }
+        s.engine.RunFrame();
+        if (s.window && !s.quit) {
+            // Vsync caps the rate at the display's; this holds it to the target when that is lower.
+            auto period = duration<double>(1.0 / std::max(1, s.engine.TargetFrameRate()));
+            std::this_thread::sleep_until(frameStart + duration_cast<steady_clock::duration>(period));
+        }
+    }
+    s.engine.Shutdown();
+    return 0;
+}
+
+void DesktopRuntime::State::PumpEvents() {
+    if (!window) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                quit = true;
+                lastFrame = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetPaused(false);
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(event.window);
+                break;
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            case SDL_TEXTINPUT:
+            case SDL_TEXTEDITING:
+                pendingInput.push_back(event);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void DesktopRuntime::State::HandleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.DeliverFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.DeliverFocus(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateScreenSize();
+            break;
+        default:
+            break;
+    }
+}
+
+// Minimising the window stands in for the app going to the background.
+void DesktopRuntime::State::SetPaused(bool value) {
+    if (value == paused) return;
+    paused = value;
+    engine.DeliverPause(value);
+}
+
+void DesktopRuntime::State::UpdateScreenSize() {
+    PixelSize size = window->DrawableSize();
+    if (size.width > 0 && size.height > 0 && !(size == engine.GetDevice().ScreenSize())) {
+        engine.GetDevice().SetScreenSize(size);
+    }
+}
+
+void DesktopRuntime::State::Render() {
+    if (!renderer) return;
+    PixelSize screen = engine.GetDevice().ScreenSize();
+    RenderTarget target = offscreen ? offscreen->Target() : RenderTarget{0, screen.width, screen.height};
+    renderer->SetRenderScale(engine.RenderScale());
+    drawList.Clear();
+    renderer->RenderFrame(target, drawList, 1, Background);
+    if (lastFrame && !settings.screenshotFile.empty()) {
+        try {
+            Snapshot::Capture(target).SavePng(settings.screenshotFile.string());
+            Log::Info("Screenshot written to " + settings.screenshotFile.string());
+        } catch (const std::exception& failure) {
+            Log::Warning("Screenshot", failure);
+        }
+    }
+}
+
+}  // namespace quorvel

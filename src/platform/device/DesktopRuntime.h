@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/device/DesktopSettings.h"
+
+namespace quorvel {
+
+class AudioDevice;
+class Engine;
+
+// The client as a desktop program: the engine on the real clock, driven frame by frame by an SDL2 window (or,
+// with --headless N, by an offscreen EGL surface for N frames), with SDL input turned into UI input, window
+// lifecycle turned into focus and pause, the renderer drawing each frame and the audio device open.
+class DesktopRuntime {
+public:
+    // Throws DisplayUnavailable when a window is wanted and there is no display.
+    explicit DesktopRuntime(const DesktopSettings& settings);
+    ~DesktopRuntime();
+    DesktopRuntime(const DesktopRuntime&) = delete;
+    DesktopRuntime& operator=(const DesktopRuntime&) = delete;
+
+    Engine& GetEngine();
+    AudioDevice& Audio();
+    const DesktopSettings& Settings() const;
+
+    // Runs frames until the window closes (or the headless frames are done), then shuts the engine down.
+    // Returns the process exit code.
+    int Run();
+    // Ends the loop after the current frame.
+    void RequestQuit();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace quorvel
