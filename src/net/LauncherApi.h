@@ -5,16 +5,25 @@
 #include <exception>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/async/Task.h"
+#include "platform/core/Crypto.h"
 
 namespace quorvel {
 
-// The client of the account backend. The password never leaves the device: it becomes a client key through
-// Argon2id under parameters the backend hands out per account.
+class MobileTransport;
+
+// The client of the account backend over the pinned transport. The password never leaves the device: it
+// becomes a client key through Argon2id under parameters the backend hands out per account. Every operation
+// resumes on the caller's executor (the main loop) and fails only with ApiException.
 class LauncherApi {
 public:
+    static constexpr std::string_view BasePath = "/api/v1";
+    static constexpr std::uint64_t MaxResponseBytes = 1048576;
+    static constexpr double RequestDeadlineSeconds = 12;
+
     // Every backend failure: the HTTP status of a reply outside 200 to 299, or 0 when no usable reply came.
     class ApiException : public std::exception {
     public:
@@ -116,6 +125,23 @@ public:
 
     static constexpr std::size_t FreshSaltBytes = 16;
 
+    // `authority` is the backend host, with ":port" when it is not 443; BaseUrl is "https://" authority BasePath.
+    LauncherApi(MobileTransport& transport, std::string_view authority);
+    const std::string& BaseUrl() const { return baseUrl_; }
+
+    Task<Parameters> PasswordParameters(std::string email);
+    Task<Session> SignIn(std::string email, std::string password);
+    Task<void> RequestRegistration(std::string username, std::string email, std::string password);
+    Task<Session> VerifyEmail(std::string email, std::string code);
+    Task<void> ResendEmail(std::string email);
+    Task<void> RequestReset(std::string email);
+    Task<void> ConfirmReset(std::string email, std::string code, std::string password);
+    Task<Session> Refresh(std::string token);
+    // The token of these three is the session's access token.
+    Task<void> SignOut(std::string token);
+    Task<GameAccounts> GetGameAccounts(std::string token);
+    Task<GameTicket> GetGameTicket(std::string token, std::int32_t accountId);
+
     // Validates, then replaces the salt with 16 fresh random bytes in hexadecimal; returns the same record.
     static Parameters& FreshSalt(Parameters& parameters);
     // The client key: Argon2id of the password's UTF-8 bytes under the parameters, in lowercase hexadecimal.
@@ -135,6 +161,23 @@ public:
         record.kdfVersion = parameters.kdfVersion;
         return record;
     }
+
+    // Wipes a secret (text or bytes) when the operation holding it ends, however it ends.
+    template <class Secret>
+    class WipeOnExit {
+    public:
+        explicit WipeOnExit(Secret& secret) : secret_(secret) {}
+        WipeOnExit(const WipeOnExit&) = delete;
+        WipeOnExit& operator=(const WipeOnExit&) = delete;
+        ~WipeOnExit() { Crypto::SecureWipe(secret_); }
+
+    private:
+        Secret& secret_;
+    };
+
+private:
+    MobileTransport& transport_;
+    std::string baseUrl_;
 };
 
 }  // namespace quorvel

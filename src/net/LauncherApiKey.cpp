@@ -10,16 +10,6 @@ namespace {
 
 [[noreturn]] void Refuse() { throw LauncherApi::ApiException(0); }
 
-// Wipes the tag and then the password when the derivation ends, however it ends.
-struct WipeOnExit {
-    std::string& password;
-    std::vector<std::uint8_t>& tag;
-    ~WipeOnExit() {
-        Crypto::SecureWipe(tag);
-        Crypto::SecureWipe(password);
-    }
-};
-
 }  // namespace
 
 void LauncherApi::Parameters::Validate() const {
@@ -52,8 +42,9 @@ std::string LauncherApi::Hex(std::span<const std::uint8_t> bytes) { return Text:
 Task<std::string> LauncherApi::DeriveKey(std::string password, Parameters parameters) {
     // The worker reads the password and parameters in place in this frame, which outlives the wait, so no
     // copy of the password is left behind anywhere.
+    const WipeOnExit passwordWipe(password);
     std::vector<std::uint8_t> tag;
-    const WipeOnExit wipe{password, tag};
+    const WipeOnExit tagWipe(tag);  // destroyed first: the tag is wiped before the password
     parameters.Validate();
     co_return co_await OnWorker([&] {
         const auto salt = parameters.GetSalt();
