@@ -20,7 +20,7 @@ public:
         int height = 0;
     };
 
-    explicit GlyphAtlas(int initialSize = 512, int maxSize = 4096);
+    explicit GlyphAtlas(int initialSize = 512, int maxSize = 2048);
 
     // Copies width x height coverage bytes (rows top to bottom) into free space; nullopt when the atlas is full
     // at its maximum size.

@@ -105,6 +105,7 @@ struct TextEngine::Impl {
     hb_buffer_t* buffer = nullptr;
     std::unique_ptr<icu::BreakIterator> lineBreaker;
     std::uint64_t repacks = 0;
+    std::vector<AtlasGlyph> appendScratch;
     std::unordered_map<std::string, std::shared_ptr<const TextLayout>> layouts;
     std::string keyScratch;
 
@@ -448,7 +449,8 @@ struct TextEngine::Impl {
     }
 
     void Append(DrawList& list, const TextLayout& layout, Vec2 origin, Color color, const Rect& clip) {
-        std::vector<AtlasGlyph> glyphs(layout.glyphs.size());
+        std::vector<AtlasGlyph>& glyphs = appendScratch;
+        glyphs.resize(layout.glyphs.size());
         // A repack part way drops glyphs fetched before it, so fetch once more (a layout too big for the
         // whole atlas draws partly wrong rather than looping).
         for (int attempt = 0; attempt < 2; ++attempt) {

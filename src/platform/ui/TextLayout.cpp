@@ -4,12 +4,10 @@ namespace quorvel::ui {
 
 Vec2 TextLayout::CaretPosition(std::uint32_t offset) const {
     if (lines.empty()) return {};
-    const TextLine* line = &lines.back();
+    // Where a wrapped line ends the next begins: the caret goes to the start of the next one.
+    const TextLine* line = &lines.front();
     for (const TextLine& candidate : lines) {
-        if (offset < candidate.textEnd || (offset == candidate.textEnd && &candidate == &lines.back())) {
-            line = &candidate;
-            break;
-        }
+        if (candidate.textBegin <= offset) line = &candidate;
     }
     float x = line->left;
     for (std::uint32_t i = line->firstGlyph; i < line->firstGlyph + line->glyphCount; ++i) {

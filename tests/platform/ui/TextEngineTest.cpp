@@ -144,6 +144,11 @@ TEST_F(FixedTextTest, CaretPositionsAndHitTesting) {
     EXPECT_EQ(layout.OffsetAt({6, 3}), 1u);
     EXPECT_EQ(layout.OffsetAt({8, 3}), 2u);
     EXPECT_EQ(layout.OffsetAt({100, 20}), 5u);
+
+    TextLayout lines = *engine.Layout("ab\ncd", style, {TextEngine::Unbounded, TextEngine::Unbounded});
+    EXPECT_EQ(lines.CaretPosition(2), (Vec2{10, 0}));  // before the line feed
+    EXPECT_EQ(lines.CaretPosition(3), (Vec2{0, 12}));
+    EXPECT_EQ(lines.OffsetAt({50, 5}), 2u);
 }
 
 TEST_F(FixedTextTest, AppendsOneQuadPerVisibleGlyph) {
