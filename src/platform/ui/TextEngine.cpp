@@ -46,7 +46,7 @@ bool IsMark(char32_t c) {
 struct Item {
     std::uint32_t glyph = 0;
     std::uint16_t face = 0;
-    std::uint16_t span = 0;
+    std::uint32_t span = 0;
     float advance = 0;  // panel pixels
     Vec2 offset;
     std::uint32_t cluster = 0;
@@ -156,7 +156,7 @@ struct TextEngine::Impl {
     // Shaping --------------------------------------------------------------------------------------------------
 
     void ShapeRun(const std::string& text, std::uint32_t begin, std::uint32_t end, std::uint16_t face,
-                  std::uint16_t spanIndex, float fontSize, std::vector<Item>& items) {
+                  std::uint32_t spanIndex, float fontSize, std::vector<Item>& items) {
         if (face == FixedFace) {
             for (std::int32_t i = static_cast<std::int32_t>(begin); i < static_cast<std::int32_t>(end);) {
                 std::uint32_t cluster = static_cast<std::uint32_t>(i);
@@ -183,7 +183,7 @@ struct TextEngine::Impl {
 
     // Splits text[begin, end) of one span into runs of one face each (fallback for missing characters; marks
     // stay with the face of their base) and shapes them.
-    void ShapeSpan(const std::string& text, std::uint32_t begin, std::uint32_t end, std::uint16_t spanIndex,
+    void ShapeSpan(const std::string& text, std::uint32_t begin, std::uint32_t end, std::uint32_t spanIndex,
                    const TextSpan& span, std::vector<Item>& items) {
         if (!fonts) {
             ShapeRun(text, begin, end, FixedFace, spanIndex, span.fontSize, items);
@@ -274,9 +274,9 @@ struct TextEngine::Impl {
 
     // Shortens a line so that it and an ellipsis fit in width (always ending with one when forced).
     void Ellipsize(std::vector<Item>& line, std::uint32_t& textEnd, float width, const std::vector<TextSpan>& spans,
-                   std::uint16_t fallbackSpan, bool forced) {
+                   std::uint32_t fallbackSpan, bool forced) {
         if (!forced && TrimmedWidth(line, 0, static_cast<std::uint32_t>(line.size())) <= width + Slack) return;
-        std::uint16_t spanIndex = line.empty() ? fallbackSpan : line.back().span;
+        std::uint32_t spanIndex = line.empty() ? fallbackSpan : line.back().span;
         const TextSpan& span = spans[spanIndex];
         std::vector<Item> ellipsis;
         ShapeSpan(std::string(EllipsisText), 0, static_cast<std::uint32_t>(EllipsisText.size()), spanIndex, span,
@@ -292,11 +292,11 @@ struct TextEngine::Impl {
         line.insert(line.end(), ellipsis.begin(), ellipsis.end());
     }
 
-    static std::uint16_t SpanAt(const std::vector<TextSpan>& spans, std::uint32_t offset) {
+    static std::uint32_t SpanAt(const std::vector<TextSpan>& spans, std::uint32_t offset) {
         for (std::size_t i = 0; i < spans.size(); ++i) {
-            if (offset < spans[i].end) return static_cast<std::uint16_t>(i);
+            if (offset < spans[i].end) return static_cast<std::uint32_t>(i);
         }
-        return static_cast<std::uint16_t>(spans.size() - 1);
+        return static_cast<std::uint32_t>(spans.size() - 1);
     }
 
     TextLayout Build(std::string_view source, const TextStyle& style, Vec2 box) {
@@ -325,7 +325,7 @@ struct TextEngine::Impl {
             while (spanCursor < spans.size() && spans[spanCursor].end <= start) ++spanCursor;
             for (std::size_t s = spanCursor; s < spans.size() && spans[s].begin < contentEnd; ++s) {
                 std::uint32_t from = std::max(spans[s].begin, start), to = std::min(spans[s].end, contentEnd);
-                if (to > from) ShapeSpan(text, from, to, static_cast<std::uint16_t>(s), spans[s], items);
+                if (to > from) ShapeSpan(text, from, to, static_cast<std::uint32_t>(s), spans[s], items);
             }
             BreakParagraph(text, start, contentEnd, items, firstItem, breakWidth, drafts);
             if (newline == std::string::npos) break;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "platform/ui/Texture.h"
@@ -178,6 +179,41 @@ TEST_F(FixedTextTest, AppendsOneQuadPerVisibleGlyph) {
     DrawList clipped;
     engine.AppendText(clipped, layout, {10, 20}, Color{}, Rect{0, 0, 18, 100});
     EXPECT_EQ(clipped.vertices.size(), 4u);  // "b" starts at x 21 (inset 1), beyond the clip
+}
+
+TEST(TextEngineInputTest, AnyBytesLayOutSafely) {
+    // Random bytes drawn mostly from characters that stress the parser and breaker: tags, spaces, line ends,
+    // multi-byte sequences (some cut short) and invalid bytes.
+    const std::string pieces[] = {
+        "<",  ">", "<b>", "</b>",     "<size=30>", "</size>", "<color=#ff00ff>", "</color>",  " ",  "\n", "\r\n",
+        "\t", "a", "W",   "\xC3\xA9", "\xE2\x80",  "\xFF",    "\xE2\x8C\x92",    "e\xCC\x81", "fi", "-"};
+    std::mt19937 random(3);
+    TextEngine engines[] = {TextEngine{TextEngine::FontMode::FixedMetrics}, TextEngine{}};
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        int count = std::uniform_int_distribution<int>(0, 40)(random);
+        for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        TextStyle style{.fontSize = 12, .rich = round % 2 == 0, .wrap = round % 3 != 0};
+        style.overflow = round % 4 < 2 ? TextOverflow::Ellipsis : TextOverflow::Clip;
+        Vec2 box{static_cast<float>(random() % 80), static_cast<float>(random() % 60)};
+        for (TextEngine& engine : engines) {
+            auto layout = engine.Layout(text, style, box);
+            ASSERT_FALSE(layout->lines.empty());
+            std::uint32_t glyphs = 0;
+            for (const TextLine& line : layout->lines) {
+                ASSERT_LE(line.textBegin, line.textEnd);
+                ASSERT_LE(line.textEnd, layout->text.size());
+                ASSERT_EQ(line.firstGlyph, glyphs);
+                glyphs += line.glyphCount;
+            }
+            ASSERT_EQ(glyphs, layout->glyphs.size());
+            DrawList list;
+            engine.AppendText(list, *layout, {0, 0}, Color{}, Rect{0, 0, 100, 100});
+            for (std::uint32_t index : list.indices) ASSERT_LT(index, list.vertices.size());
+            layout->CaretPosition(static_cast<std::uint32_t>(random() % (text.size() + 1)));
+            layout->OffsetAt({static_cast<float>(random() % 100), static_cast<float>(random() % 100)});
+        }
+    }
 }
 
 }  // namespace
