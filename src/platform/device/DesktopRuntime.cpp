@@ -10,6 +10,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/device/DesktopInput.h"
 #include "platform/device/DesktopWindow.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/HeadlessGlContext.h"
@@ -17,6 +18,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/TextEngine.h"
 
 namespace quorvel {
 namespace {
@@ -26,11 +29,14 @@ const ui::Color Background = ui::Color::FromRgba8(16, 18, 24);
 }  // namespace
 
 struct DesktopRuntime::State {
-    explicit State(const DesktopSettings& options) : settings(options), engine(clock) {}
+    explicit State(const DesktopSettings& options) : settings(options), engine(clock), input(panel) {}
 
     DesktopSettings settings;
     SteadyClock clock;
     Engine engine;
+    ui::TextEngine text;
+    ui::Panel panel;
+    DesktopInput input;
     std::unique_ptr<AudioDevice> audio;
     // Exactly one of these gives the GL context; the renderer is declared after them so it goes first.
     std::unique_ptr<DesktopWindow> window;
@@ -48,6 +54,8 @@ struct DesktopRuntime::State {
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void SetPaused(bool value);
     void UpdateScreenSize();
+    void DispatchInput();
+    void ShowKeyboard(const ui::KeyboardRequest* request);
     void Render();
 };
 
@@ -87,7 +95,18 @@ DesktopRuntime::DesktopRuntime(const DesktopSettings& settings) : state_(std::ma
     }
 
     s.engine.AddFrameHook(FramePhase::PlatformEvents, [&s] { s.PumpEvents(); });
-    s.engine.AddFrameHook(FramePhase::UiInput, [&s] { s.pendingInput.clear(); });
+    s.panel.SetTextEngine(&s.text);
+    PixelSize screen = s.engine.GetDevice().ScreenSize();
+    s.panel.SetScreenSize({float(screen.width), float(screen.height)});
+    s.panel.SetKeyboardHandler([&s](const ui::KeyboardRequest* request) { s.ShowKeyboard(request); });
+
+    s.engine.AddFrameHook(FramePhase::UiInput, [&s] { s.DispatchInput(); });
+    s.engine.AddFrameHook(FramePhase::UiLayout, [&s] {
+        PixelSize size = s.engine.GetDevice().ScreenSize();
+        ui::Vec2 pixels{float(size.width), float(size.height)};
+        if (!(pixels == s.panel.ScreenSize())) s.panel.SetScreenSize(pixels);
+        s.panel.Update(s.engine.GetTime().RealtimeSinceStartup());
+    });
     s.engine.AddFrameHook(FramePhase::Render, [&s] { s.Render(); });
     s.engine.AddFrameHook(FramePhase::Present, [&s] {
         if (s.window) s.window->Present();
@@ -163,7 +182,6 @@ void DesktopRuntime::State::PumpEvents() {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
             case SDL_TEXTINPUT:
-            case SDL_TEXTEDITING:
                 pendingInput.push_back(event);
                 break;
             default:
@@ -208,13 +226,39 @@ void DesktopRuntime::State::UpdateScreenSize() {
     }
 }
 
+void DesktopRuntime::State::DispatchInput() {
+    if (window) input.SetScreen(engine.GetDevice().ScreenSize(), window->PixelsPerPoint());
+    double now = engine.GetTime().RealtimeSinceStartup();
+    for (const SDL_Event& event : pendingInput) input.Handle(event, now);
+    pendingInput.clear();
+}
+
+// The focused field's rectangle in window points tells the input method where to show its candidates.
+void DesktopRuntime::State::ShowKeyboard(const ui::KeyboardRequest* request) {
+    if (!window) return;
+    if (request == nullptr) {
+        window->StopTextInput();
+        return;
+    }
+    ui::Rect area;
+    if (const ui::Element* focused = panel.FocusedElement()) {
+        ui::Rect bound = focused->WorldBound();
+        ui::Vec2 perPoint = window->PixelsPerPoint();
+        float scale = panel.Scale();
+        area = {bound.x * scale / perPoint.x, bound.y * scale / perPoint.y, bound.width * scale / perPoint.x,
+                bound.height * scale / perPoint.y};
+    }
+    window->StartTextInput(area);
+}
+
 void DesktopRuntime::State::Render() {
     if (!renderer) return;
     PixelSize screen = engine.GetDevice().ScreenSize();
     RenderTarget target = offscreen ? offscreen->Target() : RenderTarget{0, screen.width, screen.height};
     renderer->SetRenderScale(engine.RenderScale());
     drawList.Clear();
-    renderer->RenderFrame(target, drawList, 1, Background);
+    panel.BuildDrawList(drawList);
+    renderer->RenderFrame(target, drawList, panel.Scale(), Background);
     if (lastFrame && !settings.screenshotFile.empty()) {
         try {
             Snapshot::Capture(target).SavePng(settings.screenshotFile.string());

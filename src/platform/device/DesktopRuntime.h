@@ -8,6 +8,9 @@ namespace quorvel {
 
 class AudioDevice;
 class Engine;
+namespace ui {
+class Panel;
+}
 
 // The client as a desktop program: the engine on the real clock, driven frame by frame by an SDL2 window (or,
 // with --headless N, by an offscreen EGL surface for N frames), with SDL input turned into UI input, window
@@ -21,6 +24,8 @@ public:
     DesktopRuntime& operator=(const DesktopRuntime&) = delete;
 
     Engine& GetEngine();
+    // The UI document's root panel, sized to the screen; empty until a page is put in it.
+    ui::Panel& Panel();
     AudioDevice& Audio();
     const DesktopSettings& Settings() const;
 
