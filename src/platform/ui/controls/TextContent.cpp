@@ -1,0 +1,52 @@
+#include "platform/ui/controls/TextContent.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/ui/DrawContext.h"
+#include "platform/ui/TextEngine.h"
+
+namespace quorvel::ui {
+
+TextStyle TextStyleFor(const ComputedStyle& style, bool rich) {
+    TextStyle text;
+    text.fontSize = style.font.size;
+    text.bold = style.font.bold;
+    text.rich = rich;
+    text.wrap = style.font.whiteSpace == WhiteSpace::Normal;
+    text.overflow =
+        style.visual.textOverflow == TextOverflowMode::Ellipsis ? TextOverflow::Ellipsis : TextOverflow::Clip;
+    text.horizontalAlign = style.text.align == TextAlign::Center  ? HorizontalAlign::Center
+                           : style.text.align == TextAlign::Right ? HorizontalAlign::Right
+                                                                  : HorizontalAlign::Left;
+    text.verticalAlign = style.text.verticalAlign == TextVerticalAlign::Middle   ? VerticalAlign::Middle
+                         : style.text.verticalAlign == TextVerticalAlign::Bottom ? VerticalAlign::Bottom
+                                                                                 : VerticalAlign::Top;
+    return text;
+}
+
+Vec2 MeasureText(TextEngine* engine, std::string_view text, const TextStyle& style, float width, MeasureMode widthMode,
+                 float height, MeasureMode heightMode) {
+    Vec2 size;
+    if (engine)
+        size = engine->Measure(text, style, widthMode == MeasureMode::Undefined ? TextEngine::Unbounded : width);
+    if (widthMode == MeasureMode::Exactly) size.x = width;
+    if (widthMode == MeasureMode::AtMost) size.x = std::min(size.x, width);
+    if (heightMode == MeasureMode::Exactly) size.y = height;
+    if (heightMode == MeasureMode::AtMost) size.y = std::min(size.y, height);
+    return size;
+}
+
+void DrawTextContent(DrawContext& context, const Element& element, std::string_view text, bool rich) {
+    if (!context.text || text.empty()) return;
+    const ComputedStyle& style = element.Computed();
+    Rect content = element.ContentRect();
+    auto layout = context.text->Layout(text, TextStyleFor(style, rich), {content.width, content.height});
+    // Text spills out of its box like any content unless the box clips or the text is cut to fit.
+    constexpr float Huge = std::numeric_limits<float>::max() / 4;
+    bool clips = style.visual.overflow == Overflow::Hidden || style.visual.textOverflow == TextOverflowMode::Ellipsis;
+    Rect clip = clips ? content : Rect{-Huge, -Huge, 2 * Huge, 2 * Huge};
+    context.DrawText(*layout, {content.x, content.y}, style.text.color, clip);
+}
+
+}  // namespace quorvel::ui

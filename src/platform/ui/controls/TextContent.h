@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/ui/Element.h"
+#include "platform/ui/TextStyle.h"
+
+namespace quorvel::ui {
+
+class TextEngine;
+
+// The text style an element's computed style asks for (font, wrapping from white-space, overflow, alignment).
+TextStyle TextStyleFor(const ComputedStyle& style, bool rich);
+
+// Content size of a text for layout: its own width unless the width is exact, wrapped within an upper bound.
+// Without a text engine the text takes no room.
+Vec2 MeasureText(TextEngine* engine, std::string_view text, const TextStyle& style, float width, MeasureMode widthMode,
+                 float height, MeasureMode heightMode);
+
+// Draws a text in the element's content box with the element's text style and colour.
+void DrawTextContent(DrawContext& context, const Element& element, std::string_view text, bool rich);
+
+}  // namespace quorvel::ui
