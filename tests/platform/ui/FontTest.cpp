@@ -99,5 +99,36 @@ TEST_F(BundledTextTest, AtlasGrowsAsGlyphsArrive) {
     EXPECT_EQ(atlas.Revision(), settled);  // cached glyphs leave the pixels alone
 }
 
+// Sum of atlas coverage under a quad's texture rectangle.
+long Coverage(const Texture& atlas, const DrawVertex& topLeft, const DrawVertex& bottomRight) {
+    long sum = 0;
+    for (int y = static_cast<int>(topLeft.v * atlas.Height()); y < static_cast<int>(bottomRight.v * atlas.Height());
+         ++y) {
+        for (int x = static_cast<int>(topLeft.u * atlas.Width()); x < static_cast<int>(bottomRight.u * atlas.Width());
+             ++x) {
+            sum += atlas.Pixels()[(static_cast<std::size_t>(y) * atlas.Width() + x) * 4 + 3];
+        }
+    }
+    return sum;
+}
+
+TEST_F(BundledTextTest, AtlasRepacksWhenFullAndLaterTextStillDraws) {
+    style.fontSize = 1000;  // a handful of these fill the largest atlas
+    DrawList big;
+    std::uint64_t generation = engine.AtlasGeneration();
+    engine.AppendText(big, Lay("MWBQ"), {0, 0}, Color{}, Rect{0, 0, 1e6f, 1e6f});
+    engine.AppendText(big, Lay("HKNR"), {0, 0}, Color{}, Rect{0, 0, 1e6f, 1e6f});
+    EXPECT_GT(engine.AtlasGeneration(), generation + 2);  // grew to the limit, then started over
+
+    style.fontSize = 20;
+    DrawList small;
+    TextLayout layout = Lay("ok");
+    engine.AppendText(small, layout, {0, 0}, Color{}, Rect{0, 0, 1e6f, 1e6f});
+    ASSERT_EQ(small.vertices.size(), 8u);
+    for (std::size_t quad = 0; quad < 2; ++quad) {
+        EXPECT_GT(Coverage(engine.Atlas(), small.vertices[quad * 4], small.vertices[quad * 4 + 2]), 255 * 10);
+    }
+}
+
 }  // namespace
 }  // namespace quorvel::ui
