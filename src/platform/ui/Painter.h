@@ -40,6 +40,7 @@ class Painter {
 public:
     Painter(DrawList& list, const Rect& clip);
 
+    // Save and Restore keep and bring back the transform, clip and opacity.
     void Save();
     void Restore();
     void SetTransform(const Transform2D& transform) { state_.transform = transform; }
@@ -69,7 +70,8 @@ public:
     void Circle(Vec2 center, float radius);
     void Polygon(std::span<const Vec2> points);
 
-    // Fills every subpath of the current path separately (concave and self-touching outlines included).
+    // Fills every subpath of the current path separately (concave and self-touching outlines included); no
+    // holes are cut, a subpath inside another is filled over it. Rings are strokes of a closed path.
     void Fill(Color color);
     void Stroke(Color color, const StrokeStyle& style = {});
 
