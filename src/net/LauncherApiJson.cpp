@@ -16,7 +16,9 @@ using OrderedJson = nlohmann::ordered_json;
 }
 
 // Invalid UTF-8 cannot come from our own strings in practice; should it, it is replaced rather than thrown.
-std::string Dump(const OrderedJson& json) { return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace); }
+std::string Dump(const OrderedJson& json) {
+    return json.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
 
 void ReadText(const Json& object, const char* key, std::string& field) {
     const auto found = object.find(key);
@@ -66,19 +68,29 @@ void WriteCredential(const LauncherApi::CredentialRequest& record, OrderedJson& 
 
 }  // namespace
 
-std::string LauncherApi::Identifier::ToJson() const { return Dump({{"username", username}}); }
+std::string LauncherApi::Identifier::ToJson() const {
+    return Dump({{"username", username}});
+}
 
 std::string LauncherApi::SignInRequest::ToJson() const {
     return Dump({{"username", username}, {"clientKey", clientKey}});
 }
 
-std::string LauncherApi::EmailAddress::ToJson() const { return Dump({{"email", email}}); }
+std::string LauncherApi::EmailAddress::ToJson() const {
+    return Dump({{"email", email}});
+}
 
-std::string LauncherApi::EmailCode::ToJson() const { return Dump({{"email", email}, {"code", code}}); }
+std::string LauncherApi::EmailCode::ToJson() const {
+    return Dump({{"email", email}, {"code", code}});
+}
 
-std::string LauncherApi::RefreshRequest::ToJson() const { return Dump({{"refreshToken", refreshToken}}); }
+std::string LauncherApi::RefreshRequest::ToJson() const {
+    return Dump({{"refreshToken", refreshToken}});
+}
 
-std::string LauncherApi::GameTicketRequest::ToJson() const { return Dump({{"gameAccountId", gameAccountId}}); }
+std::string LauncherApi::GameTicketRequest::ToJson() const {
+    return Dump({{"gameAccountId", gameAccountId}});
+}
 
 std::string LauncherApi::CredentialRequest::ToJson() const {
     OrderedJson json = OrderedJson::object();

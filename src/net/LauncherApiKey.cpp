@@ -8,7 +8,9 @@
 namespace quorvel {
 namespace {
 
-[[noreturn]] void Refuse() { throw LauncherApi::ApiException(0); }
+[[noreturn]] void Refuse() {
+    throw LauncherApi::ApiException(0);
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ LauncherApi::Parameters& LauncherApi::FreshSalt(Parameters& parameters) {
     return parameters;
 }
 
-std::string LauncherApi::Hex(std::span<const std::uint8_t> bytes) { return Text::Hex(bytes); }
+std::string LauncherApi::Hex(std::span<const std::uint8_t> bytes) {
+    return Text::Hex(bytes);
+}
 
 Task<std::string> LauncherApi::DeriveKey(std::string password, Parameters parameters) {
     // The worker reads the password and parameters in place in this frame, which outlives the wait, so no

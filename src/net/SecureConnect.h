@@ -28,3 +28,12 @@ Task<std::unique_ptr<TlsStream>> ConnectSecurely(MobileTransport& transport, con
 void AbortSocket(boost::asio::ip::tcp::socket& socket);
 
 }  // namespace quorvel
+
+namespace quorvel {
+
+class WebSocket;
+
+// Hands an upgraded TLS stream to a client WebSocket, which owns it from then on. On the network thread.
+std::unique_ptr<WebSocket> OpenClientWebSocket(std::unique_ptr<TlsStream> stream, double keepAliveSeconds);
+
+}  // namespace quorvel

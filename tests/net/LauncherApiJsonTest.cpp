@@ -51,11 +51,23 @@ TEST(LauncherApiJson, RequestRecordsUseTheFieldNames) {
         {refresh, {{"refreshToken", "r\"t\xC3\xA9"}}},
         {ticket, {{"gameAccountId", -7}}},
         {registration,
-         {{"clientKey", "k"}, {"salt", "s"}, {"memoryKiB", 19456}, {"iterations", 2}, {"parallelism", 1},
-          {"kdfVersion", 1}, {"username", "ann"}, {"email", "ann@example.org"}}},
+         {{"clientKey", "k"},
+          {"salt", "s"},
+          {"memoryKiB", 19456},
+          {"iterations", 2},
+          {"parallelism", 1},
+          {"kdfVersion", 1},
+          {"username", "ann"},
+          {"email", "ann@example.org"}}},
         {reset,
-         {{"clientKey", ""}, {"salt", ""}, {"memoryKiB", 0}, {"iterations", 0}, {"parallelism", 0}, {"kdfVersion", 0},
-          {"email", "ann@example.org"}, {"code", "654321"}}},
+         {{"clientKey", ""},
+          {"salt", ""},
+          {"memoryKiB", 0},
+          {"iterations", 0},
+          {"parallelism", 0},
+          {"kdfVersion", 0},
+          {"email", "ann@example.org"},
+          {"code", "654321"}}},
     };
     for (const auto& c : cases) {
         const std::string text = c.body.ToJson();
@@ -65,8 +77,8 @@ TEST(LauncherApiJson, RequestRecordsUseTheFieldNames) {
 }
 
 TEST(LauncherApiJson, ReadsReplyRecordsByName) {
-    const auto session = LauncherApiJson::Read<LauncherApi::Session>(
-        R"({"refreshToken":"r1","accessToken":"a1","expiresIn":900})");
+    const auto session =
+        LauncherApiJson::Read<LauncherApi::Session>(R"({"refreshToken":"r1","accessToken":"a1","expiresIn":900})");
     EXPECT_EQ(session.accessToken, "a1");
     EXPECT_EQ(session.refreshToken, "r1");
 
@@ -107,7 +119,13 @@ TEST(LauncherApiJson, AbsentAndNullFieldsKeepDefaults) {
 }
 
 TEST(LauncherApiJson, UnreadableRepliesAreInvalidData) {
-    const char* sessions[] = {"", "null", "[]", "\"text\"", "{", R"({"accessToken":5})", R"({"accessToken":["a"]})",
+    const char* sessions[] = {"",
+                              "null",
+                              "[]",
+                              "\"text\"",
+                              "{",
+                              R"({"accessToken":5})",
+                              R"({"accessToken":["a"]})",
                               "{\"accessToken\":\"\xFF\"}"};
     for (const char* text : sessions) {
         SCOPED_TRACE(text);

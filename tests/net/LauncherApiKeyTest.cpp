@@ -55,14 +55,29 @@ TEST(LauncherApiKey, ValidationBoundaries) {
         {"kdfVersion 0", [](Parameters& p) { p.kdfVersion = 0; }, false},
         {"kdfVersion 7", [](Parameters& p) { p.kdfVersion = 7; }, true},
         {"parallelism 0", [](Parameters& p) { p.parallelism = 0; }, false},
-        {"parallelism 16", [](Parameters& p) { p.parallelism = 16; p.memoryKiB = 128; }, true},
+        {"parallelism 16",
+         [](Parameters& p) {
+             p.parallelism = 16;
+             p.memoryKiB = 128;
+         },
+         true},
         {"parallelism 17", [](Parameters& p) { p.parallelism = 17; }, false},
         {"iterations 0", [](Parameters& p) { p.iterations = 0; }, false},
         {"iterations 1", [](Parameters& p) { p.iterations = 1; }, true},
         {"iterations 16", [](Parameters& p) { p.iterations = 16; }, true},
         {"iterations 17", [](Parameters& p) { p.iterations = 17; }, false},
-        {"memory 8 x parallelism", [](Parameters& p) { p.parallelism = 4; p.memoryKiB = 32; }, true},
-        {"memory one below", [](Parameters& p) { p.parallelism = 4; p.memoryKiB = 31; }, false},
+        {"memory 8 x parallelism",
+         [](Parameters& p) {
+             p.parallelism = 4;
+             p.memoryKiB = 32;
+         },
+         true},
+        {"memory one below",
+         [](Parameters& p) {
+             p.parallelism = 4;
+             p.memoryKiB = 31;
+         },
+         false},
         {"memory 262144", [](Parameters& p) { p.memoryKiB = 262144; }, true},
         {"memory 262145", [](Parameters& p) { p.memoryKiB = 262145; }, false},
         {"salt 31 digits", [](Parameters& p) { p.salt = std::string(31, 'a'); }, false},
@@ -129,8 +144,8 @@ TEST(LauncherApiKey, CredentialCarriesKeyAndParameters) {
 
 std::string Derive(std::string password, const Parameters& parameters) {
     boost::asio::io_context io;
-    auto result = boost::asio::co_spawn(io, LauncherApi::DeriveKey(std::move(password), parameters),
-                                        boost::asio::use_future);
+    auto result =
+        boost::asio::co_spawn(io, LauncherApi::DeriveKey(std::move(password), parameters), boost::asio::use_future);
     io.run();
     return result.get();
 }
@@ -139,8 +154,8 @@ std::string Derive(std::string password, const Parameters& parameters) {
 // salts here are ASCII text written in hexadecimal.
 std::string ReferenceKey(const char* password, const char* salt, const Parameters& p) {
     char command[512];
-    std::snprintf(command, sizeof command, "printf '%%s' '%s' | argon2 '%s' -id -t %d -k %d -p %d -l %d -r",
-                  password, salt, p.iterations, p.memoryKiB, p.parallelism, p.keyLength);
+    std::snprintf(command, sizeof command, "printf '%%s' '%s' | argon2 '%s' -id -t %d -k %d -p %d -l %d -r", password,
+                  salt, p.iterations, p.memoryKiB, p.parallelism, p.keyLength);
     std::FILE* pipe = popen(command, "r");
     if (!pipe) return {};
     char line[256] = {};
@@ -160,9 +175,9 @@ TEST(LauncherApiKey, DerivedKeysMatchTheReferenceCommand) {
         int parallelism;
     };
     const Case cases[] = {
-        {"correct horse", "somesaltsomesalt", 19456, 2, 1},             // what the stand-in backend hands out
+        {"correct horse", "somesaltsomesalt", 19456, 2, 1},                   // what the stand-in backend hands out
         {"p\xC3\xA4sswort", "0123456789abcdefghijklmnopqrstuv", 4096, 3, 4},  // UTF-8 password, 32-byte salt
-        {"x", "tinysalt-tinysalt", 8, 1, 1},                             // the least memory accepted
+        {"x", "tinysalt-tinysalt", 8, 1, 1},                                  // the least memory accepted
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.password);

@@ -190,9 +190,8 @@ struct TestServer::State {
         if (raw) {
             const std::string reply = raw(std::string(request[http::field::sec_websocket_key]));
             asio::write(stream, asio::buffer(reply));
-            char sink[256];
-            beast::error_code error;
-            while (!error) stream.read_some(asio::buffer(sink), error);
+            beast::error_code ignored;
+            stream.shutdown(ignored);
             return;
         }
         Session session(stream, std::string(request.target()));

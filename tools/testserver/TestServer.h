@@ -59,8 +59,8 @@ class TestServer {
 public:
     using WebSocketHandler = std::function<void(WebSocketSession&)>;
     using HttpHandler = std::function<HttpReply(const HttpRequest&)>;
-    // Writes these bytes in place of a proper upgrade reply (given the client's Sec-WebSocket-Key), then holds
-    // the connection until the client drops it.
+    // Writes these bytes in place of a proper upgrade reply (given the client's Sec-WebSocket-Key), then ends
+    // the connection (TLS close, which the client reads as the end of the stream).
     using RawUpgradeReply = std::function<std::string(const std::string& key)>;
 
     explicit TestServer(const TestCertificates& certificates, std::uint16_t port = 0);

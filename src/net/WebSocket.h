@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
+namespace quorvel {
+
+// A client WebSocket (RFC 6455) over an authenticated stream that has already been upgraded: client masking,
+// fragmented messages, automatic pongs, a ping every keep-alive interval and the close handshake. Its work runs
+// on the network thread; its operations may be awaited from any executor and resume there. One Receive at a
+// time; sends are written whole and in order. A cancelled Receive or Send aborts the socket (as does
+// destruction), so a message is never left half written with more to follow.
+class WebSocket {
+public:
+    enum class State { Open, CloseSent, CloseReceived, Closed, Aborted };
+    enum class MessageType { Binary, Text, Close };
+
+    struct ReceiveResult {
+        MessageType type = MessageType::Binary;
+        std::size_t count = 0;  // bytes placed at the start of the buffer
+        bool endOfMessage = false;
+        std::optional<std::uint16_t> closeStatus;  // Close: the peer's status, when it gave one
+        std::string closeDescription;
+    };
+
+    struct Impl;
+    explicit WebSocket(std::shared_ptr<Impl> impl);
+    ~WebSocket();
+    WebSocket(const WebSocket&) = delete;
+    WebSocket& operator=(const WebSocket&) = delete;
+
+    State GetState() const;
+
+    // Up to buffer.size() bytes of the current message (never of two messages), or the peer's close. Throws
+    // WebSocketError when the connection fails or the peer breaks the protocol, OperationCancelled when
+    // `cancellation` fires.
+    Task<ReceiveResult> Receive(std::span<std::uint8_t> buffer, CancellationToken cancellation);
+    // Sends one whole message and completes once it is written.
+    Task<void> Send(std::span<const std::uint8_t> message, MessageType type, CancellationToken cancellation);
+    // Sends the close frame without waiting for the peer's. After the peer's close the answer has already gone
+    // (echoing the peer's status), and this does nothing.
+    Task<void> CloseOutput(std::uint16_t status, std::string description, CancellationToken cancellation);
+    // Drops the connection at once, without a close frame; pending operations fail.
+    void Abort();
+
+private:
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,303 @@
+#include "net/MobileGameSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <boost/asio/awaitable.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NetTesting.h"
+#include "net/MobileTransport.h"
+#include "platform/async/CancellationSource.h"
+#include "platform/async/NetworkContext.h"
+#include "platform/core/Crypto.h"
+#include "platform/core/Errors.h"
+#include "testserver/PeerProcess.h"
+#include "testserver/TestServer.h"
+
+namespace quorvel {
+namespace {
+
+using nettest::RunFlow;
+using testserver::PeerProcess;
+using testserver::TestCertificates;
+
+std::string Accept(const std::string& key) {
+    return Crypto::Base64Encode(Crypto::Sha1(key + std::string(MobileGameSocket::AcceptSuffix)));
+}
+
+// The key and its accept value from RFC 6455, section 1.3.
+constexpr const char* Key = "dGhlIHNhbXBsZSBub25jZQ==";
+constexpr const char* Good = "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=";
+
+struct UpgradeCase {
+    const char* name;
+    std::string reply;
+    bool valid;
+};
+
+std::string Reply(const std::string& status, const std::string& headers) {
+    return status + "\r\n" + headers + "\r\n";
+}
+
+const std::string Basic = "Upgrade: websocket\r\nConnection: Upgrade\r\n";
+const std::string AcceptLine = std::string("Sec-WebSocket-Accept: ") + Good + "\r\n";
+
+class UpgradeReplies : public testing::TestWithParam<UpgradeCase> {};
+
+TEST_P(UpgradeReplies, Validate) {
+    EXPECT_EQ(MobileGameSocket::ValidUpgrade(GetParam().reply, Key), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpgradeReplies,
+    testing::Values(
+        UpgradeCase{"Proper", Reply("HTTP/1.1 101 Switching Protocols", Basic + AcceptLine), true},
+        UpgradeCase{"AnyReasonPhrase", Reply("HTTP/1.1 101 Whatever", Basic + AcceptLine), true},
+        UpgradeCase{"NoSpaceAfterCode", Reply("HTTP/1.1 101", Basic + AcceptLine), false},
+        UpgradeCase{"OtherStatus", Reply("HTTP/1.1 200 OK", Basic + AcceptLine), false},
+        UpgradeCase{"Http10", Reply("HTTP/1.0 101 Switching", Basic + AcceptLine), false},
+        UpgradeCase{"CaseOfNamesAndTokens",
+                    Reply("HTTP/1.1 101 x", "UPGRADE: WebSocket\r\nconnection: UPGRADE\r\nsec-websocket-accept: " +
+                                                std::string(Good) + "\r\n"),
+                    true},
+        UpgradeCase{"SpaceBeforeColonIsIgnored",
+                    Reply("HTTP/1.1 101 x", "Upgrade : websocket\r\nConnection: Upgrade\r\n" + AcceptLine), false},
+        UpgradeCase{"ConnectionListsKeepAliveAndUpgrade",
+                    Reply("HTTP/1.1 101 x", "Upgrade: websocket\r\nConnection: keep-alive, Upgrade\r\n" + AcceptLine),
+                    true},
+        UpgradeCase{
+            "RepeatedUpgradeHeaders",
+            Reply("HTTP/1.1 101 x", "Upgrade: h2c\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n" + AcceptLine),
+            true},
+        UpgradeCase{"TwoAcceptHeaders", Reply("HTTP/1.1 101 x", Basic + AcceptLine + AcceptLine), false},
+        UpgradeCase{"SubProtocol", Reply("HTTP/1.1 101 x", Basic + AcceptLine + "Sec-WebSocket-Protocol: chat\r\n"),
+                    false},
+        UpgradeCase{"Extensions",
+                    Reply("HTTP/1.1 101 x", Basic + AcceptLine + "Sec-WebSocket-Extensions: permessage-deflate\r\n"),
+                    false},
+        UpgradeCase{"LineWithoutColon", Reply("HTTP/1.1 101 x", Basic + AcceptLine + "Garbage\r\n"), false},
+        UpgradeCase{"LineStartingWithColon", Reply("HTTP/1.1 101 x", Basic + AcceptLine + ": x\r\n"), false},
+        UpgradeCase{"AcceptDiffersInCase",
+                    Reply("HTTP/1.1 101 x", Basic + "Sec-WebSocket-Accept: S3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n"), false},
+        UpgradeCase{"AcceptMissing", Reply("HTTP/1.1 101 x", Basic), false},
+        UpgradeCase{"UpgradeMissing", Reply("HTTP/1.1 101 x", "Connection: Upgrade\r\n" + AcceptLine), false},
+        UpgradeCase{"Empty", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContainsToken, TrimmedCommaSeparatedCaseInsensitive) {
+    EXPECT_TRUE(MobileGameSocket::ContainsToken("keep-alive, Upgrade", "upgrade"));
+    EXPECT_TRUE(MobileGameSocket::ContainsToken(" UPGRADE ", "upgrade"));
+    EXPECT_FALSE(MobileGameSocket::ContainsToken("upgrades", "upgrade"));
+    EXPECT_FALSE(MobileGameSocket::ContainsToken("", "upgrade"));
+}
+
+class SocketTest : public testing::Test {
+protected:
+    SocketTest() : chain_(TestCertificates::Generate()) { transport_ = MakeTransport(chain_.rootPem); }
+
+    std::unique_ptr<MobileTransport> MakeTransport(const std::string& pins) {
+        auto transport = std::make_unique<MobileTransport>(
+            rig_.network,
+            TransportSettings{.apiHost = "localhost", .extraTrustAnchors = {chain_.rootPem}, .systemTrust = false});
+        transport->LoadPins(std::vector<std::uint8_t>(pins.begin(), pins.end()));
+        return transport;
+    }
+
+    // The message of Connect's failure, or "" when it connected.
+    std::string ConnectFailure(MobileTransport& transport, const std::string& address) {
+        try {
+            RunFlow(rig_.loop, MobileGameSocket::Connect(transport, address, {}));
+            return "";
+        } catch (const std::exception& failure) {
+            return failure.what();
+        }
+    }
+
+    std::unique_ptr<WebSocket> Connect(const std::string& address, double keepAlive = 30) {
+        return RunFlow(rig_.loop, MobileGameSocket::Connect(*transport_, address, {}, keepAlive));
+    }
+
+    // Receives one whole message (through 4096-byte receives, as the game connection does).
+    std::pair<WebSocket::MessageType, std::vector<std::uint8_t>> ReceiveMessage(WebSocket& socket) {
+        std::vector<std::uint8_t> message;
+        std::vector<std::uint8_t> buffer(4096);
+        for (;;) {
+            const auto result = RunFlow(rig_.loop, socket.Receive(buffer, {}));
+            message.insert(message.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(result.count));
+            if (result.endOfMessage) return {result.type, message};
+        }
+    }
+
+    TestCertificates chain_;
+    nettest::NetRig rig_;
+    std::unique_ptr<MobileTransport> transport_;
+};
+
+TEST_F(SocketTest, RefusesAddressesBeforeAnyConnection) {
+    testserver::TestServer server(chain_);
+    const std::string port = std::to_string(server.Port());
+    for (const std::string& address :
+         {"ws://localhost:" + port + "/x", "wss://127.0.0.1:" + port + "/x", "wss://user@localhost:" + port + "/x",
+          "wss://localhost:" + port + "/x#part", std::string("/x"), std::string("https://localhost:") + port + "/x"}) {
+        EXPECT_EQ(ConnectFailure(*transport_, address), MobileGameSocket::InvalidAddressMessage) << address;
+    }
+    EXPECT_EQ(server.AcceptedConnections(), 0);
+}
+
+TEST_F(SocketTest, PinCheckGuardsTheGameSocketToo) {
+    testserver::TestServer server(chain_);
+    auto leafOnly = MakeTransport(chain_.leafPem);
+    try {
+        RunFlow(rig_.loop, MobileGameSocket::Connect(*leafOnly, server.WssUrl("/x"), {}));
+        FAIL();
+    } catch (const WebSocketError& failure) {
+        EXPECT_EQ(failure.what(), MobileGameSocket::ConnectFailedMessage);
+        EXPECT_NE(nettest::NestedMessage(failure), "");
+    }
+}
+
+TEST_F(SocketTest, RefusedUpgradeReplies) {
+    testserver::TestServer server(chain_);
+    const std::vector<std::pair<const char*, testserver::TestServer::RawUpgradeReply>> replies = {
+        {"no space after 101",
+         [](const std::string& key) {
+             return "HTTP/1.1 101\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
+                    Accept(key) + "\r\n\r\n";
+         }},
+        {"cut off", [](const std::string&) { return std::string("HTTP/1.1 101 Switching Protocols\r\nUpg"); }},
+        {"too long", [](const std::string&) { return "HTTP/1.1 101 x\r\nX: " + std::string(8200, 'a'); }},
+        {"wrong accept",
+         [](const std::string&) {
+             return "HTTP/1.1 101 x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: " +
+                    std::string(Good) + "\r\n\r\n";
+         }},
+    };
+    for (const auto& [name, reply] : replies) {
+        server.OnRawUpgrade(reply);
+        EXPECT_EQ(ConnectFailure(*transport_, server.WssUrl("/x")), MobileGameSocket::RejectedMessage) << name;
+    }
+}
+
+TEST_F(SocketTest, AFrameRightAfterTheBlankLineLosesNoByte) {
+    testserver::TestServer server(chain_);
+    server.OnRawUpgrade([](const std::string& key) {
+        return "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: "
+               "Upgrade\r\nSec-WebSocket-Accept: " +
+               Accept(key) + "\r\n\r\n" + std::string("\x82\x03\x01\x02\x03", 5);
+    });
+    auto socket = Connect(server.WssUrl("/x"));
+    const auto [type, message] = ReceiveMessage(*socket);
+    EXPECT_EQ(type, WebSocket::MessageType::Binary);
+    EXPECT_EQ(message, (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+// The npm `ws` server as peer.
+class WsPeerTest : public SocketTest {
+protected:
+    WsPeerTest()
+        : peer_({"node", testserver::SourceDirectory() + "/tests/peers/ws-peer.js"},
+                {{"QUORVEL_PEER_CERT", chain_.ChainPem()},
+                 {"QUORVEL_PEER_KEY", chain_.leafKeyPem},
+                 {"NODE_PATH", testserver::SourceDirectory() + "/tests/peers/node_modules"}}) {
+        const auto port = peer_.WaitFor("port ");
+        if (!port) throw std::runtime_error("the ws peer did not start (run scripts/install-deps)");
+        base_ = "wss://localhost:" + *port;
+    }
+
+    static std::vector<std::uint8_t> Pattern(std::size_t size) {
+        std::vector<std::uint8_t> bytes(size);
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        return bytes;
+    }
+
+    PeerProcess peer_;
+    std::string base_;
+};
+
+TEST_F(WsPeerTest, SendsOnlyTheUpgradeHeadersWithTheAuthority) {
+    auto socket = Connect(base_ + "/quiet?x=1");
+    EXPECT_EQ(peer_.WaitFor("headers "), "Host,Upgrade,Connection,Sec-WebSocket-Version,Sec-WebSocket-Key");
+    EXPECT_EQ(peer_.WaitFor("host "), base_.substr(6));
+}
+
+TEST_F(WsPeerTest, EchoesBinaryAndTextMessagesMasked) {
+    auto socket = Connect(base_ + "/echo");
+    const auto message = Pattern(70000);
+    RunFlow(rig_.loop, socket->Send(message, WebSocket::MessageType::Binary, {}));
+    EXPECT_EQ(peer_.WaitFor("message "), "binary 70000");
+    EXPECT_EQ(ReceiveMessage(*socket).second, message);
+    const std::string text = "say h\xC3\xA9";
+    RunFlow(rig_.loop, socket->Send(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                                    WebSocket::MessageType::Text, {}));
+    EXPECT_EQ(peer_.WaitFor("message "), "text 7");
+    EXPECT_EQ(ReceiveMessage(*socket).first, WebSocket::MessageType::Text);
+}
+
+TEST_F(WsPeerTest, ReassemblesFragmentsAroundAPing) {
+    auto socket = Connect(base_ + "/fragmented");
+    const auto [type, message] = ReceiveMessage(*socket);
+    EXPECT_EQ(type, WebSocket::MessageType::Binary);
+    EXPECT_EQ(message, Pattern(30000));
+    EXPECT_EQ(peer_.WaitFor("pong "), "mid");
+}
+
+TEST_F(WsPeerTest, ReceivesALargeMessageInPieces) {
+    auto socket = Connect(base_ + "/large");
+    EXPECT_EQ(ReceiveMessage(*socket).second, Pattern(3 * 1024 * 1024 + 5));
+}
+
+TEST_F(WsPeerTest, TellsATextMessage) {
+    auto socket = Connect(base_ + "/text");
+    const auto [type, message] = ReceiveMessage(*socket);
+    EXPECT_EQ(type, WebSocket::MessageType::Text);
+    EXPECT_EQ(std::string(message.begin(), message.end()), "h\xC3\xA9llo");
+}
+
+TEST_F(WsPeerTest, AnswersPingsAndKeepsAlive) {
+    auto socket = Connect(base_ + "/ping", 0.05);
+    CancellationSource stop;
+    std::vector<std::uint8_t> buffer(16);
+    std::atomic<bool> ended{false};
+    // Started on the network thread, so it runs while this thread waits on the peer's output.
+    boost::asio::co_spawn(NetworkContext(rig_.network), socket->Receive(buffer, stop.Token()),
+                          [&](std::exception_ptr, WebSocket::ReceiveResult) { ended = true; });
+    EXPECT_EQ(peer_.WaitFor("pong "), "abc");
+    EXPECT_TRUE(peer_.WaitFor("ping").has_value());
+    EXPECT_TRUE(peer_.WaitFor("ping").has_value());  // the keep-alive goes on
+    stop.Cancel();
+    EXPECT_TRUE(nettest::PollUntil(rig_.loop, [&] { return ended.load(); }));
+    EXPECT_EQ(socket->GetState(), WebSocket::State::Aborted);
+}
+
+TEST_F(WsPeerTest, ServerCloseCodesAreReportedAndAnswered) {
+    for (const int code : {1000, 4001, 1011}) {
+        auto socket = Connect(base_ + "/close/" + std::to_string(code));
+        std::vector<std::uint8_t> buffer(64);
+        const auto result = RunFlow(rig_.loop, socket->Receive(buffer, {}));
+        EXPECT_EQ(result.type, WebSocket::MessageType::Close);
+        EXPECT_EQ(result.closeStatus, std::optional<std::uint16_t>(code));
+        EXPECT_EQ(result.closeDescription, "bye");
+        EXPECT_EQ(socket->GetState(), WebSocket::State::Closed);
+        RunFlow(rig_.loop, socket->CloseOutput(1000, "", {}));  // already answered: nothing more goes out
+        EXPECT_EQ(peer_.WaitFor("close "), std::to_string(code) + " bye");
+    }
+}
+
+TEST_F(WsPeerTest, ClientCloseCarriesStatusAndDescription) {
+    auto socket = Connect(base_ + "/echo");
+    RunFlow(rig_.loop, socket->CloseOutput(4000, "leave_world", {}));
+    EXPECT_EQ(socket->GetState(), WebSocket::State::CloseSent);
+    std::vector<std::uint8_t> buffer(64);
+    const auto result = RunFlow(rig_.loop, socket->Receive(buffer, {}));
+    EXPECT_EQ(result.type, WebSocket::MessageType::Close);
+    EXPECT_EQ(result.closeStatus, std::optional<std::uint16_t>(4000));  // the peer's answer
+    EXPECT_EQ(socket->GetState(), WebSocket::State::Closed);
+    EXPECT_EQ(peer_.WaitFor("close "), "4000 leave_world");
+    EXPECT_THROW(RunFlow(rig_.loop, socket->Send(buffer, WebSocket::MessageType::Binary, {})), WebSocketError);
+}
+
+}  // namespace
+}  // namespace quorvel
