@@ -41,16 +41,16 @@ Task<HttpResponse> SendRequest(MobileTransport& transport, HttpRequest request, 
     co_return std::move(*response);
 }
 
-Task<void> Send(MobileTransport& transport, const std::string& baseUrl, std::string_view route,
-                std::string_view method, const LauncherApi::RequestBody* body, const std::string& accessToken) {
+Task<void> Send(MobileTransport& transport, const std::string& baseUrl, std::string_view route, std::string_view method,
+                const LauncherApi::RequestBody* body, const std::string& accessToken) {
     CancellationSource deadline;
     deadline.CancelAfter(LauncherApi::RequestDeadlineSeconds);
     co_await SendRequest(transport, CreateRequest(baseUrl, route, method, body, accessToken), deadline.Token());
 }
 
 template <class T>
-Task<T> SendFor(MobileTransport& transport, const std::string& baseUrl, std::string_view route,
-                std::string_view method, const LauncherApi::RequestBody* body, const std::string& accessToken) {
+Task<T> SendFor(MobileTransport& transport, const std::string& baseUrl, std::string_view route, std::string_view method,
+                const LauncherApi::RequestBody* body, const std::string& accessToken) {
     CancellationSource deadline;
     deadline.CancelAfter(LauncherApi::RequestDeadlineSeconds);
     HttpResponse response =

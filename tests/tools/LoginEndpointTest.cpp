@@ -28,8 +28,8 @@ TEST(LoginEndpoint, RefusesMalformedRequests) {
 TEST(LoginEndpoint, RepliesInTheClientsScrambling) {
     const auto bytes = EncodeLoginReply("QzTeST 7 a:b:c:1.1.Ast\xC3\xA9r");
     ASSERT_EQ(bytes.back(), GameProtocol::LoginReplyEnd);
-    const auto list = GameProtocol::DecodeChannels(
-        GameProtocol::DecodeLoginReply(std::span(bytes).first(bytes.size() - 1)));
+    const auto list =
+        GameProtocol::DecodeChannels(GameProtocol::DecodeLoginReply(std::span(bytes).first(bytes.size() - 1)));
     EXPECT_EQ(list.sessionKey, 7);
     EXPECT_EQ(list.channels, std::vector<GameProtocol::Channel>{GameProtocol::Channel(1, 1, "Ast\xC3\xA9r")});
 }

@@ -57,9 +57,13 @@ struct Ticket {
     double expires = 0;
 };
 
-std::string Digest(std::string_view secret) { return Text::Hex(Crypto::Sha256(secret)); }
+std::string Digest(std::string_view secret) {
+    return Text::Hex(Crypto::Sha256(secret));
+}
 
-std::string RandomToken() { return Crypto::Base64UrlEncode(Crypto::RandomBytes(32)); }
+std::string RandomToken() {
+    return Crypto::Base64UrlEncode(Crypto::RandomBytes(32));
+}
 
 std::string Lower(std::string text) {
     for (auto& c : text) {
@@ -68,7 +72,9 @@ std::string Lower(std::string text) {
     return text;
 }
 
-HttpReply Status(int status) { return HttpReply{status, {}, {}}; }
+HttpReply Status(int status) {
+    return HttpReply{status, {}, {}};
+}
 
 HttpReply JsonReply(int status, const Json& body) {
     return HttpReply{status, {{"Content-Type", "application/json; charset=utf-8"}}, body.dump()};
@@ -113,8 +119,8 @@ bool IsEmail(std::string_view text) {
 bool IsUsername(std::string_view text) {
     if (text.size() < 3 || text.size() > 24) return false;
     for (const char c : text) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -170,12 +176,12 @@ struct AccountBackend::State {
     const Settings settings;
     const std::string unknownSaltSecret = RandomToken();
     mutable std::mutex mutex;
-    std::map<std::string, Account> accounts;  // by lower-case e-mail
-    std::map<std::string, SessionRecord> sessions;  // by access digest
+    std::map<std::string, Account> accounts;          // by lower-case e-mail
+    std::map<std::string, SessionRecord> sessions;    // by access digest
     std::map<std::string, std::string> refreshIndex;  // refresh digest -> access digest
-    std::map<std::string, Ticket> tickets;  // by token digest
-    std::map<std::string, std::string> mailbox;  // last code mailed, by lower-case e-mail
-    std::map<std::string, std::string> overrides;  // parameters handed out, by lower-case e-mail
+    std::map<std::string, Ticket> tickets;            // by token digest
+    std::map<std::string, std::string> mailbox;       // last code mailed, by lower-case e-mail
+    std::map<std::string, std::string> overrides;     // parameters handed out, by lower-case e-mail
     std::vector<HttpRequest> received;
     std::int32_t nextGameAccountId = 1;
 
@@ -433,7 +439,7 @@ HttpReply AccountBackend::Handle(const HttpRequest& request) {
 }
 
 std::optional<AccountBackend::TicketOwner> AccountBackend::RedeemTicket(const std::string& username,
-                                                                         const std::string& token) {
+                                                                        const std::string& token) {
     const std::lock_guard lock(state_->mutex);
     const auto found = state_->tickets.find(Digest(token));
     if (found == state_->tickets.end()) return std::nullopt;

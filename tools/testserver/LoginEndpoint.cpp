@@ -35,8 +35,8 @@ std::optional<LoginRequest> DecodeLoginRequest(std::span<const std::uint8_t> mes
     std::string text;
     for (const auto b : message.first(message.size() - 1)) text.push_back(static_cast<char>(UnscrambleRequestByte(b)));
     if (!text.starts_with(LoginRequestHeader) || !text.ends_with(" 0")) return std::nullopt;
-    const std::string_view body = std::string_view(text).substr(LoginRequestHeader.size(),
-                                                                  text.size() - LoginRequestHeader.size() - 2);
+    const std::string_view body =
+        std::string_view(text).substr(LoginRequestHeader.size(), text.size() - LoginRequestHeader.size() - 2);
     const auto separator = body.rfind(" 0000");
     if (separator == std::string_view::npos) return std::nullopt;
     auto token = DecodeToken(body.substr(separator + 5));
@@ -47,7 +47,8 @@ std::optional<LoginRequest> DecodeLoginRequest(std::span<const std::uint8_t> mes
 std::vector<std::uint8_t> EncodeLoginReply(std::string_view text) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() + 1);
-    for (const char c : text) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) + LoginReplyOffset));
+    for (const char c : text)
+        bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint8_t>(c) + LoginReplyOffset));
     bytes.push_back(LoginReplyEnd);
     return bytes;
 }
