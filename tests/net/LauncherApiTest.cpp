@@ -3,85 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/use_future.hpp>
 #include <chrono>
 #include <future>
-#include <thread>
 
-#include "net/MobileTransport.h"
-#include "platform/async/MainLoop.h"
-#include "platform/async/NetworkThread.h"
-#include "platform/core/Clock.h"
-#include "testserver/AccountBackend.h"
-#include "testserver/TestServer.h"
+#include "LauncherApiLoopback.h"
 
 namespace quorvel {
 namespace {
 
-using testserver::AccountBackend;
-
-constexpr const char* Email = "ann@example.org";
-constexpr const char* Password = "correct horse battery";
-
-class LauncherApiTest : public ::testing::Test {
+class LauncherApiTest : public nettest::LauncherApiLoopback {
 protected:
-    LauncherApiTest() {
-        server.OnHttp([this](const testserver::HttpRequest& request) { return backend.Handle(request); });
-        const std::string& pin = certificates.intermediatePem;
-        transport.LoadPins(std::vector<std::uint8_t>(pin.begin(), pin.end()));
-    }
-
-    static TransportSettings Settings(const testserver::TestCertificates& certificates) {
-        TransportSettings settings;
-        settings.apiHost = "localhost";
-        settings.extraTrustAnchors = {certificates.rootPem};
-        settings.systemTrust = false;
-        return settings;
-    }
-
-    // Runs the operation on the main loop, polling it as the frame loop would, until it completes.
-    template <class T>
-    T Run(Task<T> task) {
-        auto result = boost::asio::co_spawn(loop.Context(), std::move(task), boost::asio::use_future);
-        while (result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            loop.Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return result.get();
-    }
-
-    // The ApiException status the operation fails with; -1 when it succeeds.
-    template <class T>
-    std::int64_t StatusOf(Task<T> task) {
-        try {
-            Run(std::move(task));
-        } catch (const LauncherApi::ApiException& failure) {
-            return failure.Status();
-        }
-        return -1;
-    }
-
-    // Registers and verifies an account; returns its first session.
-    LauncherApi::Session Registered(const std::string& email, const std::string& username) {
-        Run(api.RequestRegistration(username, email, Password));
-        return Run(api.VerifyEmail(email, *backend.LastMailedCode(email)));
-    }
-
     int RequestsTo(std::string_view route) const {
         int count = 0;
         for (const auto& request : backend.Received()) count += request.target == "/api/v1" + std::string(route);
         return count;
     }
-
-    ManualClock clock;
-    MainLoop loop{clock};
-    NetworkThread network;
-    testserver::TestCertificates certificates = testserver::TestCertificates::Generate("LauncherApi");
-    AccountBackend backend{clock};  // outlives the server's connection threads that call it
-    testserver::TestServer server{certificates};
-    MobileTransport transport{network, Settings(certificates)};
-    LauncherApi api{transport, "localhost:" + std::to_string(server.Port())};
 };
 
 TEST_F(LauncherApiTest, RegistrationVerificationSignInRefreshAndSignOut) {
@@ -240,31 +176,34 @@ TEST_F(LauncherApiReplyTest, FailuresCarryTheirStatus) {
 }
 
 TEST_F(LauncherApiReplyTest, DeadlineGivesStatusZero) {
-    std::promise<void> release;
-    auto released = release.get_future().share();
-    server.OnHttp([released](const testserver::HttpRequest&) {
+    // Lets the handler go at the end, whatever the test's outcome, before the server joins its threads.
+    struct Release {
+        std::promise<void> promise;
+        ~Release() { promise.set_value(); }
+    } release;
+    auto released = release.promise.get_future().share();
+    server.OnHttp([this, released](const testserver::HttpRequest& request) {
+        backend.Handle(request);
         released.wait();
         return testserver::HttpReply{200, {}, "{}"};
     });
-    auto result = boost::asio::co_spawn(loop.Context(), api.GetGameAccounts("a"), boost::asio::use_future);
-    // Nothing happens before the deadline; at 12 s on the main loop's clock the request is abandoned.
-    for (int i = 0; i < 20; ++i) {
-        loop.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_NE(result.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    std::int64_t status = -1;
+    bool done = false;
+    boost::asio::co_spawn(loop.Context(), api.GetGameAccounts("a"), [&](std::exception_ptr failure, auto) {
+        try {
+            if (failure) std::rethrow_exception(failure);
+        } catch (const LauncherApi::ApiException& error) {
+            status = error.Status();
+        }
+        done = true;
+    });
+    // The request reaches the server and waits there; at 12 s on the main loop's clock it is abandoned.
+    ASSERT_TRUE(nettest::PollUntil(loop, [&] { return !backend.Received().empty(); }));
+    for (int i = 0; i < 10; ++i) loop.Poll();
+    EXPECT_FALSE(done);
     clock.Advance(LauncherApi::RequestDeadlineSeconds);
-    while (result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        loop.Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    release.set_value();
-    try {
-        result.get();
-        ADD_FAILURE() << "completed";
-    } catch (const LauncherApi::ApiException& failure) {
-        EXPECT_EQ(failure.Status(), 0);
-    }
+    EXPECT_TRUE(nettest::PollUntil(loop, [&] { return done; }));
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(LauncherApiTest, UnpinnedServerGivesStatusZero) {
