@@ -123,6 +123,9 @@ DesktopRuntime::~DesktopRuntime() {
 Engine& DesktopRuntime::GetEngine() {
     return state_->engine;
 }
+ui::Panel& DesktopRuntime::Panel() {
+    return state_->panel;
+}
 AudioDevice& DesktopRuntime::Audio() {
     return *state_->audio;
 }

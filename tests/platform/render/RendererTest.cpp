@@ -13,12 +13,9 @@
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/Texture.h"
+#include "support/RenderSupport.h"
 
 namespace quorvel {
-
-void PrintTo(Rgba8 c, std::ostream* os) {
-    *os << "rgba(" << +c.r << ", " << +c.g << ", " << +c.b << ", " << +c.a << ")";
-}
 
 namespace {
 
@@ -26,9 +23,8 @@ using ui::Color;
 using ui::DrawList;
 using ui::Rect;
 
-MATCHER_P(Near, expected, "") {
-    auto close = [](int a, int b) { return std::abs(a - b) <= 2; };
-    return close(arg.r, expected.r) && close(arg.g, expected.g) && close(arg.b, expected.b) && close(arg.a, expected.a);
+auto Near(Rgba8 expected) {
+    return NearColor(expected, 2);
 }
 
 constexpr Rgba8 Black{0, 0, 0, 255};
@@ -55,13 +51,6 @@ ui::Texture SolidTexture(Rgba8 c, int size = 2) {
     return ui::Texture(size, size, std::move(pixels));
 }
 
-// One context for the program. Creating it throws when EGL cannot give one, which fails each test (from the
-// fixture's constructor) rather than skipping it: a machine that cannot render headless must not look green.
-HeadlessGlContext& SharedContext() {
-    static HeadlessGlContext context;
-    return context;
-}
-
 class RendererTest : public ::testing::Test {
 protected:
     Snapshot Render(const DrawList& list, float panelScale = 1, Color clear = {0, 0, 0, 1}) {
@@ -70,7 +59,7 @@ protected:
         return Snapshot::Capture(target_.Target());
     }
 
-    HeadlessGlContext& context_ = SharedContext();
+    HeadlessGlContext& context_ = SharedGlContext();
     OffscreenTarget target_{64, 48};
     Renderer renderer_;
 };

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <ostream>
+
+#include "platform/render/HeadlessGlContext.h"
+#include "platform/render/Snapshot.h"
+
+namespace quorvel {
+
+// One headless GL context for a test program. Creating it throws when EGL cannot give one, which fails the
+// test that asked (from its fixture) instead of skipping it: a machine that cannot render must not look green.
+HeadlessGlContext& SharedGlContext();
+
+void PrintTo(Rgba8 color, std::ostream* os);
+
+// Each channel within `tolerance` of the expected colour.
+MATCHER_P2(NearColor, expected, tolerance, "") {
+    auto close = [&](int a, int b) { return std::abs(a - b) <= tolerance; };
+    return close(arg.r, expected.r) && close(arg.g, expected.g) && close(arg.b, expected.b) && close(arg.a, expected.a);
+}
+
+}  // namespace quorvel
