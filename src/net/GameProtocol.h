@@ -14,6 +14,13 @@ namespace quorvel::GameProtocol {
 
 inline constexpr std::string_view InvalidFrameMessage = "GameServer sent an invalid frame.";
 
+// The secure WebSocket endpoints of the login and game servers live under this path on the backend host.
+inline constexpr std::string_view MobileBasePath = "/api/v1/mobile/";
+// "wss://" + authority (the backend host, with ":port" when it is not 443) + MobileBasePath.
+inline std::string MobileEndpoint(std::string_view authority) {
+    return "wss://" + std::string(authority) + std::string(MobileBasePath);
+}
+
 // One client packet -> the bytes of one client frame (its UTF-8 bytes and a newline, every byte transformed
 // under the frame key; PreSessionKey selects the pre-session transform). An empty packet gives one byte.
 std::vector<std::uint8_t> EncodeGameFrame(std::string_view packet, int key);

@@ -264,9 +264,15 @@ TEST_F(WsPeerTest, AnswersPingsAndKeepsAlive) {
     // Started on the network thread, so it runs while this thread waits on the peer's output.
     boost::asio::co_spawn(NetworkContext(rig_.network), socket->Receive(buffer, stop.Token()),
                           [&](std::exception_ptr, WebSocket::ReceiveResult) { ended = true; });
-    EXPECT_EQ(peer_.WaitFor("pong "), "abc");
-    EXPECT_TRUE(peer_.WaitFor("ping").has_value());
-    EXPECT_TRUE(peer_.WaitFor("ping").has_value());  // the keep-alive goes on
+    // The answer to the peer's ping and at least two keep-alive pings, in whatever order they come.
+    bool answered = false;
+    int pings = 0;
+    while (!(answered && pings >= 2)) {
+        const auto line = peer_.ReadLine();
+        ASSERT_TRUE(line.has_value()) << "answered " << answered << ", pings " << pings;
+        answered = answered || *line == "pong abc";
+        pings += *line == "ping";
+    }
     stop.Cancel();
     EXPECT_TRUE(nettest::PollUntil(rig_.loop, [&] { return ended.load(); }));
     EXPECT_EQ(socket->GetState(), WebSocket::State::Aborted);

@@ -58,7 +58,8 @@ public:
         ws_.close(websocket::close_reason(static_cast<websocket::close_code>(code),
                                           beast::string_view(reason.data(), reason.size())),
                   error);
-        Throw(error, "close");
+        // A peer that drops the connection right after its close frame fails the TLS teardown, not the close.
+        if (!PeerClosed()) Throw(error, "close");
         return PeerClose();
     }
 
@@ -66,7 +67,7 @@ public:
         beast::flat_buffer buffer;
         beast::error_code error;
         ws_.read(buffer, error);
-        if (error == websocket::error::closed) return PeerClose();
+        if (error == websocket::error::closed || (error && PeerClosed())) return PeerClose();
         Throw(error, "read");
         Message message;
         message.kind = ws_.got_text() ? Message::Kind::Text : Message::Kind::Binary;
@@ -81,6 +82,8 @@ public:
     }
 
 private:
+    bool PeerClosed() const { return ws_.reason().code != websocket::close_code::none; }
+
     Message PeerClose() const {
         Message message;
         message.kind = Message::Kind::Close;

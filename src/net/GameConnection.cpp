@@ -1,0 +1,185 @@
+#include "net/GameConnection.h"
+
+#include <atomic>
+#include <boost/asio/awaitable.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <stdexcept>
+#include <vector>
+
+#include "net/GameFrameAssembler.h"
+#include "net/GameProtocol.h"
+#include "net/MobileGameSocket.h"
+#include "net/MobileTransport.h"
+#include "platform/async/AsyncLock.h"
+#include "platform/async/CancellationSource.h"
+#include "platform/async/ConcurrentQueue.h"
+#include "platform/async/NetworkContext.h"
+#include "platform/async/Spawn.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Text.h"
+
+namespace quorvel {
+
+// Everything the receive loop and unfinished sends share with the object; they hold it, so it outlives them.
+struct GameConnection::State {
+    std::unique_ptr<WebSocket> socket;
+    CancellationSource lifetime;
+    ConcurrentQueue<std::string> packets;  // counts waiting packets, their UTF-16 units and packets received
+    AsyncLock sending;
+    int key = 0;
+    std::atomic<bool> disposed{false};
+    std::atomic<bool> serverEnded{false};
+
+    bool Active() const { return !lifetime.IsCancellationRequested(); }
+};
+
+namespace {
+
+using State = GameConnection::State;
+
+bool SocketIs(const State& state, std::initializer_list<WebSocket::State> states) {
+    if (!state.socket) return false;
+    const auto now = state.socket->GetState();
+    for (const auto s : states) {
+        if (now == s) return true;
+    }
+    return false;
+}
+
+Task<void> SendFrame(State& state, std::string_view packet, int frameKey, CancellationToken cancellation) {
+    const auto frame = GameProtocol::EncodeGameFrame(packet, frameKey);
+    co_await state.socket->Send(frame, WebSocket::MessageType::Binary, cancellation);
+}
+
+Task<void> CloseOutput(std::shared_ptr<State> state, std::uint16_t status, std::string description) {
+    CancellationSource deadline;
+    deadline.CancelAfter(GameConnection::CloseDeadlineSeconds);
+    try {
+        const auto held = co_await state->sending.Acquire(deadline.Token());
+        if (SocketIs(*state, {WebSocket::State::Open, WebSocket::State::CloseReceived})) {
+            co_await state->socket->CloseOutput(status, std::move(description), deadline.Token());
+        }
+    } catch (const OperationCancelled&) {
+    } catch (const WebSocketError&) {
+    } catch (const std::logic_error&) {
+    }
+}
+
+// Hands one decoded frame to the main thread, or says the loop must end (a queue limit).
+bool Queue(State& state, std::span<const std::uint8_t> frame, std::string& text) {
+    if (state.packets.Count() >= GameConnection::MaxQueuedPackets) return false;
+    GameProtocol::DecodeGameFrame(frame, frame.size(), text);
+    const auto units = static_cast<std::int64_t>(Text::Utf16Length(text));
+    if (state.packets.Weight() + units > GameConnection::MaxQueuedCharacters) return false;
+    state.packets.Push(text, units);
+    return true;
+}
+
+Task<void> Receive(std::shared_ptr<State> state) {
+    std::vector<std::uint8_t> buffer(GameConnection::ReceiveBufferBytes);
+    GameFrameAssembler assembler(GameConnection::MaxPacketBytes);
+    std::string text;
+    std::exception_ptr unexpected;
+    try {
+        while (state->Active()) {
+            const auto received = co_await state->socket->Receive(buffer, state->lifetime.Token());
+            if (received.type == WebSocket::MessageType::Close) {
+                state->serverEnded = received.closeStatus == std::optional<std::uint16_t>(1000);
+                co_await CloseOutput(state, received.closeStatus.value_or(1000), "");
+                break;
+            }
+            if (received.type == WebSocket::MessageType::Text) break;
+            const bool going = assembler.Feed(std::span(buffer).first(received.count),
+                                              [&](auto frame) { return Queue(*state, frame, text); });
+            if (!going) break;
+        }
+    } catch (const OperationCancelled&) {
+    } catch (const WebSocketError&) {
+    } catch (const InvalidDataError&) {
+    } catch (...) {
+        unexpected = std::current_exception();
+    }
+    // Whatever ended the loop ends the connection: no close frame, and what is queued stays readable.
+    state->lifetime.Cancel();
+    state->socket->Abort();
+    if (unexpected) std::rethrow_exception(unexpected);
+}
+
+}  // namespace
+
+GameConnection::GameConnection(MobileTransport& transport, std::string authority)
+    : transport_(transport), authority_(std::move(authority)), state_(std::make_shared<State>()) {}
+
+GameConnection::~GameConnection() {
+    Dispose();
+}
+
+Task<void> GameConnection::Connect(LauncherApi::GameTicket ticket, int sessionKey, GameProtocol::Channel channel) {
+    const auto state = state_;
+    const std::string address =
+        Text::Format("{0}channels/{1}/{2}", GameProtocol::MobileEndpoint(authority_), channel.WorldId, channel.Id);
+    auto deadline = CancellationSource::LinkedTo({state->lifetime.Token()});
+    deadline.CancelAfter(ConnectDeadlineSeconds);
+    auto socket = co_await MobileGameSocket::Connect(transport_, address, deadline.Token());
+    if (state->disposed) throw OperationCancelled();
+    state->socket = std::move(socket);
+    state->key = sessionKey;
+    // Nothing else can send before Connect completes, so the opening frames need no send lock.
+    co_await SendFrame(*state, Text::Format("{0}", sessionKey), GameProtocol::PreSessionKey, deadline.Token());
+    co_await SendFrame(*state, ticket.username, state->key, deadline.Token());
+    co_await SendFrame(*state, ticket.token, state->key, deadline.Token());
+    Spawn(NetworkContext(transport_.Network()).get_executor(), Receive(state), "GameConnection receive loop");
+}
+
+Task<bool> GameConnection::Send(std::string packet, std::optional<std::string> preceding) {
+    const auto state = state_;
+    if (!state->Active() || !SocketIs(*state, {WebSocket::State::Open})) co_return false;
+    auto deadline = CancellationSource::LinkedTo({state->lifetime.Token()});
+    deadline.CancelAfter(SendDeadlineSeconds);
+    try {
+        const auto held = co_await state->sending.Acquire(deadline.Token());
+        if (preceding) co_await SendFrame(*state, *preceding, state->key, deadline.Token());
+        co_await SendFrame(*state, packet, state->key, deadline.Token());
+    } catch (const OperationCancelled&) {
+        co_return false;
+    } catch (const WebSocketError&) {
+        co_return false;
+    } catch (const std::logic_error&) {
+        co_return false;
+    }
+    co_return true;
+}
+
+bool GameConnection::TryRead(std::string& packet) {
+    return state_->packets.TryPop(packet);
+}
+
+bool GameConnection::Active() const {
+    return state_->Active();
+}
+
+bool GameConnection::ServerEnded() const {
+    return state_->serverEnded.load();
+}
+
+int GameConnection::ReceivedPackets() const {
+    return static_cast<int>(state_->packets.TotalPushed());
+}
+
+Task<void> GameConnection::CloseOutput(std::uint16_t status, std::string description) {
+    co_await quorvel::CloseOutput(state_, status, std::move(description));
+}
+
+Task<void> GameConnection::Leave() {
+    co_await CloseOutput(PlayerLeft, "leave_world");
+    Dispose();
+}
+
+void GameConnection::Dispose() {
+    if (state_->disposed.exchange(true)) return;
+    state_->lifetime.Cancel();
+    if (state_->socket) state_->socket->Abort();
+}
+
+}  // namespace quorvel

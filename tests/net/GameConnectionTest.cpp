@@ -1,0 +1,358 @@
+#include "net/GameConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/awaitable.hpp>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "NetTesting.h"
+#include "net/MobileTransport.h"
+#include "platform/async/Spawn.h"
+#include "testserver/GameEndpoint.h"
+#include "testserver/TestServer.h"
+
+namespace quorvel {
+namespace {
+
+using nettest::PollUntil;
+using nettest::RunFlow;
+using testserver::WebSocketSession;
+using Bytes = std::vector<std::uint8_t>;
+
+// What the stand-in game server saw, written on its connection thread.
+struct ServerSide {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::string path;
+    testserver::OpeningFrames opening;
+    std::vector<std::string> packets;
+    std::optional<WebSocketSession::Message> close;
+    bool lost = false;
+
+    template <class Update>
+    void Record(Update update) {
+        {
+            std::lock_guard lock(mutex);
+            update();
+        }
+        changed.notify_all();
+    }
+    template <class Predicate>
+    bool WaitFor(Predicate done) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(20), done);
+    }
+};
+
+class GameConnectionTest : public testing::Test {
+protected:
+    using Script = std::function<void(WebSocketSession&)>;
+
+    GameConnectionTest() : chain_(testserver::TestCertificates::Generate()), server_(chain_) {
+        transport_ = std::make_unique<MobileTransport>(
+            network_,
+            TransportSettings{.apiHost = "localhost", .extraTrustAnchors = {chain_.rootPem}, .systemTrust = false});
+        transport_->LoadPins(Bytes(chain_.rootPem.begin(), chain_.rootPem.end()));
+        connection_ = std::make_unique<GameConnection>(*transport_, "localhost:" + std::to_string(server_.Port()));
+        server_.OnWebSocket([this](WebSocketSession& session) { Serve(session); });
+    }
+
+    ~GameConnectionTest() override {
+        connection_.reset();
+        server_.OnWebSocket({});
+    }
+
+    // Reads the opening frames, runs the test's script, then records packets until the client closes or goes.
+    void Serve(WebSocketSession& session) {
+        const auto opening = testserver::ReadOpeningFrames(session);
+        side_.Record([&] {
+            side_.path = session.Path();
+            side_.opening = opening;
+        });
+        if (script_) script_(session);
+        try {
+            for (;;) {
+                auto message = session.Read();
+                if (message.kind == WebSocketSession::Message::Kind::Close) {
+                    side_.Record([&] { side_.close = message; });
+                    return;
+                }
+                const auto packet = testserver::DecodeClientFrame(message.bytes, opening.sessionKey);
+                side_.Record([&] { side_.packets.push_back(packet); });
+            }
+        } catch (const std::exception&) {
+            side_.Record([&] { side_.lost = true; });
+        }
+    }
+
+    void Connect() {
+        RunFlow(loop_, connection_->Connect({.username = "yrsa", .token = "t0k3n", .expiresAt = ""}, 4321,
+                                            GameProtocol::Channel(3, 7, "Aster")));
+    }
+
+    bool Send(std::string packet, std::optional<std::string> preceding = std::nullopt) {
+        return RunFlow(loop_, connection_->Send(std::move(packet), std::move(preceding)));
+    }
+
+    std::vector<std::string> ReadAll() {
+        std::vector<std::string> packets;
+        std::string packet;
+        while (connection_->TryRead(packet)) packets.push_back(packet);
+        return packets;
+    }
+
+    bool WaitUntilEnded() {
+        return PollUntil(loop_, [&] { return !connection_->Active(); });
+    }
+    bool WaitUntilReceived(int count) {
+        return PollUntil(loop_, [&] { return connection_->ReceivedPackets() >= count || !connection_->Active(); });
+    }
+
+    testserver::TestCertificates chain_;
+    testserver::TestServer server_;
+    ManualClock clock_;
+    MainLoop loop_{clock_};
+    NetworkThread network_;
+    std::unique_ptr<MobileTransport> transport_;
+    std::unique_ptr<GameConnection> connection_;
+    ServerSide side_;
+    Script script_;
+};
+
+TEST_F(GameConnectionTest, OpensWithThreeFramesAndQueuesWhatTheServerSends) {
+    script_ = [](WebSocketSession& session) {
+        session.SendBinary(testserver::ServerStream({"clist_start 0", "clist 0 Yrsa 1 2", "clist_end"}));
+        // One frame over three messages, then frame ends with nothing between them.
+        const auto split = testserver::ServerStream({"say caf\xC3\xA9 42"}, testserver::Chunking::Raw);
+        session.SendBinary(std::span(split).first(3));
+        session.SendBinary(std::span(split).subspan(3, 4));
+        session.SendBinary(std::span(split).subspan(7));
+        session.SendBinary(Bytes{0xFF, 0xFF});
+    };
+    Connect();
+    ASSERT_TRUE(side_.WaitFor([&] { return !side_.path.empty(); }));
+    EXPECT_EQ(side_.path, "/api/v1/mobile/channels/3/7");
+    EXPECT_EQ(side_.opening.sessionKey, 4321);
+    EXPECT_EQ(side_.opening.username, "yrsa");
+    EXPECT_EQ(side_.opening.token, "t0k3n");
+    ASSERT_TRUE(WaitUntilReceived(4));
+    EXPECT_EQ(ReadAll(),
+              (std::vector<std::string>{"clist_start 0", "clist 0 Yrsa 1 2", "clist_end", "say caf\xC3\xA9 42"}));
+    std::string none;
+    EXPECT_FALSE(connection_->TryRead(none));
+    EXPECT_EQ(connection_->ReceivedPackets(), 4);
+    EXPECT_TRUE(connection_->Active());
+}
+
+TEST_F(GameConnectionTest, PrecedingPacketsStayBackToBackWhileSendsRace) {
+    Connect();
+    constexpr int Pairs = 40;
+    int done = 0;
+    bool allSent = true;
+    for (int i = 0; i < Pairs; ++i) {
+        boost::asio::co_spawn(loop_.Context(), connection_->Send("walk " + std::to_string(i), "0"),
+                              [&](std::exception_ptr failure, bool sent) {
+                                  allSent = allSent && sent && !failure;
+                                  ++done;
+                              });
+    }
+    ASSERT_TRUE(PollUntil(loop_, [&] { return done == Pairs; }));
+    EXPECT_TRUE(allSent);
+    ASSERT_TRUE(side_.WaitFor([&] { return side_.packets.size() == 2 * Pairs; }));
+    std::lock_guard lock(side_.mutex);
+    std::set<std::string> walks;
+    for (std::size_t i = 0; i < side_.packets.size(); i += 2) {
+        EXPECT_EQ(side_.packets[i], "0");
+        EXPECT_TRUE(side_.packets[i + 1].starts_with("walk ")) << side_.packets[i + 1];
+        walks.insert(side_.packets[i + 1]);
+    }
+    EXPECT_EQ(walks.size(), static_cast<std::size_t>(Pairs));
+}
+
+Bytes RawFrameBytes(std::size_t chunks) {
+    // Raw chunks of 127 'a' (128 bytes each), no frame end.
+    Bytes bytes;
+    for (std::size_t i = 0; i < chunks; ++i) {
+        const auto chunk = testserver::EncodeServerFrame(std::string(127, 'a'), testserver::Chunking::Raw);
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    }
+    return bytes;
+}
+
+struct LimitCase {
+    const char* name;
+    std::function<void(WebSocketSession&)> send;
+    int received;  // packets queued in the end
+    bool active;
+};
+
+class GameConnectionLimits : public GameConnectionTest, public testing::WithParamInterface<LimitCase> {};
+
+TEST_P(GameConnectionLimits, EndOnlyPastTheLimit) {
+    script_ = GetParam().send;
+    Connect();
+    if (GetParam().active) {
+        ASSERT_TRUE(WaitUntilReceived(GetParam().received));
+    } else {
+        ASSERT_TRUE(WaitUntilEnded());
+    }
+    EXPECT_EQ(connection_->ReceivedPackets(), GetParam().received);
+    EXPECT_EQ(connection_->Active(), GetParam().active);
+    EXPECT_FALSE(connection_->ServerEnded());
+    EXPECT_EQ(static_cast<int>(ReadAll().size()), GetParam().received);  // what was queued stays readable
+}
+
+void Frames(WebSocketSession& session, int count, const std::string& packet) {
+    Bytes stream;
+    for (int i = 0; i < count; ++i) testserver::AppendServerFrame(stream, packet);
+    session.SendBinary(stream);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, GameConnectionLimits,
+    testing::Values(LimitCase{"FrameOfExactlyTheLimit",
+                              [](WebSocketSession& s) {
+                                  auto bytes = RawFrameBytes(4096);  // 524288 bytes
+                                  bytes.push_back(0xFF);
+                                  s.SendBinary(bytes);
+                              },
+                              1, true},
+                    LimitCase{"FrameOneByteOver",
+                              [](WebSocketSession& s) {
+                                  auto bytes = RawFrameBytes(4096);
+                                  bytes.push_back(0x01);
+                                  s.SendBinary(bytes);
+                              },
+                              0, false},
+                    LimitCase{"FullPacketQueue", [](WebSocketSession& s) { Frames(s, 4096, "0"); }, 4096, true},
+                    LimitCase{"PacketPastAFullQueue", [](WebSocketSession& s) { Frames(s, 4097, "0"); }, 4096, false},
+                    LimitCase{"CharactersUpToTheLimit",
+                              [](WebSocketSession& s) { Frames(s, 8, std::string(524288, '7')); }, 8, true},
+                    LimitCase{"OneCharacterOver",
+                              [](WebSocketSession& s) {
+                                  Frames(s, 8, std::string(524288, '7'));
+                                  Frames(s, 1, "8");
+                              },
+                              8, false},
+                    LimitCase{"TextMessage",
+                              [](WebSocketSession& s) {
+                                  Frames(s, 1, "0");
+                                  s.SendText("hello");
+                              },
+                              1, false},
+                    LimitCase{"Garbage",
+                              [](WebSocketSession& s) {
+                                  s.SendBinary(Bytes{0x00, 0x10, 0xFF});
+                              },
+                              0, false},
+                    LimitCase{"InvalidFrameAfterGoodOnes",
+                              [](WebSocketSession& s) {
+                                  Frames(s, 2, "1");
+                                  s.SendBinary(Bytes{0x81, 0x00, 0xFF});
+                              },
+                              2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameConnectionTest, ServerCloseIsEchoedAndOnly1000CountsAsEnded) {
+    for (const std::uint16_t status : {std::uint16_t{1000}, std::uint16_t{4001}}) {
+        side_.Record([&] { side_.close.reset(); });
+        connection_ = std::make_unique<GameConnection>(*transport_, "localhost:" + std::to_string(server_.Port()));
+        std::optional<WebSocketSession::Message> echo;
+        script_ = [&](WebSocketSession& s) {
+            const auto answer = s.Close(status, "");
+            side_.Record([&] { echo = answer; });
+        };
+        Connect();
+        ASSERT_TRUE(WaitUntilEnded());
+        EXPECT_EQ(connection_->ServerEnded(), status == 1000);
+        ASSERT_TRUE(side_.WaitFor([&] { return echo.has_value(); }));
+        EXPECT_EQ(echo->closeCode, std::optional<std::uint16_t>(status));
+        EXPECT_EQ(echo->closeReason, "");
+    }
+}
+
+TEST_F(GameConnectionTest, SendOnAnEndedConnectionIsFalseAndSendsNothing) {
+    script_ = [](WebSocketSession& s) { s.SendText("bye"); };
+    Connect();
+    ASSERT_TRUE(WaitUntilEnded());
+    EXPECT_FALSE(Send("walk 1 2"));
+    EXPECT_FALSE(Send("walk 1 2", "0"));
+    ASSERT_TRUE(side_.WaitFor([&] { return side_.lost || side_.close.has_value(); }));
+    std::lock_guard lock(side_.mutex);
+    EXPECT_TRUE(side_.packets.empty());
+}
+
+TEST_F(GameConnectionTest, LeaveSendsTheLeavingCloseAndDisposes) {
+    Connect();
+    EXPECT_TRUE(Send("0"));
+    RunFlow(loop_, connection_->Leave());
+    EXPECT_FALSE(connection_->Active());
+    ASSERT_TRUE(side_.WaitFor([&] { return side_.close.has_value() || side_.lost; }));
+    {
+        std::lock_guard lock(side_.mutex);
+        ASSERT_TRUE(side_.close.has_value());
+        EXPECT_EQ(side_.close->closeCode, std::optional<std::uint16_t>(GameConnection::PlayerLeft));
+        EXPECT_EQ(side_.close->closeReason, "leave_world");
+        EXPECT_EQ(side_.packets, std::vector<std::string>{"0"});
+    }
+    // Once ended: leaving again sends nothing and a second Dispose does nothing.
+    RunFlow(loop_, connection_->Leave());
+    connection_->Dispose();
+    EXPECT_FALSE(Send("0"));
+}
+
+TEST_F(GameConnectionTest, DisposeDuringConnectFailsItAsCancelled) {
+    bool failedCancelled = false;
+    bool done = false;
+    boost::asio::co_spawn(
+        loop_.Context(),
+        connection_->Connect({.username = "u", .token = "t", .expiresAt = ""}, 1, GameProtocol::Channel(1, 1, "W")),
+        [&](std::exception_ptr failure) {
+            try {
+                if (failure) std::rethrow_exception(failure);
+            } catch (const OperationCancelled&) {
+                failedCancelled = true;
+            } catch (...) {
+            }
+            done = true;
+        });
+    loop_.Poll();
+    connection_->Dispose();
+    ASSERT_TRUE(PollUntil(loop_, [&] { return done; }));
+    EXPECT_TRUE(failedCancelled);
+    EXPECT_FALSE(connection_->Active());
+}
+
+// A send cut off by its deadline must not leave half a frame for a later frame to follow.
+TEST_F(GameConnectionTest, SendCutOffByItsDeadlineAbortsTheSocket) {
+    std::mutex gate;
+    gate.lock();  // the server reads nothing until the test lets it
+    script_ = [&](WebSocketSession&) { std::lock_guard wait(gate); };
+    Connect();
+    bool done = false;
+    bool sent = true;
+    // Far more than the socket buffers take, so the write is still going when the deadline passes.
+    boost::asio::co_spawn(loop_.Context(), connection_->Send(std::string(24 << 20, 'x')),
+                          [&](std::exception_ptr, bool result) {
+                              sent = result;
+                              done = true;
+                          });
+    for (int i = 0; i < 50; ++i) loop_.Poll();
+    EXPECT_FALSE(done);
+    clock_.Advance(GameConnection::SendDeadlineSeconds + 0.1);
+    ASSERT_TRUE(PollUntil(loop_, [&] { return done; }));
+    EXPECT_FALSE(sent);
+    EXPECT_FALSE(Send("after"));
+    gate.unlock();
+    ASSERT_TRUE(side_.WaitFor([&] { return side_.lost || side_.close.has_value(); }));
+    std::lock_guard lock(side_.mutex);
+    EXPECT_TRUE(side_.packets.empty());
+    EXPECT_TRUE(side_.lost);
+}
+
+}  // namespace
+}  // namespace quorvel
