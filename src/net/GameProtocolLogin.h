@@ -8,10 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "net/LauncherApi.h"
+#include "platform/async/Task.h"
 #include "platform/core/Errors.h"
 
 // The login exchange with the login server: one scrambled request carrying the game ticket, one scrambled reply
 // with the session key and the channel list, or a refusal. Everything here is a plain value, safe on any thread.
+namespace quorvel {
+class MobileTransport;
+}
+
 namespace quorvel::GameProtocol {
 
 inline constexpr std::string_view LoginPath = "/api/v1/mobile/login";
@@ -71,5 +77,11 @@ std::string DecodeLoginReply(std::span<const std::uint8_t> bytes);
 // Parses a reply text. Throws LoginRejection for "fail"/"faili" and InvalidDataError(InvalidChannelListMessage)
 // for anything that is not an accepted reply; malformed channel entries are skipped.
 ChannelList DecodeChannels(std::string_view reply);
+
+// The login exchange with the login server at "wss://" authority LoginPath, within 12 s: trades the ticket for
+// the session key and the channels. Throws InvalidDataError (incomplete ticket, before any network use;
+// incomplete reply; invalid channel list), LoginRejection, OperationCancelled at the deadline, or the
+// WebSocketError of the connection, send or receive. The socket is dropped at the end without a close handshake.
+Task<ChannelList> ReadChannels(MobileTransport& transport, std::string authority, LauncherApi::GameTicket ticket);
 
 }  // namespace quorvel::GameProtocol
