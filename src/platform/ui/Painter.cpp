@@ -41,15 +41,18 @@ void FlattenCubic(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float tolerance, int depth
     FlattenCubic(middle, p123, p23, p3, tolerance, depth + 1, out);
 }
 
+// Points this close are one: a segment shorter than this has no direction worth stroking.
+bool Near(Vec2 a, Vec2 b) {
+    return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f;
+}
+
 // The points without repeats (nor, for a closed outline, a last point equal to the first).
 void Distinct(std::span<const Vec2> points, bool closed, std::vector<Vec2>& out) {
     out.clear();
     for (Vec2 p : points) {
-        if (out.empty() || !(std::abs(p.x - out.back().x) < 1e-6f && std::abs(p.y - out.back().y) < 1e-6f)) {
-            out.push_back(p);
-        }
+        if (out.empty() || !Near(p, out.back())) out.push_back(p);
     }
-    if (closed && out.size() > 1 && out.front() == out.back()) out.pop_back();
+    while (closed && out.size() > 1 && Near(out.front(), out.back())) out.pop_back();
 }
 
 }  // namespace
@@ -134,7 +137,12 @@ void Painter::Arc(Vec2 center, float radius, float startAngle, float endAngle, b
     Vec2 start = center + Vec2{std::cos(startAngle), std::sin(startAngle)} * radius;
     LineTo(start);
     int steps = ArcSegments(radius, sweep, Tolerance());
+    bool fullCircle = std::abs(sweep) >= 2 * Pi;
     for (int k = 1; k <= steps; ++k) {
+        if (k == steps && fullCircle) {  // end exactly where it began, whatever the rounding of sin and cos
+            points_.push_back(start);
+            break;
+        }
         float angle = startAngle + sweep * k / steps;
         points_.push_back(center + Vec2{std::cos(angle), std::sin(angle)} * radius);
     }

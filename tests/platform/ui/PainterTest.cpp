@@ -114,6 +114,14 @@ TEST_F(PainterTest, DashesCoverTheirShareOfTheLine) {
 
 TEST_F(PainterTest, ClosedStrokeIsARing) {
     EXPECT_NEAR(StrokeArea({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {.width = 10}, true), 110 * 110 - 90 * 90, 1e-3);
+    // A stroked circle is an annulus: 2π x radius x width, its flattened joins never overlapping.
+    for (LineJoin join : {LineJoin::Miter, LineJoin::Round, LineJoin::Bevel}) {
+        list.Clear();
+        painter.BeginPath();
+        painter.Circle({100, 100}, 50);
+        painter.Stroke(white, {.width = 10, .join = join});
+        EXPECT_NEAR(Area(list), 2 * Pi * 50 * 10, CurveSlack(4 * Pi * 50)) << int(join);
+    }
     // A sharp turn on short segments still covers at least the segments' own area.
     EXPECT_GT(StrokeArea({{0, 0}, {10, 0}, {0, 1}}, {.width = 8}), 8 * 10);
 }
