@@ -230,6 +230,7 @@ Element& Element::Insert(std::size_t index, std::shared_ptr<Element> child) {
     ref.EnabledChangedRecursive();
     ref.MarkSubtreeStyleDirty();
     ref.layoutDirty_ = true;
+    ref.worldDirty_ = true;
     MarkLayoutDirtyUp();
     if (panel_) ref.SetPanelRecursive(panel_);
     return ref;

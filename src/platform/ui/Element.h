@@ -252,6 +252,7 @@ private:
     int subtreeSheets_ = 0;  // sheets attached to this element and its descendants
     ComputedStyle computed_;
     std::vector<MatchedRule> matched_;
+    bool styled_ = false;  // computed_ holds values from a style update
     bool styleDirty_ = true;
     bool rematch_ = true;
     bool rematchDescendants_ = false;
@@ -272,6 +273,7 @@ private:
     Rect layout_;
     Transform2D world_;
     bool layoutDirty_ = true;
+    bool worldDirty_ = true;  // layout moved this box or its children since the world transforms were updated
     struct LayoutCache;
     std::unique_ptr<LayoutCache> layoutCache_;
     MeasureFunction measure_;

@@ -44,10 +44,21 @@ struct Element::LayoutCache {
         nextSlot = 0;
         hasLayout = false;
     }
+    // An exact request for the size an open-ended measurement produced gives that same result.
+    static bool AxisMatches(float want, MeasureMode wantMode, float had, MeasureMode hadMode, float result) {
+        if (wantMode == hadMode && Key::Same(want, had)) return true;
+        return wantMode == MeasureMode::Exactly && hadMode != MeasureMode::Exactly && std::abs(want - result) < 1e-4f &&
+               (hadMode == MeasureMode::Undefined || want <= had + 1e-4f);
+    }
+    static bool Matches(const Key& want, const Entry& entry) {
+        return Key::Same(want.ownerWidth, entry.key.ownerWidth) && Key::Same(want.ownerHeight, entry.key.ownerHeight) &&
+               AxisMatches(want.width, want.widthMode, entry.key.width, entry.key.widthMode, entry.size.x) &&
+               AxisMatches(want.height, want.heightMode, entry.key.height, entry.key.heightMode, entry.size.y);
+    }
     const Vec2* Find(const Key& key) const {
         if (hasLayout && layout.key == key) return &layout.size;
         for (std::size_t i = 0; i < measureCount; ++i)
-            if (measures[i].key == key) return &measures[i].size;
+            if (Matches(key, measures[i])) return &measures[i].size;
         return nullptr;
     }
     void Store(const Key& key, Vec2 size) {

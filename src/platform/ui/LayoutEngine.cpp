@@ -68,6 +68,12 @@ Resolved ResolveBox(const ComputedStyle::Box& box, float ownerWidth) {
 
 }  // namespace
 
+struct LayoutEngine::Line {
+    std::size_t begin, end;
+    float cross = 0;
+    float offset = 0;
+};
+
 struct LayoutEngine::Item {
     Element* element;
     const ComputedStyle::Box* box;
@@ -88,6 +94,19 @@ struct LayoutEngine::Item {
     float MarginsCross() const { return marginCrossStart + marginCrossEnd; }
 };
 
+struct LayoutEngine::Scratch {
+    std::vector<Item> items;
+    std::vector<Line> lines;
+};
+
+LayoutEngine::LayoutEngine() = default;
+LayoutEngine::~LayoutEngine() = default;
+
+LayoutEngine::Scratch& LayoutEngine::Enter() {
+    if (scratch_.size() <= depth_) scratch_.push_back(std::make_unique<Scratch>());
+    return *scratch_[depth_++];
+}
+
 void LayoutEngine::Run(Element& root, Vec2 size) {
     stats_ = {};
     if (root.layoutDirty_ || !root.layoutCache_->hasLayout || root.layout_.width != size.x ||
@@ -96,7 +115,7 @@ void LayoutEngine::Run(Element& root, Vec2 size) {
         Place(root, {0, 0, size.x, size.y});
         Node(root, size.x, MeasureMode::Exactly, size.y, MeasureMode::Exactly, size.x, size.y, true);
     }
-    UpdateWorld(root, Transform2D{});
+    UpdateWorld(root, Transform2D{}, false);
     auto moved = std::move(moved_);
     moved_.clear();
     for (auto& m : moved) {
@@ -123,6 +142,7 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
             return cache.layout.size;
         }
         Vec2 size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, true);
+        e.worldDirty_ = true;  // children may have moved
         cache.layout = {key, size};
         cache.hasLayout = true;
         e.layoutDirty_ = false;
@@ -141,6 +161,7 @@ void LayoutEngine::Place(Element& child, Rect rect) {
     });
     if (listens) moved_.push_back({child.weak_from_this(), child.layout_});
     child.layout_ = rect;
+    child.worldDirty_ = true;
 }
 
 Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
@@ -168,9 +189,11 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     const float innerAvailH = hm == MeasureMode::Undefined ? Nan : std::max(0.f, availH - pbH);
 
     if (e.measure_) {
+        if (wm == MeasureMode::Exactly && hm == MeasureMode::Exactly) return finish(0, 0);
         Vec2 content = e.measure_(innerAvailW, wm, innerAvailH, hm);
         return finish(content.x, content.y);
     }
+    if (e.children_.empty()) return finish(0, 0);
 
     const bool row = IsRow(box.flexDirection);
     const bool reverse = IsReverse(box.flexDirection);
@@ -191,8 +214,14 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     const float gapCross = OrZero(Resolve(row ? box.rowGap : box.columnGap, innerCrossDefinite));
 
     // --- items and their hypothetical main sizes ---
-    std::vector<Item> items;
-    items.reserve(e.children_.size());
+    // Scratch lists reused by depth: the recursion below needs its own.
+    Scratch& scratch = Enter();
+    struct Leave {
+        LayoutEngine& engine;
+        ~Leave() { --engine.depth_; }
+    } leave{*this};
+    std::vector<Item>& items = scratch.items;
+    items.clear();
     for (auto& childPtr : e.children_) {
         Element& child = *childPtr;
         const auto& cb = child.computed_.box;
@@ -256,12 +285,8 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     }
 
     // --- lines ---
-    struct Line {
-        std::size_t begin, end;
-        float cross = 0;
-        float offset = 0;
-    };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = scratch.lines;
+    lines.clear();
     float breakLimit = Defined(innerAvailMain) ? innerAvailMain : Infinity;
     if (mainMode != MeasureMode::Exactly && Defined(ownMaxMain)) breakLimit = std::min(breakLimit, ownMaxMain);
     {
@@ -601,7 +626,10 @@ void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size,
     Node(child, w, MeasureMode::Exactly, h, MeasureMode::Exactly, cbW, cbH, true);
 }
 
-void LayoutEngine::UpdateWorld(Element& e, const Transform2D& parent) {
+// Walks only where layout ran or a box moved (and below boxes whose world transform changed).
+void LayoutEngine::UpdateWorld(Element& e, const Transform2D& parent, bool parentChanged) {
+    if (!parentChanged && !e.worldDirty_) return;
+    e.worldDirty_ = false;
     const auto& t = e.computed_.transform;
     Transform2D local = Transform2D::Translation({e.layout_.x, e.layout_.y});
     if (!t.IsIdentity()) {
@@ -611,9 +639,11 @@ void LayoutEngine::UpdateWorld(Element& e, const Transform2D& parent) {
         local = local * Transform2D::Translation(origin + shift) * Transform2D::Rotation(t.rotate) *
                 Transform2D::Scaling(t.scale) * Transform2D::Translation(Vec2{} - origin);
     }
-    e.world_ = parent * local;
+    Transform2D world = parent * local;
+    bool changed = !(world == e.world_);
+    e.world_ = world;
     for (auto& child : e.children_)
-        if (child->computed_.box.display != Display::None) UpdateWorld(*child, e.world_);
+        if (child->computed_.box.display != Display::None) UpdateWorld(*child, e.world_, changed);
 }
 
 }  // namespace quorvel::ui

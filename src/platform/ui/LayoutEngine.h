@@ -16,6 +16,11 @@ namespace quorvel::ui {
 // a frame relayouts only what changed.
 class LayoutEngine {
 public:
+    LayoutEngine();
+    ~LayoutEngine();
+    LayoutEngine(const LayoutEngine&) = delete;
+    LayoutEngine& operator=(const LayoutEngine&) = delete;
+
     // Lays out the tree under root in a box of the given size, then updates world transforms and sends
     // GeometryChangedEvent to elements whose rectangle changed (when they listen for it).
     void Run(Element& root, Vec2 size);
@@ -28,14 +33,19 @@ public:
 
 private:
     struct Item;
+    struct Line;
+    struct Scratch;
+    Scratch& Enter();
     Vec2 Node(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
               float ownerHeight, bool perform);
     Vec2 Flex(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
               float ownerHeight, bool perform);
     void LayoutAbsolute(Element& container, Element& child, Vec2 size, bool row);
     void Place(Element& child, Rect rect);
-    void UpdateWorld(Element& e, const struct Transform2D& parent);
+    void UpdateWorld(Element& e, const struct Transform2D& parent, bool parentChanged);
 
+    std::vector<std::unique_ptr<Scratch>> scratch_;
+    std::size_t depth_ = 0;
     std::uint64_t generation_ = 0;
     Stats stats_;
     struct Moved {

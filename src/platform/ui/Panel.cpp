@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Time.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/DrawListBuilder.h"
 #include "platform/ui/ScheduledItem.h"
+#include "platform/ui/TextEngine.h"
 
 namespace quorvel::ui {
 namespace {
@@ -431,12 +434,17 @@ void Panel::RunScheduled() {
 void Panel::Update(double time) {
     now_ = time;
     RunScheduled();
+    if (text_) text_->SetRasterScale(scale_);
     styles_.Update(*root_);
     layout_.Run(*root_, Size());
 }
 
+void Panel::Update(const Time& time) {
+    Update(time.UnscaledTime());
+}
+
 void Panel::BuildDrawList(DrawList& list) {
-    list.Clear();
+    DrawListBuilder(text_).Build(*root_, list);
     repaint_ = false;
 }
 

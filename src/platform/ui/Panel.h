@@ -14,6 +14,10 @@
 #include "platform/ui/LayoutEngine.h"
 #include "platform/ui/StyleEngine.h"
 
+namespace quorvel {
+class Time;
+}
+
 namespace quorvel::ui {
 
 class DrawList;
@@ -82,6 +86,8 @@ public:
     // --- frame ---
     // Runs due scheduled callbacks, then style and layout. `time` is the real time in seconds.
     void Update(double time);
+    // Once per frame from the engine: the frame's unscaled time.
+    void Update(const Time& time);
     double Now() const { return now_; }
     void BuildDrawList(DrawList& list);
     // Something visible changed since the last BuildDrawList.

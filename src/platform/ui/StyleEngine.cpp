@@ -92,7 +92,10 @@ void StyleEngine::Visit(Element& e, const ComputedStyle& parent, bool parentChan
         ++stats_.computed;
         ComputedStyle next;
         Cascade(e, parent, next);
-        change = Compare(e.computed_, next);
+        // An element styled for the first time has everything to lay out and draw.
+        change =
+            e.styled_ ? Compare(e.computed_, next) : ChangeLayout | ChangePaint | ChangeTransform | ChangeInherited;
+        e.styled_ = true;
         e.computed_ = std::move(next);
         if (change & ChangeLayout)
             e.MarkDirtyLayout();
@@ -114,6 +117,7 @@ void StyleEngine::Match(Element& e) {
     ++stats_.matched;
     auto& matched = e.matched_;
     matched.clear();
+    matched.reserve(8);
     Atom type = e.TypeAtom();
     for (const ScopedSheet& scoped : scope_) {
         scoped.sheet->ForEachCandidate(type, e.name_, e.classes_, [&](const StyleSheet::Entry& entry) {
@@ -164,12 +168,20 @@ void StyleEngine::Cascade(Element& e, const ComputedStyle& parent, ComputedStyle
 
 void StyleEngine::Apply(ComputedStyle& s, const ComputedStyle& parent, const Declaration& d) {
     if (d.HasVar()) {
-        std::string text;
-        std::vector<Declaration> parsed;
-        std::string error;
-        if (Substitute(d.raw, s.custom.get(), text, 0) && ParseDeclaration(d.property, text, parsed, error) &&
-            std::none_of(parsed.begin(), parsed.end(), [](const auto& p) { return p.HasVar(); })) {
-            for (const auto& p : parsed) Apply(s, parent, p);
+        auto& memo = d.substituted;
+        if (!memo || memo->custom != s.custom) {
+            auto fresh = std::make_shared<Declaration::Substituted>();
+            fresh->custom = s.custom;
+            std::string text;
+            std::string error;
+            fresh->valid = Substitute(d.raw, s.custom.get(), text, 0) &&
+                           ParseDeclaration(d.property, text, fresh->longhands, error) &&
+                           std::none_of(fresh->longhands.begin(), fresh->longhands.end(),
+                                        [](const auto& p) { return p.HasVar(); });
+            memo = std::move(fresh);
+        }
+        if (memo->valid) {
+            for (const auto& p : memo->longhands) Apply(s, parent, p);
         } else if (d.id != PropertyId::Count) {
             // Invalid once substituted: the property behaves as unset.
             bool inherited = (FlagsOf(d.id) & Inherited) != 0;

@@ -14,6 +14,7 @@
 namespace quorvel::ui {
 
 class Texture;
+struct CustomProperties;
 
 // Every longhand property the toolkit understands. Shorthands (margin, padding, border-*, flex, gap,
 // background-slice, border) expand into these when parsed.
@@ -118,6 +119,15 @@ struct Declaration {
     std::string property;
     std::string raw;
     bool HasVar() const { return !raw.empty(); }
+
+    // The longhands `raw` gave for the custom properties last used, kept so elements sharing them (the usual
+    // case) skip substituting and parsing again. Main thread only, like all styling.
+    struct Substituted {
+        std::shared_ptr<const CustomProperties> custom;
+        std::vector<Declaration> longhands;
+        bool valid = false;
+    };
+    mutable std::shared_ptr<Substituted> substituted;
 };
 
 // Parses `name: value` into longhands appended to out. Names starting with "--" are custom properties and
