@@ -201,6 +201,7 @@ struct AccountBackend::State {
         slot = Code{Digest(digits), Now() + settings.emailCodeSeconds};
         account.lastMailAt = Now();
         mailbox[account.email] = digits;
+        if (settings.mailed) settings.mailed(account.email, digits);
         return digits;
     }
 

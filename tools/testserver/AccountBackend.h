@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,8 @@ public:
         double resendIntervalSeconds = 30;
         // Wall-clock time at clock time 0, for the ticket's expiresAt.
         std::chrono::system_clock::time_point epoch = std::chrono::sys_days{std::chrono::year(2026) / 3 / 1};
+        // Called with each code "mailed" (under the backend's lock), for a person running the stand-in by hand.
+        std::function<void(const std::string& email, const std::string& code)> mailed;
     };
 
     // A redeemed game ticket: whose game account it opens.

@@ -1,13 +1,18 @@
 // The stand-in server as a program, for running the client against it by hand: prints its port, writes the
 // root certificate of its freshly made chain to the given file (so the client can trust it), and serves until
-// its standard input closes.
+// its standard input closes. It serves the account backend, the login endpoint and an echoing game server; the
+// codes the backend would mail are printed.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "net/GameProtocolLogin.h"
+#include "platform/core/Clock.h"
+#include "testserver/AccountBackend.h"
 #include "testserver/GameEndpoint.h"
+#include "testserver/LoginEndpoint.h"
 #include "testserver/TestServer.h"
 
 int main(int argc, char** argv) {
@@ -21,8 +26,23 @@ int main(int argc, char** argv) {
     }
     const auto certificates = TestCertificates::Generate();
     if (!rootOut.empty()) std::ofstream(rootOut) << certificates.rootPem;
+    const quorvel::SteadyClock clock;
+    AccountBackend::Settings settings;
+    settings.epoch = std::chrono::system_clock::now();
+    settings.mailed = [](const std::string& email, const std::string& code) {
+        std::printf("mail to %s: code %s\n", email.c_str(), code.c_str());
+        std::fflush(stdout);
+    };
+    AccountBackend backend(clock, settings);
     TestServer server(certificates, port);
-    server.OnWebSocket(ServeEchoGame);
+    server.OnHttp([&backend](const HttpRequest& request) { return backend.Handle(request); });
+    server.OnWebSocket([&backend](WebSocketSession& session) {
+        if (session.Path() == quorvel::GameProtocol::LoginPath) {
+            ServeLogin(session, backend);
+        } else {
+            ServeEchoGame(session);
+        }
+    });
     std::printf("testserver listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.Port()));
     std::fflush(stdout);
     std::string line;
