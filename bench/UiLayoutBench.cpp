@@ -73,6 +73,7 @@ void BM_FullStyleAndLayout(benchmark::State& state) {
     std::unique_ptr<Window> window;
     for (auto _ : state) {
         state.PauseTiming();
+        window.reset();  // the old tree goes first, as a new window replaces an old one before its frame
         window = std::make_unique<Window>(text);
         state.ResumeTiming();
         window->panel.Update(0);
