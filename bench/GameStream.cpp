@@ -29,10 +29,10 @@ namespace {
 using namespace quorvel;
 
 constexpr int Packets = 200000;
-constexpr int PacketsPerMessage = 1000;
+constexpr int PacketsPerMessage = 500;
 // Messages the server sends ahead of the reader's acknowledgements: a game server never floods a client past
 // what it reads, and the client ends a connection whose queue holds 4096 packets.
-constexpr int MessagesAhead = 3;
+constexpr int MessagesAhead = 7;
 const std::string Packet = "mv 1 123456 45 67 12 0 0|1|2 -1 3.5 100 200 300";
 
 struct Stand {
