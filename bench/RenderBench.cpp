@@ -27,34 +27,41 @@ struct Scene {
 
     Scene() { panel.SetTextEngine(&text); }
 
-    void Frame(bool relayout) {
+    void Frame(bool relayout, bool render) {
         now += 1.0 / 60;
         // A button changing width dirties layout and paint each frame, as an animated page would.
         if (relayout) page.Button().Style().SetWidth(240 + static_cast<float>(static_cast<int>(now * 60) % 20));
         panel.Update(now);
         panel.BuildDrawList(list);
+        if (!render) return;
         renderer.RenderFrame(target.Target(), list, panel.Scale(), {0, 0, 0, 1});
         glFinish();
     }
 };
 
-void Run(benchmark::State& state, bool relayout) {
+void Run(benchmark::State& state, bool relayout, bool render) {
     Scene scene;
-    scene.Frame(true);  // uploads textures and fills the glyph atlas
-    for (auto _ : state) scene.Frame(relayout);
+    scene.Frame(true, true);  // uploads textures and fills the glyph atlas
+    for (auto _ : state) scene.Frame(relayout, render);
     state.counters["vertices"] = static_cast<double>(scene.list.vertices.size());
     state.counters["commands"] = static_cast<double>(scene.list.commands.size());
 }
 
+// The whole frame; wall time, since llvmpipe rasterises on its own threads.
 void BM_FixturePageFrame(benchmark::State& state) {
-    Run(state, false);
+    Run(state, false, true);
 }
 void BM_FixturePageFrameWithRelayout(benchmark::State& state) {
-    Run(state, true);
+    Run(state, true, true);
+}
+// The CPU side alone: style, layout and the draw list, without GL.
+void BM_FixturePageDrawListWithRelayout(benchmark::State& state) {
+    Run(state, true, false);
 }
 
-BENCHMARK(BM_FixturePageFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FixturePageFrameWithRelayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FixturePageFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FixturePageFrameWithRelayout)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FixturePageDrawListWithRelayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quorvel

@@ -46,6 +46,7 @@ FixturePage::FixturePage(ui::Panel& panel) : quadrants_(Quadrants()) {
     button_->Style().SetFontSize(28);
     button_->Style().SetColor({1, 1, 1, 1});
     button_->Style().SetTextAlign(ui::TextAlign::Center);
+    button_->Style().SetVerticalAlign(ui::TextVerticalAlign::Middle);
 
     auto image = std::make_shared<ui::Image>();
     image->SetTexture(quadrants_);
