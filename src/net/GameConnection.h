@@ -17,7 +17,8 @@ class MobileTransport;
 // The connection to one game channel: a secure WebSocket carrying the three opening frames, then scrambled text
 // packets. A receive loop on the network thread cuts the server's frames, decodes them and queues the texts for
 // the main thread. Send never throws; a failing or misbehaving server ends the connection quietly, which the
-// main thread sees through Active and ServerEnded. One object serves one channel for its whole life.
+// main thread sees through Active and ServerEnded. One object serves one channel for its whole life. The
+// operations the application uses are virtual so that its tests can stand in a recording connection.
 class GameConnection {
 public:
     static constexpr std::size_t MaxPacketBytes = 524288;
@@ -31,7 +32,7 @@ public:
 
     // `authority`: the backend host, with ":port" when it is not 443.
     GameConnection(MobileTransport& transport, std::string authority);
-    ~GameConnection();  // disposes
+    virtual ~GameConnection();  // disposes
     GameConnection(const GameConnection&) = delete;
     GameConnection& operator=(const GameConnection&) = delete;
 
@@ -41,19 +42,19 @@ public:
     Task<void> Connect(LauncherApi::GameTicket ticket, int sessionKey, GameProtocol::Channel channel);
     // Sends `preceding` (when given) and `packet` back to back under the send lock, within 5 s. False when the
     // connection is not open or the send failed; never throws for those.
-    Task<bool> Send(std::string packet, std::optional<std::string> preceding = std::nullopt);
+    virtual Task<bool> Send(std::string packet, std::optional<std::string> preceding = std::nullopt);
     // Takes the oldest received packet; false at once when none waits.
-    bool TryRead(std::string& packet);
-    bool Active() const;
+    virtual bool TryRead(std::string& packet);
+    virtual bool Active() const;
     // The server closed the WebSocket with status 1000.
-    bool ServerEnded() const;
-    int ReceivedPackets() const;
+    virtual bool ServerEnded() const;
+    virtual int ReceivedPackets() const;
     // Close status 4000 "leave_world" (while the socket is open), then Dispose.
-    Task<void> Leave();
+    virtual Task<void> Leave();
     // Sends a close frame under the send lock within 2 s; swallows socket, deadline and state failures.
     Task<void> CloseOutput(std::uint16_t status, std::string description);
     // Once only: ends the connection and drops the socket.
-    void Dispose();
+    virtual void Dispose();
 
     struct State;
 

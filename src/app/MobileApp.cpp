@@ -1,0 +1,232 @@
+#include "app/MobileApp.h"
+
+#include <boost/asio/awaitable.hpp>
+
+#include <algorithm>
+
+#include "app/AppServices.h"
+#include "app/MobileLanguage.h"
+#include "net/GameConnection.h"
+#include "platform/async/Spawn.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/core/Preferences.h"
+#include "platform/core/Text.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+
+namespace quorvel {
+
+MobileApp::MobileApp() = default;
+
+MobileApp::~MobileApp() = default;
+
+void MobileApp::StartApp(Engine& engine) {
+    SceneObject& object = engine.CreateObject(std::string(ObjectName));
+    object.SetActive(false);
+    object.AddComponent<MobileApp>();
+    object.SetActive(true);
+}
+
+bool MobileApp::IsSettingOn(std::string_view key, std::int32_t defaultValue) {
+    return AppPreferences().GetInt(std::string(OptionPrefix) + std::string(key), defaultValue) != 0;
+}
+
+void MobileApp::ApplyDisplaySettings(Engine& engine) {
+    const Preferences& preferences = AppPreferences();
+    const std::int32_t index = std::clamp(preferences.GetInt(std::string(OptionPrefix) + "frame-rate", 1), 0, 3);
+    engine.SetTargetFrameRate(FrameRates[static_cast<std::size_t>(index)]);
+    if (engine.RenderScaleOffered()) {
+        engine.SetRenderScale(
+            std::clamp(preferences.GetFloat(std::string(OptionPrefix) + "render-scale", 1.0f), 0.5f, 1.0f));
+    }
+}
+
+double MobileApp::Now() const {
+    return GetEngine().GetTime().RealtimeSinceStartup();
+}
+
+void MobileApp::OnCreate() {
+    ApplyDisplaySettings(GetEngine());
+    // The UI panel (theme "Quorvel/MobileTheme", 1280 × 720 reference, match 0.5) and its document join here
+    // with the UI kit.
+    world = &Object().AddComponent<MobileWorld>();
+    worldAudio = std::make_unique<MobileWorldAudio>(*world, [this](std::int32_t type, std::int32_t id) {
+        auto found = targetHud.targetEntities.find(ActorKey{type, id});
+        return found == targetHud.targetEntities.end() ? 0 : found->second.Portrait;
+    });
+    ApplyWorldAudioSettings();
+    notices = std::make_unique<MobileNotices>(
+        GetEngine().GetTime(), [this](const std::string& packet) { SendWindowPacket(packet); },
+        [this](const std::string& message, std::int32_t channel) {
+            chat.AddChatLine(message, channel, false, std::nullopt);
+        },
+        [this](std::int32_t id) { equipment.OpenEquipment(Equipment::EquipmentTab::Achievements, id); },
+        [this](std::uint64_t id) { community.OpenCommunity(Community::CommunityPage::Raids, id); });
+    notices->SetAnnouncementsEnabled(IsSettingOn("show-notices", 1));
+    gameWindows = std::make_unique<MobileGameWindows>(
+        [this] {
+            if (movement.joystickPointer >= 0) movement.ReleaseJoystick(movement.joystickPointer);
+        },
+        [this](GameMenuPanel panel) { OnGameWindowClosed(panel); });
+    ApplyAutoRestSetting();
+    ApplyWorldVisualSettings();
+}
+
+void MobileApp::Start() {
+    Spawn(GetEngine().GetMainLoop(), FirstFrame(), "MobileApp::FirstFrame");
+}
+
+Task<void> MobileApp::FirstFrame() {
+    RefreshAndroidOrientation();
+    pages = std::make_unique<MobilePage>();
+    const bool updateRequired = co_await androidUpdate.RequireAndroidUpdate();
+    // A required update keeps the page behind its overlay; an app being destroyed starts nothing new.
+    if (updateRequired || leaving) co_return;
+}
+
+void MobileApp::Update() {
+    UpdateGame();
+}
+
+void MobileApp::UpdateGame() {
+    if (!game || joiningChannel || gamePausedAt) return;
+    int routed = 0;
+    bool drained = false;
+    while (routed < MaxPacketsPerFrame) {
+        if (!game) return;
+        std::string packet;
+        if (!game->TryRead(packet)) {
+            drained = true;
+            break;
+        }
+        HandlePacket(packet);
+        ++routed;
+    }
+    if (!game) return;
+    // A full frame's worth leaves the rest queued; a dead connection is reported only once its queue is empty.
+    if (!drained && !game->Active()) return;
+
+    const double now = Now();
+    const bool inTime = now <= lobbyDeadline;
+    const bool healthy = game->Active() && (awaitingLobbyAction ? inTime : ((foundLobby && !enteringWorld) || inTime));
+    if (healthy) {
+        if (resumeProbeDeadline != 0) {
+            if (game->ReceivedPackets() != resumePacketCount) {
+                resumeProbeDeadline = 0;
+            } else if (now >= resumeProbeDeadline) {
+                resumeProbeDeadline = 0;
+                notices->ShowTransient(
+                    MobileLanguage::Text("Still waiting for the game server…", "En attente du serveur de jeu…"), 1);
+                SendGame(Text::Format("req_info 1 {0}", playerId), "0");
+            }
+        }
+        if (now >= nextKeepalive) {
+            nextKeepalive = now + KeepaliveSeconds;
+            SendGame("0");
+        }
+        if (inWorld) worldFrame.UpdateWorld(now);
+        return;
+    }
+
+    const bool rejoin = !game->Active() && !game->ServerEnded() && resumeProbeDeadline != 0 && inWorld && !busy &&
+                        !leaving && session && GetEngine().GetDevice().Reachability() != NetworkReachability::None &&
+                        activeChannel && characters[static_cast<std::size_t>(characterSlot)];
+    if (rejoin) {
+        auto [account, channel] = *activeChannel;
+        const std::int32_t slot = characterSlot;
+        std::string name = characters[static_cast<std::size_t>(slot)]->Name;
+        ServerWindow();
+        CloseGame();
+        Spawn(GetEngine().GetMainLoop(),
+              RejoinAfterResume(std::move(account), std::move(channel), slot, std::move(name)),
+              "MobileApp::RejoinAfterResume");
+        return;
+    }
+    ReportConnectionLoss();
+}
+
+std::string MobileApp::ConnectionLossMessage(double now) const {
+    const std::string channel = channelName.value_or("");
+    std::string message;
+    if (game && game->ServerEnded()) {
+        message = channel + MobileLanguage::Text(" ended the game session.", " a mis fin à la session de jeu.");
+    } else if (GetEngine().GetDevice().Reachability() != NetworkReachability::None) {
+        message = MobileLanguage::Text("The connection to ", "La connexion à ") + channel +
+                  MobileLanguage::Text(" was interrupted. Retry to reconnect.",
+                                       " a été interrompue. Réessayez pour vous reconnecter.");
+    } else {
+        message = MobileLanguage::Text("No network connection. Check Wi-Fi or mobile data, then retry.",
+                                       "Aucune connexion réseau. Vérifiez le Wi-Fi ou les données mobiles, puis "
+                                       "réessayez.");
+    }
+    if (recentGameNotice && now - recentGameNoticeAt <= RecentNoticeSeconds) {
+        message += "\n" + MobileLanguage::Text("Server message", "Message du serveur") + " — " + *recentGameNotice;
+    }
+    return message;
+}
+
+void MobileApp::ReportConnectionLoss() {
+    const std::string message = ConnectionLossMessage(Now());
+    ServerWindow();
+    CloseGame();
+    Log::Info("Game connection lost: " + message);
+}
+
+void MobileApp::ApplyWorldAudioSettings() {
+    worldAudio->SetVolumes(Settings::AudioVolume("music"), Settings::AudioVolume("ambient"),
+                           Settings::AudioVolume("effects"));
+}
+
+void MobileApp::ApplyAutoRestSetting() {
+    world->AutoRestEnabled = IsSettingOn("auto-rest", 1);
+}
+
+void MobileApp::ApplyWorldVisualSettings() {
+    world->VisualEffectsEnabled = IsSettingOn("show-effects", 1);
+    world->CriticalShakeEnabled = IsSettingOn("critical-shake", 1);
+}
+
+void MobileApp::RefreshAndroidOrientation() {
+    Spawn(GetEngine().GetMainLoop(), ApplyAndroidOrientation(), "MobileApp::ApplyAndroidOrientation");
+}
+
+Task<void> MobileApp::ApplyAndroidOrientation() {
+    // A spawned flow first runs in the next frame's main-loop phase: that is the frame the call waits for.
+    GetEngine().GetDevice().Android().ApplyLandscapeOrientation();
+    co_return;
+}
+
+void MobileApp::LateUpdate() {
+    if (inWorld && worldLoaded && !gamePausedAt && !storyScenes.StoryOpen()) worldFrame.DrawWorldHud(Now());
+}
+
+void MobileApp::OnFocus(bool focused) {
+    if (AudioDevice* audio = AppAudio()) audio->SetListenerPaused(!focused && IsSettingOn("mute-in-background", 1));
+    if (focused) return;
+    skills.CancelAttackApproach();
+    skillWindow.CancelSkillDrag();
+    if (movement.joystickPointer != -1) movement.ReleaseJoystick(movement.joystickPointer);
+}
+
+void MobileApp::OnPause(bool paused) {
+    HandleGamePause(paused);
+    const double now = Now();
+    if (paused) {
+        if (storyScenes.StoryOpen() && !storyScenes.storyPausedAt) storyScenes.storyPausedAt = now;
+        return;
+    }
+    RefreshAndroidOrientation();
+    if (storyScenes.StoryOpen() && storyScenes.storyPausedAt) {
+        storyScenes.storySlideStarted += now - *storyScenes.storyPausedAt;
+        storyScenes.storyPausedAt.reset();
+    }
+}
+
+void MobileApp::OnDestroy() {
+    leaving = true;
+    if (game) game->Dispose();
+    groundItems.ClearGroundItemMarkers();
+}
+
+}  // namespace quorvel

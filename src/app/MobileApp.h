@@ -1,0 +1,264 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/GameMenuPanel.h"
+#include "app/GamePacket.h"
+#include "app/MobileAppTables.h"
+#include "app/MobileGameWindows.h"
+#include "app/MobileNotices.h"
+#include "app/MobilePage.h"
+#include "app/Settings.h"
+#include "combat/Buffs.h"
+#include "combat/Companions.h"
+#include "combat/Equipment.h"
+#include "combat/EquipmentWorkshop.h"
+#include "combat/Hotbar.h"
+#include "combat/Inspection.h"
+#include "combat/PlayerSheet.h"
+#include "combat/Quicklist.h"
+#include "combat/SkillWindow.h"
+#include "combat/Skills.h"
+#include "combat/Specialists.h"
+#include "content/AndroidUpdate.h"
+#include "content/Encyclopedia.h"
+#include "content/MobileInventory.h"
+#include "economy/Deliveries.h"
+#include "economy/Exchange.h"
+#include "economy/FamilyFarm.h"
+#include "economy/Gathering.h"
+#include "economy/GroundItems.h"
+#include "economy/Guri.h"
+#include "economy/Miniland.h"
+#include "economy/Npc.h"
+#include "economy/PersonalShop.h"
+#include "economy/ShopSigns.h"
+#include "economy/Warehouse.h"
+#include "group/Arena.h"
+#include "group/Party.h"
+#include "group/Raids.h"
+#include "group/Timespaces.h"
+#include "net/GameProtocolLogin.h"
+#include "net/LauncherApi.h"
+#include "platform/async/Task.h"
+#include "platform/engine/Component.h"
+#include "play/HudLayers.h"
+#include "play/MobileMapViews.h"
+#include "play/Movement.h"
+#include "play/QuestLog.h"
+#include "play/StatusHud.h"
+#include "play/StoryScenes.h"
+#include "play/TargetHud.h"
+#include "play/WorldFrame.h"
+#include "play/WorldRouter.h"
+#include "social/Chat.h"
+#include "social/Community.h"
+#include "social/Family.h"
+#include "social/Friends.h"
+#include "social/Mentorship.h"
+#include "social/PlayerInvitation.h"
+#include "social/Speech.h"
+#include "world/MobileWorld.h"
+#include "world/MobileWorldAudio.h"
+#include "world/MobileWornGear.h"
+
+namespace quorvel {
+
+class Engine;
+class GameConnection;
+
+// The application object: the one component that owns the connections, the pages and the state of every
+// feature. Each feature is an object of its own, owned here by value and reaching the others through the app;
+// the session and lobby state shared by the shell lives on the app itself. Main thread only.
+class MobileApp : public Component, public MobileAppTables {
+public:
+    static constexpr std::string_view ObjectName = "Quorvel Mobile";
+    static constexpr std::string_view OptionPrefix = "quorvel.options.";
+    static constexpr int MaxPacketsPerFrame = 256;
+    static constexpr double KeepaliveSeconds = 10;
+    static constexpr double RecentNoticeSeconds = 3;
+    static constexpr double LobbyReplySeconds = 12;
+    static constexpr double WorldEntrySeconds = 20;
+    static constexpr std::size_t LobbySlots = 3;
+
+    // One slot of the character list.
+    struct LobbyCharacter {
+        std::int32_t Slot = 0;
+        std::string Name;
+        std::int32_t Gender = 0;
+        std::int32_t Hair = 0;
+        std::int32_t HairColor = 0;
+        MobileWornGear Gear;
+        std::int32_t Class = 0;
+        std::int32_t Level = 0;
+        std::vector<std::int32_t> Companions;
+        std::int32_t SummonedCompanions = 0;
+    };
+    using LobbySlotList = std::array<std::optional<LobbyCharacter>, LobbySlots>;
+
+    MobileApp();
+    ~MobileApp() override;
+
+    // The start hook: creates the inactive object "Quorvel Mobile", adds the app and activates it.
+    static void StartApp(Engine& engine);
+    // The integer option "quorvel.options." + key, with the default when absent: true unless it is 0.
+    static bool IsSettingOn(std::string_view key, std::int32_t defaultValue);
+    // Frame rate and render scale from the preferences.
+    static void ApplyDisplaySettings(Engine& engine);
+
+    // Real time since start-up in seconds.
+    double Now() const;
+
+    // --- start-up, frame loop and teardown ---
+    void UpdateGame();
+    void ApplyWorldAudioSettings();
+    void ApplyAutoRestSetting();
+    void ApplyWorldVisualSettings();
+    void RefreshAndroidOrientation();
+    // The text a lost connection is reported with, in the current language.
+    std::string ConnectionLossMessage(double now) const;
+
+    // --- packet routing ---
+    void HandlePacket(const std::string& packet);
+    static std::vector<std::int32_t> ReadLobbyCompanions(std::string_view list);
+    void HandleGameWindowPacket(const GamePacket& fields);
+
+    // --- sending and the game windows ---
+    // Sends through the game connection without waiting for the result; nothing without a connection.
+    void SendGame(std::string packet, std::optional<std::string> preceding = std::nullopt);
+    void SendWindowPacket(const std::string& packet) { SendGame(packet); }
+    void OnGameWindowClosed(GameMenuPanel panel);
+    void ShowPlayerNotice(const std::string& message);
+
+    // --- pause, failures and leaving ---
+    void HandleGamePause(bool paused);
+    void HandleGameFailure(const GamePacket& fields);
+    void CloseGame();
+    Task<void> LeaveGame();
+    void ResetGameWindows();
+    Task<void> RejoinAfterResume(LauncherApi::GameAccount account, GameProtocol::Channel channel, std::int32_t slot,
+                                 std::string name);
+
+    // --- lobby and server list ---
+    ElementRef ServerWindow();
+    void ShowLobby(std::int32_t slot, std::int32_t page);
+    void SendLobby(const std::string& command, bool entersWorld);
+
+    // Lifecycle members.
+    LauncherApi api;
+    MobileWorld* world = nullptr;
+    std::unique_ptr<MobileWorldAudio> worldAudio;
+    std::unique_ptr<MobileNotices> notices;
+    std::unique_ptr<MobileGameWindows> gameWindows;
+    std::unique_ptr<MobilePage> pages;
+    std::optional<LauncherApi::Session> session;
+    std::shared_ptr<GameConnection> game;
+    std::unique_ptr<MobileInventory> gameInventory;
+    std::unique_ptr<MobileMapViews> mapViews;
+
+    // Session and lobby state.
+    bool busy = false;
+    bool leaving = false;
+    bool inWorld = false;
+    LobbySlotList characters;
+    LobbySlotList incomingCharacters;
+    std::optional<std::string> channelName;
+    std::int32_t characterSlot = 0;
+    bool listingCharacters = false;
+    bool foundLobby = false;
+    bool enteringWorld = false;
+    bool joiningChannel = false;
+    bool awaitingLobbyAction = false;
+    std::optional<std::string> gameUsername;
+    double lobbyDeadline = 0;
+    double nextKeepalive = 0;
+    std::optional<std::string> recentGameNotice;
+    double recentGameNoticeAt = 0;
+    std::optional<double> gamePausedAt;
+    double resumeProbeDeadline = 0;
+    std::int32_t resumePacketCount = 0;
+    std::optional<std::pair<LauncherApi::GameAccount, GameProtocol::Channel>> activeChannel;
+    std::optional<std::pair<std::int32_t, std::string>> resumeCharacter;
+    std::int32_t playerId = 0;
+    bool worldLoaded = false;
+    std::optional<GamePacket> entryLevelPacket;
+    // The look of the local player (subsystem of the world scene), cleared with the game windows.
+    std::optional<MobileWornGear> localWornGear;
+
+    // Features of the shell.
+    Settings settings{*this};
+    // Features of content and game data.
+    Encyclopedia encyclopedia{*this};
+    AndroidUpdate androidUpdate{*this};
+    // Features of world play and the HUD.
+    Movement movement{*this};
+    WorldRouter worldRouter{*this};
+    WorldFrame worldFrame{*this};
+    StoryScenes storyScenes{*this};
+    TargetHud targetHud{*this};
+    StatusHud statusHud{*this};
+    HudLayers hudLayers{*this};
+    QuestLog questLog{*this};
+    // Features of combat and character.
+    Skills skills{*this};
+    Buffs buffs{*this};
+    Companions companions{*this};
+    Quicklist quicklist{*this};
+    Hotbar hotbar{*this};
+    SkillWindow skillWindow{*this};
+    Specialists specialists{*this};
+    Inspection inspection{*this};
+    Equipment equipment{*this};
+    EquipmentWorkshop workshop{*this};
+    PlayerSheet playerSheet{*this};
+    // Features of economy and housing.
+    Npc npc{*this};
+    PersonalShop personalShop{*this};
+    ShopSigns shopSigns{*this};
+    Deliveries deliveries{*this};
+    Exchange exchange{*this};
+    Warehouse warehouse{*this};
+    GroundItems groundItems{*this};
+    Gathering gathering{*this};
+    Guri guri{*this};
+    Miniland miniland{*this};
+    FamilyFarm familyFarm{*this};
+    // Features of social play.
+    Chat chat{*this};
+    Speech speech{*this};
+    Community community{*this};
+    Family family{*this};
+    Friends friends{*this};
+    Mentorship mentorship{*this};
+    PlayerInvitation playerInvitation{*this};
+    // Features of group play.
+    Party party{*this};
+    Raids raids{*this};
+    Arena arena{*this};
+    Timespaces timespaces{*this};
+
+protected:
+    void OnCreate() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnFocus(bool focused) override;
+    void OnPause(bool paused) override;
+    void OnDestroy() override;
+
+private:
+    Task<void> FirstFrame();
+    Task<void> ApplyAndroidOrientation();
+    void ReadLobbySlot(const GamePacket& fields);
+    void FinishCharacterList();
+    void ReportConnectionLoss();
+};
+
+}  // namespace quorvel

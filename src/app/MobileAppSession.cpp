@@ -1,0 +1,250 @@
+#include <boost/asio/awaitable.hpp>
+
+#include <utility>
+
+#include "app/MobileApp.h"
+#include "app/MobileLanguage.h"
+#include "net/GameConnection.h"
+#include "platform/async/Spawn.h"
+#include "platform/core/Text.h"
+#include "platform/engine/Engine.h"
+#include "social/MobileChatText.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr double ShortPauseSeconds = 2;
+constexpr double ResumeProbeSeconds = 5;
+constexpr std::size_t MaxFailureUnits = 512;
+constexpr std::int32_t SystemChatChannel = 13;
+
+// Keeps the connection alive until its send has finished.
+Task<void> SendDetached(std::shared_ptr<GameConnection> connection, std::string packet,
+                        std::optional<std::string> preceding) {
+    co_await connection->Send(std::move(packet), std::move(preceding));
+}
+
+}  // namespace
+
+void MobileApp::SendGame(std::string packet, std::optional<std::string> preceding) {
+    if (!game) return;
+    // The recording of what goes out happens in Send itself; only the wait for its result is left behind.
+    Spawn(GetEngine().GetMainLoop(), SendDetached(game, std::move(packet), std::move(preceding)),
+          "GameConnection::Send");
+}
+
+void MobileApp::OnGameWindowClosed(GameMenuPanel panel) {
+    switch (panel) {
+        case GameMenuPanel::Skills:
+            skillWindow.CloseSkillWindow();
+            break;
+        case GameMenuPanel::Equipment:
+            equipment.CloseEquipment();
+            break;
+        case GameMenuPanel::EquipmentUpgrade:
+            workshop.equipmentWorkshop.reset();
+            workshop.workshopConfirm = false;
+            workshop.cellonInspectionPending = false;
+            break;
+        case GameMenuPanel::SpecialistUpgrade:
+        case GameMenuPanel::SpecialistSeal:
+            specialists.CloseSpecialistWindow();
+            break;
+        case GameMenuPanel::Deliveries:
+            deliveries.deliveryRows.reset();
+            deliveries.deliveryFeedback.reset();
+            break;
+        case GameMenuPanel::PersonalShop:
+            personalShop.DismissPersonalShopWindow();
+            break;
+        case GameMenuPanel::Warehouse:
+            warehouse.CloseWarehouseWindow();
+            break;
+        case GameMenuPanel::WarehouseHistory:
+            warehouse.CloseWarehouseHistory();
+            break;
+        case GameMenuPanel::FamilyFarm:
+            familyFarm.CloseFamilyFarmWindow(true);
+            break;
+        case GameMenuPanel::Community:
+            community.CloseCommunity();
+            break;
+        case GameMenuPanel::Friends:
+            friends.CloseFriendsWindow();
+            break;
+        case GameMenuPanel::TimespaceEntry:
+            timespaces.timespaceMentorEntry.reset();
+            break;
+        case GameMenuPanel::Party:
+            party.partyControls.reset();
+            break;
+        default:
+            break;
+    }
+}
+
+void MobileApp::ShowPlayerNotice(const std::string& message) {}
+
+void MobileApp::HandleGamePause(bool paused) {
+    const double now = Now();
+    if (paused) {
+        gamePausedAt = now;
+        resumeProbeDeadline = 0;
+        groundItems.CancelGroundPickup();
+        return;
+    }
+    const std::optional<double> pausedAt = std::exchange(gamePausedAt, std::nullopt);
+    if (!pausedAt || now - *pausedAt < ShortPauseSeconds || !inWorld || !game) return;
+    world->WakePlayer(now);
+    nextKeepalive = now + KeepaliveSeconds;
+    resumePacketCount = game->ReceivedPackets();
+    resumeProbeDeadline = now + ResumeProbeSeconds;
+    if (game->Active()) SendGame(Text::Format("req_info 1 {0}", playerId), "0");
+}
+
+void MobileApp::HandleGameFailure(const GamePacket& fields) {
+    const std::string message =
+        MobileChatText::CleanChatText(MobileChatText::DecodeChatText(fields.Join(1)), MaxFailureUnits);
+    if (!inWorld) {
+        ServerWindow();
+        CloseGame();
+        if (pages) {
+            pages->SetNotice(
+                message.empty() ? MobileLanguage::Text("The channel refused the game session. Retry to request a new "
+                                                       "ticket.",
+                                                       "Le canal a refusé la session de jeu. Réessayez pour obtenir un "
+                                                       "nouveau ticket.")
+                                : message);
+        }
+        return;
+    }
+    if (message.empty()) return;
+    if (deliveries.HandleMarketDeliveryFailure(message)) return;
+    if (message.starts_with("You are muted until ") || message == "You are sending messages too quickly.") {
+        chat.AddChatLine(message, SystemChatChannel, false, std::nullopt);
+        return;
+    }
+    recentGameNotice = message;
+    recentGameNoticeAt = Now();
+    notices->QueueDialog(message, std::nullopt, std::nullopt, false, nullptr);
+}
+
+void MobileApp::CloseGame() {
+    resumeProbeDeadline = 0;
+    resumeCharacter.reset();
+    gamePausedAt.reset();
+    activeChannel.reset();
+    settings.accountOptions.clear();
+    notices->SetAnnouncementsEnabled(IsSettingOn("show-notices", 1));
+    if (mapViews) mapViews->Reset();
+    entryLevelPacket.reset();
+    ResetGameWindows();
+    storyScenes.CloseStoryScene();
+    hudLayers.ResetWorldNameplates();
+    if (game) {
+        game->Dispose();
+        game.reset();
+    }
+    inWorld = false;
+    foundLobby = false;
+    enteringWorld = false;
+    awaitingLobbyAction = false;
+    gameUsername.reset();
+    recentGameNotice.reset();
+    recentGameNoticeAt = 0;
+    listingCharacters = false;
+    characterSlot = 0;
+    world->Hide();
+    characters = {};
+    incomingCharacters = {};
+}
+
+Task<void> MobileApp::LeaveGame() {
+    std::shared_ptr<GameConnection> connection = std::exchange(game, nullptr);
+    CloseGame();
+    if (connection) co_await connection->Leave();
+}
+
+void MobileApp::ResetGameWindows() {
+    notices->Reset();
+    speech.worldSpeech.clear();
+    speech.speechLayer.reset();
+    equipment.characterClassTitle.reset();
+    localWornGear.reset();
+    settings.serverWallClock.reset();
+    settings.ResetCharacterPreferences();
+    specialists.specialistPoints.reset();
+    buffs.timedBonuses.clear();
+    workshop.workshopAttempt.reset();
+    worldAudio->Reset();
+    gameWindows->Close();
+    playerInvitation.ClosePlayerInvitation();
+    exchange.ResetExchange();
+    npc.ResetNpcInteractions();
+    gameWindows->Detach();
+    warehouse.ResetWarehouse();
+    personalShop.ResetPersonalShop();
+    if (gameInventory) gameInventory->Reset();
+    equipment.ResetEquipment();
+    questLog.ResetQuestLog();
+    family.ResetFamilyWindow();
+    community.communityUnread = 0;
+    friends.ResetFriendsWindow();
+    mentorship.ResetMentorship();
+    encyclopedia.ResetEncyclopedia();
+    inspection.ResetInspection();
+    deliveries.ResetDeliveries();
+    timespaces.ResetTimespace();
+    chat.ResetChatHud();
+    party.ResetPartyHud();
+    party.ResetPartyControls();
+    buffs.ResetBuffHud();
+    guri.ResetGuriActions();
+    gathering.ResetGathering();
+    raids.ResetRaid();
+    miniland.ResetMiniland();
+    arena.ResetArena();
+    targetHud.ResetTargetHud();
+    playerSheet.playerSheet.reset();
+    groundItems.ResetGroundItems();
+    companions.controlledCompanions.clear();
+    companions.companionCommand.reset();
+    skills.CancelAttackApproach();
+    skills.activeAttackSkills.clear();
+    skills.basicAttacks = {};
+    skills.learnedTraining.clear();
+    quicklist.ResetQuicklistEditing();
+    hotbar.hotbar.reset();
+    skills.castExpiresAt = 0;
+    quicklist.shortcuts = {};
+}
+
+Task<void> MobileApp::RejoinAfterResume(LauncherApi::GameAccount account, GameProtocol::Channel channel,
+                                        std::int32_t slot, std::string name) {
+    // The rejoin needs the lobby ticket and the channel join of the server list.
+    co_return;
+}
+
+ElementRef MobileApp::ServerWindow() {
+    return nullptr;
+}
+
+void MobileApp::ShowLobby(std::int32_t slot, std::int32_t page) {}
+
+void MobileApp::SendLobby(const std::string& command, bool entersWorld) {
+    if (!game || awaitingLobbyAction) return;
+    awaitingLobbyAction = true;
+    enteringWorld = entersWorld;
+    if (entersWorld) {
+        entryLevelPacket.reset();
+        ResetGameWindows();
+        if (pages) pages->SetNotice("Entering the world…");
+    } else if (pages) {
+        pages->SetNotice("Saving the character list…");
+    }
+    lobbyDeadline = Now() + LobbyReplySeconds;
+    SendGame(command);
+}
+
+}  // namespace quorvel

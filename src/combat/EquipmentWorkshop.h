@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/GamePacket.h"
+#include "app/UiRefs.h"
+
+namespace quorvel {
+
+class MobileApp;
+
+// The equipment workshop (upgrades, rarity, cellons) and its attempts.
+class EquipmentWorkshop {
+public:
+    struct WorkshopAttempt {
+        std::string Result;
+    };
+
+    explicit EquipmentWorkshop(MobileApp& app) : app_(app) {}
+
+    ElementRef equipmentWorkshop;
+    bool workshopConfirm = false;
+    std::optional<WorkshopAttempt> workshopAttempt;
+    bool cellonInspectionPending = false;
+
+    // No attempt is ever pending before the workshop window exists, so nothing is claimed.
+    bool HandleEquipmentWorkshopPacket(const GamePacket& fields) { return false; }
+
+private:
+    MobileApp& app_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace quorvel {
+
+// The character's two basic attacks: skill numbers, 0 when absent. Cast slot 0 is the primary, slot 1 the
+// secondary attack.
+struct MobileBasicAttacks {
+    std::int32_t Primary = 0;
+    std::int32_t Secondary = 0;
+
+    std::int32_t ForCast(std::int32_t cast) const { return cast == 0 ? Primary : cast == 1 ? Secondary : 0; }
+    friend bool operator==(const MobileBasicAttacks&, const MobileBasicAttacks&) = default;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/GamePacket.h"
+#include "app/UiRefs.h"
+
+namespace quorvel {
+
+class MobileApp;
+
+// The encyclopedia window: bestiary and item pages with their selections.
+class Encyclopedia {
+public:
+    explicit Encyclopedia(MobileApp& app) : app_(app) {}
+
+    std::vector<ElementRef> encyclopediaRows;
+    std::array<ButtonRef, 2> encyclopediaTabs;
+    std::int32_t encyclopediaMonster = -1;
+    std::int32_t encyclopediaItem = -1;
+    std::int32_t encyclopediaSkill = -1;
+
+    void HandleEncyclopediaPacket(const GamePacket& fields) {}
+    void ResetEncyclopedia() {
+        encyclopediaRows.clear();
+        encyclopediaTabs = {};
+        encyclopediaMonster = -1;
+        encyclopediaItem = -1;
+        encyclopediaSkill = -1;
+    }
+
+private:
+    MobileApp& app_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,19 @@
+#include "economy/Gathering.h"
+
+#include "app/MobileApp.h"
+
+namespace quorvel {
+
+void Gathering::CancelGatheringApproach() {
+    if (gatherRequest == 0) return;
+    gatherRequest = 0;
+    gatherDeadline = 0;
+    app_.movement.portalArrivalPending = false;
+}
+
+void Gathering::ResetGathering() {
+    CancelGatheringApproach();
+    gatherNode = 0;
+}
+
+}  // namespace quorvel

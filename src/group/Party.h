@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/GamePacket.h"
+#include "app/UiRefs.h"
+
+namespace quorvel {
+
+class MobileApp;
+
+// The party: roster and vitals on the HUD, party controls, invitations and pings.
+class Party {
+public:
+    struct PartyMember {
+        std::int32_t Id = 0;
+        std::string Name;
+        std::int32_t Level = 0;
+        std::int32_t Hp = 0;
+        std::int32_t Mp = 0;
+    };
+    struct PartyBuff {
+        std::int32_t Member = 0;
+        std::int32_t Card = 0;
+    };
+    static constexpr std::size_t MemberSlots = 4;
+
+    explicit Party(MobileApp& app) : app_(app) {}
+
+    std::int32_t ownPartyId = 0;
+    std::vector<std::int32_t> ownPartyMembers;
+    std::set<std::int32_t> pingRaidMembers;
+    std::array<std::optional<PartyMember>, MemberSlots> partyMembers;
+    std::vector<PartyBuff> orderedPartyBuffs;
+    ElementRef partyHud;
+    ElementRef partyControls;
+
+    ElementRef BuildPartyHud() { return partyHud; }
+    void HandlePartyControlPacket(const GamePacket& fields) {}
+    // Invitations are claimed once the invitation dialog exists.
+    bool HandlePartyInvitePacket(const GamePacket& fields) { return false; }
+    void HandlePartyPacket(const GamePacket& fields) {}
+    void RefreshCompanionSidebarButtons() {}
+    void ResetPartyControls();
+    void ResetPartyHud();
+
+private:
+    MobileApp& app_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GamePacket.h"
+#include "app/UiRefs.h"
+
+namespace quorvel {
+
+class MobileApp;
+
+// The family: members, progress, history, applications and the family invitation.
+class Family {
+public:
+    struct FamilyMember {
+        std::int32_t Id = 0;
+        std::string Name;
+        std::int32_t Role = 0;
+    };
+    struct FamilyApplication {
+        std::string Name;
+    };
+
+    explicit Family(MobileApp& app) : app_(app) {}
+
+    std::vector<FamilyMember> familyMembers;
+    std::vector<std::string> familyProgress;
+    std::vector<std::string> familyHistory;
+    std::map<std::int64_t, FamilyApplication> familyApplications;
+    std::map<std::int64_t, std::vector<std::string>> applicationMessages;
+    std::array<std::int32_t, 3> familyPermissions{};
+    std::map<std::int32_t, std::string> familyArt;
+    std::string applicationDraft;
+    std::optional<std::int64_t> openApplication;
+    std::optional<std::int32_t> selectedMember;
+    ElementRef familyBody;
+
+    void CloseFamilyApplication();
+    // Invitations are claimed once the invitation dialog exists.
+    bool HandleFamilyInvitationPacket(const GamePacket& fields) { return false; }
+    void HandleFamilyWindowPacket(const GamePacket& fields) {}
+    void ResetFamilyWindow();
+
+private:
+    MobileApp& app_;
+};
+
+}  // namespace quorvel

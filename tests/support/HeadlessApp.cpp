@@ -1,0 +1,71 @@
+#include "support/HeadlessApp.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "app/AppServices.h"
+#include "app/MobileLanguage.h"
+#include "platform/core/Preferences.h"
+#include "platform/engine/SceneObject.h"
+
+namespace quorvel {
+
+namespace {
+std::filesystem::path FreshPreferencesFile() {
+    static std::atomic<int> counter{0};
+    return std::filesystem::path(::testing::TempDir()) /
+           ("quorvel-app-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".json");
+}
+}  // namespace
+
+HeadlessApp::HeadlessApp()
+    : preferencesFile_(FreshPreferencesFile()), preferences_(std::make_shared<Preferences>(preferencesFile_)) {
+    InstallAppPreferences(preferences_);
+    preferences_->SetString(MobileLanguage::Preference, "en");
+    MobileLanguage::Forget();
+    runner_.GetEngine().AddStartHook(&MobileApp::StartApp);
+    runner_.Step();
+    SceneObject* object = runner_.GetEngine().Find(MobileApp::ObjectName);
+    app_ = object ? object->GetComponent<MobileApp>() : nullptr;
+    if (!app_) throw std::logic_error("The start hook did not create the application.");
+}
+
+HeadlessApp::~HeadlessApp() {
+    runner_.GetEngine().Shutdown();
+    InstallAppPreferences(nullptr);
+    MobileLanguage::Forget();
+    std::error_code ignored;
+    std::filesystem::remove(preferencesFile_, ignored);
+}
+
+RecordingConnection& HeadlessApp::Connect() {
+    auto connection = std::make_shared<RecordingConnection>();
+    RecordingConnection& recording = *connection;
+    app_->game = std::move(connection);
+    app_->nextKeepalive = Now() + MobileApp::KeepaliveSeconds;
+    app_->lobbyDeadline = Now() + MobileApp::LobbyReplySeconds;
+    return recording;
+}
+
+RecordingConnection& HeadlessApp::EnterLobby(const std::string& name) {
+    RecordingConnection& connection = Connect();
+    connection.Receive({"clist_start", "clist 0 " + name + " 0 1 2 3 0 1 42", "clist_end"});
+    Step();
+    return connection;
+}
+
+RecordingConnection& HeadlessApp::EnterWorld(std::int32_t playerId) {
+    RecordingConnection& connection = EnterLobby();
+    app_->inWorld = true;
+    app_->worldLoaded = true;
+    app_->playerId = playerId;
+    return connection;
+}
+
+void HeadlessApp::Advance(double seconds) {
+    runner_.Step(1, seconds);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MobileApp.h"
+#include "platform/engine/HeadlessRunner.h"
+#include "support/RecordingConnection.h"
+
+namespace quorvel {
+
+class Preferences;
+
+// The application started through its start hook on a headless engine with a manual clock, with a preference
+// store of its own (in a fresh file), English as the language, and the lobby reached on a recording connection
+// when a test asks for it.
+class HeadlessApp {
+public:
+    HeadlessApp();
+    ~HeadlessApp();
+
+    HeadlessRunner& Runner() { return runner_; }
+    MobileApp& App() { return *app_; }
+    Preferences& Prefs() { return *preferences_; }
+    double Now() const { return runner_.GetTime().RealtimeSinceStartup(); }
+
+    // A fresh recording connection becomes the game connection, its keep-alive due 10 s from now.
+    RecordingConnection& Connect();
+    // Connected, with a complete character list in which `name` takes slot 0: the lobby.
+    RecordingConnection& EnterLobby(const std::string& name = "Aria");
+    // In the lobby, then on a map as far as the shell knows (the world entry itself is world play's).
+    RecordingConnection& EnterWorld(std::int32_t playerId = 77);
+
+    // Moves the clock by `seconds` and runs one frame.
+    void Advance(double seconds);
+    void Step(int frames = 1) { runner_.Step(frames); }
+
+private:
+    std::filesystem::path preferencesFile_;
+    std::shared_ptr<Preferences> preferences_;
+    HeadlessRunner runner_;
+    MobileApp* app_ = nullptr;
+};
+
+}  // namespace quorvel

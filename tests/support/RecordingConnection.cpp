@@ -1,0 +1,57 @@
+#include "support/RecordingConnection.h"
+
+#include <boost/asio/awaitable.hpp>
+
+#include "app/AppServices.h"
+
+namespace quorvel {
+
+namespace {
+Task<bool> Completed(bool result) {
+    co_return result;
+}
+}  // namespace
+
+// Never connected: the transport and host only matter to Connect.
+RecordingConnection::RecordingConnection() : GameConnection(AppTransport(), AppBackendAuthority()) {}
+
+void RecordingConnection::Receive(const std::string& packet) {
+    incoming.push_back(packet);
+    ++received;
+}
+
+void RecordingConnection::Receive(const std::vector<std::string>& packets) {
+    for (const auto& packet : packets) Receive(packet);
+}
+
+void RecordingConnection::Drop(bool byServer) {
+    active = false;
+    serverEnded = byServer;
+}
+
+Task<bool> RecordingConnection::Send(std::string packet, std::optional<std::string> preceding) {
+    if (!active) return Completed(false);
+    if (preceding) sent.push_back(*preceding);
+    sent.push_back(std::move(packet));
+    return Completed(true);
+}
+
+bool RecordingConnection::TryRead(std::string& packet) {
+    if (incoming.empty()) return false;
+    packet = std::move(incoming.front());
+    incoming.pop_front();
+    return true;
+}
+
+Task<void> RecordingConnection::Leave() {
+    left = true;
+    Dispose();
+    co_return;
+}
+
+void RecordingConnection::Dispose() {
+    disposed = true;
+    active = false;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/GameConnection.h"
+
+namespace quorvel {
+
+// A game connection for application tests: packets are queued by the test, and everything the client sends is
+// recorded at the moment Send is called, the preceding packet first.
+class RecordingConnection : public GameConnection {
+public:
+    RecordingConnection();
+
+    std::vector<std::string> sent;
+    std::deque<std::string> incoming;
+    bool active = true;
+    bool serverEnded = false;
+    int received = 0;
+    bool disposed = false;
+    bool left = false;
+
+    // Queues packets as if the server had sent them.
+    void Receive(const std::string& packet);
+    void Receive(const std::vector<std::string>& packets);
+    // The connection ends, by the server's normal closure or not.
+    void Drop(bool byServer = false);
+
+    Task<bool> Send(std::string packet, std::optional<std::string> preceding = std::nullopt) override;
+    bool TryRead(std::string& packet) override;
+    bool Active() const override { return active; }
+    bool ServerEnded() const override { return serverEnded; }
+    int ReceivedPackets() const override { return received; }
+    Task<void> Leave() override;
+    void Dispose() override;
+};
+
+}  // namespace quorvel
