@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "net/MobileTransport.h"
+#include "platform/async/NetworkThread.h"
 #include "platform/core/Preferences.h"
 
 namespace quorvel {
@@ -16,6 +18,28 @@ std::shared_ptr<Preferences>& InstalledPreferences() {
 AudioDevice*& InstalledAudio() {
     static AudioDevice* audio = nullptr;
     return audio;
+}
+
+struct Network {
+    Network(const TransportSettings& settings, std::string authority)
+        : transport(thread, settings), authority(std::move(authority)) {}
+    NetworkThread thread;
+    MobileTransport transport;
+    std::string authority;
+};
+
+std::unique_ptr<Network>& InstalledNetwork() {
+    static std::unique_ptr<Network> network;
+    return network;
+}
+
+Network& CurrentNetwork() {
+    auto& network = InstalledNetwork();
+    if (!network) {
+        const TransportSettings defaults;
+        network = std::make_unique<Network>(defaults, defaults.apiHost);
+    }
+    return *network;
 }
 
 }  // namespace
@@ -36,6 +60,18 @@ AudioDevice* AppAudio() {
 
 void InstallAppAudio(AudioDevice* audio) {
     InstalledAudio() = audio;
+}
+
+MobileTransport& AppTransport() {
+    return CurrentNetwork().transport;
+}
+
+const std::string& AppBackendAuthority() {
+    return CurrentNetwork().authority;
+}
+
+void InstallAppNetwork(const TransportSettings& settings, std::string authority) {
+    InstalledNetwork() = std::make_unique<Network>(settings, std::move(authority));
 }
 
 }  // namespace quorvel

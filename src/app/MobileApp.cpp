@@ -7,6 +7,8 @@
 #include "app/AppServices.h"
 #include "app/MobileLanguage.h"
 #include "net/GameConnection.h"
+#include "net/MobileTransport.h"
+#include "platform/async/Delay.h"
 #include "platform/async/Spawn.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
@@ -46,7 +48,21 @@ double MobileApp::Now() const {
     return GetEngine().GetTime().RealtimeSinceStartup();
 }
 
+void MobileApp::LoadApiPins() {
+    // The pins must be in place before the first backend request; without them no backend connection passes.
+    std::optional<std::vector<std::uint8_t>> pins;
+    if (auto bytes = GetEngine().GetAssets().Load("Quorvel/ApiTrust", AssetType::Bytes)) {
+        pins.emplace(bytes->begin(), bytes->end());
+    }
+    try {
+        AppTransport().LoadPins(pins);
+    } catch (const std::exception& failure) {
+        Log::Warning("The built-in certificate pins could not be read", failure);
+    }
+}
+
 void MobileApp::OnCreate() {
+    LoadApiPins();
     ApplyDisplaySettings(GetEngine());
     // The UI panel (theme "Quorvel/MobileTheme", 1280 × 720 reference, match 0.5) and its document join here
     // with the UI kit.
@@ -188,13 +204,14 @@ void MobileApp::ApplyWorldVisualSettings() {
 }
 
 void MobileApp::RefreshAndroidOrientation() {
-    Spawn(GetEngine().GetMainLoop(), ApplyAndroidOrientation(), "MobileApp::ApplyAndroidOrientation");
+    Spawn(GetEngine().GetMainLoop(), ApplyAndroidOrientation(GetEngine().GetTime().FrameCount()),
+          "MobileApp::ApplyAndroidOrientation");
 }
 
-Task<void> MobileApp::ApplyAndroidOrientation() {
-    // A spawned flow first runs in the next frame's main-loop phase: that is the frame the call waits for.
+Task<void> MobileApp::ApplyAndroidOrientation(std::int64_t requestedInFrame) {
+    // Asked for from within a frame's main-loop phase, the flow starts in that same frame: it waits for the next.
+    if (GetEngine().GetTime().FrameCount() <= requestedInFrame) co_await Delay(0);
     GetEngine().GetDevice().Android().ApplyLandscapeOrientation();
-    co_return;
 }
 
 void MobileApp::LateUpdate() {

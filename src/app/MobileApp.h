@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AppServices.h"
 #include "app/GameMenuPanel.h"
 #include "app/GamePacket.h"
 #include "app/MobileAppTables.h"
@@ -152,7 +153,7 @@ public:
     void SendLobby(const std::string& command, bool entersWorld);
 
     // Lifecycle members.
-    LauncherApi api;
+    LauncherApi api{AppTransport(), AppBackendAuthority()};
     MobileWorld* world = nullptr;
     std::unique_ptr<MobileWorldAudio> worldAudio;
     std::unique_ptr<MobileNotices> notices;
@@ -254,8 +255,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    void LoadApiPins();
     Task<void> FirstFrame();
-    Task<void> ApplyAndroidOrientation();
+    Task<void> ApplyAndroidOrientation(std::int64_t requestedInFrame);
     void ReadLobbySlot(const GamePacket& fields);
     void FinishCharacterList();
     void ReportConnectionLoss();

@@ -19,19 +19,18 @@ constexpr double ResumeProbeSeconds = 5;
 constexpr std::size_t MaxFailureUnits = 512;
 constexpr std::int32_t SystemChatChannel = 13;
 
-// Keeps the connection alive until its send has finished.
-Task<void> SendDetached(std::shared_ptr<GameConnection> connection, std::string packet,
-                        std::optional<std::string> preceding) {
-    co_await connection->Send(std::move(packet), std::move(preceding));
+// Keeps the connection alive until its send has finished; the result is not needed.
+Task<void> AwaitSend(std::shared_ptr<GameConnection> connection, Task<bool> sending) {
+    co_await std::move(sending);
 }
 
 }  // namespace
 
 void MobileApp::SendGame(std::string packet, std::optional<std::string> preceding) {
     if (!game) return;
-    // The recording of what goes out happens in Send itself; only the wait for its result is left behind.
-    Spawn(GetEngine().GetMainLoop(), SendDetached(game, std::move(packet), std::move(preceding)),
-          "GameConnection::Send");
+    // Send is called now, so packets keep the order in which features send them.
+    Task<bool> sending = game->Send(std::move(packet), std::move(preceding));
+    Spawn(GetEngine().GetMainLoop(), AwaitSend(game, std::move(sending)), "GameConnection::Send");
 }
 
 void MobileApp::OnGameWindowClosed(GameMenuPanel panel) {

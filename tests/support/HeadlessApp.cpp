@@ -42,11 +42,11 @@ HeadlessApp::~HeadlessApp() {
 
 RecordingConnection& HeadlessApp::Connect() {
     auto connection = std::make_shared<RecordingConnection>();
-    RecordingConnection& recording = *connection;
-    app_->game = std::move(connection);
+    connections_.push_back(connection);
+    app_->game = connection;
     app_->nextKeepalive = Now() + MobileApp::KeepaliveSeconds;
     app_->lobbyDeadline = Now() + MobileApp::LobbyReplySeconds;
-    return recording;
+    return *connection;
 }
 
 RecordingConnection& HeadlessApp::EnterLobby(const std::string& name) {

@@ -26,7 +26,8 @@ public:
     Preferences& Prefs() { return *preferences_; }
     double Now() const { return runner_.GetTime().RealtimeSinceStartup(); }
 
-    // A fresh recording connection becomes the game connection, its keep-alive due 10 s from now.
+    // A fresh recording connection becomes the game connection, its keep-alive due 10 s from now. It stays
+    // readable after the app has let it go.
     RecordingConnection& Connect();
     // Connected, with a complete character list in which `name` takes slot 0: the lobby.
     RecordingConnection& EnterLobby(const std::string& name = "Aria");
@@ -42,6 +43,7 @@ private:
     std::shared_ptr<Preferences> preferences_;
     HeadlessRunner runner_;
     MobileApp* app_ = nullptr;
+    std::vector<std::shared_ptr<RecordingConnection>> connections_;
 };
 
 }  // namespace quorvel

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppServices.h"
+#include "app/MobileApp.h"
+#include "app/MobileLanguage.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Preferences.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "support/FakeAndroidBridge.h"
+#include "support/HeadlessApp.h"
+
+namespace quorvel {
+namespace {
+
+std::vector<std::string> Numbered(int count) {
+    std::vector<std::string> packets;
+    for (int i = 0; i < count; ++i) packets.push_back("noop " + std::to_string(i));
+    return packets;
+}
+
+TEST(MobileAppStart, TheStartHookCreatesTheApplicationObjectAndItsServices) {
+    HeadlessApp headless;
+    SceneObject* object = headless.Runner().GetEngine().Find("Quorvel Mobile");
+    ASSERT_NE(object, nullptr);
+    EXPECT_TRUE(object->ActiveSelf());
+    MobileApp& app = headless.App();
+    EXPECT_EQ(app.world, object->GetComponent<MobileWorld>());
+    EXPECT_TRUE(app.worldAudio && app.notices && app.gameWindows);
+    EXPECT_EQ(headless.Runner().GetEngine().TargetFrameRate(), 60);
+}
+
+TEST(MobileAppStart, TheSettingsHelpersApplyTheStoredOptions) {
+    HeadlessApp headless;
+    Preferences& prefs = headless.Prefs();
+    prefs.SetInt("quorvel.options.auto-rest", 0);
+    prefs.SetInt("quorvel.options.critical-shake", 0);
+    prefs.SetInt("quorvel.options.music-enabled", 0);
+    prefs.SetFloat("quorvel.options.effects", 0.25f);
+    prefs.SetFloat("quorvel.options.ambient", 3.0f);
+    MobileApp& app = headless.App();
+    app.ApplyAutoRestSetting();
+    app.ApplyWorldVisualSettings();
+    app.ApplyWorldAudioSettings();
+    EXPECT_FALSE(app.world->AutoRestEnabled);
+    EXPECT_TRUE(app.world->VisualEffectsEnabled);
+    EXPECT_FALSE(app.world->CriticalShakeEnabled);
+    EXPECT_EQ(app.worldAudio->musicVolume, 0);
+    EXPECT_EQ(app.worldAudio->ambientVolume, 1);
+    EXPECT_EQ(app.worldAudio->effectsVolume, 0.25f);
+}
+
+TEST(MobileAppStart, DisplaySettingsLimitTheStoredValues) {
+    struct Case {
+        std::int32_t frameRate;
+        float renderScale;
+        int expectedRate;
+        float expectedScale;
+    };
+    const Case cases[] = {{7, 0.2f, 120, 0.5f}, {-2, 3.0f, 30, 1.0f}, {2, 0.75f, 90, 0.75f}};
+    for (const auto& c : cases) {
+        HeadlessApp headless;
+        Engine& engine = headless.Runner().GetEngine();
+        engine.SetRenderScaleOffered(true);
+        headless.Prefs().SetInt("quorvel.options.frame-rate", c.frameRate);
+        headless.Prefs().SetFloat("quorvel.options.render-scale", c.renderScale);
+        MobileApp::ApplyDisplaySettings(engine);
+        EXPECT_EQ(engine.TargetFrameRate(), c.expectedRate) << c.frameRate;
+        EXPECT_FLOAT_EQ(engine.RenderScale(), c.expectedScale) << c.renderScale;
+    }
+}
+
+TEST(MobileAppStart, TheOrientationIsAppliedOneFrameAfterItIsAsked) {
+    HeadlessApp headless;
+    auto android = std::make_shared<FakeAndroidBridge>();
+    headless.Runner().GetDevice().SetAndroidBridge(android);
+    headless.Step(3);
+    EXPECT_EQ(android->calls.size(), 1u) << "the first frame asks once";
+    headless.Runner().GetEngine().DeliverPause(true);
+    headless.Runner().GetEngine().DeliverPause(false);
+    EXPECT_EQ(android->calls.size(), 1u);
+    headless.Step();
+    EXPECT_EQ(android->calls.size(), 2u) << "every resume asks again";
+}
+
+TEST(MobileAppFrame, NothingIsReadWithoutAConnectionDuringAJoinOrWhilePaused) {
+    HeadlessApp headless;
+    MobileApp& app = headless.App();
+    headless.Advance(30);  // no connection at all: nothing to do
+
+    RecordingConnection& joining = headless.Connect();
+    joining.Receive("noop");
+    app.joiningChannel = true;
+    headless.Advance(30);
+    EXPECT_EQ(joining.incoming.size(), 1u);
+    EXPECT_TRUE(joining.sent.empty());
+
+    app.joiningChannel = false;
+    app.gamePausedAt = headless.Now();
+    headless.Advance(30);
+    EXPECT_EQ(joining.incoming.size(), 1u);
+    EXPECT_TRUE(joining.sent.empty());
+    EXPECT_TRUE(app.game);
+}
+
+TEST(MobileAppFrame, AFrameRoutesAtMost256PacketsAndTheRestNextFrame) {
+    HeadlessApp headless;
+    RecordingConnection& connection = headless.EnterLobby();
+    connection.Receive(Numbered(300));
+    headless.Advance(10);
+    EXPECT_EQ(connection.incoming.size(), 44u);
+    // The health test and the keep-alive still ran in the full frame.
+    EXPECT_EQ(connection.sent, std::vector<std::string>{"0"});
+    headless.Step();
+    EXPECT_TRUE(connection.incoming.empty());
+    EXPECT_TRUE(headless.App().game);
+}
+
+TEST(MobileAppFrame, ADeadConnectionIsReportedOnlyOnceItsQueueIsEmpty) {
+    HeadlessApp headless;
+    RecordingConnection& connection = headless.EnterLobby();
+    connection.Receive(Numbered(300));
+    connection.Drop();
+    headless.Step();
+    EXPECT_EQ(connection.incoming.size(), 44u);
+    EXPECT_TRUE(headless.App().game);
+    headless.Step();
+    EXPECT_TRUE(connection.incoming.empty());
+    EXPECT_FALSE(headless.App().game);
+    EXPECT_TRUE(connection.disposed);
+}
+
+TEST(MobileAppFrame, AHandlerThatClosesTheGameStopsTheDrain) {
+    HeadlessApp headless;
+    RecordingConnection& connection = headless.EnterLobby();
+    connection.Receive({"fail", "noop 1", "noop 2"});
+    headless.Step();
+    EXPECT_FALSE(headless.App().game);
+    EXPECT_EQ(connection.incoming.size(), 2u);
+}
+
+TEST(MobileAppFrame, TheLobbyDeadlineAppliesWhileAReplyOrTheWorldIsAwaited) {
+    struct Case {
+        const char* state;
+        bool awaitingLobbyAction;
+        bool foundLobby;
+        bool enteringWorld;
+        bool survives;
+    };
+    const Case cases[] = {
+        {"before the first character list", false, false, false, false},
+        {"in the lobby", false, true, false, true},
+        {"lobby command pending", true, true, false, false},
+        {"entering the world", false, true, true, false},
+        {"in the world", false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        HeadlessApp headless;
+        MobileApp& app = headless.App();
+        RecordingConnection& connection = headless.Connect();
+        app.awaitingLobbyAction = c.awaitingLobbyAction;
+        app.foundLobby = c.foundLobby;
+        app.enteringWorld = c.enteringWorld;
+        app.lobbyDeadline = headless.Now() + 12;
+        headless.Advance(11.5);
+        EXPECT_TRUE(app.game) << c.state << ", before the deadline";
+        headless.Advance(1);
+        EXPECT_EQ(app.game != nullptr, c.survives) << c.state;
+        EXPECT_EQ(connection.disposed, !c.survives) << c.state;
+    }
+}
+
+TEST(MobileAppFrame, KeepAliveGoesEveryTenSecondsFromTheJoin) {
+    HeadlessApp headless;
+    RecordingConnection& connection = headless.EnterLobby();
+    headless.Advance(9.9);
+    EXPECT_TRUE(connection.sent.empty());
+    headless.Advance(0.1);
+    EXPECT_EQ(connection.sent, std::vector<std::string>{"0"});
+    headless.Advance(9.5);
+    EXPECT_EQ(connection.sent.size(), 1u);
+    headless.Advance(0.5);
+    headless.Advance(10);
+    EXPECT_EQ(connection.sent, (std::vector<std::string>{"0", "0", "0"}));
+}
+
+TEST(MobileAppResume, AShortPauseOrAPauseInTheLobbySendsNothing) {
+    HeadlessApp headless;
+    RecordingConnection& lobby = headless.EnterLobby();
+    headless.Runner().GetEngine().DeliverPause(true);
+    headless.Advance(3);
+    headless.Runner().GetEngine().DeliverPause(false);
+    EXPECT_TRUE(lobby.sent.empty());
+    EXPECT_EQ(headless.App().resumeProbeDeadline, 0);
+
+    HeadlessApp world;
+    RecordingConnection& connection = world.EnterWorld();
+    world.Runner().GetEngine().DeliverPause(true);
+    world.Advance(1.5);
+    world.Runner().GetEngine().DeliverPause(false);
+    EXPECT_TRUE(connection.sent.empty());
+}
+
+TEST(MobileAppResume, ALongPauseInTheWorldProbesTheServer) {
+    HeadlessApp headless;
+    RecordingConnection& connection = headless.EnterWorld(77);
+    headless.Runner().GetEngine().DeliverPause(true);
+    headless.Advance(3);
+    EXPECT_TRUE(connection.sent.empty()) << "paused: nothing is read or sent";
+    headless.Runner().GetEngine().DeliverPause(false);
+    EXPECT_EQ(connection.sent, (std::vector<std::string>{"0", "req_info 1 77"}));
+    connection.sent.clear();
+
+    // A packet within the 5 s ends the probe.
+    headless.Advance(1);
+    connection.Receive("noop");
+    headless.Advance(5);
+    EXPECT_EQ(headless.App().resumeProbeDeadline, 0);
+    EXPECT_TRUE(connection.sent.empty());
+}
+
+TEST(MobileAppResume, SilenceForFiveSecondsShowsTheWaitingNoticeAndAsksOnceMore) {
+    HeadlessApp headless;
+    RecordingConnection& connection = headless.EnterWorld(77);
+    headless.Runner().GetEngine().DeliverPause(true);
+    headless.Advance(2.5);
+    headless.Runner().GetEngine().DeliverPause(false);
+    connection.sent.clear();
+    headless.Advance(4.9);
+    EXPECT_TRUE(connection.sent.empty());
+    headless.Advance(0.1);
+    EXPECT_EQ(connection.sent, (std::vector<std::string>{"0", "req_info 1 77"}));
+    const auto& notice = headless.App().notices->transientNoticeState;
+    EXPECT_EQ(notice.Message, "Still waiting for the game server…");
+    EXPECT_TRUE(notice.Emphasised);
+    headless.Advance(4);  // the next keep-alive is due 10 s after the resume
+    EXPECT_EQ(connection.sent.size(), 2u) << "the request is repeated exactly once";
+}
+
+TEST(MobileAppLoss, TheMessageNamesTheCauseAndARecentServerText) {
+    struct Case {
+        bool serverEnded;
+        NetworkReachability reachability;
+        double noticeAge;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, NetworkReachability::LocalNetwork, 10, "Ember · Channel 2 ended the game session."},
+        {false, NetworkReachability::Carrier, 10,
+         "The connection to Ember · Channel 2 was interrupted. Retry to reconnect."},
+        {false, NetworkReachability::None, 10, "No network connection. Check Wi-Fi or mobile data, then retry."},
+        {false, NetworkReachability::Carrier, 2,
+         "The connection to Ember · Channel 2 was interrupted. Retry to reconnect.\nServer message — Too many "
+         "tries."},
+        {false, NetworkReachability::Carrier, 4,
+         "The connection to Ember · Channel 2 was interrupted. Retry to reconnect."},
+    };
+    for (const auto& c : cases) {
+        HeadlessApp headless;
+        MobileApp& app = headless.App();
+        RecordingConnection& connection = headless.EnterWorld();
+        headless.Runner().GetDevice().SetReachability(c.reachability);
+        app.channelName = "Ember · Channel 2";
+        app.recentGameNotice = "Too many tries.";
+        app.recentGameNoticeAt = headless.Now() - c.noticeAge;
+        connection.Drop(c.serverEnded);
+        EXPECT_EQ(app.ConnectionLossMessage(headless.Now()), c.expected);
+    }
+}
+
+TEST(MobileAppLoss, TheMessageFollowsTheLanguage) {
+    HeadlessApp headless;
+    MobileApp& app = headless.App();
+    headless.EnterLobby();
+    app.channelName = "Ember";
+    ASSERT_TRUE(MobileLanguage::Select("fr"));
+    EXPECT_EQ(app.ConnectionLossMessage(headless.Now()),
+              "La connexion à Ember a été interrompue. Réessayez pour vous reconnecter.");
+}
+
+TEST(MobileAppFocus, LosingFocusMutesOnlyWithMuteInBackgroundOn) {
+    AudioDevice audio({"dummy"});
+    InstallAppAudio(&audio);
+    for (const auto [stored, muted] : {std::pair{-1, true}, std::pair{1, true}, std::pair{0, false}}) {
+        HeadlessApp headless;
+        if (stored >= 0) headless.Prefs().SetInt("quorvel.options.mute-in-background", stored);
+        headless.App().movement.joystickPointer = 3;
+        headless.App().skillWindow.skillDragPointer = 2;
+        headless.Runner().GetEngine().DeliverFocus(false);
+        EXPECT_EQ(audio.ListenerPaused(), muted) << stored;
+        EXPECT_EQ(headless.App().movement.joystickPointer, -1);
+        EXPECT_EQ(headless.App().skillWindow.skillDragPointer, -1);
+        headless.Runner().GetEngine().DeliverFocus(true);
+        EXPECT_FALSE(audio.ListenerPaused());
+    }
+    InstallAppAudio(nullptr);
+}
+
+TEST(MobileAppFocus, LosingFocusDropsThePendingAttackAndItsRoute) {
+    HeadlessApp headless;
+    MobileApp& app = headless.App();
+    app.skills.repeatingAttack = Skills::RepeatingAttack{0, 9};
+    app.skills.pendingAttack = Skills::PendingAttack{0, 9, 2};
+    app.movement.walkRoute.emplace();
+    headless.Runner().GetEngine().DeliverFocus(false);
+    EXPECT_FALSE(app.skills.repeatingAttack);
+    EXPECT_FALSE(app.skills.pendingAttack);
+    EXPECT_FALSE(app.movement.walkRoute);
+}
+
+TEST(MobileAppDestruction, DisposesTheConnectionAndStartsNothingNew) {
+    HeadlessApp headless;
+    RecordingConnection& connection = headless.EnterLobby();
+    headless.Runner().GetEngine().Shutdown();
+    EXPECT_TRUE(connection.disposed);
+}
+
+}  // namespace
+}  // namespace quorvel
