@@ -284,7 +284,7 @@ TEST(MobileAppLoss, TheMessageFollowsTheLanguage) {
 TEST(MobileAppFocus, LosingFocusMutesOnlyWithMuteInBackgroundOn) {
     AudioDevice audio({"dummy"});
     InstallAppAudio(&audio);
-    for (const auto [stored, muted] : {std::pair{-1, true}, std::pair{1, true}, std::pair{0, false}}) {
+    for (const auto& [stored, muted] : {std::pair{-1, true}, std::pair{1, true}, std::pair{0, false}}) {
         HeadlessApp headless;
         if (stored >= 0) headless.Prefs().SetInt("quorvel.options.mute-in-background", stored);
         headless.App().movement.joystickPointer = 3;
