@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.CloseGame();
     if (size == 0) return 0;
     const std::uint8_t state = data[0];
-    app.game = std::make_shared<GameConnection>();
+    app.game = std::make_shared<GameConnection>(AppTransport(), AppBackendAuthority());  // never connected
     app.inWorld = state & 1;
     app.enteringWorld = state & 2;
     app.awaitingLobbyAction = state & 4;
