@@ -220,6 +220,7 @@ void TextField::Assign(std::string_view value, bool notify) {
 
 void TextField::Changed(std::string previous, bool notify) {
     Refresh();
+    if (previous != value_) OnValueChanged(previous, notify);
     if (notify && changed_ && previous != value_) changed_(previous, value_);
 }
 

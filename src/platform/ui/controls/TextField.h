@@ -77,6 +77,8 @@ protected:
     std::optional<KeyboardRequest> KeyboardRequestFor() const override;
     // What typing may add: the base keeps everything but line breaks and other control characters.
     virtual std::string FilterInput(std::string_view utf8) const;
+    // After every change of the value, reported or not, before the change callback.
+    virtual void OnValueChanged(const std::string& previous, bool notify) {}
 
 private:
     class Input;
