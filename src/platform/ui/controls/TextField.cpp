@@ -366,7 +366,8 @@ void TextField::ExecuteDefaultAction(EventBase& event) {
 
 std::optional<KeyboardRequest> TextField::KeyboardRequestFor() const {
     if (readOnly_) return std::nullopt;
-    return KeyboardRequest{keyboard_, password_, false, value_};
+    // A password stays inside the field: typed text reaches it through text input events anyway.
+    return KeyboardRequest{keyboard_, password_, false, password_ ? std::string() : value_};
 }
 
 void TextField::RestartBlink() {

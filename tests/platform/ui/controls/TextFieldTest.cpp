@@ -130,6 +130,8 @@ TEST_F(TextFieldTest, PasswordShowsMasksKeepsTheValueAndAsksForASecureKeyboard) 
     ASSERT_FALSE(keyboards.empty());
     ASSERT_TRUE(keyboards.back().has_value());
     EXPECT_TRUE(keyboards.back()->secure);
+    field->SetValueWithoutNotify("p" + Smile + "w!");
+    EXPECT_EQ(keyboards.back()->text, "");  // the keyboard never holds a password
     EXPECT_EQ(keyboards.back()->kind, KeyboardKind::Email);
     // Tapping after the second mask puts the caret after the second character of the value.
     ui.Tap({field->InputElement().WorldBound().x + 16, testing::ControlsPanel::Center(field->InputElement()).y});
@@ -143,7 +145,8 @@ TEST_F(TextFieldTest, EnterSubmitsAndNotifyRulesHold) {
     Press(Key::KeypadEnter);
     EXPECT_EQ(submitted, (std::vector<std::string>{"hi", "hi"}));
     field->SetValueWithoutNotify("quiet");
-    field->SetValue("quiet");  // unchanged: nothing to report
+    EXPECT_EQ(keyboards.back()->text, "quiet");  // the keyboard edits what the field holds
+    field->SetValue("quiet");                    // unchanged: nothing to report
     field->SetValue("loud");
     EXPECT_EQ(changes, (std::vector<std::string>{">hi", "quiet>loud"}));
     // Focus asked for the keyboard with the field's kind; losing it dismisses the keyboard.
