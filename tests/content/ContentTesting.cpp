@@ -18,19 +18,41 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
 
 }  // namespace
 
-std::string FolderSource::Relative(const std::string& address) const {
+void ServerScript::Record(const std::string& relative) {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(relative);
+}
+
+std::vector<std::string> ServerScript::Requests() {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void ServerScript::ClearRequests() {
+    std::lock_guard lock(mutex_);
+    requests_.clear();
+}
+
+Fault ServerScript::FaultFor(const std::string& relative) {
+    std::lock_guard lock(mutex_);
+    const auto found = faults.find(relative);
+    return found == faults.end() ? Fault{} : found->second;
+}
+
+std::string FolderSource::Relative(const std::string& address) {
     if (!address.starts_with(ServerBase)) throw IoError("Could not connect securely to the server.");
-    return address.substr(ServerBase.size());
+    const std::string relative = address.substr(ServerBase.size());
+    script_.Record(relative);
+    if (script_.killBefore == relative) {
+        if (script_.onKill) script_.onKill();
+        throw SimulatedKill{};
+    }
+    return relative;
 }
 
 Task<std::string> FolderSource::DownloadManifest(std::string address) {
     const std::string relative = Relative(address);
-    requests.push_back(relative);
-    if (killBefore == relative) {
-        if (onKill) onKill();
-        throw SimulatedKill{};
-    }
-    if (faults[relative].status != 200 || !fs::exists(root_ / relative))
+    if (script_.FaultFor(relative).status != 200 || !fs::exists(root_ / relative))
         throw IoError(std::string(MobileContentAssets::CheckFailedMessage));
     co_return TempDirectory::Read(root_ / relative);
 }
@@ -38,12 +60,7 @@ Task<std::string> FolderSource::DownloadManifest(std::string address) {
 Task<std::uint64_t> FolderSource::DownloadPack(std::string address, MobileContentSideFile& output, std::uint64_t limit,
                                                std::function<void(std::uint64_t)> progress) {
     const std::string relative = Relative(address);
-    requests.push_back(relative);
-    if (killBefore == relative) {
-        if (onKill) onKill();
-        throw SimulatedKill{};
-    }
-    const Fault fault = faults[relative];
+    const Fault fault = script_.FaultFor(relative);
     if (fault.status != 200 || !fs::exists(root_ / relative))
         throw IoError(std::string(MobileContentAssets::InterruptedMessage));
     std::string body = TempDirectory::Read(root_ / relative);
@@ -56,7 +73,7 @@ Task<std::uint64_t> FolderSource::DownloadPack(std::string address, MobileConten
         const std::size_t count = std::min<std::size_t>(Chunk, body.size() - total);
         if (fault.stopAfter && total + count > *fault.stopAfter) {
             output.Write(Crypto::AsBytes(std::string_view(body).substr(total, *fault.stopAfter - total)));
-            if (onKill) onKill();
+            if (script_.onKill) script_.onKill();
             throw SimulatedKill{};
         }
         output.Write(Crypto::AsBytes(std::string_view(body).substr(total, count)));
@@ -65,6 +82,26 @@ Task<std::uint64_t> FolderSource::DownloadPack(std::string address, MobileConten
     }
     if (progress && total > reported) progress(total);
     co_return total;
+}
+
+TlsRig::TlsRig(const fs::path& root, ServerScript& script)
+    : endpoint(root),
+      transport(network,
+                TransportSettings{
+                    .apiHost = "backend.invalid", .extraTrustAnchors = {certificates.rootPem}, .systemTrust = false}) {
+    server.OnHttp([this, &script](const testserver::HttpRequest& request) {
+        const std::string relative = request.target.substr(testserver::ContentEndpoint::Prefix.size());
+        script.Record(relative);
+        const Fault fault = script.FaultFor(relative);
+        if (fault.status != 200) return testserver::HttpReply{fault.status, {}, "no", false};
+        auto reply = endpoint.Serve(request).value_or(testserver::HttpReply{});
+        if (fault.truncateAt) {
+            // Sent chunked, so the early end is a proper end of a shorter body.
+            reply.body.resize(std::min<std::size_t>(reply.body.size(), *fault.truncateAt));
+            reply.chunked = true;
+        }
+        return reply;
+    });
 }
 
 ContentTest::ContentTest() {
@@ -76,15 +113,25 @@ ContentTest::ContentTest() {
 
 ContentTest::~ContentTest() {
     MobileContentAssets::Attach({});
+    tls.reset();
     Files::SetDataDirectory({});
 }
 
+void ContentTest::ServeOverTls() {
+    tls = std::make_unique<TlsRig>(server, script);
+    WriteBootstrap();
+}
+
+std::string ContentTest::ManifestAddress() const {
+    return tls ? tls->server.HttpsUrl(testserver::ContentEndpoint::ManifestPath)
+               : std::string(ServerBase) + "manifest.json";
+}
+
 void ContentTest::WriteBootstrap(bool requiresPacks, std::string manifestAddress) {
-    const Json bootstrap = {
-        {"Manifest", manifestAddress.empty() ? std::string(ServerBase) + "manifest.json" : manifestAddress},
-        {"KeyId", TestKeyId},
-        {"PublicKey", key.PublicKeyBase64Url()},
-        {"RequiresPacks", requiresPacks}};
+    const Json bootstrap = {{"Manifest", manifestAddress.empty() ? ManifestAddress() : manifestAddress},
+                            {"KeyId", TestKeyId},
+                            {"PublicKey", key.PublicKeyBase64Url()},
+                            {"RequiresPacks", requiresPacks}};
     WriteFile(builtIn / "Quorvel/Content/updater.json", bootstrap.dump());
     Restart();  // the resources cache what they read
 }
@@ -129,7 +176,8 @@ void ContentTest::Restart() {
     MobileContentAssets::Attach({});
     resources = std::make_unique<Assets>();
     EXPECT_TRUE(resources->Mount(builtIn, Assets::MountPosition::Back));
-    MobileContentAssets::Attach({resources.get(), &source, std::string(TestPlatform), std::string(TestEngineVersion)});
+    MobileContentSource* source = tls ? static_cast<MobileContentSource*>(&tls->source) : &folderSource;
+    MobileContentAssets::Attach({resources.get(), source, std::string(TestPlatform), std::string(TestEngineVersion)});
 }
 
 std::string ContentTest::LoadText(std::string_view path) {

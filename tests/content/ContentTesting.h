@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -20,13 +21,19 @@
 
 #include "content/MobileContentAssets.h"
 #include "content/MobileContentSource.h"
+#include "content/MobileContentTransportSource.h"
+#include "net/MobileTransport.h"
 #include "packer/ContentPublisher.h"
 #include "packer/SigningKey.h"
 #include "platform/assets/Assets.h"
 #include "platform/async/AsyncTesting.h"
 #include "platform/async/MainLoop.h"
+#include "platform/async/NetworkThread.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TempDirectory.h"
+#include "testserver/ContentEndpoint.h"
+#include "testserver/TestCertificates.h"
+#include "testserver/TestServer.h"
 
 namespace quorvel::contenttest {
 
@@ -48,23 +55,47 @@ struct Fault {
 // Thrown to model the process being killed: nothing the content update catches.
 struct SimulatedKill {};
 
-// Serves ServerBase from a folder, the way the content server does, and records what was asked for.
+// What was asked of the server and what it does wrong, shared by both ways of serving.
+struct ServerScript {
+    std::map<std::string, Fault> faults;    // by path relative to the server folder
+    std::optional<std::string> killBefore;  // relative path whose request "kills" the process (local only)
+    std::function<void()> onKill;           // runs just before a SimulatedKill is thrown (to copy the disk)
+
+    void Record(const std::string& relative);
+    std::vector<std::string> Requests();
+    void ClearRequests();
+    Fault FaultFor(const std::string& relative);
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> requests_;
+};
+
+// Serves ServerBase from a folder in-process, copying bodies the way the transport does.
 class FolderSource : public MobileContentSource {
 public:
-    explicit FolderSource(fs::path root) : root_(std::move(root)) {}
+    FolderSource(fs::path root, ServerScript& script) : root_(std::move(root)), script_(script) {}
 
     Task<std::string> DownloadManifest(std::string address) override;
     Task<std::uint64_t> DownloadPack(std::string address, MobileContentSideFile& output, std::uint64_t limit,
                                      std::function<void(std::uint64_t)> progress) override;
 
-    std::map<std::string, Fault> faults;    // by relative path
-    std::vector<std::string> requests;      // relative paths, in order
-    std::function<void()> onKill;           // runs just before a SimulatedKill is thrown (to copy the disk)
-    std::optional<std::string> killBefore;  // relative path whose request "kills" the process
-
 private:
-    std::string Relative(const std::string& address) const;
+    std::string Relative(const std::string& address);
     fs::path root_;
+    ServerScript& script_;
+};
+
+// The same folder behind the stand-in's content endpoint over loopback TLS, fetched by the client's transport.
+struct TlsRig {
+    TlsRig(const fs::path& root, ServerScript& script);
+
+    testserver::TestCertificates certificates = testserver::TestCertificates::Generate("Content");
+    testserver::TestServer server{certificates};
+    testserver::ContentEndpoint endpoint;
+    NetworkThread network;
+    MobileTransport transport;
+    MobileContentTransportSource source{transport};
 };
 
 // A pack as the tests describe it: files by "Quorvel/..." path.
@@ -80,6 +111,9 @@ protected:
     ContentTest();
     ~ContentTest() override;
 
+    // From now on the server is the stand-in over loopback TLS (the bootstrap is rewritten to point at it).
+    void ServeOverTls();
+    std::string ManifestAddress() const;
     // Writes the bootstrap resource. An empty address leaves the server's.
     void WriteBootstrap(bool requiresPacks = false, std::string manifestAddress = "");
     // Publishes packs as the server's current manifest of that generation; returns the envelope text.
@@ -105,7 +139,9 @@ protected:
     fs::path builtIn = temp.path() / "resources";
     fs::path server = temp.path() / "server";
     SigningKey key = SigningKey::Generate();
-    FolderSource source{server};
+    ServerScript script;
+    FolderSource folderSource{server, script};
+    std::unique_ptr<TlsRig> tls;
     std::unique_ptr<Assets> resources;
     ManualClock clock;
     MainLoop loop{clock};

@@ -28,7 +28,7 @@ TEST_F(MobileContentAssetsTest, WithoutBootstrapEverythingComesFromBuiltInResour
     EXPECT_EQ(LoadText("Quorvel/Maps/12"), "built-in map");
     EXPECT_FALSE(MobileContentAssets::Contains("Quorvel/Maps/12"));
     EXPECT_EQ(MobileContentAssets::InstalledLocale(), std::nullopt);
-    EXPECT_TRUE(source.requests.empty());
+    EXPECT_TRUE(script.Requests().empty());
 }
 
 TEST_F(MobileContentAssetsTest, FreshInstallDownloadsTheLanguagesPacksAndServesThem) {
@@ -39,8 +39,8 @@ TEST_F(MobileContentAssetsTest, FreshInstallDownloadsTheLanguagesPacksAndServesT
 
     ASSERT_EQ(Describe(Install("fr")), "none");
     EXPECT_TRUE(MobileContentAssets::RequiresPacks());
-    EXPECT_EQ(source.requests, (std::vector<std::string>{"manifest.json", PackObject(payload, "shared.bundle"),
-                                                         PackObject(payload, "fr.bundle")}));
+    EXPECT_EQ(script.Requests(), (std::vector<std::string>{"manifest.json", PackObject(payload, "shared.bundle"),
+                                                           PackObject(payload, "fr.bundle")}));
     EXPECT_EQ(ActiveText(), envelope);
     EXPECT_EQ(MobileContentAssets::Revision(), revision + 1);
     EXPECT_EQ(MobileContentAssets::InstalledLocale(), "fr");
@@ -61,7 +61,7 @@ TEST_F(MobileContentAssetsTest, FreshInstallDownloadsTheLanguagesPacksAndServesT
 
     // The same language again does nothing at all.
     ASSERT_EQ(Install("fr"), nullptr);
-    EXPECT_EQ(source.requests.size(), 3u);
+    EXPECT_EQ(script.Requests().size(), 3u);
     EXPECT_EQ(MobileContentAssets::Revision(), revision + 1);
 }
 
@@ -73,10 +73,10 @@ TEST_F(MobileContentAssetsTest, ACachedInstallationOfTheSameGenerationDownloadsN
     const auto activeTime = fs::last_write_time(MobileContentAssets::CacheDirectory() / "active.json");
 
     Restart();
-    source.requests.clear();
+    script.ClearRequests();
     progress.clear();
     ASSERT_EQ(Install("en"), nullptr);
-    EXPECT_EQ(source.requests, std::vector<std::string>{"manifest.json"});
+    EXPECT_EQ(script.Requests(), std::vector<std::string>{"manifest.json"});
     EXPECT_EQ(CacheFiles(), before);
     EXPECT_EQ(fs::last_write_time(MobileContentAssets::CacheDirectory() / "active.json"), activeTime);
     EXPECT_EQ(progress, std::vector<std::string>{"Checking game files…"});
@@ -153,9 +153,9 @@ TEST_F(MobileContentAssetsTest, APackOfTheWrongLengthInTheCacheIsDownloadedAgain
     for (const std::string& wrong : {good + "x", good.substr(0, good.size() - 1)}) {
         TempDirectory::Write(cached, wrong);
         Restart();
-        source.requests.clear();
+        script.ClearRequests();
         ASSERT_EQ(Install("en"), nullptr);
-        EXPECT_EQ(source.requests, (std::vector<std::string>{"manifest.json", shared}));
+        EXPECT_EQ(script.Requests(), (std::vector<std::string>{"manifest.json", shared}));
         EXPECT_EQ(TempDirectory::Read(cached), good);
         EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 v1");
     }

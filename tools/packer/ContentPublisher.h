@@ -26,11 +26,18 @@ struct ContentPublisher {
     };
 
     static constexpr std::string_view ManifestFile = "manifest.json";
+    static constexpr std::string_view PackSuffix = ".bundle";
     static constexpr std::string_view ObjectsFolder = "objects";
+
+    // The packs of a content folder: each sub-folder <name> is the pack "<name>.bundle", in name order, described
+    // by the optional "<name>.json" beside it ({"Locale": "fr", "Dependencies": ["shared.bundle"]}; shared and
+    // without dependencies when absent). Throws std::runtime_error for a description that cannot be read.
+    static std::vector<Pack> PacksFromFolder(const std::filesystem::path& root);
 
     // Builds every pack into `output`/objects, then writes the manifest listing them, in the given order, signed
     // with `key` under `keyId`. Returns the manifest payload. Throws std::runtime_error (and the file system's
-    // errors) when a pack cannot be built.
+    // errors) when a pack cannot be built, InvalidDataError with the client's text when the manifest would be
+    // refused by it.
     static std::string Publish(const Manifest& manifest, const std::filesystem::path& output, std::string_view keyId,
                                const SigningKey& key);
 };

@@ -1,0 +1,53 @@
+#include "content/MobileContentTransportSource.h"
+
+#include <boost/asio/awaitable.hpp>
+
+#include "content/MobileContentAssets.h"
+#include "net/MobileTransport.h"
+#include "platform/async/CancellationSource.h"
+#include "platform/core/Errors.h"
+
+namespace quorvel {
+namespace {
+
+// The transport writes the body here from its own thread, one pooled buffer at a time.
+class SideFileSink final : public ByteSink {
+public:
+    explicit SideFileSink(MobileContentSideFile& file) : file_(file) {}
+    void Write(std::span<const std::uint8_t> bytes) override { file_.Write(bytes); }
+
+private:
+    MobileContentSideFile& file_;
+};
+
+HttpRequest Get(std::string address) {
+    HttpRequest request;
+    request.url = std::move(address);
+    return request;
+}
+
+}  // namespace
+
+Task<std::string> MobileContentTransportSource::DownloadManifest(std::string address) {
+    CancellationSource deadline;
+    deadline.CancelAfter(MobileContentAssets::ManifestDeadlineSeconds);
+    HttpRequest request = Get(std::move(address));
+    // The manifest says whether anything changed: a cached copy on the way would defeat it.
+    request.headers.emplace_back("Cache-Control", "no-cache");
+    HttpResponse response = co_await transport_.Send(std::move(request), deadline.Token());
+    if (response.Status() != 200) throw IoError(std::string(MobileContentAssets::CheckFailedMessage));
+    co_return co_await transport_.ReadText(response, MobileContentAssets::MaxManifestBytes, deadline.Token());
+}
+
+Task<std::uint64_t> MobileContentTransportSource::DownloadPack(std::string address, MobileContentSideFile& output,
+                                                               std::uint64_t limit,
+                                                               std::function<void(std::uint64_t)> progress) {
+    CancellationSource deadline;
+    deadline.CancelAfter(MobileContentAssets::PackDeadlineSeconds);
+    HttpResponse response = co_await transport_.Send(Get(std::move(address)), deadline.Token());
+    if (response.Status() != 200) throw IoError(std::string(MobileContentAssets::InterruptedMessage));
+    SideFileSink sink(output);
+    co_return co_await transport_.CopyResponse(response, sink, limit, deadline.Token(), std::move(progress));
+}
+
+}  // namespace quorvel

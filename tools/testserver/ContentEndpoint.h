@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "testserver/TestServer.h"
+
+namespace quorvel::testserver {
+
+// The content server's side: the signed manifest and the packs of a published folder (as the packer lays it
+// out) at "/content/manifest.json" and "/content/objects/<hash>.bundle".
+class ContentEndpoint {
+public:
+    static constexpr std::string_view Prefix = "/content/";
+    static constexpr std::string_view ManifestPath = "/content/manifest.json";
+
+    explicit ContentEndpoint(std::filesystem::path published) : published_(std::move(published)) {}
+
+    // The reply to a request below Prefix (404 for anything but the manifest and existing packs, 405 for other
+    // methods than GET); none for other paths, which belong to other endpoints.
+    std::optional<HttpReply> Serve(const HttpRequest& request) const;
+
+    // The bootstrap resource text ("Quorvel/Content/updater") for a client of this server.
+    static std::string Bootstrap(std::string_view manifestUrl, std::string_view keyId, std::string_view publicKey,
+                                 bool requiresPacks);
+
+private:
+    std::filesystem::path published_;
+};
+
+}  // namespace quorvel::testserver
