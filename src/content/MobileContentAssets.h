@@ -31,6 +31,8 @@ public:
     static constexpr std::string_view ActiveFile = "active.json";
     static constexpr std::string_view PackSuffix = ".bundle";
     static constexpr std::string_view DownloadSuffix = ".download";
+    // The build of our engine that manifests are made for; a manifest for another build is incompatible.
+    static constexpr std::string_view EngineVersion = "quorvel-engine-1";
     static constexpr double ManifestDeadlineSeconds = 15;
     static constexpr double PackDeadlineSeconds = 300;
 
@@ -49,7 +51,7 @@ public:
         Assets* resources = nullptr;
         MobileContentSource* source = nullptr;
         std::string platform;       // the running platform's name (Device::PlatformName)
-        std::string engineVersion;  // the engine build manifests are made for
+        std::string engineVersion{EngineVersion};
     };
     // Starts over with this environment: no packs active, nothing opened. The revision counter keeps counting.
     static void Attach(Environment environment);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ContentTesting.h"
+#include "packer/PackWriter.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Text.h"
 
@@ -176,6 +177,192 @@ TEST_F(MobileContentAssetsTest, ProgressCountsWholeMebibytesOfTheMissingPacks) {
     progress.clear();
     ASSERT_EQ(Install("en"), nullptr);
     EXPECT_EQ(progress[1], "Downloading game files · 0 / 3 MB");
+}
+
+}  // namespace
+}  // namespace quorvel::contenttest
+
+namespace quorvel::contenttest {
+namespace {
+
+class MobileContentLoadTest : public ContentTest {
+protected:
+    void SetUp() override {
+        for (const auto& [path, text] : std::map<std::string, std::string>{
+                 {"Quorvel/Texts/Greeting.txt", "built-in greeting"},
+                 {"Quorvel/Maps/12.bytes", "built-in map bytes"},
+                 {"Quorvel/Maps/99.txt", "built-in map 99"}}) {
+            fs::create_directories((builtIn / path).parent_path());
+            TempDirectory::Write(builtIn / path, text);
+        }
+        WriteBootstrap();
+        Publish(1, StandardPacks("v1"));
+        ASSERT_EQ(Install("fr"), nullptr);
+    }
+    fs::path Cached(std::string_view file) const {
+        const Json payload = ServedPayload();
+        for (const auto& bundle : payload["Bundles"]) {
+            if (bundle["File"] == file) return MobileContentAssets::CacheDirectory() / (bundle["Hash"].get<std::string>() + ".bundle");
+        }
+        return {};
+    }
+    // Same length, not an archive: still counts as cached, but cannot be opened.
+    void Spoil(std::string_view file) const {
+        const auto path = Cached(file);
+        TempDirectory::Write(path, std::string(fs::file_size(path), 'x'));
+    }
+};
+
+TEST_F(MobileContentLoadTest, KeysAreLowerCasedForPacksWhileBuiltInResourcesGetThePathAsGiven) {
+    EXPECT_EQ(LoadText("QUORVEL/MAPS/12"), "map 12 v1");
+    EXPECT_EQ(LoadText("Quorvel/Maps/99"), "built-in map 99");
+    EXPECT_EQ(LoadText("quorvel/maps/99"), "<none>") << "the built-in lookup keeps the path's case";
+    // The pack lists the key but holds no asset of that type: the built-in one of that type serves.
+    auto bytes = MobileContentAssets::Load("Quorvel/Maps/12", AssetType::Bytes);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(*bytes, "built-in map bytes");
+}
+
+TEST_F(MobileContentLoadTest, APackThatCannotBeOpenedFallsBackToBuiltInResources) {
+    Spoil("fr.bundle");
+    Restart();
+    script.ClearRequests();
+    ASSERT_EQ(Install("fr"), nullptr);
+    EXPECT_EQ(script.Requests(), std::vector<std::string>{"manifest.json"}) << "length alone counts as cached";
+    EXPECT_EQ(LoadText("Quorvel/Texts/Greeting"), "built-in greeting") << "not the shared pack's";
+    EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 v1");
+}
+
+TEST_F(MobileContentLoadTest, AnAssetWhoseDependencyCannotBeOpenedComesFromBuiltInResources) {
+    Spoil("shared.bundle");
+    Restart();
+    ASSERT_EQ(Install("fr"), nullptr);
+    EXPECT_EQ(LoadText("Quorvel/Texts/Greeting"), "built-in greeting");
+    EXPECT_EQ(LoadText("Quorvel/Maps/12"), "<none>");
+}
+
+TEST_F(MobileContentLoadTest, PacksOpenOnceUntilReleasedAndReopenAfterwards) {
+    // A pack that failed to open is remembered as such until the packs are released.
+    const auto shared = Cached("shared.bundle");
+    const std::string good = TempDirectory::Read(shared);
+    Spoil("shared.bundle");
+    EXPECT_EQ(LoadText("Quorvel/Maps/12"), "<none>");
+    TempDirectory::Write(shared, good);
+    EXPECT_EQ(LoadText("Quorvel/Maps/12"), "<none>");
+    MobileContentAssets::ReleaseBundles();
+    EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 v1");
+
+    // Released packs are opened anew from the file; what was loaded stays usable.
+    const auto loaded = MobileContentAssets::Load("Quorvel/Maps/12", AssetType::Text);
+    MobileContentAssets::ReleaseBundles();
+    const fs::path folder = temp.path() / "other";
+    fs::create_directories(folder / "Quorvel/Maps");
+    TempDirectory::Write(folder / "Quorvel/Maps/12.txt", "map 12 swapped");
+    PackWriter::WriteFolder(folder, temp.path() / "swapped.zip");
+    fs::rename(temp.path() / "swapped.zip", shared);
+    EXPECT_EQ(*loaded, "map 12 v1");
+    EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 swapped");
+    EXPECT_EQ(MobileContentAssets::InstalledLocale(), "fr");
+    EXPECT_TRUE(MobileContentAssets::Contains("Quorvel/Audio/SndInfo"));
+}
+
+// A kill at any moment of an update leaves a cache that loads either the earlier installation or, once the
+// update is done, the new one: never a mixture and never a pack that was not checked.
+TEST_F(MobileContentLoadTest, KillingTheUpdateAtAnyStepNeverLeavesACacheThatLoadsWrongData) {
+    const std::string v1 = ActiveText();
+    const fs::path earlier = temp.path() / "earlier";
+    fs::copy(dataDirectory, earlier, fs::copy_options::recursive);
+    Publish(2, StandardPacks("v2"));
+    const Json payload = ServedPayload();
+    auto object = [&](std::string_view file) {
+        for (const auto& bundle : payload["Bundles"]) {
+            if (bundle["File"] == file) return "objects/" + bundle["Hash"].get<std::string>() + ".bundle";
+        }
+        return std::string();
+    };
+    const fs::path snapshot = temp.path() / "snapshot";
+
+    struct Step {
+        std::string name;
+        std::optional<std::string> killBefore;
+        std::optional<std::pair<std::string, std::uint64_t>> killInside;  // object, bytes written
+    };
+    const std::vector<Step> steps = {
+        {"before the manifest arrives", "manifest.json", std::nullopt},
+        {"before the first pack", object("shared.bundle"), std::nullopt},
+        {"inside the first pack", std::nullopt, std::pair{object("shared.bundle"), 40}},
+        {"after the first pack is in place", object("fr.bundle"), std::nullopt},
+        {"inside the last pack", std::nullopt, std::pair{object("fr.bundle"), 1}},
+    };
+    const auto loadsGeneration = [&](const std::string& version) {
+        EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 " + version);
+        EXPECT_EQ(LoadText("Quorvel/Texts/Greeting"), "bonjour " + version);
+        EXPECT_EQ(LoadText("Quorvel/Audio/SndInfo"), "sound table " + version);
+    };
+    const auto restartFrom = [&](const fs::path& disk) {
+        fs::remove_all(dataDirectory);
+        fs::copy(disk, dataDirectory, fs::copy_options::recursive);
+        script.faults.clear();
+        script.killBefore.reset();
+        Restart();
+    };
+
+    for (const bool hadInstallation : {true, false}) {
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name + (hadInstallation ? " (over generation 1)" : " (first install)"));
+            if (hadInstallation) {
+                restartFrom(earlier);
+            } else {
+                fs::remove_all(dataDirectory);
+                fs::create_directories(dataDirectory);
+                Restart();
+            }
+            script.killBefore = step.killBefore;
+            if (step.killInside) script.faults[step.killInside->first].stopAfter = step.killInside->second;
+            script.onKill = [&] {
+                fs::remove_all(snapshot);
+                fs::copy(dataDirectory, snapshot, fs::copy_options::recursive);
+            };
+            ASSERT_EQ(InstallFailure("fr"), "killed");
+            script.onKill = nullptr;
+
+            // Started again with the server unreachable: the last verified installation, or nothing.
+            restartFrom(snapshot);
+            script.faults["manifest.json"].status = 500;
+            if (hadInstallation) {
+                ASSERT_EQ(Install("fr"), nullptr);
+                loadsGeneration("v1");
+                EXPECT_EQ(ActiveText(), v1);
+            } else {
+                EXPECT_EQ(InstallFailure("fr"), "I/O: Could not check for game file updates.");
+                EXPECT_EQ(LoadText("Quorvel/Texts/Greeting"), "built-in greeting");
+                EXPECT_EQ(LoadText("Quorvel/Maps/12"), "<none>");
+            }
+            // And with the server back: the new generation, whole.
+            restartFrom(snapshot);
+            ASSERT_EQ(Install("fr"), nullptr);
+            loadsGeneration("v2");
+        }
+    }
+
+    // Killed after the last pack went into place, while "active.json" was being replaced: packs of generation 2
+    // beside the old "active.json", with the side files of the interrupted writes.
+    restartFrom(earlier);
+    for (std::string_view file : {"shared.bundle", "fr.bundle"}) {
+        const auto name = fs::path(object(file)).filename();
+        fs::copy_file(server / object(file), MobileContentAssets::CacheDirectory() / name);
+    }
+    TempDirectory::Write(MobileContentAssets::CacheDirectory() / "active.json.tmp", "{\"envelopeVersion\": 1, \"pay");
+    TempDirectory::Write(MobileContentAssets::CacheDirectory() / (fs::path(object("en.bundle")).filename().string() + ".download"), "partial");
+    fs::copy(dataDirectory, snapshot, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    script.faults["manifest.json"].status = 500;
+    ASSERT_EQ(Install("fr"), nullptr);
+    loadsGeneration("v1");
+    restartFrom(snapshot);
+    script.ClearRequests();
+    ASSERT_EQ(Install("fr"), nullptr);
+    EXPECT_EQ(script.Requests(), std::vector<std::string>{"manifest.json"}) << "the packs in place count as cached";
+    loadsGeneration("v2");
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "content/MobileContentAssets.h"
+#include "packer/ContentPublisher.h"
+#include "packer/SigningKey.h"
+#include "platform/core/Files.h"
+
 namespace quorvel::testserver {
 namespace {
 
@@ -38,6 +43,18 @@ std::string ContentEndpoint::Bootstrap(std::string_view manifestUrl, std::string
     return nlohmann::ordered_json{
         {"Manifest", manifestUrl}, {"KeyId", keyId}, {"PublicKey", publicKey}, {"RequiresPacks", requiresPacks}}
         .dump(2);
+}
+
+void ContentEndpoint::PublishLocal(const std::filesystem::path& source, const std::filesystem::path& published,
+                                   const std::filesystem::path& overlay, std::string_view manifestUrl,
+                                   std::string_view platform) {
+    constexpr std::string_view KeyId = "local-run";
+    const auto key = SigningKey::Generate();
+    const ContentPublisher::Manifest manifest{std::string(platform), std::string(MobileContentAssets::EngineVersion), 1,
+                                              ContentPublisher::PacksFromFolder(source)};
+    ContentPublisher::Publish(manifest, published, KeyId, key);
+    Files::ReplaceAtomically(overlay / "Quorvel/Content/updater.json",
+                             Bootstrap(manifestUrl, KeyId, key.PublicKeyBase64Url(), false));
 }
 
 }  // namespace quorvel::testserver

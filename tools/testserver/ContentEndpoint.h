@@ -26,6 +26,13 @@ public:
     static std::string Bootstrap(std::string_view manifestUrl, std::string_view keyId, std::string_view publicKey,
                                  bool requiresPacks);
 
+    // Content for a local run: builds the pack folders of `source` into `published`, signed with a key made now
+    // and kept only in memory, and writes the matching bootstrap (pointing at `manifestUrl`) into the resource
+    // overlay folder, where the client started with that overlay finds it.
+    static void PublishLocal(const std::filesystem::path& source, const std::filesystem::path& published,
+                             const std::filesystem::path& overlay, std::string_view manifestUrl,
+                             std::string_view platform);
+
 private:
     std::filesystem::path published_;
 };

@@ -1,16 +1,21 @@
 // The stand-in server as a program, for running the client against it by hand: prints its port, writes the
 // root certificate of its freshly made chain to the given file (so the client can trust it), and serves until
 // its standard input closes. It serves the account backend, the login endpoint and an echoing game server; the
-// codes the backend would mail are printed.
+// codes the backend would mail are printed. With --content DIR it also serves content packs built from the pack
+// folders of DIR (signed with a key made at start) and writes the matching bootstrap into the resource overlay
+// --overlay DIR.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "net/GameProtocolLogin.h"
 #include "platform/core/Clock.h"
 #include "testserver/AccountBackend.h"
+#include "testserver/ContentEndpoint.h"
 #include "testserver/GameEndpoint.h"
 #include "testserver/LoginEndpoint.h"
 #include "testserver/TestServer.h"
@@ -19,10 +24,16 @@ int main(int argc, char** argv) {
     using namespace quorvel::testserver;
     std::uint16_t port = 0;
     std::string rootOut;
+    std::string contentSource;
+    std::string overlay;
+    std::string contentPlatform = "Linux";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--port") port = static_cast<std::uint16_t>(std::atoi(argv[i + 1]));
         if (flag == "--root-certificate") rootOut = argv[i + 1];
+        if (flag == "--content") contentSource = argv[i + 1];
+        if (flag == "--overlay") overlay = argv[i + 1];
+        if (flag == "--content-platform") contentPlatform = argv[i + 1];
     }
     const auto certificates = TestCertificates::Generate();
     if (!rootOut.empty()) std::ofstream(rootOut) << certificates.rootPem;
@@ -35,7 +46,20 @@ int main(int argc, char** argv) {
     };
     AccountBackend backend(clock, settings);
     TestServer server(certificates, port);
-    server.OnHttp([&backend](const HttpRequest& request) { return backend.Handle(request); });
+    const auto published =
+        std::filesystem::temp_directory_path() / ("quorvel-content-" + std::to_string(server.Port()));
+    std::unique_ptr<ContentEndpoint> content;
+    if (!contentSource.empty() && !overlay.empty()) {
+        ContentEndpoint::PublishLocal(contentSource, published, overlay, server.HttpsUrl(ContentEndpoint::ManifestPath),
+                                      contentPlatform);
+        content = std::make_unique<ContentEndpoint>(published);
+    }
+    server.OnHttp([&backend, &content](const HttpRequest& request) {
+        if (content) {
+            if (auto reply = content->Serve(request)) return *reply;
+        }
+        return backend.Handle(request);
+    });
     server.OnWebSocket([&backend](WebSocketSession& session) {
         if (session.Path() == quorvel::GameProtocol::LoginPath) {
             ServeLogin(session, backend);
@@ -48,5 +72,6 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(std::cin, line)) {
     }
+    std::filesystem::remove_all(published);
     return 0;
 }
