@@ -252,16 +252,18 @@ bool MobileContentAssets::RequiresPacks() {
 }
 
 std::shared_ptr<const std::string> MobileContentAssets::Load(std::string_view path, AssetType type) {
-    if (auto* archive = ArchiveFor(AssetKey(path))) {
-        if (auto asset = archive->Load(AssetKey(path), type)) return asset;
+    const std::string key = AssetKey(path);
+    if (auto* archive = ArchiveFor(key)) {
+        if (auto asset = archive->Load(key, type)) return asset;
     }
     auto* resources = Current().environment.resources;
     return resources ? resources->Load(path, type) : nullptr;
 }
 
 std::shared_ptr<const ui::Texture> MobileContentAssets::LoadTexture(std::string_view path) {
-    if (auto* archive = ArchiveFor(AssetKey(path))) {
-        if (auto texture = archive->LoadTexture(AssetKey(path))) return texture;
+    const std::string key = AssetKey(path);
+    if (auto* archive = ArchiveFor(key)) {
+        if (auto texture = archive->LoadTexture(key)) return texture;
     }
     auto* resources = Current().environment.resources;
     return resources ? resources->LoadTexture(path) : nullptr;
