@@ -17,7 +17,7 @@ public:
     std::string_view TypeName() const override { return "Button"; }
 
     void SetClicked(std::function<void()> clicked) { clicked_ = std::move(clicked); }
-    // Whether a press of this pointer is under way.
+    // Whether a press is under way (the button holds its pointer).
     bool IsPressed() const { return pressedPointer_ >= 0; }
 
 private:

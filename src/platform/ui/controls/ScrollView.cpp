@@ -40,19 +40,25 @@ ScrollView::ScrollView(ScrollViewMode mode) : mode_(mode) {
     content_->Style().SetFlexShrink(0);
     vertical_ = &MakePart(*this, "scroller scroller-vertical");
     horizontal_ = &MakePart(*this, "scroller scroller-horizontal");
+    // Scrollers lie over the right and bottom edges; their thumbs span the scroller's thickness.
     for (Element* scroller : {vertical_, horizontal_}) {
-        bool isVertical = scroller == vertical_;
         scroller->SetPickingMode(PickingMode::Ignore);
         auto& style = scroller->Style();
         style.SetPosition(Position::Absolute);
         style.SetRight(0);
         style.SetBottom(0);
-        (isVertical ? style.SetTop(0) : style.SetLeft(0));
         auto& thumb = MakePart(*scroller, "scroller-thumb");
         thumb.SetPickingMode(PickingMode::Ignore);
         thumb.Style().SetPosition(Position::Absolute);
-        (isVertical ? thumb.Style().SetLeft(0) : thumb.Style().SetTop(0));
-        (isVertical ? thumb.Style().SetRight(0) : thumb.Style().SetBottom(0));
+        if (scroller == vertical_) {
+            style.SetTop(0);
+            thumb.Style().SetLeft(0);
+            thumb.Style().SetRight(0);
+        } else {
+            style.SetLeft(0);
+            thumb.Style().SetTop(0);
+            thumb.Style().SetBottom(0);
+        }
     }
     ApplyMode();
 
@@ -256,8 +262,13 @@ void ScrollView::UpdateScrollers() {
         float length = total > 0 ? std::min(100.f, size / total * 100) : 100.f;
         float start = total > 0 ? std::clamp(Axis(offset_, axis) / total * 100, 0.f, 100 - length) : 0.f;
         auto& thumb = scroller.ChildAt(0).Style();
-        (axis == 0 ? thumb.SetLeft(Length::Percent(start)) : thumb.SetTop(Length::Percent(start)));
-        (axis == 0 ? thumb.SetWidth(Length::Percent(length)) : thumb.SetHeight(Length::Percent(length)));
+        if (axis == 0) {
+            thumb.SetLeft(Length::Percent(start));
+            thumb.SetWidth(Length::Percent(length));
+        } else {
+            thumb.SetTop(Length::Percent(start));
+            thumb.SetHeight(Length::Percent(length));
+        }
     };
     update(*vertical_, verticalVisibility_, 1);
     update(*horizontal_, horizontalVisibility_, 0);

@@ -102,6 +102,26 @@ TEST_F(ControlsDraw, PasswordDrawsOneMaskGlyphPerCharacterAndTheCaretAfterThem) 
     EXPECT_TRUE(QuadsWith(Draw(), nullptr).empty());
 }
 
+TEST_F(ControlsDraw, LongTextScrollsToKeepTheCaretInTheBox) {
+    auto& field = ui.Root().Create<TextField>();
+    field.InputElement().Style().SetWidth(40);
+    field.SetValue("twenty characters ..");  // 160 px
+    field.Focus();
+    auto bars = QuadsWith(Draw(), nullptr);
+    Rect input = field.InputElement().WorldBound();
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_FLOAT_EQ(bars[0].bounds.Right(), input.Right());
+    // Back at the start, the text is drawn from the box's left edge again.
+    ui.panel.KeyDown({Key::Home});
+    bars = QuadsWith(Draw(), nullptr);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_FLOAT_EQ(bars[0].bounds.x, input.x);
+    auto glyphs = Glyphs();
+    ASSERT_FALSE(glyphs.empty());
+    EXPECT_GE(glyphs.front().bounds.x, input.x);
+    EXPECT_LT(glyphs.front().bounds.x, input.x + 8);
+}
+
 TEST_F(ControlsDraw, ImageDrawsItsRegionTinted) {
     auto texture = std::make_shared<Texture>(64, 32, std::vector<std::uint8_t>(64 * 32 * 4, 255));
     auto& image = ui.Root().Create<Image>();
