@@ -52,18 +52,4 @@ std::vector<std::uint8_t> ServerStream(std::initializer_list<std::string_view> p
     return stream;
 }
 
-void ServeEchoGame(WebSocketSession& session) {
-    if (!ParseChannelPath(session.Path())) {
-        session.Close(1008, "unknown channel");
-        return;
-    }
-    const auto opening = ReadOpeningFrames(session);
-    for (;;) {
-        const auto message = session.Read();
-        if (message.kind != WebSocketSession::Message::Kind::Binary) return;
-        const auto packet = DecodeClientFrame(message.bytes, opening.sessionKey);
-        session.SendBinary(ServerStream({"echo " + packet}));
-    }
-}
-
 }  // namespace quorvel::testserver

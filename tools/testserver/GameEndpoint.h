@@ -38,8 +38,4 @@ std::string ReadClientPacket(WebSocketSession& session, int key);
 std::vector<std::uint8_t> ServerStream(std::initializer_list<std::string_view> packets,
                                        Chunking chunking = Chunking::Packed);
 
-// The endpoint the program serves: refuses other paths by closing, reads the opening frames, then answers every
-// packet `p` with the packet "echo p" until the client leaves.
-void ServeEchoGame(WebSocketSession& session);
-
 }  // namespace quorvel::testserver

@@ -71,6 +71,7 @@ int ServeLogin(WebSocketSession& session, AccountBackend& backend, const LoginSe
     const int key = 1 + random % 65535;
     std::string reply = std::string(LoginAcceptedWord) + " " + std::to_string(key);
     for (const auto& entry : settings.entries) reply += " " + entry;
+    if (settings.accepted) settings.accepted(key, *request, *owner);
     session.SendBinary(EncodeLoginReply(reply));
     return key;
 }

@@ -30,6 +30,8 @@ struct LoginSettings {
     std::vector<std::string> entries = {"0:0:0:1.1.Aster", "0:0:0:1.2.Aster", "0:0:0:2.1.Borea"};
     // When set, answered with "fail " and this text after the ticket is checked (maintenance, bans, ...).
     std::optional<std::string> refusal;
+    // Told of every accepted login with the session key handed out, so the game channels can admit it.
+    std::function<void(int sessionKey, const LoginRequest& request, const AccountBackend::TicketOwner& owner)> accepted;
 };
 
 // Serves one login exchange: reads the request, redeems its ticket at the backend and answers with a fresh

@@ -1,13 +1,14 @@
 // The stand-in server as a program, for running the client against it by hand: prints its port, writes the
 // root certificate of its freshly made chain to the given file (so the client can trust it), and serves until
-// its standard input closes. It serves the account backend, the login endpoint and an echoing game server; the
-// codes the backend would mail are printed. With --content DIR it also serves content packs built from the pack
-// folders of DIR (signed with a key made at start) and writes the matching bootstrap into the resource overlay
-// --overlay DIR.
+// its standard input closes. It serves the account backend, the login endpoint and the game channels with their
+// character lobby; the codes the backend would mail are printed. With --content DIR it also serves content packs
+// built from the pack folders of DIR (signed with a key made at start) and writes the matching bootstrap into the
+// resource overlay --overlay DIR.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@
 #include "platform/core/Clock.h"
 #include "testserver/AccountBackend.h"
 #include "testserver/ContentEndpoint.h"
-#include "testserver/GameEndpoint.h"
+#include "testserver/GameLobby.h"
 #include "testserver/LoginEndpoint.h"
 #include "testserver/TestServer.h"
 
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     AccountBackend backend(clock, settings);
+    GameLobby lobby;
+    LoginSettings login;
+    login.accepted = std::bind_front(&GameLobby::OpenSession, &lobby);
     TestServer server(certificates, port);
     const auto published =
         std::filesystem::temp_directory_path() / ("quorvel-content-" + std::to_string(server.Port()));
@@ -60,11 +64,11 @@ int main(int argc, char** argv) {
         }
         return backend.Handle(request);
     });
-    server.OnWebSocket([&backend](WebSocketSession& session) {
+    server.OnWebSocket([&](WebSocketSession& session) {
         if (session.Path() == quorvel::GameProtocol::LoginPath) {
-            ServeLogin(session, backend);
+            ServeLogin(session, backend, login);
         } else {
-            ServeEchoGame(session);
+            lobby.Serve(session);
         }
     });
     std::printf("testserver listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.Port()));

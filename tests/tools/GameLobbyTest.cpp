@@ -1,0 +1,162 @@
+#include "testserver/GameLobby.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/GameConnection.h"
+#include "net/GameProtocolLogin.h"
+#include "net/LauncherApiLoopback.h"
+
+namespace quorvel::testserver {
+namespace {
+
+using Packets = std::vector<std::string>;
+
+// The stand-in's login endpoint and channels behind the real client stack: each game connection is opened the
+// way the client opens one, with a fresh ticket traded for a session key at the login endpoint.
+class GameLobbyTest : public nettest::LauncherApiLoopback {
+protected:
+    GameLobbyTest() {
+        login.accepted = std::bind_front(&GameLobby::OpenSession, &lobby);
+        server.OnWebSocket([this](WebSocketSession& session) {
+            if (session.Path() == GameProtocol::LoginPath) {
+                ServeLogin(session, backend, login);
+            } else {
+                lobby.Serve(session);
+            }
+        });
+        session_ = Registered(Email, "ann");
+        account_ = Run(api.GetGameAccounts(session_.accessToken)).accounts.at(0);
+    }
+
+    ~GameLobbyTest() override {
+        connection_.reset();
+        server.OnWebSocket({});
+    }
+
+    // Opens a connection for the account's game account (with `keyOffset` added to the session key) and
+    // returns what arrived up to the first "clist_end" or the end of the connection.
+    Packets Join(int keyOffset = 0) {
+        const auto ticket = Run(api.GetGameTicket(session_.accessToken, account_.id));
+        const auto list = Run(GameProtocol::ReadChannels(transport, Authority(), ticket));
+        connection_ = std::make_unique<GameConnection>(transport, Authority());
+        Run(connection_->Connect(ticket, list.sessionKey + keyOffset, list.channels.at(0)));
+        return ReadThrough("clist_end");
+    }
+
+    // Sends a packet and returns the replies up to the one whose header is `last`.
+    Packets Command(const std::string& packet, const std::string& last) {
+        EXPECT_TRUE(Run(connection_->Send(packet)));
+        return ReadThrough(last);
+    }
+
+    Packets ReadThrough(const std::string& last) {
+        Packets packets;
+        nettest::PollUntil(loop, [&] {
+            std::string packet;
+            while (connection_->TryRead(packet)) {
+                packets.push_back(packet);
+                if (packet.substr(0, packet.find(' ')) == last) return true;
+            }
+            return !connection_->Active();
+        });
+        return packets;
+    }
+
+    Packets ReceivedTexts() const {
+        Packets texts;
+        for (const auto& received : lobby.ReceivedPackets()) texts.push_back(received.packet);
+        return texts;
+    }
+
+    GameLobby lobby;
+    LoginSettings login;
+    LauncherApi::GameAccount account_;
+    std::unique_ptr<GameConnection> connection_;
+
+private:
+    LauncherApi::Session session_;
+};
+
+TEST_F(GameLobbyTest, CreatesDeletesAndSelectsCharacters) {
+    EXPECT_EQ(Join(), (Packets{"clist_start", "clist_end"}));
+    EXPECT_EQ(Command("Char_NEW Aldric 1 1 0 9", "clist_end"),
+              (Packets{"clist_start", "clist 1 Aldric 0 1 0 9 0 0 1 -1 0 0 0 -1 0 0 0", "clist_end"}));
+    EXPECT_EQ(Command("Char_NEW Brenna 0 0 1 2", "clist_end").size(), 4u);
+    EXPECT_EQ(Command("Char_DEL 0 someone", "info"), (Packets{std::string("info ") + GameLobby::BadDeletion}));
+    EXPECT_EQ(Command("Char_DEL 0 ann", "clist_end"),
+              (Packets{"clist_start", "clist 1 Aldric 0 1 0 9 0 0 1 -1 0 0 0 -1 0 0 0", "clist_end"}));
+    EXPECT_EQ(Command("select 0", "info"), (Packets{std::string("info ") + GameLobby::EmptySlot}));
+    EXPECT_EQ(Command("select 1", "OK"), (Packets{"OK"}));
+    EXPECT_TRUE(Run(connection_->Send("game_start")));
+    Run(connection_->Leave());
+
+    // Characters outlive the connection; a new session sees them.
+    EXPECT_EQ(Join(), (Packets{"clist_start", "clist 1 Aldric 0 1 0 9 0 0 1 -1 0 0 0 -1 0 0 0", "clist_end"}));
+    EXPECT_EQ(lobby.Openings(), (Packets{"ann", "ann"}));
+    EXPECT_EQ(ReceivedTexts(), (Packets{"Char_NEW Aldric 1 1 0 9", "Char_NEW Brenna 0 0 1 2", "Char_DEL 0 someone",
+                                        "Char_DEL 0 ann", "select 0", "select 1", "game_start"}));
+    EXPECT_EQ(lobby.ReceivedPackets().back().connection, 1);
+}
+
+TEST_F(GameLobbyTest, ListsWhatTheCharactersWearAndLead) {
+    LobbyCharacterRecord corvin;
+    corvin.slot = 2;
+    corvin.name = "Corvin";
+    corvin.classId = 3;
+    corvin.level = 42;
+    corvin.gear = "11.12.13.14.15.16.17.18.19";
+    corvin.companions = "0.101.0.202";
+    corvin.summonedCompanions = 1;
+    lobby.AddCharacter(account_.id, corvin);
+    EXPECT_EQ(Join(), (Packets{"clist_start",
+                               "clist 2 Corvin 0 0 0 0 0 3 42 11.12.13.14.15.16.17.18.19 0 0 0 "
+                               "0.101.0.202 0 0 1",
+                               "clist_end"}));
+}
+
+TEST_F(GameLobbyTest, RefusesBadNamesFullSlotsAndBadChoices) {
+    LobbyCharacterRecord elsewhere;
+    elsewhere.name = "Taken";
+    lobby.AddCharacter(account_.id + 1, elsewhere);
+    Join();
+    Command("Char_NEW Holder 0 0 0 0", "clist_end");
+    const struct {
+        const char* packet;
+        const char* refusal;
+    } cases[] = {
+        {"Char_NEW Ann-Marie 1 0 0 0", GameLobby::BadName},
+        {"Char_NEW Abc 1 0 0 0", GameLobby::BadName},
+        {"Char_NEW Abcdefghijklmnopqrstu 1 0 0 0", GameLobby::BadName},
+        {"Char_NEW Newcomer 0 0 0 0", GameLobby::SlotTaken},
+        {"Char_NEW tAKEN 1 0 0 0", GameLobby::NameTaken},
+        {"Char_NEW Newcomer 3 0 0 0", GameLobby::BadCreation},
+        {"Char_NEW Newcomer 1 2 0 0", GameLobby::BadCreation},
+        {"Char_NEW Newcomer 1 0 0 10", GameLobby::BadCreation},
+        {"Char_DEL 2 ann", GameLobby::BadDeletion},
+        {"select x", GameLobby::EmptySlot},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Command(c.packet, "info"), (Packets{std::string("info ") + c.refusal})) << c.packet;
+    }
+    // Twenty bytes of two-byte letters are a name; the list still holds the first character.
+    EXPECT_EQ(
+        Command("Char_NEW \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 1 0 0 0",
+                "clist_end")
+            .size(),
+        4u);
+}
+
+TEST_F(GameLobbyTest, RefusesAnOpeningNoLoginIssued) {
+    EXPECT_EQ(Join(1), (Packets{std::string("fail ") + GameLobby::BadSession}));
+    ASSERT_TRUE(nettest::PollUntil(loop, [&] { return !connection_->Active(); }));
+    EXPECT_TRUE(connection_->ServerEnded());
+    EXPECT_EQ(lobby.Openings(), (Packets{""}));
+}
+
+}  // namespace
+}  // namespace quorvel::testserver

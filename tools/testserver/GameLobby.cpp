@@ -1,0 +1,209 @@
+#include "testserver/GameLobby.h"
+
+#include <mutex>
+
+#include "platform/core/Crypto.h"
+#include "platform/core/Text.h"
+#include "testserver/GameEndpoint.h"
+
+namespace quorvel::testserver {
+namespace {
+
+// What a command is answered with.
+struct Reply {
+    enum class Kind { Nothing, List, Ok, Refusal } kind = Kind::Nothing;
+    std::string refusal;
+};
+
+Reply Refuse(std::string text) {
+    return Reply{Reply::Kind::Refusal, std::move(text)};
+}
+
+struct IssuedSession {
+    std::string username;
+    std::string tokenDigest;
+    std::int32_t gameAccountId = 0;
+};
+
+std::string Digest(std::string_view secret) {
+    return Text::Hex(Crypto::Sha256(secret));
+}
+
+std::string FoldedAscii(std::string text) {
+    for (auto& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// The server's own name rule: 4 to 20 bytes of ASCII letters and digits or of non-ASCII letters (any byte of a
+// multi-byte UTF-8 sequence), so it also refuses names a client lets through, such as "Ann-Marie".
+bool AcceptableName(std::string_view name) {
+    if (name.size() < 4 || name.size() > 20) return false;
+    for (const char c : name) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool ascii = (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+        if (!ascii && b < 0x80) return false;
+    }
+    return true;
+}
+
+std::optional<std::int32_t> InRange(std::string_view field, std::int32_t count) {
+    const auto value = Text::TryParseInt(field);
+    if (!value || *value < 0 || *value >= count) return std::nullopt;
+    return value;
+}
+
+std::string ListLine(const LobbyCharacterRecord& c) {
+    return Text::Format("clist {0} {1} 0 {2} {3} {4} 0 {5} {6} {7} 0 0 0 {8} 0 0 {9}", c.slot, c.name, c.gender,
+                        c.hairStyle, c.hairColor, c.classId, c.level, c.gear.empty() ? "-1" : c.gear,
+                        c.companions.empty() ? "-1" : c.companions, c.summonedCompanions);
+}
+
+}  // namespace
+
+struct GameLobby::State {
+    mutable std::mutex mutex;
+    std::map<int, IssuedSession> sessions;
+    std::map<std::int32_t, std::map<std::int32_t, LobbyCharacterRecord>> characters;  // by game account, slot
+    std::vector<Received> received;
+    std::vector<std::string> openings;
+
+    bool NameInUse(const std::string& name) const {
+        const std::string folded = FoldedAscii(name);
+        for (const auto& [account, slots] : characters) {
+            for (const auto& [slot, character] : slots) {
+                if (FoldedAscii(character.name) == folded) return true;
+            }
+        }
+        return false;
+    }
+
+    // The reply to one command of a connection on `account`, under the lock.
+    Reply Answer(const IssuedSession& account, const std::string& packet) {
+        const auto fields = Text::SplitFields(packet);
+        auto& slots = characters[account.gameAccountId];
+        const std::string& header = fields[0];
+        if (header == "Char_NEW" && fields.size() == 6) {
+            if (!AcceptableName(fields[1])) return Refuse(BadName);
+            const auto slot = InRange(fields[2], Slots);
+            const auto appearance = InRange(fields[3], Appearances);
+            const auto hair = InRange(fields[4], HairStyles);
+            const auto color = InRange(fields[5], HairColors);
+            if (!slot || !appearance || !hair || !color) return Refuse(BadCreation);
+            if (slots.contains(*slot)) return Refuse(SlotTaken);
+            if (NameInUse(fields[1])) return Refuse(NameTaken);
+            auto& created = slots[*slot];
+            created.slot = *slot;
+            created.name = fields[1];
+            created.gender = *appearance;
+            created.hairStyle = *hair;
+            created.hairColor = *color;
+            return Reply{Reply::Kind::List, {}};
+        }
+        if (header == "Char_DEL" && fields.size() == 3) {
+            const auto slot = InRange(fields[1], Slots);
+            if (!slot || !slots.contains(*slot) || fields[2] != account.username) return Refuse(BadDeletion);
+            slots.erase(*slot);
+            return Reply{Reply::Kind::List, {}};
+        }
+        if (header == "select" && fields.size() == 2) {
+            const auto slot = InRange(fields[1], Slots);
+            if (!slot || !slots.contains(*slot)) return Refuse(EmptySlot);
+            return Reply{Reply::Kind::Ok, {}};
+        }
+        return Reply{};
+    }
+
+    std::vector<std::uint8_t> ListStream(std::int32_t gameAccountId) {
+        std::vector<std::uint8_t> stream;
+        AppendServerFrame(stream, "clist_start");
+        for (const auto& [slot, character] : characters[gameAccountId]) AppendServerFrame(stream, ListLine(character));
+        AppendServerFrame(stream, "clist_end");
+        return stream;
+    }
+};
+
+GameLobby::GameLobby() : state_(std::make_unique<State>()) {}
+GameLobby::~GameLobby() = default;
+
+void GameLobby::OpenSession(int sessionKey, const LoginRequest& request, const AccountBackend::TicketOwner& owner) {
+    const std::lock_guard lock(state_->mutex);
+    state_->sessions[sessionKey] = IssuedSession{request.username, Digest(request.token), owner.gameAccountId};
+}
+
+void GameLobby::Serve(WebSocketSession& session) {
+    if (!ParseChannelPath(session.Path())) {
+        session.Close(1008, "unknown channel");
+        return;
+    }
+    const auto opening = ReadOpeningFrames(session);
+    std::optional<IssuedSession> account;
+    int connection = 0;
+    std::vector<std::uint8_t> list;
+    {
+        const std::lock_guard lock(state_->mutex);
+        const auto found = state_->sessions.find(opening.sessionKey);
+        if (found != state_->sessions.end() && found->second.username == opening.username &&
+            found->second.tokenDigest == Digest(opening.token)) {
+            account = found->second;
+            list = state_->ListStream(account->gameAccountId);
+        }
+        state_->openings.push_back(account ? account->username : "");
+        connection = static_cast<int>(state_->openings.size());
+    }
+    if (!account) {
+        session.SendBinary(ServerStream({std::string("fail ") + BadSession}));
+        session.Close(1000, "");
+        return;
+    }
+    session.SendBinary(list);
+    for (;;) {
+        const auto message = session.Read();
+        if (message.kind != WebSocketSession::Message::Kind::Binary) return;
+        const std::string packet = DecodeClientFrame(message.bytes, opening.sessionKey);
+        std::vector<std::uint8_t> reply;
+        {
+            const std::lock_guard lock(state_->mutex);
+            state_->received.push_back(Received{connection, packet});
+            const Reply answer = state_->Answer(*account, packet);
+            switch (answer.kind) {
+                case Reply::Kind::Nothing:
+                    break;
+                case Reply::Kind::List:
+                    reply = state_->ListStream(account->gameAccountId);
+                    break;
+                case Reply::Kind::Ok:
+                    AppendServerFrame(reply, "OK");
+                    break;
+                case Reply::Kind::Refusal:
+                    AppendServerFrame(reply, "info " + answer.refusal);
+                    break;
+            }
+        }
+        if (!reply.empty()) session.SendBinary(reply);
+    }
+}
+
+void GameLobby::AddCharacter(std::int32_t gameAccountId, LobbyCharacterRecord character) {
+    const std::lock_guard lock(state_->mutex);
+    state_->characters[gameAccountId][character.slot] = std::move(character);
+}
+
+std::map<std::int32_t, LobbyCharacterRecord> GameLobby::Characters(std::int32_t gameAccountId) const {
+    const std::lock_guard lock(state_->mutex);
+    const auto found = state_->characters.find(gameAccountId);
+    return found == state_->characters.end() ? std::map<std::int32_t, LobbyCharacterRecord>{} : found->second;
+}
+
+std::vector<GameLobby::Received> GameLobby::ReceivedPackets() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->received;
+}
+
+std::vector<std::string> GameLobby::Openings() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->openings;
+}
+
+}  // namespace quorvel::testserver

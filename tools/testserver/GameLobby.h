@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testserver/LoginEndpoint.h"
+#include "testserver/TestServer.h"
+
+// The game server's character lobby, for the stand-in's channel endpoint.
+namespace quorvel::testserver {
+
+// A character as the lobby keeps and lists it.
+struct LobbyCharacterRecord {
+    std::int32_t slot = 0;
+    std::string name;
+    std::int32_t gender = 0;
+    std::int32_t hairStyle = 0;
+    std::int32_t hairColor = 0;
+    std::int32_t classId = 0;
+    std::int32_t level = 1;
+    std::string gear;        // visible gear: item numbers joined with "." (hat, armour, primary, ...)
+    std::string companions;  // "0.{number}" pairs joined with "."
+    std::int32_t summonedCompanions = 0;
+};
+
+// The lobby of every channel: the sessions the login server opened, up to three characters per game account,
+// and what each connection sent. Kept in memory; safe to call from the server's connection threads.
+//
+// A connection opens with the three frames a session was issued for (key, game account user name, token), gets
+// the character list ("clist_start", one "clist" per character, "clist_end"), and may then send:
+//   "Char_NEW {name} {slot} {appearance} {hair style} {hair colour}" -> a new list, or "info {refusal}";
+//   "Char_DEL {slot} {game account user name}"                      -> a new list, or "info {refusal}";
+//   "select {slot}"                                                  -> "OK", or "info {refusal}";
+//   "game_start" and the keep-alive "0"                              -> recorded only.
+// A connection whose opening matches no session gets "fail" and is closed.
+class GameLobby {
+public:
+    static constexpr std::int32_t Slots = 3;
+    static constexpr std::int32_t Appearances = 2;
+    static constexpr std::int32_t HairStyles = 2;
+    static constexpr std::int32_t HairColors = 10;
+
+    // A packet one connection sent after its opening frames.
+    struct Received {
+        int connection = 0;  // 1 for the first connection served, and so on
+        std::string packet;
+    };
+
+    GameLobby();
+    ~GameLobby();
+    GameLobby(const GameLobby&) = delete;
+    GameLobby& operator=(const GameLobby&) = delete;
+
+    // Admits the session key the login endpoint handed out for this request (LoginSettings::accepted).
+    void OpenSession(int sessionKey, const LoginRequest& request, const AccountBackend::TicketOwner& owner);
+    // Serves one game connection until the client leaves or the connection drops.
+    void Serve(WebSocketSession& session);
+
+    // What tests look at and arrange.
+    void AddCharacter(std::int32_t gameAccountId, LobbyCharacterRecord character);
+    std::map<std::int32_t, LobbyCharacterRecord> Characters(std::int32_t gameAccountId) const;
+    std::vector<Received> ReceivedPackets() const;
+    // The game account user names of the connections served, in order (a refused opening gives "").
+    std::vector<std::string> Openings() const;
+
+    // The reply texts of the refusals.
+    static constexpr const char* BadName = "This name cannot be used.";
+    static constexpr const char* NameTaken = "This name is already taken.";
+    static constexpr const char* SlotTaken = "This slot already holds a character.";
+    static constexpr const char* BadCreation = "The character could not be created.";
+    static constexpr const char* BadDeletion = "The character could not be deleted.";
+    static constexpr const char* EmptySlot = "There is no character in this slot.";
+    static constexpr const char* BadSession = "The game session is not valid.";
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace quorvel::testserver
