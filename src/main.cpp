@@ -4,10 +4,39 @@
 #include <string_view>
 #include <vector>
 
+#include "app/AppServices.h"
+#include "app/MobileApp.h"
+#include "net/MobileTransport.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/device/DesktopRuntime.h"
 #include "platform/device/DesktopSettings.h"
 #include "platform/device/DesktopWindow.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+
+// Hands the runtime's audio, panel and backend settings to the application and starts it once the engine has
+// loaded.
+void StartClient(quorvel::DesktopRuntime& runtime, const quorvel::DesktopSettings& settings) {
+    using namespace quorvel;
+    InstallAppAudio(&runtime.Audio());
+    InstallAppPanel(&runtime.Panel());
+    TransportSettings transport;
+    transport.apiHost = settings.backendHost;
+    if (!settings.trustAnchorsFile.empty()) {
+        constexpr std::size_t MaxTrustAnchorBytes = 1048576;
+        auto anchors = Files::ReadCapped(settings.trustAnchorsFile, MaxTrustAnchorBytes);
+        if (!anchors) throw std::invalid_argument("The trust anchors file could not be read.");
+        transport.extraTrustAnchors.push_back(std::move(*anchors));
+    }
+    std::string authority = settings.backendHost;
+    if (settings.backendPort != 443) authority += ":" + std::to_string(settings.backendPort);
+    InstallAppNetwork(transport, std::move(authority));
+    runtime.GetEngine().AddStartHook(&MobileApp::StartApp);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace quorvel;
@@ -25,6 +54,7 @@ int main(int argc, char** argv) {
     }
     try {
         DesktopRuntime runtime(settings);
+        StartClient(runtime, settings);
         return runtime.Run();
     } catch (const DisplayUnavailable& failure) {
         std::fprintf(stderr, "quorvel: %s\n", failure.what());

@@ -15,6 +15,11 @@ std::shared_ptr<Preferences>& InstalledPreferences() {
     return preferences;
 }
 
+ui::Panel*& InstalledPanel() {
+    static ui::Panel* panel = nullptr;
+    return panel;
+}
+
 AudioDevice*& InstalledAudio() {
     static AudioDevice* audio = nullptr;
     return audio;
@@ -60,6 +65,14 @@ AudioDevice* AppAudio() {
 
 void InstallAppAudio(AudioDevice* audio) {
     InstalledAudio() = audio;
+}
+
+ui::Panel* AppPanel() {
+    return InstalledPanel();
+}
+
+void InstallAppPanel(ui::Panel* panel) {
+    InstalledPanel() = panel;
 }
 
 MobileTransport& AppTransport() {

@@ -9,6 +9,9 @@ class AudioDevice;
 class MobileTransport;
 class Preferences;
 struct TransportSettings;
+namespace ui {
+class Panel;
+}
 
 // The process-wide services the application reaches without an owner of its own to ask: the preference store
 // (opened in the data directory on first use unless one was installed; tests install their own) and the audio
@@ -18,6 +21,9 @@ Preferences& AppPreferences();
 void InstallAppPreferences(std::shared_ptr<Preferences> preferences);
 AudioDevice* AppAudio();
 void InstallAppAudio(AudioDevice* audio);
+// The UI document's panel the runtime draws; none when headless (the application then keeps its own).
+ui::Panel* AppPanel();
+void InstallAppPanel(ui::Panel* panel);
 MobileTransport& AppTransport();
 // The backend host, with ":port" when it is not 443.
 const std::string& AppBackendAuthority();

@@ -6,6 +6,7 @@
 
 #include "app/AppServices.h"
 #include "app/MobileLanguage.h"
+#include "content/MobileContentAssets.h"
 #include "net/GameConnection.h"
 #include "net/MobileTransport.h"
 #include "platform/async/Delay.h"
@@ -16,6 +17,9 @@
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/StyleSheet.h"
 
 namespace quorvel {
 
@@ -61,11 +65,27 @@ void MobileApp::LoadApiPins() {
     }
 }
 
+void MobileApp::CreatePanel() {
+    panel = AppPanel();
+    if (!panel) {
+        const PixelSize screen = GetEngine().GetDevice().ScreenSize();
+        ownPanel_ = std::make_unique<ui::Panel>(ui::Vec2{float(screen.width), float(screen.height)});
+        panel = ownPanel_.get();
+    }
+    panel->SetReferenceResolution(ReferenceResolution, ScreenMatch);
+    panel->Root().AddClass("mobile-root");
+    if (auto text = MobileContentAssets::Load(ThemePath, AssetType::StyleSheet)) {
+        theme_ = ui::StyleSheet::Parse(*text, std::string(ThemePath));
+        panel->Root().AddStyleSheet(theme_);
+    }
+}
+
 void MobileApp::OnCreate() {
     LoadApiPins();
     ApplyDisplaySettings(GetEngine());
-    // The UI panel (theme "Quorvel/MobileTheme", 1280 × 720 reference, match 0.5) and its document join here
-    // with the UI kit.
+    Device& device = GetEngine().GetDevice();
+    MobileContentAssets::Attach({&GetEngine().GetAssets(), nullptr, device.PlatformName(), ""});
+    CreatePanel();
     world = &Object().AddComponent<MobileWorld>();
     worldAudio = std::make_unique<MobileWorldAudio>(*world, [this](std::int32_t type, std::int32_t id) {
         auto found = targetHud.targetEntities.find(ActorKey{type, id});
@@ -95,13 +115,18 @@ void MobileApp::Start() {
 
 Task<void> MobileApp::FirstFrame() {
     RefreshAndroidOrientation();
-    pages = std::make_unique<MobilePage>();
+    pages = std::make_unique<MobilePage>(panel->Root(), GetEngine().GetDevice());
+    panel->Root().RegisterCallback<ui::PointerDownEvent>(
+        [this](ui::PointerDownEvent&) { statusHud.ToggleStatusExperience(); }, ui::Phase::TrickleDown);
+    // The account screen and its sign-in page come with the account flow; the first page is shown meanwhile.
+    pages->Show(true);
     const bool updateRequired = co_await androidUpdate.RequireAndroidUpdate();
     // A required update keeps the page behind its overlay; an app being destroyed starts nothing new.
     if (updateRequired || leaving) co_return;
 }
 
 void MobileApp::Update() {
+    if (pages) pages->FitSafeArea();
     UpdateGame();
 }
 
@@ -184,9 +209,9 @@ std::string MobileApp::ConnectionLossMessage(double now) const {
 
 void MobileApp::ReportConnectionLoss() {
     const std::string message = ConnectionLossMessage(Now());
-    ServerWindow();
+    ElementRef body = ServerWindow();
     CloseGame();
-    Log::Info("Game connection lost: " + message);
+    AddPlainNotice(body, message);
 }
 
 void MobileApp::ApplyWorldAudioSettings() {
@@ -244,6 +269,14 @@ void MobileApp::OnDestroy() {
     leaving = true;
     if (game) game->Dispose();
     groundItems.ClearGroundItemMarkers();
+    // The runtime's panel outlives the app: take the pages and the theme off it.
+    if (panel) {
+        panel->Root().Clear();
+        if (theme_) panel->Root().RemoveStyleSheet(theme_.get());
+    }
+    pages.reset();
+    // The engine's resources go with it.
+    MobileContentAssets::Attach({});
 }
 
 }  // namespace quorvel

@@ -74,6 +74,10 @@ namespace quorvel {
 
 class Engine;
 class GameConnection;
+namespace ui {
+class Panel;
+class StyleSheet;
+}  // namespace ui
 
 // The application object: the one component that owns the connections, the pages and the state of every
 // feature. Each feature is an object of its own, owned here by value and reaching the others through the app;
@@ -153,7 +157,13 @@ public:
     void SendLobby(const std::string& command, bool entersWorld);
 
     // Lifecycle members.
+    static constexpr std::string_view ThemePath = "Quorvel/MobileTheme";
+    static constexpr ui::Vec2 ReferenceResolution{1280, 720};
+    static constexpr float ScreenMatch = 0.5f;
+
     LauncherApi api{AppTransport(), AppBackendAuthority()};
+    // The UI document: the runtime's panel, or one of the app's own when headless.
+    ui::Panel* panel = nullptr;
     MobileWorld* world = nullptr;
     std::unique_ptr<MobileWorldAudio> worldAudio;
     std::unique_ptr<MobileNotices> notices;
@@ -256,11 +266,17 @@ protected:
 
 private:
     void LoadApiPins();
+    void CreatePanel();
     Task<void> FirstFrame();
     Task<void> ApplyAndroidOrientation(std::int64_t requestedInFrame);
     void ReadLobbySlot(const GamePacket& fields);
     void FinishCharacterList();
     void ReportConnectionLoss();
+    // The window's status line showing a text as it is, without rich-text markup.
+    void AddPlainNotice(const ElementRef& body, const std::string& message);
+
+    std::unique_ptr<ui::Panel> ownPanel_;
+    std::shared_ptr<const ui::StyleSheet> theme_;
 };
 
 }  // namespace quorvel

@@ -4,10 +4,13 @@
 
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
+#include "content/MobileContentAssets.h"
 #include "net/GameConnection.h"
 #include "platform/async/Spawn.h"
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/controls/Label.h"
 #include "social/MobileChatText.h"
 
 namespace quorvel {
@@ -106,16 +109,13 @@ void MobileApp::HandleGameFailure(const GamePacket& fields) {
     const std::string message =
         MobileChatText::CleanChatText(MobileChatText::DecodeChatText(fields.Join(1)), MaxFailureUnits);
     if (!inWorld) {
-        ServerWindow();
+        ElementRef body = ServerWindow();
         CloseGame();
-        if (pages) {
-            pages->SetNotice(
-                message.empty() ? MobileLanguage::Text("The channel refused the game session. Retry to request a new "
-                                                       "ticket.",
-                                                       "Le canal a refusé la session de jeu. Réessayez pour obtenir un "
-                                                       "nouveau ticket.")
-                                : message);
-        }
+        AddPlainNotice(body, !message.empty() ? message
+                                              : MobileLanguage::Text("The channel refused the game session. Retry "
+                                                                     "to request a new ticket.",
+                                                                     "Le canal a refusé la session de jeu. "
+                                                                     "Réessayez pour obtenir un nouveau ticket."));
         return;
     }
     if (message.empty()) return;
@@ -155,6 +155,7 @@ void MobileApp::CloseGame() {
     listingCharacters = false;
     characterSlot = 0;
     world->Hide();
+    MobileContentAssets::ReleaseBundles();
     characters = {};
     incomingCharacters = {};
 }
@@ -226,7 +227,15 @@ Task<void> MobileApp::RejoinAfterResume(LauncherApi::GameAccount account, GamePr
 }
 
 ElementRef MobileApp::ServerWindow() {
-    return nullptr;
+    // The server list with its channels comes with the channel join; until then its page stands alone.
+    if (!pages) return nullptr;
+    return pages->Show(true).Shared();
+}
+
+void MobileApp::AddPlainNotice(const ElementRef& body, const std::string& message) {
+    if (!body || !pages) return;
+    pages->AddNotice(*body)->SetRichText(false);
+    pages->SetNotice(message);
 }
 
 void MobileApp::ShowLobby(std::int32_t slot, std::int32_t page) {}

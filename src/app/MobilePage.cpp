@@ -1,24 +1,98 @@
 #include "app/MobilePage.h"
 
 #include "app/MobileLanguage.h"
+#include "app/MobileUi.h"
+#include "content/MobileContentAssets.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/StyleSheet.h"
+#include "platform/ui/controls/Label.h"
 
 namespace quorvel {
+
+MobilePage::MobilePage(ui::Element& root, const Device& device) : root_(root), device_(device) {
+    if (auto text = MobileContentAssets::Load(StyleSheetPath, AssetType::StyleSheet)) {
+        root_.AddStyleSheet(ui::StyleSheet::Parse(*text, std::string(StyleSheetPath)));
+    }
+}
+
+ui::Element& MobilePage::Show(bool landscapeArt) {
+    LocalizedNotice.reset();
+    notice_.reset();
+    root_.Clear();
+    root_.EnableClass("landscape-art", landscapeArt);
+    root_.EnableClass("scene", !landscapeArt);
+    if (landscapeArt && !landscapeBackground_) landscapeBackground_ = MobileContentAssets::LoadTexture(LandscapePath);
+    root_.Style().SetBackgroundImage(landscapeArt ? landscapeBackground_ : nullptr);
+    Surface = MobileUi::Element("safe-area");
+    Surface->SetPickingMode(ui::PickingMode::Ignore);
+    root_.Add(Surface);
+    RefreshSafeArea();
+    return *Surface;
+}
+
+std::shared_ptr<ui::Label> MobilePage::AddNotice(ui::Element& parent, const std::string& message,
+                                                 const std::optional<std::string>& french) {
+    notice_ = MobileUi::Text("", "notice");
+    parent.Add(notice_);
+    SetNotice(message, french);
+    return notice_;
+}
 
 void MobilePage::SetNotice(const std::string& message, const std::optional<std::string>& french) {
     if (french) {
         LocalizedNotice = std::pair(message, *french);
-        noticeText_ = MobileLanguage::Text(message, *french);
     } else {
         LocalizedNotice.reset();
-        noticeText_ = message;
     }
+    if (!notice_) return;
+    std::string text = french ? MobileLanguage::Text(message, *french) : message;
+    notice_->SetDisplayed(!text.empty());
+    notice_->SetText(std::move(text));
 }
 
 void MobilePage::RefreshLanguage() {
-    if (LocalizedNotice) {
-        auto pair = *LocalizedNotice;
-        SetNotice(pair.first, pair.second);
+    if (!LocalizedNotice) return;
+    const auto pair = *LocalizedNotice;
+    SetNotice(pair.first, pair.second);
+}
+
+void MobilePage::FitSafeArea() {
+    if (!Surface || !Surface->IsAttached()) return;
+    const PixelSize screen = device_.ScreenSize();
+    const PixelRect safe = device_.SafeArea();
+    if (screen == lastScreenSize_ && safe == lastSafeArea_) return;
+    lastScreenSize_ = screen;
+    lastSafeArea_ = safe;
+
+    const ui::Panel& panel = *Surface->GetPanel();
+    // Screen points have their origin at the bottom left; the panel's conversion turns them top-down.
+    const ui::Vec2 topLeft = panel.ScreenToPanel({safe.x, safe.y + safe.height});
+    const ui::Vec2 bottomRight = panel.ScreenToPanel({safe.x + safe.width, safe.y});
+    auto& style = Surface->Style();
+    style.SetLeft(ui::Length::Px(topLeft.x));
+    style.SetTop(ui::Length::Px(topLeft.y));
+    style.SetWidth(ui::Length::Px(bottomRight.x - topLeft.x));
+    style.SetHeight(ui::Length::Px(bottomRight.y - topLeft.y));
+    // The left column and the minimap reach the screen's edges beyond the safe area.
+    if (ui::Element* left = Surface->Query({}, "hud-left")) left->Style().SetLeft(ui::Length::Px(-topLeft.x));
+    if (ui::Element* minimap = Surface->Query({}, "mobile-minimap")) {
+        const float screenRight = panel.ScreenToPanel({static_cast<float>(screen.width), 0}).x;
+        minimap->Style().SetRight(ui::Length::Px(bottomRight.x - screenRight));
     }
+}
+
+void MobilePage::RefreshSafeArea() {
+    lastScreenSize_ = {0, 0};
+    FitSafeArea();
+}
+
+ui::Rect MobilePage::Bounds() const {
+    return root_.WorldBound();
+}
+
+void MobilePage::AddFullscreenOverlay(std::shared_ptr<ui::Element> element) {
+    root_.Add(std::move(element));
 }
 
 }  // namespace quorvel

@@ -1,24 +1,57 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/device/Device.h"
+#include "platform/ui/Geometry.h"
+
+namespace quorvel::ui {
+class Element;
+class Label;
+class Texture;
+}  // namespace quorvel::ui
+
 namespace quorvel {
 
-// The root page: page switching, the safe-area surface and the status notice line whose English/French pair
-// follows language switches. The element tree joins with the UI kit; the notice it shows is kept here.
+// The root page: it switches whole pages on the UI document's root, fits each page's surface to the screen's
+// safe area, and keeps the one-line status notice whose English/French pair follows language switches.
 class MobilePage {
 public:
+    static constexpr std::string_view StyleSheetPath = "Quorvel/Mobile";
+    static constexpr std::string_view LandscapePath = "Quorvel/hero-background-cinematic-sunrise";
+
+    MobilePage(ui::Element& root, const Device& device);
+
+    // The current page's "safe-area" container; none before the first page.
+    std::shared_ptr<ui::Element> Surface;
     std::optional<std::pair<std::string, std::string>> LocalizedNotice;
 
-    // The status line: a pair follows language switches, a single text stays as it is.
+    // Starts a new page, with the landscape art behind it or over the scene; returns its surface.
+    ui::Element& Show(bool landscapeArt);
+    // A "notice" label, remembered as the status line and added to the parent.
+    std::shared_ptr<ui::Label> AddNotice(ui::Element& parent, const std::string& message = "",
+                                         const std::optional<std::string>& french = std::nullopt);
+    // The status line: a pair follows language switches, a single text stays as it is; an empty text hides it.
     void SetNotice(const std::string& message, const std::optional<std::string>& french = std::nullopt);
     void RefreshLanguage();
-    const std::string& NoticeText() const { return noticeText_; }
+    void FitSafeArea();
+    void RefreshSafeArea();
+    ui::Rect Bounds() const;
+    void AddFullscreenOverlay(std::shared_ptr<ui::Element> element);
+
+    ui::Element& Root() const { return root_; }
+    const std::shared_ptr<ui::Label>& Notice() const { return notice_; }
 
 private:
-    std::string noticeText_;
+    ui::Element& root_;
+    const Device& device_;
+    std::shared_ptr<ui::Label> notice_;
+    std::shared_ptr<const ui::Texture> landscapeBackground_;
+    PixelRect lastSafeArea_;
+    PixelSize lastScreenSize_;
 };
 
 }  // namespace quorvel

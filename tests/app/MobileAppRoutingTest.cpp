@@ -4,10 +4,20 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "platform/ui/controls/Label.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
 namespace {
+
+std::string NoticeText(const MobileApp& app) {
+    return app.pages && app.pages->Notice() ? app.pages->Notice()->Text() : "";
+}
+
+// The lobby page's status line, as the lobby shows it.
+void ShowLobbyPage(MobileApp& app) {
+    app.pages->AddNotice(app.pages->Show(false));
+}
 
 // A lobby waiting for a command's reply, as after "select" or a deletion.
 RecordingConnection& AwaitReply(HeadlessApp& headless, bool entersWorld) {
@@ -44,11 +54,12 @@ TEST(PacketRouter, InfoReturnsAPendingLobbyCommandWithItsText) {
         HeadlessApp headless;
         MobileApp& app = headless.App();
         AwaitReply(headless, true);
+        ShowLobbyPage(app);
         app.HandlePacket(c.packet);
         EXPECT_FALSE(app.awaitingLobbyAction) << c.packet;
         EXPECT_FALSE(app.enteringWorld) << c.packet;
         ASSERT_TRUE(app.pages);
-        EXPECT_EQ(app.pages->NoticeText(), c.notice) << c.packet;
+        EXPECT_EQ(NoticeText(app), c.notice) << c.packet;
     }
 }
 
@@ -56,9 +67,10 @@ TEST(PacketRouter, InfoWithoutAPendingCommandLeavesTheLobbyAlone) {
     HeadlessApp headless;
     MobileApp& app = headless.App();
     headless.EnterLobby();
+    ShowLobbyPage(app);
     app.pages->SetNotice("unchanged");
     app.HandlePacket("info Something");
-    EXPECT_EQ(app.pages->NoticeText(), "unchanged");
+    EXPECT_EQ(NoticeText(app), "unchanged");
 }
 
 TEST(PacketRouter, ACharacterListBecomesVisibleOnlyWhenComplete) {
@@ -201,7 +213,7 @@ TEST(PacketRouter, AFailureBeforeTheWorldClosesTheGame) {
         EXPECT_FALSE(app.game) << packet;
         EXPECT_TRUE(connection.disposed) << packet;
         EXPECT_FALSE(app.characters[0]) << packet;
-        EXPECT_EQ(app.pages->NoticeText(), notice) << packet;
+        EXPECT_EQ(NoticeText(app), notice) << packet;
     }
 }
 

@@ -26,7 +26,8 @@ HeadlessApp::HeadlessApp()
     preferences_->SetString(MobileLanguage::Preference, "en");
     MobileLanguage::Forget();
     runner_.GetEngine().AddStartHook(&MobileApp::StartApp);
-    runner_.Step();
+    // The start hook and creation run in the first frame, the first-frame step in the next.
+    runner_.Step(2);
     SceneObject* object = runner_.GetEngine().Find(MobileApp::ObjectName);
     app_ = object ? object->GetComponent<MobileApp>() : nullptr;
     if (!app_) throw std::logic_error("The start hook did not create the application.");

@@ -13,9 +13,9 @@ namespace quorvel {
 
 class Preferences;
 
-// The application started through its start hook on a headless engine with a manual clock, with a preference
-// store of its own (in a fresh file), English as the language, and the lobby reached on a recording connection
-// when a test asks for it.
+// The application started through its start hook, its first frame done, on a headless engine with a manual clock, with
+// a preference store of its own (in a fresh file), English as the language, and the lobby reached on a recording
+// connection when a test asks for it.
 class HeadlessApp {
 public:
     HeadlessApp();

@@ -1,0 +1,78 @@
+#include "app/MobileUi.h"
+
+#include <utility>
+
+#include "app/MobileLanguage.h"
+#include "content/MobileContentAssets.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextField.h"
+
+namespace quorvel {
+
+std::shared_ptr<ui::Label> MobileUi::Text(std::string text, std::string_view classes) {
+    auto label = std::make_shared<ui::Label>(std::move(text));
+    AddClasses(*label, classes);
+    return label;
+}
+
+std::shared_ptr<ui::Element> MobileUi::Element(std::string_view classes) {
+    auto element = std::make_shared<ui::Element>();
+    AddClasses(*element, classes);
+    return element;
+}
+
+std::shared_ptr<ui::Button> MobileUi::Action(std::string text, std::function<void()> clicked,
+                                             std::string_view classes) {
+    auto button = std::make_shared<ui::Button>(std::move(text), std::move(clicked));
+    AddClasses(*button, "button");
+    AddClasses(*button, classes);
+    return button;
+}
+
+std::shared_ptr<ui::Element> MobileUi::BuildTitlebar(std::string caption, std::function<void()> close,
+                                                     bool nativeFrame) {
+    auto titlebar = Element("titlebar");
+    if (nativeFrame) {
+        titlebar->AddClass("native-titlebar");
+        titlebar->Style().SetBackgroundImage(nullptr);
+    } else {
+        if (close) titlebar->AddClass("game-titlebar");
+        if (auto art = MobileContentAssets::LoadTexture("Quorvel/game-window-titlebar-secondary")) {
+            titlebar->Style().SetBackgroundImage(std::move(art));
+        }
+    }
+    auto title = Text(std::move(caption), "window-title");
+    title->SetRichText(false);
+    title->SetPickingMode(ui::PickingMode::Ignore);
+    titlebar->Add(std::move(title));
+    if (!close) return titlebar;
+
+    auto button = Action("×", std::move(close), "window-close");
+    button->SetTooltip(MobileLanguage::Text("Close", "Fermer"));
+    if (auto art = MobileContentAssets::LoadTexture("Quorvel/Equipment/close")) {
+        button->SetText("");
+        button->Style().SetBackgroundImage(std::move(art));
+    }
+    titlebar->Add(std::move(button));
+    return titlebar;
+}
+
+void MobileUi::AddClasses(ui::Element& element, std::string_view classes) {
+    element.AddClass(classes);
+}
+
+std::shared_ptr<ui::TextField> MobileUi::Field(ui::Element& parent, std::string label, std::string_view value,
+                                               ui::KeyboardKind keyboard, bool secret) {
+    const bool email = label == "Email";
+    auto field = std::make_shared<ui::TextField>(std::move(label), value);
+    field->SetPassword(secret);
+    field->SetKeyboardKind(secret ? ui::KeyboardKind::Default : keyboard);
+    field->SetMaxLength(email ? EmailMaxLength : FieldMaxLength);
+    field->AddClass("field");
+    parent.Add(field);
+    return field;
+}
+
+}  // namespace quorvel

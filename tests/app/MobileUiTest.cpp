@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/MobileApp.h"
+#include "app/MobileLanguage.h"
+#include "app/MobilePage.h"
+#include "app/MobileUi.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/StyleSheet.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextField.h"
+#include "support/HeadlessApp.h"
+
+namespace quorvel {
+namespace {
+
+TEST(MobileUi, FieldsTakeTheirLengthFromTheirLabel) {
+    auto parent = MobileUi::Element("form");
+    const std::pair<const char*, std::size_t> cases[] = {{"Email", 254}, {"email", 128}, {"Password", 128}};
+    for (const auto& [label, length] : cases) {
+        auto field = MobileUi::Field(*parent, label);
+        field->SetValue(std::string(300, 'a'));
+        EXPECT_EQ(field->Value().size(), length) << label;
+        EXPECT_TRUE(field->HasClass("field"));
+        EXPECT_EQ(field->Parent(), parent.get());
+    }
+}
+
+TEST(MobileUi, ASecretFieldUsesTheDefaultKeyboard) {
+    auto parent = MobileUi::Element("");
+    auto secret = MobileUi::Field(*parent, "Password", "", ui::KeyboardKind::Email, true);
+    EXPECT_TRUE(secret->IsPassword());
+    EXPECT_EQ(secret->GetKeyboardKind(), ui::KeyboardKind::Default);
+    auto plain = MobileUi::Field(*parent, "Email", "", ui::KeyboardKind::Email);
+    EXPECT_EQ(plain->GetKeyboardKind(), ui::KeyboardKind::Email);
+}
+
+TEST(MobileUi, ClassesAreSplitOnSpacesAndActionsAreButtons) {
+    auto element = MobileUi::Element("one  two");
+    EXPECT_EQ(element->Classes().size(), 2u);
+    EXPECT_TRUE(element->HasClass("one") && element->HasClass("two"));
+    int clicks = 0;
+    auto action = MobileUi::Action(
+        "Enter world", [&] { ++clicks; }, "primary");
+    EXPECT_TRUE(action->HasClass("button") && action->HasClass("primary"));
+    EXPECT_EQ(action->Text(), "Enter world");
+}
+
+TEST(MobileUi, TitlebarsCarryTheirCaptionAndOptionalClose) {
+    auto plain = MobileUi::BuildTitlebar("Settings");
+    EXPECT_TRUE(plain->HasClass("titlebar"));
+    EXPECT_FALSE(plain->HasClass("game-titlebar"));
+    ASSERT_EQ(plain->ChildCount(), 1u);
+    auto* title = dynamic_cast<ui::Label*>(&plain->ChildAt(0));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->Text(), "Settings");
+    EXPECT_FALSE(title->RichText());
+    EXPECT_EQ(title->GetPickingMode(), ui::PickingMode::Ignore);
+
+    auto closable = MobileUi::BuildTitlebar("Party", [] {});
+    EXPECT_TRUE(closable->HasClass("game-titlebar"));
+    auto* close = closable->Query<ui::Button>({}, "window-close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->Text(), "×");
+    EXPECT_EQ(close->Tooltip(), "Close");
+
+    EXPECT_TRUE(MobileUi::BuildTitlebar("Native", nullptr, true)->HasClass("native-titlebar"));
+}
+
+class MobilePageTest : public ::testing::Test {
+protected:
+    HeadlessApp headless;
+    MobilePage& page = *headless.App().pages;
+};
+
+TEST_F(MobilePageTest, TheNoticeFollowsTheLanguageOnlyWhenSetAsAPair) {
+    ui::Element& surface = page.Show(true);
+    auto notice = page.AddNotice(surface);
+    page.SetNotice("Signing in…", "Connexion…");
+    EXPECT_EQ(notice->Text(), "Signing in…");
+    ASSERT_TRUE(MobileLanguage::Select("fr"));
+    page.RefreshLanguage();
+    EXPECT_EQ(notice->Text(), "Connexion…");
+
+    page.SetNotice("Server text");
+    ASSERT_TRUE(MobileLanguage::Select("en"));
+    page.RefreshLanguage();
+    EXPECT_EQ(notice->Text(), "Server text");
+
+    page.SetNotice("");
+    EXPECT_EQ(notice->Text(), "");
+    EXPECT_NE(notice->Style().Get(ui::PropertyId::Display), nullptr) << "hidden inline";
+}
+
+TEST_F(MobilePageTest, ShowingAPageForgetsTheNoticePair) {
+    page.AddNotice(page.Show(true), "a", "b");
+    EXPECT_TRUE(page.LocalizedNotice);
+    ui::Element& next = page.Show(false);
+    EXPECT_FALSE(page.LocalizedNotice);
+    EXPECT_EQ(page.Notice(), nullptr);
+    EXPECT_TRUE(page.Root().HasClass("scene"));
+    EXPECT_FALSE(page.Root().HasClass("landscape-art"));
+    EXPECT_EQ(page.Root().ChildCount(), 1u);
+    EXPECT_TRUE(next.HasClass("safe-area"));
+    EXPECT_EQ(next.GetPickingMode(), ui::PickingMode::Ignore);
+}
+
+TEST_F(MobilePageTest, TheSurfaceFitsTheSafeAreaAndOnlyWhenItChanges) {
+    Device& device = headless.Runner().GetDevice();
+    ui::Element& surface = page.Show(false);
+    auto left = MobileUi::Element("hud-left");
+    surface.Add(left);
+    device.SetSafeArea({80, 20, 1120, 700});  // 80 px cut out on the left, 20 at the bottom
+    page.FitSafeArea();
+    auto length = [](const ui::Element& element, ui::PropertyId id) {
+        const ui::StyleValue* value = element.Style().Get(id);
+        return value ? std::get<ui::Length>(*value).value : -1e9f;
+    };
+    EXPECT_FLOAT_EQ(length(surface, ui::PropertyId::Left), 80);
+    EXPECT_FLOAT_EQ(length(surface, ui::PropertyId::Top), 0);
+    EXPECT_FLOAT_EQ(length(surface, ui::PropertyId::Width), 1120);
+    EXPECT_FLOAT_EQ(length(surface, ui::PropertyId::Height), 700);
+    EXPECT_FLOAT_EQ(length(*left, ui::PropertyId::Left), -80);
+
+    left->Style().Clear(ui::PropertyId::Left);
+    page.FitSafeArea();
+    EXPECT_EQ(left->Style().Get(ui::PropertyId::Left), nullptr) << "an unchanged screen writes no style";
+    page.RefreshSafeArea();
+    EXPECT_NE(left->Style().Get(ui::PropertyId::Left), nullptr);
+}
+
+TEST(MobileStyleSheets, TheThemeAndThePageSheetParseCleanly) {
+    HeadlessApp headless;
+    std::vector<std::string> warnings;
+    auto previous = Log::SetSink([&](LogLevel level, std::string_view message) {
+        if (level >= LogLevel::Warning) warnings.emplace_back(message);
+    });
+    for (const char* path : {"Quorvel/MobileTheme", "Quorvel/Mobile"}) {
+        auto text = headless.Runner().GetEngine().GetAssets().Load(path, AssetType::StyleSheet);
+        ASSERT_TRUE(text) << path;
+        auto sheet = ui::StyleSheet::Parse(*text, path);
+        ASSERT_TRUE(sheet) << path;
+    }
+    Log::SetSink(previous);
+    EXPECT_TRUE(warnings.empty()) << (warnings.empty() ? "" : warnings.front());
+    // The theme is on the document root and the page sheet below it.
+    EXPECT_GE(headless.App().panel->Root().StyleSheets().size(), 2u);
+    EXPECT_TRUE(headless.App().panel->Root().HasClass("mobile-root"));
+}
+
+}  // namespace
+}  // namespace quorvel
