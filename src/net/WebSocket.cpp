@@ -36,6 +36,12 @@ bool IsDataOpcode(std::uint8_t opcode) {
     return opcode == WSLAY_CONTINUATION_FRAME || opcode == WSLAY_TEXT_FRAME || opcode == WSLAY_BINARY_FRAME;
 }
 
+// The statuses a peer may put in a close frame (RFC 6455, 7.4); any other is a protocol error, answered by wslay.
+bool IsValidCloseStatus(std::uint16_t status) {
+    return (status >= 1000 && status <= 1011 && status != 1004 && status != 1005 && status != 1006) ||
+           (status >= 3000 && status <= 4999);
+}
+
 }  // namespace
 
 struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
@@ -81,20 +87,31 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
                                                     const wslay_event_on_frame_recv_start_arg* arg, void* user) {
             auto& self = *static_cast<Impl*>(user);
             self.frameIsData = IsDataOpcode(arg->opcode);
+            self.frameIsClose = arg->opcode == WSLAY_CONNECTION_CLOSE;
             self.frameFin = arg->fin != 0;
+            if (self.frameIsClose) self.closePayload.clear();
             if (arg->opcode == WSLAY_TEXT_FRAME) self.messageType = MessageType::Text;
             if (arg->opcode == WSLAY_BINARY_FRAME) self.messageType = MessageType::Binary;
         };
         callbacks.on_frame_recv_chunk_callback = [](wslay_event_context_ptr,
                                                     const wslay_event_on_frame_recv_chunk_arg* arg, void* user) {
             auto& self = *static_cast<Impl*>(user);
+            if (self.frameIsClose) {
+                // At most 125 bytes: a control frame.
+                self.closePayload.insert(self.closePayload.end(), arg->data, arg->data + arg->data_length);
+                return;
+            }
             if (!self.frameIsData || arg->data_length == 0) return;
             if (self.chunks.empty() || self.chunks.back().end) self.chunks.push_back({self.messageType, {}});
             auto& bytes = self.chunks.back().bytes;
             bytes.insert(bytes.end(), arg->data, arg->data + arg->data_length);
         };
-        callbacks.on_frame_recv_end_callback = [](wslay_event_context_ptr, void* user) {
+        callbacks.on_frame_recv_end_callback = [](wslay_event_context_ptr context, void* user) {
             auto& self = *static_cast<Impl*>(user);
+            if (self.frameIsClose) {
+                self.AnswerClose(context);
+                return;
+            }
             if (!self.frameIsData || !self.frameFin) return;
             if (self.chunks.empty() || self.chunks.back().end) self.chunks.push_back({self.messageType, {}});
             self.chunks.back().end = true;
@@ -118,6 +135,19 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     ~Impl() { wslay_event_context_free(context); }
 
     State CurrentState() const { return state.load(); }
+
+    // The peer's whole close frame is in; wslay would next queue an answer repeating the peer's status and
+    // reason. Ours goes first, so wslay's is dropped: the peer's status (1000 when it gave none) and no
+    // description. A status the peer may not send is left to wslay, which answers it as a protocol error.
+    void AnswerClose(wslay_event_context_ptr context) {
+        std::uint16_t status = 1000;
+        if (closePayload.size() >= 2) {
+            status = static_cast<std::uint16_t>(closePayload[0] << 8 | closePayload[1]);
+            if (!IsValidCloseStatus(status)) return;
+        }
+        // Refused only when our own close is already queued or sent, which then is the answer.
+        wslay_event_queue_close(context, status, nullptr, 0);
+    }
 
     void UpdateState() {
         if (state == State::Aborted) return;
@@ -289,7 +319,9 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     std::deque<Chunk> chunks;
     MessageType messageType = MessageType::Binary;
     bool frameIsData = false;
+    bool frameIsClose = false;
     bool frameFin = false;
+    std::vector<std::uint8_t> closePayload;
     bool reading = false;
 
     std::vector<std::uint8_t> outbound;

@@ -45,7 +45,7 @@ public:
     // Sends one whole message and completes once it is written.
     Task<void> Send(std::span<const std::uint8_t> message, MessageType type, CancellationToken cancellation);
     // Sends the close frame without waiting for the peer's. After the peer's close the answer has already gone
-    // (echoing the peer's status), and this does nothing.
+    // (the peer's status, 1000 when it gave none, without a description), and this does nothing.
     Task<void> CloseOutput(std::uint16_t status, std::string description, CancellationToken cancellation);
     // Drops the connection at once, without a close frame; pending operations fail.
     void Abort();

@@ -263,7 +263,7 @@ TEST_F(GameConnectionTest, ServerCloseIsEchoedAndOnly1000CountsAsEnded) {
         connection_ = std::make_unique<GameConnection>(*transport_, "localhost:" + std::to_string(server_.Port()));
         std::optional<WebSocketSession::Message> echo;
         script_ = [&](WebSocketSession& s) {
-            const auto answer = s.Close(status, "");
+            const auto answer = s.Close(status, "bye");
             side_.Record([&] { echo = answer; });
         };
         Connect();

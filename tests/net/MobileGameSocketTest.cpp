@@ -278,17 +278,25 @@ TEST_F(WsPeerTest, AnswersPingsAndKeepsAlive) {
     EXPECT_EQ(socket->GetState(), WebSocket::State::Aborted);
 }
 
-TEST_F(WsPeerTest, ServerCloseCodesAreReportedAndAnswered) {
-    for (const int code : {1000, 4001, 1011}) {
-        auto socket = Connect(base_ + "/close/" + std::to_string(code));
+TEST_F(WsPeerTest, ServerClosesAreReportedAndAnsweredWithoutADescription) {
+    struct CloseCase {
+        std::string path;
+        std::optional<std::uint16_t> status;  // as the client reports it
+        std::string description;
+        std::string answer;  // the status and description the peer received
+    };
+    for (const auto& c :
+         {CloseCase{"/close/1000", 1000, "bye", "1000 "}, CloseCase{"/close/4001", 4001, "bye", "4001 "},
+          CloseCase{"/close/1011", 1011, "bye", "1011 "}, CloseCase{"/close", std::nullopt, "", "1000 "}}) {
+        auto socket = Connect(base_ + c.path);
         std::vector<std::uint8_t> buffer(64);
         const auto result = RunFlow(rig_.loop, socket->Receive(buffer, {}));
-        EXPECT_EQ(result.type, WebSocket::MessageType::Close);
-        EXPECT_EQ(result.closeStatus, std::optional<std::uint16_t>(code));
-        EXPECT_EQ(result.closeDescription, "bye");
-        EXPECT_EQ(socket->GetState(), WebSocket::State::Closed);
-        RunFlow(rig_.loop, socket->CloseOutput(1000, "", {}));  // already answered: nothing more goes out
-        EXPECT_EQ(peer_.WaitFor("close "), std::to_string(code) + " bye");
+        EXPECT_EQ(result.type, WebSocket::MessageType::Close) << c.path;
+        EXPECT_EQ(result.closeStatus, c.status) << c.path;
+        EXPECT_EQ(result.closeDescription, c.description) << c.path;
+        EXPECT_EQ(socket->GetState(), WebSocket::State::Closed) << c.path;
+        RunFlow(rig_.loop, socket->CloseOutput(4000, "late", {}));  // already answered: nothing more goes out
+        EXPECT_EQ(peer_.WaitFor("close "), c.answer) << c.path;
     }
 }
 

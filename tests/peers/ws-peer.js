@@ -30,6 +30,8 @@ wss.on('connection', (ws, request) => {
   const close = /^\/close\/(\d+)$/.exec(request.url);
   if (close) {
     ws.close(Number(close[1]), 'bye');
+  } else if (request.url === '/close') {
+    ws.close();  // a close frame without a status
   } else if (request.url === '/fragmented') {
     // Three fragments with a ping between the second and the third.
     const whole = pattern(30000);
