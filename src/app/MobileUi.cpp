@@ -31,6 +31,26 @@ std::shared_ptr<ui::Button> MobileUi::Action(std::string text, std::function<voi
     return button;
 }
 
+std::shared_ptr<ui::Element> MobileUi::Window(ui::Element& parent, std::string title, std::string_view extraClass) {
+    auto window = Element("window");
+    AddClasses(*window, extraClass);
+    parent.Add(window);
+    window->Add(BuildTitlebar(std::move(title)));
+    auto scroll = VerticalScroll();
+    scroll->AddClass("window-scroll");
+    window->Add(scroll);
+    auto body = Element("window-body");
+    scroll->Content().Add(body);
+    return body;
+}
+
+std::shared_ptr<ui::ScrollView> MobileUi::VerticalScroll(ui::ScrollerVisibility visibility) {
+    auto scroll = std::make_shared<ui::ScrollView>(ui::ScrollViewMode::Vertical);
+    scroll->SetVerticalScrollerVisibility(visibility);
+    scroll->SetHorizontalScrollerVisibility(ui::ScrollerVisibility::Hidden);
+    return scroll;
+}
+
 std::shared_ptr<ui::Element> MobileUi::BuildTitlebar(std::string caption, std::function<void()> close,
                                                      bool nativeFrame) {
     auto titlebar = Element("titlebar");

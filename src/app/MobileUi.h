@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/controls/ScrollView.h"
 
 namespace quorvel::ui {
 class Button;
 class Element;
 class Label;
+class ScrollView;
 class TextField;
 }  // namespace quorvel::ui
 
@@ -28,6 +30,13 @@ public:
     // A button whose classes are "button " followed by the given ones.
     static std::shared_ptr<ui::Button> Action(std::string text, std::function<void()> clicked,
                                               std::string_view classes = "");
+    // A "window" (with the extra class when given) added to the parent: a titlebar without close button above a
+    // vertical "window-scroll" holding the "window-body" that is returned.
+    static std::shared_ptr<ui::Element> Window(ui::Element& parent, std::string title,
+                                               std::string_view extraClass = "");
+    // Vertical only: the horizontal scroller is always hidden.
+    static std::shared_ptr<ui::ScrollView> VerticalScroll(
+        ui::ScrollerVisibility visibility = ui::ScrollerVisibility::Auto);
     // A "titlebar" with its "window-title" caption and, with a close callback, a close button.
     static std::shared_ptr<ui::Element> BuildTitlebar(std::string caption, std::function<void()> close = nullptr,
                                                       bool nativeFrame = false);

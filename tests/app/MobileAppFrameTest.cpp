@@ -10,6 +10,7 @@
 #include "platform/core/Preferences.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/controls/Label.h"
 #include "support/FakeAndroidBridge.h"
 #include "support/HeadlessApp.h"
 
@@ -122,6 +123,7 @@ TEST(MobileAppFrame, AFrameRoutesAtMost256PacketsAndTheRestNextFrame) {
 TEST(MobileAppFrame, ADeadConnectionIsReportedOnlyOnceItsQueueIsEmpty) {
     HeadlessApp headless;
     RecordingConnection& connection = headless.EnterLobby();
+    headless.App().channelName = "Ember";
     connection.Receive(Numbered(300));
     connection.Drop();
     headless.Step();
@@ -131,6 +133,11 @@ TEST(MobileAppFrame, ADeadConnectionIsReportedOnlyOnceItsQueueIsEmpty) {
     EXPECT_TRUE(connection.incoming.empty());
     EXPECT_FALSE(headless.App().game);
     EXPECT_TRUE(connection.disposed);
+    // The loss shows on the server window's status line, as plain text.
+    const auto& notice = headless.App().pages->Notice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->Text(), "The connection to Ember was interrupted. Retry to reconnect.");
+    EXPECT_FALSE(notice->RichText());
 }
 
 TEST(MobileAppFrame, AHandlerThatClosesTheGameStopsTheDrain) {

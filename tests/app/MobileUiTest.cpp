@@ -14,6 +14,7 @@
 #include "platform/ui/StyleSheet.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/controls/TextField.h"
 #include "support/HeadlessApp.h"
 
@@ -71,6 +72,23 @@ TEST(MobileUi, TitlebarsCarryTheirCaptionAndOptionalClose) {
     EXPECT_EQ(close->Tooltip(), "Close");
 
     EXPECT_TRUE(MobileUi::BuildTitlebar("Native", nullptr, true)->HasClass("native-titlebar"));
+}
+
+TEST(MobileUi, AWindowHoldsItsBodyInAVerticalScroll) {
+    auto parent = MobileUi::Element("page");
+    auto body = MobileUi::Window(*parent, "Server list", "server-window");
+    ASSERT_EQ(parent->ChildCount(), 1u);
+    ui::Element& window = parent->ChildAt(0);
+    EXPECT_TRUE(window.HasClass("window") && window.HasClass("server-window"));
+    ASSERT_EQ(window.ChildCount(), 2u);
+    EXPECT_TRUE(window.ChildAt(0).HasClass("titlebar"));
+    EXPECT_EQ(window.ChildAt(0).Query({}, "window-close"), nullptr);
+    auto* scroll = dynamic_cast<ui::ScrollView*>(&window.ChildAt(1));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->HasClass("window-scroll"));
+    EXPECT_EQ(scroll->Mode(), ui::ScrollViewMode::Vertical);
+    EXPECT_TRUE(body->HasClass("window-body"));
+    EXPECT_TRUE(scroll->Content().IsSelfOrAncestorOf(*body));
 }
 
 class MobilePageTest : public ::testing::Test {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// The localized game texts that come with the content packs: server message templates, skill and monster names,
+// story texts and NPC conversations. The tables are rebuilt at the first lookup after new content is activated
+// or the language changes. Main thread only.
+class MobileLocalizedContent {
+public:
+    using Table = std::map<std::string, std::string, std::less<>>;
+    static constexpr std::string_view Root = "Quorvel/Localization/";
+
+    // The template of the key, "" when there is none.
+    static std::string Message(std::string_view key);
+    static std::optional<std::string> SkillName(std::int32_t skillId);
+    static std::optional<std::string> MonsterName(std::int32_t monster);
+    // Loaded afresh at every call.
+    static std::shared_ptr<const std::string> Story(std::int32_t sceneId);
+    static std::shared_ptr<const std::string> Dialogue(std::int32_t conversationId);
+    static void Refresh();
+    // Lines of a key, one TAB and the value (which may hold more TABs); a line without a key is skipped and a
+    // later key wins. No text gives an empty table.
+    static Table ReadTable(const std::string* text);
+
+private:
+    static std::optional<std::string> Find(const Table& table, std::int32_t id);
+};
+
+}  // namespace quorvel
