@@ -6,6 +6,7 @@
 
 #include "app/AppServices.h"
 #include "app/MobileLanguage.h"
+#include "app/MobileLocalizedContent.h"
 #include "content/MobileContentAssets.h"
 #include "net/GameConnection.h"
 #include "net/MobileTransport.h"
@@ -85,6 +86,7 @@ void MobileApp::OnCreate() {
     ApplyDisplaySettings(GetEngine());
     Device& device = GetEngine().GetDevice();
     MobileContentAssets::Attach({&GetEngine().GetAssets(), nullptr, device.PlatformName(), ""});
+    MobileLocalizedContent::Forget();
     CreatePanel();
     world = &Object().AddComponent<MobileWorld>();
     worldAudio = std::make_unique<MobileWorldAudio>(*world, [this](std::int32_t type, std::int32_t id) {

@@ -69,6 +69,10 @@ void MobileLocalizedContent::Refresh() {
     tables.monsterNames = LoadTable("monsters");
 }
 
+void MobileLocalizedContent::Forget() {
+    Current() = Tables{};
+}
+
 MobileLocalizedContent::Table MobileLocalizedContent::ReadTable(const std::string* text) {
     Table table;
     if (!text) return table;

@@ -25,6 +25,8 @@ public:
     static std::shared_ptr<const std::string> Story(std::int32_t sceneId);
     static std::shared_ptr<const std::string> Dialogue(std::int32_t conversationId);
     static void Refresh();
+    // Drops the tables, so that the next lookup builds them again (the resources behind them changed).
+    static void Forget();
     // Lines of a key, one TAB and the value (which may hold more TABs); a line without a key is skipped and a
     // later key wins. No text gives an empty table.
     static Table ReadTable(const std::string* text);

@@ -1,7 +1,10 @@
 #include "app/MobileNotices.h"
 
 #include <utility>
+#include <vector>
 
+#include "app/MobileLocalizedContent.h"
+#include "platform/core/Errors.h"
 #include "platform/core/Text.h"
 #include "platform/core/Time.h"
 #include "social/MobileChatText.h"
@@ -17,32 +20,38 @@ MobileNotices::MobileNotices(const Time& time, Send send, AddChatLine addChatLin
       openRaid_(std::move(openRaid)) {}
 
 void MobileNotices::HandlePacket(const GamePacket& fields, std::int32_t playerId) {
-    // The literal forms; localized ones ("...i") need the message templates of the content packs.
+    const std::string& header = fields.Header();
+    // Headers ending in "i" carry a localized message, the others literal text.
+    const bool localized = header.size() > 1 && header.back() == 'i';
+    const std::string_view base = localized ? std::string_view(header).substr(0, header.size() - 1) : header;
+    auto message = [&](std::size_t first) {
+        return localized ? LocalizedNotice(fields, first) : LiteralNotice(fields, first);
+    };
     const std::size_t n = fields.Count();
-    if (fields.Is("dlg")) {
+    if (base == "dlg") {
         if (n < 4 || !NoticeCallback(fields[1]) || !NoticeCallback(fields[2])) return;
         if (fields[1] == "#rstart^1" && fields[2] == "#rstart^0") return;
-        QueueDialog(LiteralNotice(fields, 3), fields[1], fields[2]);
-    } else if (fields.Is("qna")) {
+        QueueDialog(message(3), fields[1], fields[2]);
+    } else if (base == "qna") {
         if (n < 3 || !NoticeCallback(fields[1])) return;
-        QueueDialog(LiteralNotice(fields, 2), fields[1], std::nullopt);
-    } else if (fields.Is("qnaml")) {
+        QueueDialog(message(2), fields[1], std::nullopt);
+    } else if (header == "qnaml") {
         if (n < 4 || !fields.TryInt(1) || !NoticeCallback(fields[2])) return;
         QueueDialog(LiteralNotice(fields, 3), fields[2], std::nullopt, true);
-    } else if (fields.Is("info")) {
+    } else if (base == "info") {
         if (n < 2) return;
-        QueueDialog(LiteralNotice(fields, 1), std::nullopt, std::nullopt);
-    } else if (fields.Is("modal")) {
+        QueueDialog(message(1), std::nullopt, std::nullopt);
+    } else if (base == "modal") {
         if (n < 3 || !fields.TryInt(1)) return;
-        QueueDialog(LiteralNotice(fields, 2), std::nullopt, std::nullopt);
-    } else if (fields.Is("msg")) {
+        QueueDialog(message(2), std::nullopt, std::nullopt);
+    } else if (base == "msg") {
         auto type = fields.TryInt(1);
         if (n < 3 || !type) return;
-        ShowTransient(LiteralNotice(fields, 2), *type);
-    } else if (fields.Is("s_memo")) {
+        ShowTransient(message(2), *type);
+    } else if (base == "s_memo") {
         auto channel = fields.TryInt(1);
         if (n < 3 || !channel) return;
-        addChatLine_(LiteralNotice(fields, 2), *channel);
+        addChatLine_(message(2), *channel);
     }
 }
 
@@ -63,6 +72,22 @@ void MobileNotices::Reset() {
     noticeDialogs.clear();
     transientNoticeState = {};
     page.reset();
+}
+
+std::string MobileNotices::LocalizedNotice(const GamePacket& fields, std::size_t keyIndex) {
+    std::string key = Text::UrlUnescape(fields[keyIndex]);
+    if (const auto hash = key.find('#'); hash != std::string::npos && hash > 0) key.resize(hash);
+    const std::string pattern = MobileLocalizedContent::Message(key);
+    if (pattern.empty()) return {};
+    std::vector<std::string> arguments;
+    for (std::size_t i = keyIndex + 1; i < fields.Count(); ++i) {
+        arguments.push_back(MobileChatText::DecodeChatText(Text::UrlUnescape(fields[i])));
+    }
+    try {
+        return Text::FormatStrings(pattern, arguments);
+    } catch (const FormatError&) {
+        return {};
+    }
 }
 
 std::string MobileNotices::LiteralNotice(const GamePacket& fields, std::size_t start) {

@@ -51,6 +51,9 @@ public:
     void SetAnnouncementsEnabled(bool enabled) { showAnnouncements = enabled; }
     void Reset();
 
+    // The template of the key in field `keyIndex` filled with the later fields; "" for an unknown key or a
+    // template that does not fit.
+    static std::string LocalizedNotice(const GamePacket& fields, std::size_t keyIndex);
     // The fields from `start` on, joined with single spaces and chat-decoded.
     static std::string LiteralNotice(const GamePacket& fields, std::size_t start);
     // A reply command: more than one character, starting with "#".

@@ -42,8 +42,8 @@ public:
 
     ElementRef BuildPartyHud() { return partyHud; }
     void HandlePartyControlPacket(const GamePacket& fields) {}
-    // Invitations are claimed once the invitation dialog exists.
-    bool HandlePartyInvitePacket(const GamePacket& fields) { return false; }
+    // Claims a valid party invitation and shows it.
+    bool HandlePartyInvitePacket(const GamePacket& fields);
     void HandlePartyPacket(const GamePacket& fields) {}
     void RefreshCompanionSidebarButtons() {}
     void ResetPartyControls();

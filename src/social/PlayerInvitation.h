@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/GamePacket.h"
 #include "app/UiRefs.h"
 
 namespace quorvel {
@@ -13,6 +18,12 @@ public:
 
     ElementRef playerInvitation;
 
+    // Fields 1 and 2 are the accept and decline commands "#packet^code^player" of the same inviting player.
+    static bool TryPlayerInvitation(const GamePacket& fields, std::string_view packet, std::int32_t accept,
+                                    std::int32_t decline, std::int32_t& player);
+    // The invitation window over the game page; nothing before the page exists.
+    void ShowPlayerInvitation(const std::string& title, const std::string& text, const std::string& accept,
+                              const std::string& decline);
     void ClosePlayerInvitation();
 
 private:

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobileLocalizedContent.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/controls/Label.h"
 #include "support/HeadlessApp.h"
 
@@ -319,6 +325,38 @@ TEST(WindowStage, TheRestartQuestionIsNeverQueued) {
     EXPECT_TRUE(app.notices->noticeDialogs.empty());
     app.HandleGameWindowPacket(GamePacket("dlg #rstart^1 #revival^1 Restart?"));
     EXPECT_EQ(app.notices->noticeDialogs.size(), 1u);
+}
+
+TEST(WindowStage, AClaimedInvitationNeverReachesTheNotices) {
+    HeadlessApp headless;
+    MobileApp& app = headless.App();
+    const auto folder = std::filesystem::path(::testing::TempDir()) / ("quorvel-invite-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Quorvel/Localization");
+    std::ofstream(folder / "Quorvel/Localization/messages.txt") << "PARTY_JOIN_REQUEST\t{0} invites you to a party.\n";
+    ASSERT_TRUE(headless.Runner().GetEngine().GetAssets().Mount(folder, Assets::MountPosition::Front));
+    MobileLocalizedContent::Forget();
+    headless.EnterWorld();
+
+    struct Case {
+        const char* packet;
+        bool claimed;
+    };
+    const Case cases[] = {
+        {"dlgi #pjoin^3^4021 #pjoin^4^4021 PARTY_JOIN_REQUEST Brin", true},
+        {"dlgi #pjoin^3^4021 #pjoin^4^4021 PARTY_JOIN_REQUEST#7 Brin", false},
+        {"dlgi #pjoin^4^4021 #pjoin^4^4021 PARTY_JOIN_REQUEST Brin", false},
+        {"dlgi #pjoin^3^4021^1 #pjoin^4^4021 PARTY_JOIN_REQUEST Brin", false},
+        {"dlgi #pjoin^3^0 #pjoin^4^0 PARTY_JOIN_REQUEST Brin", false},
+        {"dlgi #pjoin^3^4021 #pjoin^4^4022 PARTY_JOIN_REQUEST Brin", false},
+    };
+    for (const auto& c : cases) {
+        app.notices->Reset();
+        app.HandleGameWindowPacket(GamePacket(c.packet));
+        // An unclaimed one is the generic server question with the localized text.
+        ASSERT_EQ(app.notices->noticeDialogs.size(), c.claimed ? 0u : 1u) << c.packet;
+        if (!c.claimed) EXPECT_EQ(app.notices->noticeDialogs[0].Message, "Brin invites you to a party.");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Leaving, CloseGameTwiceIsHarmlessAndEmptiesTheLobby) {
