@@ -64,7 +64,7 @@ void Sha256File(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Crypto::Sha256File(file));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PackBytes));
 }
-BENCHMARK(Sha256File)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(Sha256File)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 void Sha256sumCommand(benchmark::State& state) {
     const std::string command = "sha256sum '" + BigFile().string() + "' > /dev/null";
@@ -73,7 +73,7 @@ void Sha256sumCommand(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PackBytes));
 }
-BENCHMARK(Sha256sumCommand)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(Sha256sumCommand)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 std::int64_t StatusKiB(std::string_view field) {
     std::ifstream status("/proc/self/status");
@@ -92,6 +92,12 @@ void DownloadPack(benchmark::State& state) {
     BigFile();
     const fs::path root = Scratch() / "root.pem", overlay = Scratch() / "overlay";
     const auto server = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools/testserver/testserver";
+    // The stand-in serves until its standard input (ours) closes: give it one that stays open while we run.
+    int keepOpen[2];
+    if (::pipe(keepOpen) != 0 || ::dup2(keepOpen[0], STDIN_FILENO) < 0) {
+        state.SkipWithError("no pipe for the stand-in's input");
+        return;
+    }
     testserver::PeerProcess process({server.string(), "--root-certificate", root.string(), "--content",
                                      (Scratch() / "source").string(), "--overlay", overlay.string()});
     if (!process.WaitFor("testserver listening", std::chrono::minutes(5))) {
@@ -140,13 +146,14 @@ void DownloadPack(benchmark::State& state) {
             } catch (const std::exception& error) {
                 state.SkipWithError(error.what());
             }
+            break;
         }
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PackBytes));
     state.counters["peak_growth_MiB"] = static_cast<double>(growthKiB) / 1024.0;
 }
-BENCHMARK(DownloadPack)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DownloadPack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace quorvel
