@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/AppServices.h"
+#include "app/MobileAccountScreen.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileLocalizedContent.h"
 #include "content/MobileContentAssets.h"
@@ -120,11 +121,11 @@ Task<void> MobileApp::FirstFrame() {
     pages = std::make_unique<MobilePage>(panel->Root(), GetEngine().GetDevice());
     panel->Root().RegisterCallback<ui::PointerDownEvent>(
         [this](ui::PointerDownEvent&) { statusHud.ToggleStatusExperience(); }, ui::Phase::TrickleDown);
-    // The account screen and its sign-in page come with the account flow; the first page is shown meanwhile.
-    pages->Show(true);
+    CreateAccountScreen();
     const bool updateRequired = co_await androidUpdate.RequireAndroidUpdate();
     // A required update keeps the page behind its overlay; an app being destroyed starts nothing new.
     if (updateRequired || leaving) co_return;
+    co_await ResumeRememberedSignIn();
 }
 
 void MobileApp::Update() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,7 @@ namespace quorvel {
 
 class Engine;
 class GameConnection;
+class MobileAccountScreen;
 namespace ui {
 class Panel;
 class StyleSheet;
@@ -151,7 +153,25 @@ public:
     Task<void> RejoinAfterResume(LauncherApi::GameAccount account, GameProtocol::Channel channel, std::int32_t slot,
                                  std::string name);
 
+    // --- account session flow ---
+    // Takes the session as the signed-in one and, where the device can remember a sign-in, remembers its
+    // refresh token (or forgets the remembered one). ApiException(0) when a token is missing.
+    void AcceptSession(const LauncherApi::Session& accepted, bool remember);
+    // The account screen's signed-in callback: accepts the session and opens the server list.
+    Task<void> EnterLobby(LauncherApi::Session accepted, bool remember);
+    // Runs one account or lobby operation at a time with the page disabled and "Please wait…" shown; turns its
+    // failures into the page notice. Dropped when another is running or the app is leaving. Never fails.
+    Task<void> Run(std::function<Task<void>()> operation);
+    // A backend call with the session's access token, refreshed once after a 401; none without a session or
+    // after a second 401 (which signs out).
+    template <class T>
+    Task<std::optional<T>> WithLobbySession(std::function<Task<T>(std::string accessToken)> request);
+    Task<void> SignOut();
+    // The remembered sign-in at start-up, run inside Run when a refresh token is remembered.
+    Task<void> ResumeRememberedSignIn();
+
     // --- lobby and server list ---
+    Task<void> OpenServerList(bool automaticallyJoinSingleChannel);
     ElementRef ServerWindow();
     void ShowLobby(std::int32_t slot, std::int32_t page);
     void SendLobby(const std::string& command, bool entersWorld);
@@ -169,6 +189,7 @@ public:
     std::unique_ptr<MobileNotices> notices;
     std::unique_ptr<MobileGameWindows> gameWindows;
     std::unique_ptr<MobilePage> pages;
+    std::unique_ptr<MobileAccountScreen> accountScreen;
     std::optional<LauncherApi::Session> session;
     std::shared_ptr<GameConnection> game;
     std::unique_ptr<MobileInventory> gameInventory;
@@ -268,6 +289,9 @@ private:
     void LoadApiPins();
     void CreatePanel();
     Task<void> FirstFrame();
+    // The account screen on the root page, showing sign-in.
+    void CreateAccountScreen();
+    Task<void> RememberedSignIn(std::string token);
     Task<void> ApplyAndroidOrientation(std::int64_t requestedInFrame);
     void ReadLobbySlot(const GamePacket& fields);
     void FinishCharacterList();

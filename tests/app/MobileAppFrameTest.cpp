@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,13 +79,17 @@ TEST(MobileAppStart, TheOrientationIsAppliedOneFrameAfterItIsAsked) {
     HeadlessApp headless;
     auto android = std::make_shared<FakeAndroidBridge>();
     headless.Runner().GetDevice().SetAndroidBridge(android);
+    // The first frame also reads the remembered sign-in; only the orientation calls count here.
+    const auto orientations = [&] {
+        return std::count(android->calls.begin(), android->calls.end(), "ApplyLandscapeOrientation");
+    };
     headless.Step(3);
-    EXPECT_EQ(android->calls.size(), 1u) << "the first frame asks once";
+    EXPECT_EQ(orientations(), 1) << "the first frame asks once";
     headless.Runner().GetEngine().DeliverPause(true);
     headless.Runner().GetEngine().DeliverPause(false);
-    EXPECT_EQ(android->calls.size(), 1u);
+    EXPECT_EQ(orientations(), 1);
     headless.Step();
-    EXPECT_EQ(android->calls.size(), 2u) << "every resume asks again";
+    EXPECT_EQ(orientations(), 2) << "every resume asks again";
 }
 
 TEST(MobileAppFrame, NothingIsReadWithoutAConnectionDuringAJoinOrWhilePaused) {

@@ -20,11 +20,12 @@ std::filesystem::path FreshPreferencesFile() {
 }
 }  // namespace
 
-HeadlessApp::HeadlessApp()
+HeadlessApp::HeadlessApp(const std::function<void(HeadlessRunner&)>& prepare)
     : preferencesFile_(FreshPreferencesFile()), preferences_(std::make_shared<Preferences>(preferencesFile_)) {
     InstallAppPreferences(preferences_);
     preferences_->SetString(MobileLanguage::Preference, "en");
     MobileLanguage::Forget();
+    if (prepare) prepare(runner_);
     runner_.GetEngine().AddStartHook(&MobileApp::StartApp);
     // The start hook and creation run in the first frame, the first-frame step in the next.
     runner_.Step(2);

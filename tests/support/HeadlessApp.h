@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ class Preferences;
 // connection when a test asks for it.
 class HeadlessApp {
 public:
-    HeadlessApp();
+    // `prepare` runs before the first frame (the app's start): to set up the device or mount resources.
+    explicit HeadlessApp(const std::function<void(HeadlessRunner&)>& prepare = {});
     ~HeadlessApp();
 
     HeadlessRunner& Runner() { return runner_; }
