@@ -11,9 +11,9 @@
 #include "net/GameProtocol.h"
 #include "net/MobileGameSocket.h"
 #include "net/MobileTransport.h"
+#include "net/PacketHandOver.h"
 #include "platform/async/AsyncLock.h"
 #include "platform/async/CancellationSource.h"
-#include "platform/async/ConcurrentQueue.h"
 #include "platform/async/NetworkContext.h"
 #include "platform/async/Spawn.h"
 #include "platform/core/Errors.h"
@@ -25,7 +25,7 @@ namespace quorvel {
 struct GameConnection::State {
     std::unique_ptr<WebSocket> socket;
     CancellationSource lifetime;
-    ConcurrentQueue<std::string> packets;  // counts waiting packets, their UTF-16 units and packets received
+    PacketHandOver packets;  // counts waiting packets, their UTF-16 units and packets received
     AsyncLock sending;
     int key = 0;
     std::atomic<bool> disposed{false};
@@ -66,20 +66,24 @@ Task<void> CloseOutput(std::shared_ptr<State> state, std::uint16_t status, std::
     }
 }
 
-// Hands one decoded frame to the main thread, or says the loop must end (a queue limit).
-bool Queue(State& state, std::span<const std::uint8_t> frame, std::string& text) {
-    if (state.packets.Count() >= GameConnection::MaxQueuedPackets) return false;
-    GameProtocol::DecodeGameFrame(frame, frame.size(), text);
-    const auto units = static_cast<std::int64_t>(Text::Utf16Length(text));
-    if (state.packets.Weight() + units > GameConnection::MaxQueuedCharacters) return false;
-    state.packets.Push(text, units);
+// Queues one decoded frame for the main thread, or says the loop must end (a queue limit). The packets of one
+// receive reach the main thread together, when the loop publishes them.
+bool Queue(PacketHandOver& packets, std::span<const std::uint8_t> frame) {
+    if (packets.WaitingPackets() >= GameConnection::MaxQueuedPackets) return false;
+    auto& text = packets.BatchText();
+    const std::size_t start = text.size();
+    const auto units = static_cast<std::int64_t>(GameProtocol::AppendGameFrame(frame, frame.size(), text));
+    if (packets.WaitingCharacters() + units > GameConnection::MaxQueuedCharacters) {
+        text.resize(start);
+        return false;
+    }
+    packets.Add(units);
     return true;
 }
 
 Task<void> Receive(std::shared_ptr<State> state) {
     std::vector<std::uint8_t> buffer(GameConnection::ReceiveBufferBytes);
     GameFrameAssembler assembler(GameConnection::MaxPacketBytes);
-    std::string text;
     std::exception_ptr unexpected;
     try {
         while (state->Active()) {
@@ -91,7 +95,8 @@ Task<void> Receive(std::shared_ptr<State> state) {
             }
             if (received.type == WebSocket::MessageType::Text) break;
             const bool going = assembler.Feed(std::span(buffer).first(received.count),
-                                              [&](auto frame) { return Queue(*state, frame, text); });
+                                              [&](auto frame) { return Queue(state->packets, frame); });
+            state->packets.Publish();
             if (!going) break;
         }
     } catch (const OperationCancelled&) {
@@ -100,7 +105,9 @@ Task<void> Receive(std::shared_ptr<State> state) {
     } catch (...) {
         unexpected = std::current_exception();
     }
-    // Whatever ended the loop ends the connection: no close frame, and what is queued stays readable.
+    // Whatever ended the loop ends the connection: no close frame, and what is queued stays readable (the
+    // packets decoded before an invalid frame included).
+    state->packets.Publish();
     state->lifetime.Cancel();
     state->socket->Abort();
     if (unexpected) std::rethrow_exception(unexpected);
@@ -152,7 +159,7 @@ Task<bool> GameConnection::Send(std::string packet, std::optional<std::string> p
 }
 
 bool GameConnection::TryRead(std::string& packet) {
-    return state_->packets.TryPop(packet);
+    return state_->packets.TryRead(packet);
 }
 
 bool GameConnection::Active() const {
@@ -164,7 +171,7 @@ bool GameConnection::ServerEnded() const {
 }
 
 int GameConnection::ReceivedPackets() const {
-    return static_cast<int>(state_->packets.TotalPushed());
+    return static_cast<int>(state_->packets.ReceivedPackets());
 }
 
 Task<void> GameConnection::CloseOutput(std::uint16_t status, std::string description) {

@@ -1,5 +1,6 @@
 // Fuzz target: DecodeGameFrame on arbitrary bytes, with the frame length taken from the input's first byte so
-// that frames with bytes beyond their length are covered too. A decoded text must be well-formed UTF-8.
+// that frames with bytes beyond their length are covered too. A decoded text must be well-formed UTF-8, the
+// length reported in UTF-16 units must be the text's, and appending must agree with decoding.
 #include <unicode/utf8.h>
 
 #include <cstdint>
@@ -9,23 +10,39 @@
 
 #include "net/GameProtocol.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::span<const std::uint8_t> encoded(data + 1, size - 1);
     const std::size_t length = data[0] & 1 ? encoded.size() : encoded.size() * data[0] / 255;
     static std::string text;
+    std::size_t units = 0;
+    bool valid = true;
     try {
-        quorvel::GameProtocol::DecodeGameFrame(encoded, length, text);
-        // Whatever the bytes, the text is well-formed UTF-8 (malformed input was replaced).
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-        const auto size = static_cast<std::int32_t>(text.size());
-        for (std::int32_t i = 0; i < size;) {
-            UChar32 c;
-            U8_NEXT(bytes, i, size, c);
-            if (c <= 0) std::abort();
-        }
+        units = quorvel::GameProtocol::DecodeGameFrame(encoded, length, text);
     } catch (const quorvel::InvalidDataError&) {
+        valid = false;
+    }
+    // Appending gives the same text after whatever was there, and a broken frame leaves that untouched.
+    static const std::string Prefix = "\xC3 kept";
+    static std::string appended;
+    appended = Prefix;
+    try {
+        const auto more = quorvel::GameProtocol::AppendGameFrame(encoded, length, appended);
+        if (!valid || more != units || appended != Prefix + text) std::abort();
+    } catch (const quorvel::InvalidDataError&) {
+        if (valid || appended != Prefix) std::abort();
+    }
+    if (!valid) return 0;
+    if (units != quorvel::Text::Utf16Length(text)) std::abort();
+    // Whatever the bytes, the text is well-formed UTF-8 (malformed input was replaced).
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto count = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 0; i < count;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, count, c);
+        if (c <= 0) std::abort();
     }
     return 0;
 }

@@ -110,19 +110,38 @@ TEST(DecodeGameFrame, ReusesTheTextAndLeavesNothingOfAnInvalidFrame) {
     EXPECT_EQ(text, "");
 }
 
-TEST(DecodeGameFrame, ReadsWhatTheServerSideWrites) {
-    const std::string packets[] = {
-        "in 1 Yrsa - 23 41 2 0 0 1 -1 0|0|0",
-        "say 1 42 0 caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x99\x82 ok",
-        std::string(600, '7') + " " + std::string(300, 'x'),
+TEST(AppendGameFrame, AppendsAndABrokenFrameLeavesTheTextAsItWas) {
+    std::string text = "\xC3";  // not repaired: it is not the frame's
+    EXPECT_EQ(GameProtocol::AppendGameFrame(Bytes{0x82, 0x45}, 2, text), 2u);
+    EXPECT_EQ(text,
+              "\xC3"
+              "01");
+    EXPECT_THROW(GameProtocol::AppendGameFrame(Bytes{0x82, 0x45, 0x81, 0x0F}, 4, text), InvalidDataError);
+    EXPECT_EQ(text,
+              "\xC3"
+              "01");
+    EXPECT_EQ(GameProtocol::AppendGameFrame(Bytes{0x03, 0x84, 0xFE, 0x2E}, 4, text), 3u);
+    EXPECT_EQ(text,
+              "\xC3"
+              "01\xEF\xBF\xBDY\xEF\xBF\xBD");
+}
+
+TEST(DecodeGameFrame, ReadsWhatTheServerSideWritesAndCountsItsUtf16Units) {
+    const std::pair<std::string, std::size_t> packets[] = {
+        {"in 1 Yrsa - 23 41 2 0 0 1 -1 0|0|0", 34},
+        {"say 1 42 0 caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x99\x82 ok", 23},  // the emoji takes two units
+        {std::string(600, '7') + " " + std::string(300, 'x'), 901},
     };
-    for (const auto& packet : packets) {
+    std::string text;
+    for (const auto& [packet, units] : packets) {
         for (const auto chunking : {testserver::Chunking::Packed, testserver::Chunking::Raw}) {
             const Bytes frame = testserver::EncodeServerFrame(packet, chunking);
-            EXPECT_EQ(GameProtocol::DecodeGameFrame(frame, frame.size()), packet);
+            EXPECT_EQ(GameProtocol::DecodeGameFrame(frame, frame.size(), text), units);
+            EXPECT_EQ(text, packet);
             EXPECT_EQ(std::count(frame.begin(), frame.end(), 0xFF), 0);
         }
     }
+    EXPECT_EQ(GameProtocol::DecodeGameFrame(Bytes{0x03, 0x84, 0xFE, 0x2E}, 4, text), 3u);  // two replacements
 }
 
 }  // namespace

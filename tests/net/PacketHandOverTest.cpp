@@ -1,0 +1,117 @@
+#include "net/PacketHandOver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+void Add(PacketHandOver& handOver, const std::string& text) {
+    handOver.BatchText() += text;
+    handOver.Add(static_cast<std::int64_t>(text.size()));
+}
+
+std::vector<std::string> ReadAll(PacketHandOver& handOver) {
+    std::vector<std::string> packets;
+    std::string packet;
+    while (handOver.TryRead(packet)) packets.push_back(packet);
+    return packets;
+}
+
+TEST(PacketHandOverTest, BatchesBecomeReadableWhenPublishedAndCountersFollowThePackets) {
+    PacketHandOver handOver;
+    std::string packet;
+    EXPECT_FALSE(handOver.TryRead(packet));
+    Add(handOver, "ab");
+    Add(handOver, "");
+    Add(handOver, "cde");
+    EXPECT_FALSE(handOver.TryRead(packet));  // not published yet
+    EXPECT_EQ(handOver.WaitingPackets(), 3);
+    EXPECT_EQ(handOver.WaitingCharacters(), 5);
+    EXPECT_EQ(handOver.ReceivedPackets(), 0);
+    handOver.Publish();
+    Add(handOver, "f");
+    handOver.Publish();
+    handOver.Publish();  // an empty batch publishes nothing
+    EXPECT_EQ(handOver.QueuedPackets(), 4);
+    EXPECT_EQ(handOver.QueuedCharacters(), 6);
+    EXPECT_EQ(handOver.ReceivedPackets(), 4);
+
+    ASSERT_TRUE(handOver.TryRead(packet));
+    EXPECT_EQ(packet, "ab");
+    EXPECT_EQ(handOver.QueuedPackets(), 3);
+    EXPECT_EQ(handOver.QueuedCharacters(), 4);
+    EXPECT_EQ(ReadAll(handOver), (std::vector<std::string>{"", "cde", "f"}));
+    EXPECT_EQ(handOver.QueuedPackets(), 0);
+    EXPECT_EQ(handOver.QueuedCharacters(), 0);
+    EXPECT_EQ(handOver.ReceivedPackets(), 4);
+}
+
+TEST(PacketHandOverTest, ReadsDuringABatchShowInTheNextOneOnly) {
+    PacketHandOver handOver;
+    Add(handOver, "xy");
+    handOver.Publish();
+    Add(handOver, "z");
+    std::string packet;
+    ASSERT_TRUE(handOver.TryRead(packet));
+    EXPECT_EQ(handOver.WaitingPackets(), 2);  // the read is not seen within the batch: early, never late
+    EXPECT_EQ(handOver.WaitingCharacters(), 3);
+    handOver.Publish();
+    EXPECT_EQ(handOver.WaitingPackets(), 1);
+    EXPECT_EQ(handOver.WaitingCharacters(), 1);
+}
+
+TEST(PacketHandOverTest, RecycledBatchesCarryNothingOver) {
+    PacketHandOver handOver;
+    std::vector<std::string> expected;
+    for (int round = 0; round < 50; ++round) {
+        // A large packet now and then: its batch is dropped rather than kept.
+        const int count = round % 7 + 1;
+        for (int i = 0; i < count; ++i) {
+            const std::string text =
+                round % 10 == 3 && i == 0 ? std::string(100000, 'L') : std::to_string(round) + ":" + std::to_string(i);
+            Add(handOver, text);
+            expected.push_back(text);
+        }
+        handOver.Publish();
+        if (round % 3 == 0) {
+            auto read = ReadAll(handOver);
+            ASSERT_EQ(read, std::vector<std::string>(expected.begin(), expected.end())) << round;
+            expected.clear();
+        }
+    }
+    EXPECT_EQ(ReadAll(handOver), expected);
+    EXPECT_EQ(handOver.QueuedCharacters(), 0);
+}
+
+TEST(PacketHandOverTest, AReaderOnAnotherThreadGetsEveryPacketInOrder) {
+    constexpr int Packets = 20000;
+    PacketHandOver handOver;
+    std::thread producer([&] {
+        for (int i = 0; i < Packets; ++i) {
+            Add(handOver, std::to_string(i));
+            if (i % 37 == 0) handOver.Publish();
+        }
+        handOver.Publish();
+    });
+    int next = 0;
+    std::string packet;
+    while (next < Packets) {
+        if (!handOver.TryRead(packet)) {
+            std::this_thread::yield();
+            continue;
+        }
+        ASSERT_EQ(packet, std::to_string(next));
+        ++next;
+    }
+    producer.join();
+    EXPECT_FALSE(handOver.TryRead(packet));
+    EXPECT_EQ(handOver.QueuedPackets(), 0);
+    EXPECT_EQ(handOver.ReceivedPackets(), Packets);
+}
+
+}  // namespace
+}  // namespace quorvel
