@@ -18,11 +18,15 @@ boost::asio::any_io_executor WorkerExecutor();
 
 // Runs `work` on the CPU pool and resumes the awaiting flow on its own executor with the result, or rethrows what
 // `work` threw.
+// g++ 12 destroys a temporary that owns data twice when it is created inside a coroutine's co_await expression
+// (`co_await OnWorker([copy] {...})` frees `copy` twice). Capture by reference, or name the work first:
+// `auto work = [copy] {...}; co_await OnWorker(std::move(work));`.
 template <class Work>
-auto OnWorker(Work work) -> Task<std::invoke_result_t<Work&>> {
-    using Result = std::invoke_result_t<Work&>;
-    co_return co_await boost::asio::co_spawn(
-        WorkerExecutor(), [work = std::move(work)]() mutable -> Task<Result> { co_return work(); },
+auto OnWorker(Work&& work) -> Task<std::invoke_result_t<std::decay_t<Work>&>> {
+    using Result = std::invoke_result_t<std::decay_t<Work>&>;
+    return boost::asio::co_spawn(
+        WorkerExecutor(),
+        [job = std::decay_t<Work>(std::forward<Work>(work))]() mutable -> Task<Result> { co_return job(); },
         boost::asio::use_awaitable);
 }
 

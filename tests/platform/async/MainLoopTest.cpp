@@ -7,6 +7,8 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <functional>
+#include <memory>
+#include <string>
 #include <stdexcept>
 #include <thread>
 
@@ -94,6 +96,21 @@ TEST_F(MainLoopTest, WorkerFailureIsRethrownInTheFlow) {
     });
     ASSERT_TRUE(PollUntil(loop_, [&] { return outcome->done.load(); }));
     EXPECT_EQ(caught, "bad input");
+}
+
+// Work that owns its data (named before the await, as OnWorker.h asks) runs and is destroyed exactly once.
+TEST_F(MainLoopTest, WorkOwningItsDataByValueRunsAndIsDestroyedOnce) {
+    std::string result;
+    auto outcome = Start(loop_.Context().get_executor(), [&]() -> Task<void> {
+        std::string owned(200, 'k');
+        auto shared = std::make_shared<int>(7);
+        auto work = [owned, shared] { return owned + std::to_string(*shared); };
+        result = co_await OnWorker(std::move(work));
+        EXPECT_EQ(shared.use_count(), 1);
+    });
+    ASSERT_TRUE(PollUntil(loop_, [&] { return outcome->done.load(); }));
+    ASSERT_FALSE(outcome->failure);
+    EXPECT_EQ(result, std::string(200, 'k') + "7");
 }
 
 TEST_F(MainLoopTest, PostedActionsWaitForPollAndRunInOrder) {
