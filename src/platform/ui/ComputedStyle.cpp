@@ -10,8 +10,8 @@ const std::string* CustomProperties::Find(Atom name) const {
     return it != values.end() && it->first == name ? &it->second : nullptr;
 }
 
-const ComputedStyle& ComputedStyle::Initial() {
-    static const ComputedStyle initial;
+const std::shared_ptr<const ComputedStyle>& ComputedStyle::Initial() {
+    static const auto initial = std::make_shared<const ComputedStyle>();
     return initial;
 }
 
@@ -227,7 +227,7 @@ void CopyProperty(ComputedStyle& s, const ComputedStyle& f, PropertyId id) {
 }
 
 void ApplyDeclaration(ComputedStyle& s, const ComputedStyle& parent, PropertyId id, const StyleValue& v, CssWide wide) {
-    if (wide == CssWide::Initial) return CopyProperty(s, ComputedStyle::Initial(), id);
+    if (wide == CssWide::Initial) return CopyProperty(s, *ComputedStyle::Initial(), id);
     if (wide == CssWide::Inherit) return CopyProperty(s, parent, id);
     using P = PropertyId;
     switch (id) {

@@ -98,7 +98,8 @@ struct ComputedStyle {
     Text text;
     std::shared_ptr<const CustomProperties> custom;
 
-    static const ComputedStyle& Initial();
+    // Every property at its initial value; the style of elements not styled yet.
+    static const std::shared_ptr<const ComputedStyle>& Initial();
 };
 
 // What differs between two computed styles.

@@ -105,7 +105,7 @@ void DrawListBuilder::Build(Element& root, DrawList& list) {
 }
 
 void DrawListBuilder::Draw(Element& e, DrawList& list, Painter& painter, float opacity, const Rect& clip) {
-    const ComputedStyle& s = e.computed_;
+    const ComputedStyle& s = *e.computed_;
     if (s.box.display == Display::None) return;
     opacity *= s.visual.opacity;
     if (opacity <= 0 || clip.Empty()) return;

@@ -10,7 +10,7 @@
 
 namespace quorvel::ui {
 
-Element::Element() : layoutCache_(std::make_unique<LayoutCache>()) {}
+Element::Element() : computed_(ComputedStyle::Initial()), layoutCache_(std::make_unique<LayoutCache>()) {}
 
 Element::~Element() {
     for (auto& child : children_) child->parent_ = nullptr;
@@ -341,7 +341,7 @@ std::vector<Element*> Element::QueryAll(std::string_view name, std::string_view 
 // --- geometry ---
 
 Rect Element::ContentRect() const {
-    const auto& box = computed_.box;
+    const auto& box = computed_->box;
     float l = box.border[SideLeft] + layoutCache_->padding[SideLeft];
     float t = box.border[SideTop] + layoutCache_->padding[SideTop];
     float r = box.border[SideRight] + layoutCache_->padding[SideRight];

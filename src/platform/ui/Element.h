@@ -25,6 +25,10 @@ class Painter;
 class StyleSheet;
 struct DrawContext;
 class ScheduledItem;
+struct StyleRule;
+
+// Style sheet rules an element matched, in cascade order. Elements that match alike share one list.
+using MatchedRules = std::vector<const StyleRule*>;
 
 enum class PickingMode : std::uint8_t { Position, Ignore };
 enum class MeasureMode : std::uint8_t { Undefined, Exactly, AtMost };
@@ -67,15 +71,15 @@ public:
     InlineStyle& Style() { return inlineStyle_; }
     const InlineStyle& Style() const { return inlineStyle_; }
     // Valid after the panel's (or StyleEngine's) update.
-    const ComputedStyle& Computed() const { return computed_; }
+    const ComputedStyle& Computed() const { return *computed_; }
     void AddStyleSheet(std::shared_ptr<const StyleSheet> sheet);
     void RemoveStyleSheet(const StyleSheet* sheet);
     const std::vector<std::shared_ptr<const StyleSheet>>& StyleSheets() const { return sheets_; }
     // Shorthands for the inline display / visibility and their computed values.
     void SetDisplayed(bool displayed);
-    bool IsDisplayed() const { return computed_.box.display != Display::None; }
+    bool IsDisplayed() const { return computed_->box.display != Display::None; }
     void SetVisible(bool visible);
-    bool IsVisible() const { return computed_.text.visibility == Visibility::Visible; }
+    bool IsVisible() const { return computed_->text.visibility == Visibility::Visible; }
 
     // --- state ---
     PickingMode GetPickingMode() const { return pickingMode_; }
@@ -215,10 +219,6 @@ private:
         Phase phase;
         std::function<void(EventBase&)> fn;
     };
-    struct MatchedRule {
-        const struct StyleRule* rule;
-        std::uint64_t key;  // specificity, sheet rank, rule order
-    };
 
     CallbackHandle AddCallback(std::uint32_t type, Phase phase, std::function<void(EventBase&)> fn);
     void InvokeCallbacks(EventBase& event, bool trickle, bool bubble);
@@ -249,9 +249,9 @@ private:
     // style
     InlineStyle inlineStyle_{*this};
     std::vector<std::shared_ptr<const StyleSheet>> sheets_;
-    int subtreeSheets_ = 0;  // sheets attached to this element and its descendants
-    ComputedStyle computed_;
-    std::vector<MatchedRule> matched_;
+    int subtreeSheets_ = 0;                          // sheets attached to this element and its descendants
+    std::shared_ptr<const ComputedStyle> computed_;  // shared by elements styled alike
+    std::shared_ptr<const MatchedRules> matched_;
     bool styled_ = false;  // computed_ holds values from a style update
     bool styleDirty_ = true;
     bool rematch_ = true;

@@ -167,7 +167,7 @@ void LayoutEngine::Place(Element& child, Rect rect) {
 Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
                         float ownerH, bool perform) {
     ++stats_.computed;
-    const auto& box = e.computed_.box;
+    const auto& box = e.computed_->box;
     Resolved own = ResolveBox(box, ownerW);
     e.layoutCache_->padding = own.padding;
     const float pbW = own.PaddingBorderWidth(), pbH = own.PaddingBorderHeight();
@@ -224,7 +224,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     items.clear();
     for (auto& childPtr : e.children_) {
         Element& child = *childPtr;
-        const auto& cb = child.computed_.box;
+        const auto& cb = child.computed_->box;
         if (cb.display == Display::None) {
             if (perform) Place(child, {});
             continue;
@@ -549,7 +549,8 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         Node(*it.element, w, MeasureMode::Exactly, h, MeasureMode::Exactly, childOwnerW, childOwnerH, true);
     }
     for (auto& childPtr : e.children_) {
-        if (childPtr->computed_.box.position == Position::Absolute && childPtr->computed_.box.display != Display::None)
+        if (childPtr->computed_->box.position == Position::Absolute &&
+            childPtr->computed_->box.display != Display::None)
             LayoutAbsolute(e, *childPtr, size, row);
     }
     return size;
@@ -558,8 +559,8 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
 // An absolutely positioned child: placed by its insets in the container's padding box, or where it would
 // start as the only flex item when it has none.
 void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size, bool row) {
-    const auto& box = container.computed_.box;
-    const auto& cb = child.computed_.box;
+    const auto& box = container.computed_->box;
+    const auto& cb = child.computed_->box;
     Resolved own = ResolveBox(box, Nan);
     own.padding = container.layoutCache_->padding;
     const float cbW = size.x - own.border[SideLeft] - own.border[SideRight];
@@ -630,7 +631,7 @@ void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size,
 void LayoutEngine::UpdateWorld(Element& e, const Transform2D& parent, bool parentChanged) {
     if (!parentChanged && !e.worldDirty_) return;
     e.worldDirty_ = false;
-    const auto& t = e.computed_.transform;
+    const auto& t = e.computed_->transform;
     Transform2D local = Transform2D::Translation({e.layout_.x, e.layout_.y});
     if (!t.IsIdentity()) {
         float w = e.layout_.width, h = e.layout_.height;
@@ -643,7 +644,7 @@ void LayoutEngine::UpdateWorld(Element& e, const Transform2D& parent, bool paren
     bool changed = !(world == e.world_);
     e.world_ = world;
     for (auto& child : e.children_)
-        if (child->computed_.box.display != Display::None) UpdateWorld(*child, e.world_, changed);
+        if (child->computed_->box.display != Display::None) UpdateWorld(*child, e.world_, changed);
 }
 
 }  // namespace quorvel::ui

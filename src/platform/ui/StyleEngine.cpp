@@ -72,15 +72,21 @@ std::shared_ptr<const Texture> StyleEngine::LoadImage(const std::string& path) {
     return texture;
 }
 
+std::size_t StyleEngine::SharedKeyHash::operator()(const std::pair<const void*, const void*>& key) const {
+    std::hash<const void*> hash;
+    return hash(key.first) * 31 + hash(key.second);
+}
+
 void StyleEngine::Update(Element& root) {
     stats_ = {};
     if (!root.styleDirty_ && !root.subtreeStyleDirty_) return;
     scope_.clear();
-    const ComputedStyle& parent = root.parent_ ? root.parent_->computed_ : ComputedStyle::Initial();
-    Visit(root, parent, false, false);
+    Visit(root, root.parent_ ? root.parent_->computed_ : ComputedStyle::Initial(), false, false);
+    matchedLists_.clear();
+    sharedStyles_.clear();
 }
 
-void StyleEngine::Visit(Element& e, const ComputedStyle& parent, bool parentChanged, bool ancestorRematch) {
+void StyleEngine::Visit(Element& e, const StylePtr& parent, bool parentChanged, bool ancestorRematch) {
     std::size_t scopeSize = scope_.size();
     for (const auto& sheet : e.sheets_) scope_.push_back({sheet.get(), static_cast<std::uint32_t>(scope_.size())});
 
@@ -90,13 +96,12 @@ void StyleEngine::Visit(Element& e, const ComputedStyle& parent, bool parentChan
     if (recompute) {
         if (rematch) Match(e);
         ++stats_.computed;
-        ComputedStyle next;
-        Cascade(e, parent, next);
+        StylePtr next = StyleFor(e, parent);
         // An element styled for the first time has everything to lay out and draw.
         change =
-            e.styled_ ? Compare(e.computed_, next) : ChangeLayout | ChangePaint | ChangeTransform | ChangeInherited;
+            e.styled_ ? Compare(*e.computed_, *next) : ChangeLayout | ChangePaint | ChangeTransform | ChangeInherited;
         e.styled_ = true;
-        e.computed_ = std::move(next);
+        if (change != ChangeNone) e.computed_ = std::move(next);
         if (change & ChangeLayout)
             e.MarkDirtyLayout();
         else if (change & ChangeTransform)
@@ -115,9 +120,7 @@ void StyleEngine::Visit(Element& e, const ComputedStyle& parent, bool parentChan
 
 void StyleEngine::Match(Element& e) {
     ++stats_.matched;
-    auto& matched = e.matched_;
-    matched.clear();
-    matched.reserve(8);
+    candidates_.clear();
     Atom type = e.TypeAtom();
     for (const ScopedSheet& scoped : scope_) {
         scoped.sheet->ForEachCandidate(type, e.name_, e.classes_, [&](const StyleSheet::Entry& entry) {
@@ -125,16 +128,48 @@ void StyleEngine::Match(Element& e) {
             std::uint64_t key =
                 std::uint64_t(entry.selector->specificity) << 32 | std::uint64_t(scoped.rank) << 20 | entry.order;
             // A rule matched through several of its selectors applies once, with the most specific one.
-            for (auto& m : matched) {
-                if (m.rule == entry.rule) {
-                    m.key = std::max(m.key, key);
+            for (auto& c : candidates_) {
+                if (c.rule == entry.rule) {
+                    c.key = std::max(c.key, key);
                     return;
                 }
             }
-            matched.push_back({entry.rule, key});
+            candidates_.push_back({entry.rule, key});
         });
     }
-    std::sort(matched.begin(), matched.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    std::sort(candidates_.begin(), candidates_.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    std::size_t hash = candidates_.size();
+    for (const auto& c : candidates_) hash = hash * 31 + std::hash<const void*>{}(c.rule);
+    auto same = [&](const MatchedRules& rules) {
+        return std::equal(rules.begin(), rules.end(), candidates_.begin(), candidates_.end(),
+                          [](const StyleRule* rule, const Candidate& c) { return rule == c.rule; });
+    };
+    for (auto [it, end] = matchedLists_.equal_range(hash); it != end; ++it) {
+        if (same(*it->second)) {
+            e.matched_ = it->second;
+            return;
+        }
+    }
+    auto rules = std::make_shared<MatchedRules>();
+    rules->reserve(candidates_.size());
+    for (const auto& c : candidates_) rules->push_back(c.rule);
+    e.matched_ = matchedLists_.emplace(hash, std::move(rules))->second;
+}
+
+StyleEngine::StylePtr StyleEngine::StyleFor(Element& e, const StylePtr& parent) {
+    // Inline declarations are the element's own; everything else follows from the rules and the parent.
+    bool shareable = e.inlineStyle_.Declarations().empty();
+    std::pair<const void*, const void*> key{parent.get(), e.matched_.get()};
+    if (shareable) {
+        if (auto it = sharedStyles_.find(key); it != sharedStyles_.end()) {
+            ++stats_.shared;
+            return it->second.style;
+        }
+    }
+    auto style = std::make_shared<ComputedStyle>();
+    Cascade(e, *parent, *style);
+    if (shareable) sharedStyles_.emplace(key, SharedStyle{parent, e.matched_, style});
+    return style;
 }
 
 void StyleEngine::Cascade(Element& e, const ComputedStyle& parent, ComputedStyle& s) {
@@ -142,12 +177,13 @@ void StyleEngine::Cascade(Element& e, const ComputedStyle& parent, ComputedStyle
     s.text = parent.text;
     s.custom = parent.custom;
     bool hasCustom = false;
-    for (const auto& m : e.matched_) hasCustom = hasCustom || !m.rule->customProperties.empty();
+    const MatchedRules& rules = *e.matched_;
+    for (const StyleRule* rule : rules) hasCustom = hasCustom || !rule->customProperties.empty();
     if (hasCustom) {
         auto own = std::make_shared<CustomProperties>();
         if (parent.custom) *own = *parent.custom;
-        for (const auto& m : e.matched_) {
-            for (const auto& [name, value] : m.rule->customProperties) {
+        for (const StyleRule* rule : rules) {
+            for (const auto& [name, value] : rule->customProperties) {
                 auto& values = own->values;
                 auto it = std::lower_bound(values.begin(), values.end(), name,
                                            [](const auto& entry, Atom key) { return entry.first < key; });
@@ -159,11 +195,11 @@ void StyleEngine::Cascade(Element& e, const ComputedStyle& parent, ComputedStyle
         }
         s.custom = std::move(own);
     }
-    for (const auto& m : e.matched_)
-        for (const auto& d : m.rule->declarations) Apply(s, parent, d);
+    for (const StyleRule* rule : rules)
+        for (const auto& d : rule->declarations) Apply(s, parent, d);
     for (const auto& d : e.inlineStyle_.Declarations()) Apply(s, parent, d);
-    for (const auto& m : e.matched_)
-        for (const auto& d : m.rule->important) Apply(s, parent, d);
+    for (const StyleRule* rule : rules)
+        for (const auto& d : rule->important) Apply(s, parent, d);
 }
 
 void StyleEngine::Apply(ComputedStyle& s, const ComputedStyle& parent, const Declaration& d) {

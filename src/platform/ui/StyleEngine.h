@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/ui/ComputedStyle.h"
+#include "platform/ui/Element.h"
 
 namespace quorvel::ui {
 
-class Element;
 class StyleSheet;
 class Texture;
 struct Declaration;
@@ -18,7 +18,8 @@ struct Declaration;
 // Brings computed styles up to date: re-matches rules only for elements whose classes, name, states or
 // sheets changed (and their descendants when a selector in scope depends on that through an ancestor part),
 // recomputes values for elements whose inline style or inherited values changed, and marks layout or paint
-// dirty as the differences require.
+// dirty as the differences require. Elements without inline style that match the same rules under the same
+// parent style share one computed style, so a window of repeated rows cascades each kind of row once.
 class StyleEngine {
 public:
     // Loads background images named in style sheets by resource path; missing ones give null (cached too).
@@ -29,15 +30,19 @@ public:
     void Update(Element& root);
 
     // Work done by the last Update: elements whose rules were matched, elements whose values were computed.
+    // Of the computed ones, those that took the values of an element styled alike.
     struct Stats {
         int matched = 0;
         int computed = 0;
+        int shared = 0;
     };
     const Stats& LastStats() const { return stats_; }
 
 private:
-    void Visit(Element& element, const ComputedStyle& parent, bool parentChanged, bool ancestorRematch);
+    using StylePtr = std::shared_ptr<const ComputedStyle>;
+    void Visit(Element& element, const StylePtr& parent, bool parentChanged, bool ancestorRematch);
     void Match(Element& element);
+    StylePtr StyleFor(Element& element, const StylePtr& parent);
     void Cascade(Element& element, const ComputedStyle& parent, ComputedStyle& out);
     void Apply(ComputedStyle& style, const ComputedStyle& parent, const Declaration& declaration);
     std::shared_ptr<const Texture> LoadImage(const std::string& path);
@@ -47,8 +52,24 @@ private:
         std::uint32_t rank;
     };
     std::vector<ScopedSheet> scope_;
-    std::uint32_t nextRank_ = 0;
     Stats stats_;
+    // Memos of one update (their entries hold what their keys point to, so no address is reused meanwhile):
+    // matched rule lists by hash of their contents, and computed styles by parent style and rule list.
+    struct Candidate {
+        const StyleRule* rule;
+        std::uint64_t key;  // specificity, sheet rank, rule order
+    };
+    std::vector<Candidate> candidates_;
+    std::unordered_multimap<std::size_t, std::shared_ptr<const MatchedRules>> matchedLists_;
+    struct SharedStyle {
+        StylePtr parent;
+        std::shared_ptr<const MatchedRules> rules;
+        StylePtr style;
+    };
+    struct SharedKeyHash {
+        std::size_t operator()(const std::pair<const void*, const void*>& key) const;
+    };
+    std::unordered_map<std::pair<const void*, const void*>, SharedStyle, SharedKeyHash> sharedStyles_;
     ImageLoader loader_;
     std::unordered_map<std::string, std::shared_ptr<const Texture>> images_;
 };

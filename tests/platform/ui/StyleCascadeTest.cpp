@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,38 @@ TEST_F(StyleCascade, OnlyWhatChangedIsRestyled) {
     panel.Update(0);
     EXPECT_EQ(stats.matched, 0);
     EXPECT_EQ(stats.computed, 1);
+}
+
+TEST_F(StyleCascade, ElementsStyledAlikeShareValuesUntilOneDiffers) {
+    Load(".primary { color: #0a0b0c; } .cell { width: 5px; } .wide { width: 9px; }");
+    auto& a = body->Create<Element>();
+    auto& b = body->Create<Element>();
+    auto& c = inner->Create<Element>();  // same rules, but inherits the button's colour
+    for (Element* e : {&a, &b, &c}) e->AddClass("cell");
+    panel.Update(0);
+    EXPECT_EQ(&a.Computed(), &b.Computed());
+    EXPECT_GT(panel.Styles().LastStats().shared, 0);
+    EXPECT_EQ(c.Computed().text.color, Rgb(0x0a, 0x0b, 0x0c));
+    EXPECT_EQ(a.Computed().text.color, Rgb(0, 0, 0));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float a, b, c;  // widths
+    };
+    std::vector<Step> steps = {
+        {"inline width on b", [&] { b.Style().SetWidth(7); }, 5, 7, 5},
+        {"class on a", [&] { a.AddClass("wide"); }, 9, 7, 5},
+        {"inline cleared", [&] { b.Style().ClearAll(); }, 9, 5, 5},
+        {"class removed", [&] { a.RemoveClass("wide"); }, 5, 5, 5},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        panel.Update(0);
+        EXPECT_EQ(a.Computed().box.width, Length::Px(step.a)) << step.what;
+        EXPECT_EQ(b.Computed().box.width, Length::Px(step.b)) << step.what;
+        EXPECT_EQ(c.Computed().box.width, Length::Px(step.c)) << step.what;
+        EXPECT_EQ(c.Computed().text.color, Rgb(0x0a, 0x0b, 0x0c)) << step.what;
+    }
 }
 
 TEST(StyleSheetParse, MalformedTextLoadsWhatItCanAndReportsLines) {
