@@ -5,6 +5,7 @@
 
 #include "app/GamePacket.h"
 #include "app/UiRefs.h"
+#include "content/MobileInventory.h"
 
 namespace quorvel {
 
@@ -21,6 +22,10 @@ public:
 
     ElementRef equipmentWorkshop;
     bool workshopConfirm = false;
+    std::optional<MobileInventory::ItemSlot> workshopItem;
+    std::optional<MobileInventory::ItemSlot> workshopIngredient;
+    // The inspected jewel's cellon details as the server wrote them.
+    std::optional<std::string> cellonJewelry;
     std::optional<WorkshopAttempt> workshopAttempt;
     bool cellonInspectionPending = false;
 

@@ -7,6 +7,7 @@
 
 #include "app/GamePacket.h"
 #include "app/UiRefs.h"
+#include "content/MobileInventory.h"
 
 namespace quorvel {
 
@@ -25,6 +26,9 @@ public:
         std::function<void()> ShowCellonSlots;
     };
 
+    static constexpr std::int32_t NoPointsRarity = -2;
+    static constexpr std::int32_t MaxInspectableVnum = 32767;
+
     explicit Inspection(MobileApp& app) : app_(app) {}
 
     std::optional<InspectionRequest> activeInspection;
@@ -32,6 +36,10 @@ public:
     ElementRef specialistPointsPane;
 
     void HandleInspectionPacket(const GamePacket& fields);
+    // The inventory window's inspection of an item: a worn-bag item by its slot, any other by its vnum; an item
+    // that cannot be asked about gets an empty text at once.
+    void InspectInventoryItem(const MobileInventory::ItemSlot& item, std::function<void(const std::string&)> display,
+                              ElementRef pointControls, ElementRef rewardArea);
     void RequestInspection(std::string command, std::int32_t vnum, bool creature,
                            std::function<void(const std::string&)> display, std::int32_t slot, ElementRef pointControls,
                            std::function<void()> showCellonSlots);

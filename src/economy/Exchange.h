@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "app/GamePacket.h"
 #include "app/UiRefs.h"
@@ -22,6 +25,11 @@ public:
         std::int32_t Quantity = 0;
     };
     static constexpr std::size_t CellCount = 10;
+
+    static constexpr std::string_view ArtRoot = "Quorvel/Exchange/";
+    // A trade window button drawn with its art (pressed art while held, when there is one); without the art the
+    // label is its text. Its click stays with it.
+    static ButtonRef ExchangeArtButton(std::string_view artName, std::string label, std::function<void()> clicked);
 
     explicit Exchange(MobileApp& app) : app_(app) {}
 

@@ -40,6 +40,7 @@ public:
     ElementRef npcPanel;
     bool craftRequestPending = false;
 
+    void CloseNpcPanel();
     bool HandleNpcPacket(const GamePacket& fields);
     void OpenNpcInteraction(std::int32_t npcId);
     void OpenShopFromBanner(std::int32_t type, std::int32_t ownerId);

@@ -2,13 +2,19 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GamePacket.h"
 #include "app/UiRefs.h"
+
+namespace quorvel::ui {
+class Texture;
+}
 
 namespace quorvel {
 
@@ -39,6 +45,10 @@ public:
     std::vector<PartyBuff> orderedPartyBuffs;
     ElementRef partyHud;
     ElementRef partyControls;
+
+    static constexpr std::string_view IconRoot = "Quorvel/Party/";
+    // The icon the party catalog lists for a family letter and number; none when the pair is not listed.
+    static std::shared_ptr<const ui::Texture> PartyIcon(char letter, std::int32_t number);
 
     ElementRef BuildPartyHud() { return partyHud; }
     void HandlePartyControlPacket(const GamePacket& fields) {}

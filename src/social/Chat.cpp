@@ -1,5 +1,9 @@
 #include "social/Chat.h"
 
+#include "app/MobileApp.h"
+#include "app/MobileLanguage.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Element.h"
 #include "social/MobileChatText.h"
 
 namespace quorvel {
@@ -15,6 +19,27 @@ ElementRef Chat::BuildChatHud() {
     return chatHud;
 }
 
+void Chat::LinkInventoryItem(const MobileInventory::ItemSlot& item) {
+    if (!app_.inWorld || !chatInput) return;
+    if (item.Vnum < 1 || item.Vnum > 65534 || item.Bag < 0 || item.Bag > 2 || item.Slot < 0 || item.Slot > 32767)
+        return;
+    if (++chatItemCounter == 0) chatItemCounter = 1;
+    std::string draft = chatDraft;
+    if (!draft.empty() && draft.back() != ' ') draft += ' ';
+    draft += Text::Format("[i:{0}@{1}.{2}.{3}]", item.Vnum, item.Bag, item.Slot, chatItemCounter);
+    if (Text::Utf16Length(draft) > DraftMaxUnits) {
+        if (app_.notices)
+            app_.notices->QueueDialog(MobileLanguage::Text("There is no room for another link in this message.",
+                                                           "Ce message ne peut plus contenir de lien supplémentaire."),
+                                      std::nullopt, std::nullopt);
+        return;
+    }
+    app_.npc.CloseNpcPanel();
+    if (app_.gameWindows) app_.gameWindows->Close();
+    chatDraft = std::move(draft);
+    chatOpen = true;
+}
+
 void Chat::HandleChatPacket(const GamePacket& fields) {
     if (fields.Is("at")) chatPlayerNames.clear();
 }
@@ -24,6 +49,7 @@ void Chat::ResetChatHud() {
     chatPlayerNames.clear();
     pendingLocalLine.reset();
     chatHud.reset();
+    chatInput.reset();
     chatDraft.clear();
     chatLatest.clear();
     chatOpen = false;

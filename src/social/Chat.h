@@ -8,6 +8,7 @@
 
 #include "app/GamePacket.h"
 #include "app/UiRefs.h"
+#include "content/MobileInventory.h"
 
 namespace quorvel {
 
@@ -23,6 +24,8 @@ public:
     };
     static constexpr std::size_t MaxLineUnits = 512;
     static constexpr std::size_t MaxServerLinkLineUnits = 4096;
+    // What a message typed in the composer may hold.
+    static constexpr std::size_t DraftMaxUnits = 60;
 
     explicit Chat(MobileApp& app) : app_(app) {}
 
@@ -33,12 +36,18 @@ public:
     std::string chatLatest;
     std::optional<std::string> pendingLocalLine;
     ElementRef chatHud;
+    // The composer's text field, built with the chat HUD.
+    ElementRef chatInput;
+    // Numbers the item links of the session; never 0.
+    std::int32_t chatItemCounter = 0;
     bool chatOpen = false;
 
     void AddChatLine(const std::string& text, std::int32_t channel, bool serverLinks,
                      std::optional<std::string> sender);
     ElementRef BuildChatHud();
     void HandleChatPacket(const GamePacket& fields);
+    // The inventory window's "link in chat": adds the item's link to the draft and opens the composer.
+    void LinkInventoryItem(const MobileInventory::ItemSlot& item);
     void HandleInboxPacket(const GamePacket& fields) {}
     void OpenWhisperComposer(const std::string& name) {}
     void ResetChatHud();

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ui/Element.h"
+#include "support/HeadlessApp.h"
+
+namespace quorvel {
+namespace {
+
+class ChatLinkTest : public testing::Test {
+protected:
+    ChatLinkTest() {
+        headless.EnterWorld();
+        Chat().chatInput = std::make_shared<ui::Element>();
+    }
+    quorvel::Chat& Chat() { return headless.App().chat; }
+
+    HeadlessApp headless;
+};
+
+TEST_F(ChatLinkTest, AppendsNumberedLinksAndOpensTheComposer) {
+    Chat().chatDraft = "look";
+    Chat().LinkInventoryItem({.Bag = 1, .Slot = 7, .Vnum = 1012});
+    EXPECT_EQ(Chat().chatDraft, "look [i:1012@1.7.1]");
+    EXPECT_TRUE(Chat().chatOpen);
+    Chat().LinkInventoryItem({.Bag = 0, .Slot = 0, .Vnum = 5});
+    EXPECT_EQ(Chat().chatDraft, "look [i:1012@1.7.1] [i:5@0.0.2]");
+}
+
+TEST_F(ChatLinkTest, TheCounterSkipsZero) {
+    Chat().chatItemCounter = -1;
+    Chat().LinkInventoryItem({.Bag = 2, .Slot = 32767, .Vnum = 65534});
+    EXPECT_EQ(Chat().chatDraft, "[i:65534@2.32767.1]");
+}
+
+TEST_F(ChatLinkTest, ItemsOutsideTheLinkRangesAreIgnored) {
+    for (const MobileInventory::ItemSlot item : {MobileInventory::ItemSlot{.Bag = 0, .Slot = 0, .Vnum = 0},
+                                                 MobileInventory::ItemSlot{.Bag = 0, .Slot = 0, .Vnum = 65535},
+                                                 MobileInventory::ItemSlot{.Bag = 3, .Slot = 0, .Vnum = 5},
+                                                 MobileInventory::ItemSlot{.Bag = -1, .Slot = 0, .Vnum = 5},
+                                                 MobileInventory::ItemSlot{.Bag = 1, .Slot = 32768, .Vnum = 5}}) {
+        Chat().LinkInventoryItem(item);
+        EXPECT_EQ(Chat().chatDraft, "");
+        EXPECT_FALSE(Chat().chatOpen);
+    }
+    EXPECT_EQ(Chat().chatItemCounter, 0);
+}
+
+TEST_F(ChatLinkTest, AFullDraftKeepsItsText) {
+    const std::string draft(50, 'a');
+    Chat().chatDraft = draft;
+    Chat().LinkInventoryItem({.Bag = 1, .Slot = 7, .Vnum = 1012});
+    EXPECT_EQ(Chat().chatDraft, draft);
+    EXPECT_FALSE(Chat().chatOpen);
+}
+
+TEST_F(ChatLinkTest, NothingWithoutTheComposerOrOutsideTheWorld) {
+    Chat().chatInput.reset();
+    Chat().LinkInventoryItem({.Bag = 1, .Slot = 7, .Vnum = 1012});
+    EXPECT_EQ(Chat().chatDraft, "");
+    Chat().chatInput = std::make_shared<ui::Element>();
+    headless.App().inWorld = false;
+    Chat().LinkInventoryItem({.Bag = 1, .Slot = 7, .Vnum = 1012});
+    EXPECT_EQ(Chat().chatDraft, "");
+}
+
+}  // namespace
+}  // namespace quorvel
