@@ -2,6 +2,8 @@
 
 #include "app/MobileLanguage.h"
 #include "content/MobileContentAssets.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
 #include "platform/core/Text.h"
 
 namespace quorvel {
@@ -12,6 +14,8 @@ struct Tables {
     MobileLocalizedContent::Table messages;
     MobileLocalizedContent::Table skillNames;
     MobileLocalizedContent::Table monsterNames;
+    std::map<std::int32_t, MobileItemCatalog::Item> items;
+    std::map<std::int32_t, MobileQuestContent::Quest> quests;
     std::int32_t revision = -1;
     std::optional<std::string> language;
 };
@@ -21,13 +25,15 @@ Tables& Current() {
     return tables;
 }
 
-std::shared_ptr<const std::string> LoadText(std::string_view name) {
-    return MobileContentAssets::Load(std::string(MobileLocalizedContent::Root) + std::string(name), AssetType::Text);
-}
-
-MobileLocalizedContent::Table LoadTable(std::string_view name) {
-    const auto text = LoadText(name);
-    return MobileLocalizedContent::ReadTable(text.get());
+// A malformed localized catalog is left out: the built-in texts answer instead.
+template <class Record>
+std::optional<Record> ReadCatalog(std::string_view name) {
+    try {
+        return MobileLocalizedContent::ReadJson<Record>(name);
+    } catch (const FormatError& failure) {
+        Log::Warning("Localized catalog " + std::string(name) + " is not readable", failure);
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -49,6 +55,25 @@ std::optional<std::string> MobileLocalizedContent::MonsterName(std::int32_t mons
     return Find(Current().monsterNames, monster);
 }
 
+MobileItemCatalog::Item MobileLocalizedContent::Item(std::int32_t vnum) {
+    Refresh();
+    const auto& items = Current().items;
+    const auto found = items.find(vnum);
+    return found == items.end() ? MobileItemCatalog::Item{} : found->second;
+}
+
+std::optional<MobileQuestContent::Quest> MobileLocalizedContent::Quest(std::int32_t questId) {
+    Refresh();
+    const auto& quests = Current().quests;
+    const auto found = quests.find(questId);
+    if (found == quests.end()) return std::nullopt;
+    return found->second;
+}
+
+std::shared_ptr<const std::string> MobileLocalizedContent::LoadText(std::string_view name) {
+    return MobileContentAssets::Load(std::string(Root) + std::string(name), AssetType::Text);
+}
+
 std::shared_ptr<const std::string> MobileLocalizedContent::Story(std::int32_t sceneId) {
     return LoadText(Text::Format("story/{0}", sceneId));
 }
@@ -64,9 +89,15 @@ void MobileLocalizedContent::Refresh() {
     if (tables.revision == revision && tables.language == language) return;
     tables.revision = revision;
     tables.language = language;
-    tables.messages = LoadTable("messages");
-    tables.skillNames = LoadTable("skills");
-    tables.monsterNames = LoadTable("monsters");
+    tables.messages = ReadTable(LoadText("messages").get());
+    tables.skillNames = ReadTable(LoadText("skills").get());
+    tables.monsterNames = ReadTable(LoadText("monsters").get());
+    tables.items.clear();
+    if (const auto catalog = ReadCatalog<MobileItemCatalog>("items"))
+        for (const auto& item : catalog->items) tables.items.insert_or_assign(item.vnum, item);
+    tables.quests.clear();
+    if (const auto catalog = ReadCatalog<MobileQuestContent>("quests"))
+        for (const auto& quest : catalog->Quests) tables.quests.insert_or_assign(quest.Id, quest);
 }
 
 void MobileLocalizedContent::Forget() {

@@ -17,9 +17,7 @@ const Json* Find(const Json& object, std::string_view key) {
 }
 
 template <class Int>
-Int Integer(const Json& object, std::string_view key, std::string_view expected) {
-    const Json* value = Find(object, key);
-    if (!value) return 0;
+Int IntegerValue(const Json* value, std::string_view key, std::string_view expected) {
     if (value->is_number_unsigned()) {
         auto number = value->get<std::uint64_t>();
         if (number > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) WrongType(key, expected);
@@ -29,6 +27,12 @@ Int Integer(const Json& object, std::string_view key, std::string_view expected)
     auto number = value->get<std::int64_t>();
     if (number < std::numeric_limits<Int>::min() || number > std::numeric_limits<Int>::max()) WrongType(key, expected);
     return static_cast<Int>(number);
+}
+
+template <class Int>
+Int Integer(const Json& object, std::string_view key, std::string_view expected) {
+    const Json* value = Find(object, key);
+    return value ? IntegerValue<Int>(value, key, expected) : 0;
 }
 
 }  // namespace
@@ -84,6 +88,17 @@ std::optional<std::vector<std::optional<std::string>>> TextArray(const Json& obj
             WrongType(key, "an array of strings");
     }
     return texts;
+}
+
+std::optional<std::vector<std::int32_t>> Int32Array(const Json& object, std::string_view key) {
+    const Json* value = Find(object, key);
+    if (!value || value->is_null()) return std::nullopt;
+    if (!value->is_array()) WrongType(key, "an array");
+    std::vector<std::int32_t> numbers;
+    numbers.reserve(value->size());
+    for (const Json& element : *value)
+        numbers.push_back(IntegerValue<std::int32_t>(&element, key, "an array of 32-bit integers"));
+    return numbers;
 }
 
 std::optional<std::vector<Json>> ObjectArray(const Json& object, std::string_view key) {

@@ -31,6 +31,8 @@ std::int64_t Int64(const Json& object, std::string_view key);
 bool Boolean(const Json& object, std::string_view key);
 // An array of texts; a null element stays as an absent text.
 std::optional<std::vector<std::optional<std::string>>> TextArray(const Json& object, std::string_view key);
+// An array of 32-bit integers; null elements are not allowed.
+std::optional<std::vector<std::int32_t>> Int32Array(const Json& object, std::string_view key);
 // An array of objects; a null element stays null (for the caller to treat as a missing record).
 std::optional<std::vector<Json>> ObjectArray(const Json& object, std::string_view key);
 
