@@ -7,6 +7,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/ScrollView.h"
 
 namespace quorvel {
 namespace {
@@ -67,6 +68,19 @@ FixturePage::FixturePage(ui::Panel& panel) : quadrants_(Quadrants()) {
 
     auto& veil = Place(root, std::make_shared<ui::Element>(), VeilRect);
     veil.Style().SetBackgroundColor(Veil);
+
+    auto& scroll = Place(root, std::make_shared<ui::ScrollView>(), ScrollRect);
+    scroll.SetVerticalScrollerVisibility(ui::ScrollerVisibility::AlwaysVisible);
+    ui::Element& content = scroll.Content();
+    content.Style().SetHeight(ScrollContentHeight);
+    content.Style().SetBackgroundColor(ScrollContent);
+    Place(content, std::make_shared<ui::Element>(), MarkerRect).Style().SetBackgroundColor(ScrollMarker);
+    ui::Element& scroller = scroll.VerticalScroller();
+    scroller.Style().SetWidth(ScrollerWidth);
+    scroller.Style().SetBackgroundColor(ScrollerTrack);
+    scroller.ChildAt(0).Style().SetBackgroundColor(ScrollerThumb);
+    panel.Update(0);
+    scroll.SetScrollOffset({0, ScrollOffset});
 }
 
 }  // namespace quorvel

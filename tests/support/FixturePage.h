@@ -14,8 +14,9 @@ class Texture;
 
 // A page that draws one of each kind of UI content at fixed places on a 1280 x 720 panel, for screenshot tests,
 // the render benchmark and checks by hand: a header bar with a label, a button that counts its clicks, an image
-// of four coloured quadrants, a circle drawn by the painter, a clipping box whose child overflows it, and a
-// half-transparent veil. Its constants say where each thing is, in panel pixels.
+// of four coloured quadrants, a circle drawn by the painter, a clipping box whose child overflows it, a
+// half-transparent veil, and a vertical scroll view scrolled part way down its content, with its scroller
+// shown. Its constants say where each thing is, in panel pixels.
 class FixturePage {
 public:
     static constexpr ui::Color Page = {0.125f, 0.19f, 0.25f, 1};  // #203040
@@ -24,6 +25,10 @@ public:
     static constexpr ui::Color Circle = {1, 0.85f, 0, 1};
     static constexpr ui::Color Overflowing = {0.8f, 0, 0.8f, 1};
     static constexpr ui::Color Veil = {1, 1, 1, 0.5f};
+    static constexpr ui::Color ScrollContent = {0.2f, 0.4f, 0.9f, 1};
+    static constexpr ui::Color ScrollMarker = {1, 0.5f, 0, 1};
+    static constexpr ui::Color ScrollerTrack = {0.3f, 0.3f, 0.3f, 1};
+    static constexpr ui::Color ScrollerThumb = {0.85f, 0.85f, 0.85f, 1};
 
     static constexpr ui::Rect HeaderRect{0, 0, 1280, 80};
     static constexpr ui::Rect TitleRect{24, 16, 600, 48};
@@ -32,8 +37,16 @@ public:
     static constexpr ui::Rect CircleRect{600, 200, 200, 200};  // circle of radius 80 at its centre
     static constexpr ui::Rect ClipRect{900, 200, 200, 200};    // its child reaches 50 px past every side
     static constexpr ui::Rect VeilRect{100, 500, 300, 100};
+    // The scroll view's content is ScrollContentHeight tall with a marker band at MarkerRect (content
+    // coordinates), scrolled down by ScrollOffset; the scroller, ScrollerWidth wide, lies over its right edge.
+    static constexpr ui::Rect ScrollRect{600, 460, 300, 200};
+    static constexpr float ScrollContentHeight = 600;
+    static constexpr ui::Rect MarkerRect{0, 200, 300, 50};
+    static constexpr float ScrollOffset = 150;
+    static constexpr float ScrollerWidth = 10;
 
-    // Builds the page in the panel's root.
+    // Builds the page in the panel's root and lays it out once, as the scroll view takes its offset within
+    // the range layout gives it.
     explicit FixturePage(ui::Panel& panel);
 
     ui::Button& Button() { return *button_; }

@@ -116,6 +116,34 @@ TEST_P(FixturePageSnapshotTest, EveryKindOfContentIsWhereThePageSays) {
     EXPECT_THAT(At(shot, 250, 550), Near(Opaque(Over(FixturePage::Veil, FixturePage::Page))));
 }
 
+TEST_P(FixturePageSnapshotTest, ScrollViewShowsItsContentAtTheOffsetClippedWithItsScroller) {
+    Snapshot shot = Render();
+    const Rgba8 page = Opaque(FixturePage::Page);
+    const Rect& view = FixturePage::ScrollRect;
+    const Rgba8 content = Opaque(FixturePage::ScrollContent), marker = Opaque(FixturePage::ScrollMarker);
+    // The marker band moved up by the offset, with content above and below it.
+    float markerTop = view.y + FixturePage::MarkerRect.y - FixturePage::ScrollOffset;
+    float x = view.x + 50;
+    EXPECT_THAT(At(shot, x, markerTop + 4), Near(marker));
+    EXPECT_THAT(At(shot, x, markerTop + FixturePage::MarkerRect.height - 4), Near(marker));
+    EXPECT_THAT(At(shot, x, markerTop - 4), Near(content));
+    EXPECT_THAT(At(shot, x, markerTop + FixturePage::MarkerRect.height + 4), Near(content));
+    EXPECT_THAT(At(shot, x, view.y + 4), Near(content));
+    EXPECT_THAT(At(shot, x, view.Bottom() - 4), Near(content));
+    // Content scrolled above the view and the part still below it are clipped.
+    EXPECT_THAT(At(shot, x, view.y - 20), Near(page));
+    EXPECT_THAT(At(shot, x, view.Bottom() + 20), Near(page));
+    // The scroller: a thumb a third of the track long (200 of 600), a quarter down (150 of 600).
+    float scrollerX = view.Right() - FixturePage::ScrollerWidth / 2;
+    const Rgba8 track = Opaque(FixturePage::ScrollerTrack), thumb = Opaque(FixturePage::ScrollerThumb);
+    EXPECT_THAT(At(shot, scrollerX, view.y + 4), Near(track));
+    EXPECT_THAT(At(shot, scrollerX, view.y + 54), Near(thumb));
+    EXPECT_THAT(At(shot, scrollerX, view.y + 112), Near(thumb));
+    EXPECT_THAT(At(shot, scrollerX, view.y + 121), Near(track));
+    EXPECT_THAT(At(shot, scrollerX, view.Bottom() - 4), Near(track));
+    EXPECT_THAT(At(shot, view.Right() + 4, view.y + 80), Near(page));
+}
+
 // 1280 x 720 is the reference resolution (panel scale 1); 1920 x 1080 scales every panel pixel by 1.5.
 INSTANTIATE_TEST_SUITE_P(Screens, FixturePageSnapshotTest, ::testing::Values(1.0f, 1.5f),
                          [](const auto& info) { return info.param == 1.0f ? "Reference" : "Scaled"; });
