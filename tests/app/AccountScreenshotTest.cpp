@@ -1,0 +1,128 @@
+// The sign-in page as the desktop runtime draws it, in each language at a desktop and a phone screen: its texts
+// are checked in the laid-out tree, and the frame is saved as a build artifact for people to look at.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/AppServices.h"
+#include "app/MobileApp.h"
+#include "app/MobileLanguage.h"
+#include "app/MobilePage.h"
+#include "platform/core/Preferences.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/TextEngine.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextField.h"
+#include "support/HeadlessApp.h"
+#include "support/RenderSupport.h"
+
+namespace quorvel {
+namespace {
+
+struct Shot {
+    const char* language;
+    int width;
+    int height;
+    std::vector<std::string> texts;  // each shown somewhere on the page
+};
+
+const std::vector<std::string> EnglishTexts = {"Sign in",          "Email",          "Password", "Remember me",
+                                               "Forgot password?", "Create account", "English"};
+const std::vector<std::string> FrenchTexts = {
+    "Connexion",    "Adresse e-mail",  "Mot de passe", "Se souvenir de moi", "Mot de passe oublié ?",
+    "Se connecter", "Créer un compte", "Français"};
+
+std::filesystem::path ArtifactFolder() {
+    // build/<preset>/tests/tests_app -> build/<preset>/artifacts
+    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "artifacts";
+}
+
+// Where an element with this text is drawn, in panel coordinates; empty when no element shows it.
+std::vector<ui::Rect> PlacesOf(ui::Element& root, const std::string& text) {
+    std::vector<ui::Rect> places;
+    for (ui::Label* label : root.QueryAll<ui::Label>()) {
+        if (label->Text() == text && label->IsDisplayed() && label->IsVisible()) places.push_back(label->WorldBound());
+    }
+    return places;
+}
+
+class AccountScreenshotTest : public testing::TestWithParam<Shot> {
+protected:
+    HeadlessGlContext& context_ = SharedGlContext();
+    ui::TextEngine text_;
+    Renderer renderer_;
+};
+
+TEST_P(AccountScreenshotTest, TheSignInPageShowsItsTextsOnScreen) {
+    const Shot& shot = GetParam();
+    HeadlessApp headless([&](HeadlessRunner& runner) {
+        runner.GetDevice().SetScreenSize({shot.width, shot.height});
+        runner.GetDevice().SetSafeArea({0, 0, shot.width, shot.height});
+        AppPreferences().SetString(MobileLanguage::Preference, shot.language);
+        MobileLanguage::Forget();
+    });
+    ui::Panel& panel = *headless.App().panel;
+    panel.SetScreenSize({float(shot.width), float(shot.height)});
+    panel.SetTextEngine(&text_);
+    headless.Step();
+    panel.Update(headless.Runner().GetTime());
+
+    const ui::Vec2 size = panel.Size();
+    const ui::Rect screen{0, 0, size.x, size.y};
+    for (const std::string& text : shot.texts) {
+        const std::vector<ui::Rect> places = PlacesOf(panel.Root(), text);
+        ASSERT_FALSE(places.empty()) << "\"" << text << "\" is not shown";
+        const ui::Rect& place = places.front();
+        EXPECT_GT(place.width, 0) << text;
+        EXPECT_GT(place.height, 0) << text;
+        EXPECT_GE(place.x, screen.x) << text;
+        EXPECT_GE(place.y, screen.y) << text;
+        EXPECT_LE(place.Right(), screen.Right() + 0.5f) << text;
+        EXPECT_LE(place.Bottom(), screen.Bottom() + 0.5f) << text;
+    }
+
+    OffscreenTarget target(shot.width, shot.height);
+    ui::DrawList list;
+    panel.BuildDrawList(list);
+    renderer_.RenderFrame(target.Target(), list, panel.Scale(), {0, 0, 0, 1});
+    const Snapshot snapshot = Snapshot::Capture(target.Target());
+    std::filesystem::create_directories(ArtifactFolder());
+    const auto file = ArtifactFolder() / (std::string("account-sign-in-") + shot.language + "-" +
+                                          std::to_string(shot.width) + "x" + std::to_string(shot.height) + ".png");
+    snapshot.SavePng(file.string());
+    std::cout << "sign-in page snapshot: " << file.string() << "\n";
+
+    // The main action is drawn in the page's gold (red and green well above blue), behind its label.
+    ui::Button* button = nullptr;
+    for (ui::Button* candidate : panel.Root().QueryAll<ui::Button>()) {
+        if (candidate->HasClass("primary")) button = candidate;
+    }
+    ASSERT_TRUE(button);
+    const ui::Rect bound = button->WorldBound();
+    const float scale = panel.Scale();
+    const Rgba8 edge = snapshot.At(int((bound.x + 6) * scale), int((bound.y + bound.height / 2) * scale));
+    EXPECT_GT(edge.r, 140);
+    EXPECT_GT(edge.g, 90);
+    EXPECT_LT(edge.b, 70);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AccountScreenshotTest,
+                         testing::Values(Shot{"en", 1280, 720, EnglishTexts}, Shot{"fr", 1280, 720, FrenchTexts},
+                                         Shot{"en", 2400, 1080, EnglishTexts}, Shot{"fr", 2400, 1080, FrenchTexts}),
+                         [](const testing::TestParamInfo<Shot>& info) {
+                             return std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace quorvel
