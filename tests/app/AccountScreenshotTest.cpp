@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/AppServices.h"
+#include "app/MobileAccountScreen.h"
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
 #include "app/MobilePage.h"
@@ -56,26 +57,58 @@ std::vector<ui::Rect> PlacesOf(ui::Element& root, const std::string& text) {
     return places;
 }
 
-class AccountScreenshotTest : public testing::TestWithParam<Shot> {
-protected:
+class PageRender {
+public:
+    // The app started on a screen of this size, in this language, with the bundled fonts.
+    PageRender(const char* language, int width, int height)
+        : width_(width), height_(height), headless_([&](HeadlessRunner& runner) {
+              runner.GetDevice().SetScreenSize({width, height});
+              runner.GetDevice().SetSafeArea({0, 0, width, height});
+              AppPreferences().SetString(MobileLanguage::Preference, language);
+              MobileLanguage::Forget();
+          }) {
+        Panel().SetScreenSize({float(width), float(height)});
+        Panel().SetTextEngine(&text_);
+        Settle();
+    }
+
+    MobileApp& App() { return headless_.App(); }
+    ui::Panel& Panel() { return *headless_.App().panel; }
+    void Settle() {
+        headless_.Step();
+        Panel().Update(headless_.Runner().GetTime());
+    }
+
+    // Draws the panel as the desktop runtime does and saves it as build/<preset>/artifacts/<name>.png.
+    Snapshot Save(const std::string& name) {
+        OffscreenTarget target(width_, height_);
+        ui::DrawList list;
+        Panel().BuildDrawList(list);
+        renderer_.RenderFrame(target.Target(), list, Panel().Scale(), {0, 0, 0, 1});
+        Snapshot snapshot = Snapshot::Capture(target.Target());
+        std::filesystem::create_directories(ArtifactFolder());
+        const auto file =
+            ArtifactFolder() / (name + "-" + std::to_string(width_) + "x" + std::to_string(height_) + ".png");
+        snapshot.SavePng(file.string());
+        std::cout << "account page snapshot: " << file.string() << "\n";
+        return snapshot;
+    }
+
+private:
     HeadlessGlContext& context_ = SharedGlContext();
     ui::TextEngine text_;
     Renderer renderer_;
+    int width_;
+    int height_;
+    HeadlessApp headless_;
 };
+
+class AccountScreenshotTest : public testing::TestWithParam<Shot> {};
 
 TEST_P(AccountScreenshotTest, TheSignInPageShowsItsTextsOnScreen) {
     const Shot& shot = GetParam();
-    HeadlessApp headless([&](HeadlessRunner& runner) {
-        runner.GetDevice().SetScreenSize({shot.width, shot.height});
-        runner.GetDevice().SetSafeArea({0, 0, shot.width, shot.height});
-        AppPreferences().SetString(MobileLanguage::Preference, shot.language);
-        MobileLanguage::Forget();
-    });
-    ui::Panel& panel = *headless.App().panel;
-    panel.SetScreenSize({float(shot.width), float(shot.height)});
-    panel.SetTextEngine(&text_);
-    headless.Step();
-    panel.Update(headless.Runner().GetTime());
+    PageRender render(shot.language, shot.width, shot.height);
+    ui::Panel& panel = render.Panel();
 
     const ui::Vec2 size = panel.Size();
     const ui::Rect screen{0, 0, size.x, size.y};
@@ -91,16 +124,7 @@ TEST_P(AccountScreenshotTest, TheSignInPageShowsItsTextsOnScreen) {
         EXPECT_LE(place.Bottom(), screen.Bottom() + 0.5f) << text;
     }
 
-    OffscreenTarget target(shot.width, shot.height);
-    ui::DrawList list;
-    panel.BuildDrawList(list);
-    renderer_.RenderFrame(target.Target(), list, panel.Scale(), {0, 0, 0, 1});
-    const Snapshot snapshot = Snapshot::Capture(target.Target());
-    std::filesystem::create_directories(ArtifactFolder());
-    const auto file = ArtifactFolder() / (std::string("account-sign-in-") + shot.language + "-" +
-                                          std::to_string(shot.width) + "x" + std::to_string(shot.height) + ".png");
-    snapshot.SavePng(file.string());
-    std::cout << "sign-in page snapshot: " << file.string() << "\n";
+    const Snapshot snapshot = render.Save(std::string("account-sign-in-") + shot.language);
 
     // The main action is drawn in the page's gold (red and green well above blue), behind its label.
     ui::Button* button = nullptr;
@@ -123,6 +147,23 @@ INSTANTIATE_TEST_SUITE_P(Languages, AccountScreenshotTest,
                              return std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+TEST(AccountScreenshots, TheLongestFormsFitAPhoneScreenInFrench) {
+    PageRender render("fr", 2400, 1080);
+    const auto windowFits = [&] {
+        const ui::Element* window = render.App().pages->Surface->Query({}, "account-window");
+        const ui::Vec2 size = render.Panel().Size();
+        return window && window->WorldBound().y >= 0 && window->WorldBound().Bottom() <= size.y + 0.5f;
+    };
+    render.App().accountScreen->ShowRegistration("", "");
+    render.Settle();
+    EXPECT_TRUE(windowFits());
+    render.Save("account-registration-fr");
+    render.App().accountScreen->ShowReset(true);
+    render.Settle();
+    EXPECT_TRUE(windowFits());
+    render.Save("account-reset-fr");
+}
 
 }  // namespace
 }  // namespace quorvel
