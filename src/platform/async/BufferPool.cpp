@@ -6,6 +6,9 @@
 namespace quorvel {
 
 struct BufferPool::Lease::Pool {
+    // Spelled out: make_shared cannot initialise an aggregate from parentheses under every compiler we build with.
+    Pool(std::size_t size, std::size_t most) : bufferSize(size), maxIdle(most) {}
+
     std::size_t bufferSize;
     std::size_t maxIdle;
     std::mutex mutex;
