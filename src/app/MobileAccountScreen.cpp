@@ -74,12 +74,17 @@ MobileAccountScreen::Operation WithSecret(std::string secret, std::function<Task
 MobileAccountScreen::MobileAccountScreen(MobilePage& pages, LauncherApi& api, RunWrapper run, SignedIn signedIn,
                                          Engine& engine)
     : pages(pages), api(api), run(std::move(run)), signedIn(std::move(signedIn)), engine_(engine) {
+    // On the root, so that it also reaches the language picker's list, which opens over the whole page.
     if (auto text = MobileContentAssets::Load(StyleSheetPath, AssetType::StyleSheet)) {
         sheet_ = ui::StyleSheet::Parse(*text, std::string(StyleSheetPath));
+        pages.Root().AddStyleSheet(sheet_);
+        root_ = pages.Root().Shared();
     }
 }
 
-MobileAccountScreen::~MobileAccountScreen() = default;
+MobileAccountScreen::~MobileAccountScreen() {
+    if (auto root = root_.lock()) root->RemoveStyleSheet(sheet_.get());
+}
 
 bool MobileAccountScreen::ValidEmail(std::string_view text) {
     return text.find('@') != std::string_view::npos && Text::Utf16Length(text) < 255;
@@ -123,7 +128,6 @@ ui::Element& MobileAccountScreen::AccountPage(std::string_view english, std::str
     accountCopy.clear();
     ui::Element& surface = pages.Show(true);
     surface.AddClass("account-page");
-    if (sheet_) surface.AddStyleSheet(sheet_);
 
     auto logo = MobileUi::Element("logo");
     logo->SetPickingMode(ui::PickingMode::Ignore);

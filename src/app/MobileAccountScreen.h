@@ -90,6 +90,7 @@ private:
     SignedIn signedIn;
     Engine& engine_;
     std::shared_ptr<const ui::StyleSheet> sheet_;
+    std::weak_ptr<ui::Element> root_;  // the root may go before the screen when the app is torn down
     std::vector<std::function<void()>> accountCopy;
     std::string emailAddress;
     bool rememberRegistration = false;

@@ -22,6 +22,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/TextEngine.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Dropdown.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextField.h"
 #include "support/HeadlessApp.h"
@@ -163,6 +164,10 @@ TEST(AccountScreenshots, TheLongestFormsFitAPhoneScreenInFrench) {
     render.Settle();
     EXPECT_TRUE(windowFits());
     render.Save("account-reset-fr");
+    render.App().pages->Surface->Query<ui::Dropdown>("account-language")->Open();
+    render.Settle();
+    render.Settle();
+    render.Save("account-language-open-fr");
 }
 
 }  // namespace

@@ -276,7 +276,10 @@ TEST_F(AccountScreenTest, SwitchingTheLanguageRetranslatesThePageAndKeepsWhatWas
     ui::Dropdown& picker = Language();
     EXPECT_EQ(picker.Index(), 0);
     EXPECT_EQ(picker.Tooltip(), "Language");
-    picker.SetIndex(1);
+    Tap(*picker.Query({}, "dropdown-field"));  // opens the list over the page
+    ASSERT_TRUE(picker.IsOpen());
+    Press("Français");
+    EXPECT_FALSE(picker.IsOpen());
     EXPECT_EQ(MobileLanguage::Code(), "fr");
     EXPECT_EQ(WindowTitle(), "Connexion");
     EXPECT_TRUE(FindField("Adresse e-mail"));
