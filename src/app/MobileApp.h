@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -170,11 +171,35 @@ public:
     // The remembered sign-in at start-up, run inside Run when a refresh token is remembered.
     Task<void> ResumeRememberedSignIn();
 
-    // --- lobby and server list ---
-    Task<void> OpenServerList(bool automaticallyJoinSingleChannel);
+    // --- server list, channel discovery and join ---
+    // A ticket is used for a join only while it stays valid for longer than this.
+    static constexpr double TicketReuseSeconds = 15;
+    Task<void> OpenServerList(bool automaticallyJoinSingleChannel = false);
+    // The server window on a new landscape page; returns its body.
     ElementRef ServerWindow();
-    void ShowLobby(std::int32_t slot, std::int32_t page);
+    // A one-time game ticket; none when signed out or when the game account is already connected (409).
+    Task<std::optional<LauncherApi::GameTicket>> GetLobbyTicket(std::int32_t accountId);
+    Task<void> DiscoverChannels(LauncherApi::GameAccount account, bool automaticallyJoinSingleChannel);
+    Task<void> Join(LauncherApi::GameAccount account, LauncherApi::GameTicket ticket, int sessionKey,
+                    GameProtocol::Channel channel);
+    // Whether a ticket's expiry text (a date and time with offset) lies more than TicketReuseSeconds after `now`;
+    // false when it does not parse.
+    static bool TicketStillValid(std::string_view expiresAt, std::chrono::system_clock::time_point now);
+    // Starts an operation inside Run without waiting for it (button taps).
+    void StartRun(std::function<Task<void>()> operation);
+
+    // --- character lobby ---
+    void ShowLobby(std::int32_t slot, std::int32_t direction);
     void SendLobby(const std::string& command, bool entersWorld);
+    // The drag-to-turn, tap-to-pick area over the carousel; `tap` (may be empty) gets the tap's panel position.
+    ElementRef CharacterPreviewTarget(std::function<void(ui::Vec2)> tap);
+    void ShowCharacterCreation();
+    void ConfirmDeletion(const LobbyCharacter& selected);
+    // A new modal page with a window of that title; returns its body.
+    ElementRef CharacterDialog(std::string title);
+    static std::string ClassName(std::int32_t classId);
+    // The creation rule: 4 to 20 UTF-8 bytes, no control character, none of " |.^#()". Checks the trimmed text.
+    static bool IsCharacterName(std::string_view name);
 
     // Lifecycle members.
     static constexpr std::string_view ThemePath = "Quorvel/MobileTheme";

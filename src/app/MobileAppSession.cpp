@@ -226,19 +226,11 @@ Task<void> MobileApp::RejoinAfterResume(LauncherApi::GameAccount account, GamePr
     co_return;
 }
 
-ElementRef MobileApp::ServerWindow() {
-    // The server list with its channels comes with the channel join; until then its page stands alone.
-    if (!pages) return nullptr;
-    return pages->Show(true).Shared();
-}
-
 void MobileApp::AddPlainNotice(const ElementRef& body, const std::string& message) {
     if (!body || !pages) return;
     pages->AddNotice(*body)->SetRichText(false);
     pages->SetNotice(message);
 }
-
-void MobileApp::ShowLobby(std::int32_t slot, std::int32_t page) {}
 
 void MobileApp::SendLobby(const std::string& command, bool entersWorld) {
     if (!game || awaitingLobbyAction) return;

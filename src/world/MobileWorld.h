@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/engine/Component.h"
+#include "platform/ui/Geometry.h"
+#include "world/MobilePlayerAppearance.h"
 
 namespace quorvel {
 
@@ -14,6 +19,16 @@ public:
 
     void Hide() {}
     void WakePlayer(double now) {}
+
+    // The lobby carousel behind the character screens: the stage comes with the scene; until then the lobby
+    // lists its characters on the page alone.
+    void ShowCharacterCarousel(const std::vector<MobilePlayerAppearance>& slots, std::int32_t selected,
+                               std::int32_t direction, const std::vector<std::int32_t>& companions,
+                               std::int32_t summonedCompanions) {}
+    // -1, 0 or +1: the side a viewport point (0..1, origin bottom-left) picks.
+    std::int32_t LobbySideAt(ui::Vec2 point) const { return 0; }
+    void RotateCharacter(float amount) {}
+    void UpdateCharacterPreview(const MobilePlayerAppearance& look) {}
 };
 
 }  // namespace quorvel
