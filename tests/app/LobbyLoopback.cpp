@@ -12,9 +12,14 @@
 
 #include "app/AppServices.h"
 #include "app/MobilePage.h"
+#include "content/MobileContentAssets.h"
+#include "content/MobileContentTransportSource.h"
 #include "net/GameProtocolLogin.h"
 #include "net/MobileTransport.h"
+#include "platform/assets/Assets.h"
 #include "platform/async/MainLoop.h"
+#include "platform/core/Crypto.h"
+#include "platform/core/Files.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Event.h"
@@ -23,7 +28,8 @@
 
 namespace quorvel {
 
-LobbyLoopback::LobbyLoopback() {
+LobbyLoopback::LobbyLoopback() : previousDataDirectory_(Files::DataDirectory()) {
+    Files::SetDataDirectory(files.path() / "data");
     backendSettings.epoch = std::chrono::system_clock::now();
     login.accepted = std::bind_front(&testserver::GameLobby::OpenSession, &lobby);
 }
@@ -32,7 +38,10 @@ LobbyLoopback::~LobbyLoopback() {
     // An operation a failed test left running finishes before the app's main loop goes.
     if (app_) StepUntil([this] { return !App().busy; });
     app_.reset();
+    MobileContentAssets::Attach({});
+    contentSource_.reset();
     server.reset();
+    Files::SetDataDirectory(previousDataDirectory_);
     // The stand-in's network goes now, while the TLS library is still there to release its thread's state.
     const TransportSettings defaults;
     InstallAppNetwork(defaults, defaults.apiHost);
@@ -43,6 +52,9 @@ HeadlessApp& LobbyLoopback::Headless() {
     backend = std::make_unique<testserver::AccountBackend>(backendClock, backendSettings);
     server = std::make_unique<testserver::TestServer>(certificates);
     server->OnHttp([this](const testserver::HttpRequest& request) {
+        if (content) {
+            if (auto reply = content->Serve(request)) return *reply;
+        }
         if (ticketStatus != 0 && request.target.ends_with("/game-login-tickets")) {
             return testserver::HttpReply{ticketStatus, {}, {}};
         }
@@ -101,6 +113,31 @@ void LobbyLoopback::SignIn() {
     Drive([](MobileApp& app, std::string email, std::string code) -> Task<void> {
         app.session = co_await app.api.VerifyEmail(email, code);
     }(app, Email, code));
+}
+
+void LobbyLoopback::AttachContent() {
+    Headless();
+    Assets& assets = App().GetEngine().GetAssets();
+    std::filesystem::create_directories(files.path() / "overlay");
+    assets.Mount(files.path() / "overlay", Assets::MountPosition::Front);
+    contentSource_ = std::make_unique<MobileContentTransportSource>(AppTransport());
+    MobileContentAssets::Attach({&assets, contentSource_.get(), App().GetEngine().GetDevice().PlatformName()});
+}
+
+void LobbyLoopback::PublishContent(const std::filesystem::path& packs) {
+    AttachContent();
+    testserver::ContentEndpoint::PublishLocal(packs, files.path() / "published", files.path() / "overlay",
+                                              server->HttpsUrl(testserver::ContentEndpoint::ManifestPath),
+                                              App().GetEngine().GetDevice().PlatformName());
+    content = std::make_unique<testserver::ContentEndpoint>(files.path() / "published");
+}
+
+void LobbyLoopback::BreakContent(bool requiresPacks) {
+    AttachContent();
+    const auto key = Crypto::Base64UrlEncode(std::vector<std::uint8_t>(32, 7));
+    Files::ReplaceAtomically(
+        files.path() / "overlay/Quorvel/Content/updater.json",
+        testserver::ContentEndpoint::Bootstrap(server->HttpsUrl("/content/missing.json"), "gone", key, requiresPacks));
 }
 
 void LobbyLoopback::Click(ui::Element& element) {

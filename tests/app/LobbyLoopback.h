@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "content/MobileContentSource.h"
 #include "platform/async/Task.h"
 #include "platform/core/Clock.h"
+#include "platform/core/TempDirectory.h"
 #include "support/HeadlessApp.h"
 #include "testserver/AccountBackend.h"
+#include "testserver/ContentEndpoint.h"
 #include "testserver/GameLobby.h"
 #include "testserver/LoginEndpoint.h"
 #include "testserver/TestServer.h"
@@ -49,6 +52,12 @@ protected:
     // A tap on the element, then a frame.
     void Click(ui::Element& element);
 
+    // The content packs built from the pack folders under `packs` are served, and the app's bootstrap points at
+    // them; their cache is a fresh data directory.
+    void PublishContent(const std::filesystem::path& packs);
+    // The bootstrap points at a manifest that is not there.
+    void BreakContent(bool requiresPacks);
+
     testserver::TestCertificates certificates = testserver::TestCertificates::Generate("Lobby");
     ManualClock backendClock;
     testserver::AccountBackend::Settings backendSettings;
@@ -57,10 +66,17 @@ protected:
     testserver::LoginSettings login;
     // When set, the ticket route answers with this status instead of the backend.
     int ticketStatus = 0;
+    std::unique_ptr<testserver::ContentEndpoint> content;
     std::unique_ptr<testserver::TestServer> server;
+    TempDirectory files;
 
 private:
+    // The content update the runtime would wire: downloads through the app's transport, the overlay in front.
+    void AttachContent();
+
     std::unique_ptr<HeadlessApp> app_;
+    std::unique_ptr<MobileContentSource> contentSource_;
+    std::filesystem::path previousDataDirectory_;
 };
 
 }  // namespace quorvel

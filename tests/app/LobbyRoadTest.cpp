@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <boost/asio/awaitable.hpp>
+
+#include <string>
+#include <vector>
+
+#include "LobbyLoopback.h"
+#include "PageTesting.h"
+#include "content/MobileContentAssets.h"
+#include "net/GameConnection.h"
+#include "platform/ui/controls/TextField.h"
+
+namespace quorvel {
+namespace {
+
+using pagetest::Named;
+using pagetest::Notice;
+using Texts = std::vector<std::string>;
+
+// The whole way from the account to the world entry, against the stand-in servers.
+class LobbyRoadTest : public LobbyLoopback {
+protected:
+    LobbyRoadTest() { login.entries = {"0:0:0:1.1.Aster"}; }
+
+    // Signed in and joined the one channel, as the sign-in does it.
+    void Enter() {
+        SignIn();
+        RunOperation([this] { return App().OpenServerList(true); });
+        ASSERT_TRUE(StepUntil([this] { return App().foundLobby || !App().game; })) << Notice(App());
+        ASSERT_TRUE(App().foundLobby) << Notice(App());
+    }
+
+    // Taps and waits for the stand-in's answer to arrive and be shown.
+    void Command(ui::Element& element) {
+        Click(element);
+        ASSERT_TRUE(StepUntil([this] { return !App().awaitingLobbyAction || !App().game; }));
+    }
+
+    void Create(const std::string& name) {
+        Click(Named(App(), "Create character"));
+        for (ui::TextField* field : App().pages->Root().QueryAll<ui::TextField>()) field->SetValue(name);
+        Command(Named(App(), "Create"));
+    }
+
+    Texts Received() const {
+        Texts packets;
+        for (const auto& received : lobby.ReceivedPackets()) packets.push_back(received.packet);
+        return packets;
+    }
+
+    Texts Titles() { return pagetest::Texts<ui::Label>(App(), "window-title"); }
+};
+
+TEST_F(LobbyRoadTest, FromSignInToTheWorldEntry) {
+    std::filesystem::create_directories(files.path() / "packs/shared/quorvel");
+    TempDirectory::Write(files.path() / "packs/shared/quorvel/road.txt", "installed");
+    PublishContent(files.path() / "packs");
+    const std::int32_t revision = MobileContentAssets::Revision();
+
+    Enter();
+    EXPECT_EQ(MobileContentAssets::InstalledLocale(), "en");
+    EXPECT_EQ(MobileContentAssets::Revision(), revision + 1);
+    EXPECT_TRUE(MobileContentAssets::Contains("Quorvel/road"));
+    EXPECT_EQ(Titles(), Texts{"Empty slot"});
+
+    Create("Aria");
+    EXPECT_EQ(Titles(), Texts{"Aria"});
+    EXPECT_EQ(pagetest::Texts<ui::Label>(App(), "character-dock-level"), Texts{"Level 1 · Adventurer"});
+    Click(Named(App(), "›"));
+    Create("Brenna");
+    EXPECT_EQ(App().characterSlot, 1);
+    EXPECT_EQ(Titles(), Texts{"Brenna"});
+
+    Click(Named(App(), "Delete"));
+    for (ui::TextField* field : App().pages->Root().QueryAll<ui::TextField>()) field->SetValue("Brenna");
+    Command(Named(App(), "Delete permanently"));
+    EXPECT_EQ(Titles(), Texts{"Empty slot"});
+
+    Click(Named(App(), "‹"));
+    Click(Named(App(), "Enter world"));
+    ASSERT_TRUE(StepUntil([this] { return Received().size() == 5 || !App().game; }));
+    EXPECT_EQ(Received(),
+              (Texts{"Char_NEW Aria 0 0 0 0", "Char_NEW Brenna 1 0 0 0", "Char_DEL 1 ann", "select 0", "game_start"}));
+    EXPECT_EQ(lobby.Openings(), Texts{"ann"});
+    EXPECT_DOUBLE_EQ(App().lobbyDeadline, App().Now() + MobileApp::WorldEntrySeconds);
+
+    // The world entry does not come: at its deadline the connection is given up and the server list says so.
+    Headless().Advance(MobileApp::WorldEntrySeconds + 1);
+    EXPECT_FALSE(App().game);
+    EXPECT_EQ(Titles(), Texts{"Select server"});
+    EXPECT_EQ(Notice(App()), "The connection to Aster · Channel 1 was interrupted. Retry to reconnect.");
+}
+
+TEST_F(LobbyRoadTest, AnUnansweredLobbyCommandTimesOut) {
+    Enter();
+    App().SendLobby("Char_WAIT", false);  // a command the stand-in leaves unanswered
+    Headless().Advance(MobileApp::LobbyReplySeconds / 2);
+    EXPECT_TRUE(App().game);
+    Headless().Advance(MobileApp::LobbyReplySeconds / 2 + 1);
+    EXPECT_FALSE(App().game);
+    EXPECT_EQ(Notice(App()), "The connection to Aster · Channel 1 was interrupted. Retry to reconnect.");
+}
+
+TEST_F(LobbyRoadTest, ALostConnectionShowsItsTextOnTheServerList) {
+    Enter();
+    server.reset();  // every connection drops without a close
+    ASSERT_TRUE(StepUntil([this] { return !App().game; }));
+    EXPECT_EQ(Titles(), Texts{"Select server"});
+    EXPECT_EQ(Notice(App()), "The connection to Aster · Channel 1 was interrupted. Retry to reconnect.");
+}
+
+TEST_F(LobbyRoadTest, AChannelRefusingTheSessionShowsItsReason) {
+    login.accepted = nullptr;  // the channel never hears of the login
+    SignIn();
+    RunOperation([this] { return App().OpenServerList(true); });
+    ASSERT_TRUE(StepUntil([this] { return !App().game; }));
+    EXPECT_EQ(Titles(), Texts{"Select server"});
+    EXPECT_EQ(Notice(App()), testserver::GameLobby::BadSession);
+}
+
+TEST_F(LobbyRoadTest, MissingRequiredContentStopsBeforeTheTicket) {
+    BreakContent(true);
+    SignIn();
+    RunOperation([this] { return App().OpenServerList(true); });
+    EXPECT_EQ(Notice(App()), "Game files could not be downloaded. Tap Retry to try again.");
+    EXPECT_FALSE(App().game);
+    for (const auto& request : backend->Received()) EXPECT_FALSE(request.target.ends_with("/game-login-tickets"));
+}
+
+TEST_F(LobbyRoadTest, MissingOptionalContentLeavesTheBuiltInFiles) {
+    BreakContent(false);
+    Enter();
+    EXPECT_EQ(lobby.Openings(), Texts{"ann"});
+    EXPECT_FALSE(MobileContentAssets::InstalledLocale());
+}
+
+}  // namespace
+}  // namespace quorvel
