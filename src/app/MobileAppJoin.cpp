@@ -142,6 +142,13 @@ std::optional<std::chrono::system_clock::time_point> ParseDateTimeOffset(std::st
     return sys_days(date) + hours(*hour) + minutes(*minute) + seconds(*second) + fraction - offset;
 }
 
+// Whether the channel list still offers the channel (its world and number; the name may change).
+bool Lists(const GameProtocol::ChannelList& list, const GameProtocol::Channel& channel) {
+    return std::any_of(list.channels.begin(), list.channels.end(), [&](const GameProtocol::Channel& offered) {
+        return offered.WorldId == channel.WorldId && offered.Id == channel.Id;
+    });
+}
+
 // Clears the flag when the join ends, whichever way.
 struct JoiningScope {
     bool& flag;
@@ -314,10 +321,7 @@ Task<void> MobileApp::Join(LauncherApi::GameAccount account, LauncherApi::GameTi
             if (!fresh) co_return;
             const GameProtocol::ChannelList list =
                 co_await GameProtocol::ReadChannels(AppTransport(), AppBackendAuthority(), *fresh);
-            const bool listed = std::any_of(list.channels.begin(), list.channels.end(), [&](const auto& offered) {
-                return offered.WorldId == channel.WorldId && offered.Id == channel.Id;
-            });
-            if (!listed) {
+            if (!Lists(list, channel)) {
                 pages->SetNotice(*channelName + " is unavailable. Retry to refresh the channels.");
                 co_return;
             }
@@ -351,6 +355,31 @@ Task<void> MobileApp::Join(LauncherApi::GameAccount account, LauncherApi::GameTi
     } else {
         std::rethrow_exception(failure);
     }
+}
+
+Task<void> MobileApp::RejoinAfterResume(LauncherApi::GameAccount account, GameProtocol::Channel channel,
+                                        std::int32_t slot, std::string name) {
+    // The server window the lost connection left has no status line of its own yet.
+    pages->AddNotice(*ServerWindow(), "Reconnecting to the game…", "Reconnexion au jeu…");
+    const std::optional<LauncherApi::GameTicket> ticket = co_await GetLobbyTicket(account.id);
+    if (!ticket) co_return;
+    std::exception_ptr failure;
+    try {
+        const GameProtocol::ChannelList list =
+            co_await GameProtocol::ReadChannels(AppTransport(), AppBackendAuthority(), *ticket);
+        if (!Lists(list, channel)) {
+            pages->SetNotice(channel.Name() + " is unavailable. Retry to refresh the channels.");
+            co_return;
+        }
+        resumeCharacter = std::pair(slot, std::move(name));
+        co_await Join(std::move(account), *ticket, list.sessionKey, std::move(channel));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return;
+    const auto* rejection = AsRejection(failure);
+    if (!rejection) std::rethrow_exception(failure);
+    pages->SetNotice(rejection->Display(MobileLanguage::IsFrench()));
 }
 
 }  // namespace quorvel

@@ -220,12 +220,6 @@ void MobileApp::ResetGameWindows() {
     quicklist.shortcuts = {};
 }
 
-Task<void> MobileApp::RejoinAfterResume(LauncherApi::GameAccount account, GameProtocol::Channel channel,
-                                        std::int32_t slot, std::string name) {
-    // The rejoin needs the lobby ticket and the channel join of the server list.
-    co_return;
-}
-
 void MobileApp::AddPlainNotice(const ElementRef& body, const std::string& message) {
     if (!body || !pages) return;
     pages->AddNotice(*body)->SetRichText(false);

@@ -119,6 +119,27 @@ TEST_F(LobbyRoadTest, AChannelRefusingTheSessionShowsItsReason) {
     EXPECT_EQ(Notice(App()), testserver::GameLobby::BadSession);
 }
 
+TEST_F(LobbyRoadTest, ARejoinSelectsTheSameCharacterOnlyWhenItIsStillThere) {
+    Enter();
+    Create("Aria");
+    const auto [account, channel] = *App().activeChannel;
+    for (const char* name : {"Other", "Aria"}) {
+        SCOPED_TRACE(name);
+        App().ServerWindow();  // the connection died during a pause in the world
+        App().CloseGame();
+        const std::size_t before = lobby.ReceivedPackets().size();
+        RunOperation([&, name] { return App().RejoinAfterResume(account, channel, 0, name); });
+        ASSERT_TRUE(StepUntil([this] { return App().foundLobby || !App().game; }));
+        const bool same = std::string(name) == "Aria";
+        ASSERT_TRUE(StepUntil([&] { return lobby.ReceivedPackets().size() == before + (same ? 1 : 0); }));
+        EXPECT_EQ(App().enteringWorld, same);
+        EXPECT_EQ(Titles(), same ? Texts{"Select server"} : Texts{"Aria"});
+        EXPECT_EQ(Notice(App()), same ? "Entering the world…" : "");
+    }
+    EXPECT_EQ(lobby.ReceivedPackets().back().packet, "select 0");
+    EXPECT_EQ(lobby.ReceivedPackets().back().connection, 3);
+}
+
 TEST_F(LobbyRoadTest, MissingRequiredContentStopsBeforeTheTicket) {
     BreakContent(true);
     SignIn();
