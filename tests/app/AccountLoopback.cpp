@@ -8,10 +8,12 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "app/AppServices.h"
 #include "app/MobilePage.h"
+#include "net/GameProtocolLogin.h"
 #include "net/MobileTransport.h"
 #include "platform/async/MainLoop.h"
 #include "platform/engine/Engine.h"
@@ -24,14 +26,6 @@
 namespace quorvel {
 
 namespace {
-
-testserver::AccountBackend::Settings BackendSettings() {
-    testserver::AccountBackend::Settings settings;
-    // Cheap key derivation keeps the sanitised build fast; the client accepts these costs.
-    settings.memoryKiB = 1024;
-    settings.iterations = 1;
-    return settings;
-}
 
 std::filesystem::path FreshOverlay() {
     static std::atomic<int> counter{0};
@@ -46,12 +40,30 @@ ui::Vec2 Center(const ui::Element& element) {
 
 }  // namespace
 
-AccountLoopback::AccountLoopback()
+testserver::AccountBackend::Settings AccountLoopback::BackendSettings() {
+    testserver::AccountBackend::Settings settings;
+    // Cheap key derivation keeps the sanitised build fast; the client accepts these costs.
+    settings.memoryKiB = 1024;
+    settings.iterations = 1;
+    // Tickets are checked against the real time before a join.
+    settings.epoch = std::chrono::system_clock::now();
+    return settings;
+}
+
+AccountLoopback::AccountLoopback(testserver::AccountBackend::Settings settings)
     : certificates(testserver::TestCertificates::Generate("Account")),
-      backend(backendClock, BackendSettings()),
+      backend(backendClock, std::move(settings)),
       server(certificates),
       overlay(FreshOverlay()) {
     server.OnHttp([this](const testserver::HttpRequest& request) { return backend.Handle(request); });
+    login.accepted = std::bind_front(&testserver::GameLobby::OpenSession, &lobby);
+    server.OnWebSocket([this](testserver::WebSocketSession& session) {
+        if (session.Path() == GameProtocol::LoginPath) {
+            testserver::ServeLogin(session, backend, login);
+        } else {
+            lobby.Serve(session);
+        }
+    });
     InstallAppNetwork(
         TransportSettings{.apiHost = "localhost", .extraTrustAnchors = {certificates.rootPem}, .systemTrust = false},
         "localhost:" + std::to_string(server.Port()));

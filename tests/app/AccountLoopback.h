@@ -16,6 +16,8 @@
 #include "support/FakeAndroidBridge.h"
 #include "support/HeadlessApp.h"
 #include "testserver/AccountBackend.h"
+#include "testserver/GameLobby.h"
+#include "testserver/LoginEndpoint.h"
 #include "testserver/TestServer.h"
 
 namespace quorvel {
@@ -29,14 +31,18 @@ class TextField;
 // The application on a headless engine against the stand-in account backend over loopback TLS: the backend
 // host is "localhost" with the test chain's root trusted and its intermediate pinned through a resource overlay
 // (as a local run does), the Android side is the test bridge, and the backend keeps its own manual clock so
-// token and code expiry move only when a test says. Pages are driven through the UI toolkit's events.
+// token and code expiry move only when a test says. The stand-in's login endpoint and game channels with their
+// lobby serve the way on from a sign-in. Pages are driven through the UI toolkit's events.
 class AccountLoopback : public testing::Test {
 public:
     static constexpr const char* Email = "ann@example.org";
     static constexpr const char* Username = "ann_of_quorvel";
     static constexpr const char* Password = "correct-horse-7";
 
-    AccountLoopback();
+    // Cheap key derivation, game tickets dated from now.
+    static testserver::AccountBackend::Settings BackendSettings();
+
+    explicit AccountLoopback(testserver::AccountBackend::Settings settings = BackendSettings());
     ~AccountLoopback() override;
 
     // Starts the app; `android` makes the device one that can remember a sign-in.
@@ -73,6 +79,8 @@ public:
     ManualClock backendClock;
     testserver::TestCertificates certificates;
     testserver::AccountBackend backend;
+    testserver::GameLobby lobby;
+    testserver::LoginSettings login;
     testserver::TestServer server;
     std::shared_ptr<FakeAndroidBridge> bridge = std::make_shared<FakeAndroidBridge>();
     std::filesystem::path overlay;

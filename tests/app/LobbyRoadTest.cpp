@@ -6,16 +6,15 @@
 #include <vector>
 
 #include "LobbyLoopback.h"
-#include "PageTesting.h"
+#include "app/MobilePage.h"
 #include "content/MobileContentAssets.h"
 #include "net/GameConnection.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextField.h"
 
 namespace quorvel {
 namespace {
 
-using pagetest::Named;
-using pagetest::Notice;
 using Texts = std::vector<std::string>;
 
 // The whole way from the account to the world entry, against the stand-in servers.
@@ -27,29 +26,29 @@ protected:
     void Enter() {
         SignIn();
         RunOperation([this] { return App().OpenServerList(true); });
-        ASSERT_TRUE(StepUntil([this] { return App().foundLobby || !App().game; })) << Notice(App());
-        ASSERT_TRUE(App().foundLobby) << Notice(App());
+        ASSERT_TRUE(Settle([this] { return App().foundLobby || !App().game; })) << Notice();
+        ASSERT_TRUE(App().foundLobby) << Notice();
     }
 
     // Taps and waits for the stand-in's answer to arrive and be shown.
-    void Command(ui::Element& element) {
-        Click(element);
-        ASSERT_TRUE(StepUntil([this] { return !App().awaitingLobbyAction || !App().game; }));
+    void Command(const std::string& button) {
+        Press(button);
+        ASSERT_TRUE(Settle([this] { return !App().awaitingLobbyAction || !App().game; }));
     }
 
     void Create(const std::string& name) {
-        Click(Named(App(), "Create character"));
-        for (ui::TextField* field : App().pages->Root().QueryAll<ui::TextField>()) field->SetValue(name);
-        Command(Named(App(), "Create"));
+        Press("Create character");
+        Fill("Name", name);
+        Command("Create");
     }
 
-    Texts Received() const {
-        Texts packets;
-        for (const auto& received : lobby.ReceivedPackets()) packets.push_back(received.packet);
-        return packets;
+    Texts Titles() {
+        Texts titles;
+        for (ui::Label* title : App().pages->Root().QueryAll<ui::Label>({}, "window-title")) {
+            titles.push_back(title->Text());
+        }
+        return titles;
     }
-
-    Texts Titles() { return pagetest::Texts<ui::Label>(App(), "window-title"); }
 };
 
 TEST_F(LobbyRoadTest, FromSignInToTheWorldEntry) {
@@ -66,30 +65,30 @@ TEST_F(LobbyRoadTest, FromSignInToTheWorldEntry) {
 
     Create("Aria");
     EXPECT_EQ(Titles(), Texts{"Aria"});
-    EXPECT_EQ(pagetest::Texts<ui::Label>(App(), "character-dock-level"), Texts{"Level 1 · Adventurer"});
-    Click(Named(App(), "›"));
+    EXPECT_EQ(App().pages->Root().Query<ui::Label>({}, "character-dock-level")->Text(), "Level 1 · Adventurer");
+    Press("›");
     Create("Brenna");
     EXPECT_EQ(App().characterSlot, 1);
     EXPECT_EQ(Titles(), Texts{"Brenna"});
 
-    Click(Named(App(), "Delete"));
-    for (ui::TextField* field : App().pages->Root().QueryAll<ui::TextField>()) field->SetValue("Brenna");
-    Command(Named(App(), "Delete permanently"));
+    Press("Delete");
+    Fill("Type the character name", "Brenna");
+    Command("Delete permanently");
     EXPECT_EQ(Titles(), Texts{"Empty slot"});
 
-    Click(Named(App(), "‹"));
-    Click(Named(App(), "Enter world"));
-    ASSERT_TRUE(StepUntil([this] { return Received().size() == 5 || !App().game; }));
-    EXPECT_EQ(Received(),
-              (Texts{"Char_NEW Aria 0 0 0 0", "Char_NEW Brenna 1 0 0 0", "Char_DEL 1 ann", "select 0", "game_start"}));
-    EXPECT_EQ(lobby.Openings(), Texts{"ann"});
+    Press("‹");
+    Press("Enter world");
+    ASSERT_TRUE(Settle([this] { return ChannelPackets().size() == 5 || !App().game; }));
+    EXPECT_EQ(ChannelPackets(), (Texts{"Char_NEW Aria 0 0 0 0", "Char_NEW Brenna 1 0 0 0",
+                                       std::string("Char_DEL 1 ") + Username, "select 0", "game_start"}));
+    EXPECT_EQ(lobby.Openings(), Texts{Username});
     EXPECT_DOUBLE_EQ(App().lobbyDeadline, App().Now() + MobileApp::WorldEntrySeconds);
 
     // The world entry does not come: at its deadline the connection is given up and the server list says so.
     Headless().Advance(MobileApp::WorldEntrySeconds + 1);
     EXPECT_FALSE(App().game);
     EXPECT_EQ(Titles(), Texts{"Select server"});
-    EXPECT_EQ(Notice(App()), "The connection to Aster · Channel 1 was interrupted. Retry to reconnect.");
+    EXPECT_EQ(Notice(), "The connection to Aster · Channel 1 was interrupted. Retry to reconnect.");
 }
 
 TEST_F(LobbyRoadTest, AnUnansweredLobbyCommandTimesOut) {
@@ -99,24 +98,24 @@ TEST_F(LobbyRoadTest, AnUnansweredLobbyCommandTimesOut) {
     EXPECT_TRUE(App().game);
     Headless().Advance(MobileApp::LobbyReplySeconds / 2 + 1);
     EXPECT_FALSE(App().game);
-    EXPECT_EQ(Notice(App()), "The connection to Aster · Channel 1 was interrupted. Retry to reconnect.");
+    EXPECT_EQ(Notice(), "The connection to Aster · Channel 1 was interrupted. Retry to reconnect.");
 }
 
 TEST_F(LobbyRoadTest, ALostConnectionShowsItsTextOnTheServerList) {
     Enter();
-    server.reset();  // every connection drops without a close
-    ASSERT_TRUE(StepUntil([this] { return !App().game; }));
+    lobby.DropConnections();  // every channel connection drops without a close
+    ASSERT_TRUE(Settle([this] { return !App().game; }));
     EXPECT_EQ(Titles(), Texts{"Select server"});
-    EXPECT_EQ(Notice(App()), "The connection to Aster · Channel 1 was interrupted. Retry to reconnect.");
+    EXPECT_EQ(Notice(), "The connection to Aster · Channel 1 was interrupted. Retry to reconnect.");
 }
 
 TEST_F(LobbyRoadTest, AChannelRefusingTheSessionShowsItsReason) {
     login.accepted = nullptr;  // the channel never hears of the login
     SignIn();
     RunOperation([this] { return App().OpenServerList(true); });
-    ASSERT_TRUE(StepUntil([this] { return !App().game; }));
+    ASSERT_TRUE(Settle([this] { return !App().game; }));
     EXPECT_EQ(Titles(), Texts{"Select server"});
-    EXPECT_EQ(Notice(App()), testserver::GameLobby::BadSession);
+    EXPECT_EQ(Notice(), testserver::GameLobby::BadSession);
 }
 
 TEST_F(LobbyRoadTest, ARejoinSelectsTheSameCharacterOnlyWhenItIsStillThere) {
@@ -129,12 +128,12 @@ TEST_F(LobbyRoadTest, ARejoinSelectsTheSameCharacterOnlyWhenItIsStillThere) {
         App().CloseGame();
         const std::size_t before = lobby.ReceivedPackets().size();
         RunOperation([&, name] { return App().RejoinAfterResume(account, channel, 0, name); });
-        ASSERT_TRUE(StepUntil([this] { return App().foundLobby || !App().game; }));
+        ASSERT_TRUE(Settle([this] { return App().foundLobby || !App().game; }));
         const bool same = std::string(name) == "Aria";
-        ASSERT_TRUE(StepUntil([&] { return lobby.ReceivedPackets().size() == before + (same ? 1 : 0); }));
+        ASSERT_TRUE(Settle([&] { return lobby.ReceivedPackets().size() == before + (same ? 1 : 0); }));
         EXPECT_EQ(App().enteringWorld, same);
         EXPECT_EQ(Titles(), same ? Texts{"Select server"} : Texts{"Aria"});
-        EXPECT_EQ(Notice(App()), same ? "Entering the world…" : "");
+        EXPECT_EQ(Notice(), same ? "Entering the world…" : "");
     }
     EXPECT_EQ(lobby.ReceivedPackets().back().packet, "select 0");
     EXPECT_EQ(lobby.ReceivedPackets().back().connection, 3);
@@ -144,15 +143,15 @@ TEST_F(LobbyRoadTest, MissingRequiredContentStopsBeforeTheTicket) {
     BreakContent(true);
     SignIn();
     RunOperation([this] { return App().OpenServerList(true); });
-    EXPECT_EQ(Notice(App()), "Game files could not be downloaded. Tap Retry to try again.");
+    EXPECT_EQ(Notice(), "Game files could not be downloaded. Tap Retry to try again.");
     EXPECT_FALSE(App().game);
-    for (const auto& request : backend->Received()) EXPECT_FALSE(request.target.ends_with("/game-login-tickets"));
+    EXPECT_EQ(TicketRequests(), 0);
 }
 
 TEST_F(LobbyRoadTest, MissingOptionalContentLeavesTheBuiltInFiles) {
     BreakContent(false);
     Enter();
-    EXPECT_EQ(lobby.Openings(), Texts{"ann"});
+    EXPECT_EQ(lobby.Openings(), Texts{Username});
     EXPECT_FALSE(MobileContentAssets::InstalledLocale());
 }
 

@@ -7,22 +7,22 @@
 #include <vector>
 
 #include "LobbyLoopback.h"
-#include "PageTesting.h"
 #include "app/MobilePage.h"
 #include "net/GameConnection.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Dropdown.h"
+#include "platform/ui/controls/Label.h"
 
 namespace quorvel {
 namespace {
 
 using Texts = std::vector<std::string>;
-using pagetest::Named;
-using pagetest::Notice;
 
 class MobileAppJoinTest : public LobbyLoopback {
 protected:
+    explicit MobileAppJoinTest(double ticketSeconds = 60) : LobbyLoopback(ticketSeconds) {}
+
     // Signed in, then the server list opened as the sign-in opens it.
     void OpenServerList(bool automaticallyJoinSingleChannel) {
         SignIn();
@@ -31,13 +31,15 @@ protected:
     }
 
     bool InLobby() {
-        return StepUntil([this] { return !App().busy && (App().foundLobby || !App().game); }) && App().foundLobby;
+        return Settle([this] { return !App().busy && (App().foundLobby || !App().game); }) && App().foundLobby;
     }
 
-    int TicketRequests() {
-        int count = 0;
-        for (const auto& request : backend->Received()) count += request.target.ends_with("/game-login-tickets");
-        return count;
+    std::vector<std::string> ChannelButtons() {
+        std::vector<std::string> texts;
+        for (ui::Button* button : App().pages->Root().QueryAll<ui::Button>({}, "channel")) {
+            texts.push_back(button->Text());
+        }
+        return texts;
     }
 
     // The children of the server window's body, by what they show.
@@ -63,12 +65,12 @@ protected:
 TEST_F(MobileAppJoinTest, OneAccountAndOneChannelJoinWithoutATap) {
     login.entries = {"0:0:0:1.1.Aster"};
     OpenServerList(true);
-    ASSERT_TRUE(InLobby()) << Notice(App());
-    EXPECT_EQ(lobby.Openings(), Texts{"ann"});
+    ASSERT_TRUE(InLobby()) << Notice();
+    EXPECT_EQ(lobby.Openings(), Texts{Username});
     EXPECT_EQ(App().channelName, "Aster · Channel 1");
     ASSERT_TRUE(App().activeChannel);
     EXPECT_EQ(App().activeChannel->second, GameProtocol::Channel(1, 1, "Aster"));
-    EXPECT_EQ(App().gameUsername, "ann");
+    EXPECT_EQ(App().gameUsername, Username);
     EXPECT_FALSE(App().joiningChannel);
     EXPECT_DOUBLE_EQ(App().lobbyDeadline, App().Now() + MobileApp::LobbyReplySeconds);
     EXPECT_DOUBLE_EQ(App().nextKeepalive, App().Now() + MobileApp::KeepaliveSeconds);
@@ -82,58 +84,62 @@ TEST_F(MobileAppJoinTest, ChannelsStandInListOrderBetweenTheActionsAndTheNotice)
     EXPECT_TRUE(lobby.Openings().empty());
 
     login.entries = {"0:0:0:2.1.Borea", "0:0:0:1.2.Aster", "0:0:0:1.1.Aster"};
-    Click(Named(App(), "Retry"));
-    ASSERT_TRUE(StepUntil([this] { return !App().busy; }));
+    Press("Retry");
+    ASSERT_TRUE(Settle([this] { return !App().busy; }));
     EXPECT_EQ(BodyOutline(), (Texts{"actions", "button Borea · Channel 1", "button Aster · Channel 2",
                                     "button Aster · Channel 1", "notice"}));
-    EXPECT_EQ(Notice(App()), "");
+    EXPECT_EQ(Notice(), "");
     EXPECT_TRUE(App().pages->Surface->HasClass("account-page"));
     EXPECT_NE(App().pages->Root().Query({}, "channel-window"), nullptr);
 
-    Click(Named(App(), "Aster · Channel 2"));
-    ASSERT_TRUE(InLobby()) << Notice(App());
+    Press("Aster · Channel 2");
+    ASSERT_TRUE(InLobby()) << Notice();
     EXPECT_EQ(App().activeChannel->second, GameProtocol::Channel(1, 2, "Aster"));
 }
 
 TEST_F(MobileAppJoinTest, SeveralGameAccountsAreChosenFromAList) {
     login.entries = {"0:0:0:1.1.Aster"};
     SignIn();
-    backend->AddGameAccount(Email, "ann-alt");
+    backend.AddGameAccount(Email, "ann-alt");
     RunOperation([this] { return App().OpenServerList(true); });
     auto* choice = App().pages->Root().Query<ui::Dropdown>();
     ASSERT_NE(choice, nullptr);
-    EXPECT_EQ(choice->Choices(), (Texts{"ann", "ann-alt"}));
+    EXPECT_EQ(choice->Choices(), (Texts{Username, "ann-alt"}));
     EXPECT_EQ(choice->Index(), 0);
     EXPECT_EQ(BodyOutline(), (Texts{"Dropdown", "button Continue", "actions", "notice"}));
-    EXPECT_EQ(Notice(App()), "");
+    EXPECT_EQ(Notice(), "");
     choice->SetIndex(1);
-    Click(Named(App(), "Continue"));
-    ASSERT_TRUE(InLobby()) << Notice(App());
+    Press("Continue");
+    ASSERT_TRUE(InLobby()) << Notice();
     EXPECT_EQ(App().gameUsername, "ann-alt");
 }
 
-TEST_F(MobileAppJoinTest, AnExpiringTicketIsReplacedBeforeConnecting) {
-    backendSettings.ticketSeconds = 10;
+// Tickets that expire 10 s after they are handed out.
+class ShortTicketTest : public MobileAppJoinTest {
+protected:
+    ShortTicketTest() : MobileAppJoinTest(10) {}
+};
+
+TEST_F(ShortTicketTest, AnExpiringTicketIsReplacedBeforeConnecting) {
     OpenServerList(false);
     ASSERT_EQ(TicketRequests(), 1);
-    Click(Named(App(), "Aster · Channel 2"));
-    ASSERT_TRUE(InLobby()) << Notice(App());
+    Press("Aster · Channel 2");
+    ASSERT_TRUE(InLobby()) << Notice();
     EXPECT_EQ(TicketRequests(), 2);
 }
 
-TEST_F(MobileAppJoinTest, AChannelGoneFromTheNewListIsNotJoined) {
-    backendSettings.ticketSeconds = 10;
+TEST_F(ShortTicketTest, AChannelGoneFromTheNewListIsNotJoined) {
     OpenServerList(false);
     login.entries = {"0:0:0:2.1.Borea"};
-    Click(Named(App(), "Aster · Channel 2"));
-    ASSERT_TRUE(StepUntil([this] { return !App().busy; }));
-    EXPECT_EQ(Notice(App()), "Aster · Channel 2 is unavailable. Retry to refresh the channels.");
+    Press("Aster · Channel 2");
+    ASSERT_TRUE(Settle([this] { return !App().busy; }));
+    EXPECT_EQ(Notice(), "Aster · Channel 2 is unavailable. Retry to refresh the channels.");
     EXPECT_FALSE(App().game);
     EXPECT_FALSE(App().joiningChannel);
     EXPECT_TRUE(lobby.Openings().empty());
 }
 
-TEST_F(MobileAppJoinTest, TicketExpiryTexts) {
+TEST(TicketExpiry, TextsWithOffsets) {
     using namespace std::chrono;
     const auto now = sys_days{year(2026) / 3 / 1} + hours(12);
     const struct {
@@ -173,7 +179,7 @@ TEST_F(MobileAppJoinTest, RefusalsOnTheWayStopWithTheirTexts) {
         ticketStatus = c.ticketStatus;
         login.refusal = c.refusal;
         RunOperation([this] { return App().OpenServerList(true); });
-        EXPECT_EQ(Notice(App()), c.notice) << c.name;
+        EXPECT_EQ(Notice(), c.notice) << c.name;
         EXPECT_FALSE(App().game) << c.name;
     }
     EXPECT_TRUE(lobby.Openings().empty());
@@ -182,18 +188,18 @@ TEST_F(MobileAppJoinTest, RefusalsOnTheWayStopWithTheirTexts) {
 TEST_F(MobileAppJoinTest, AnUnreachableChannelAndLoginServerSayWhatFailed) {
     OpenServerList(false);
     // From here on no WebSocket upgrade succeeds.
-    server->OnRawUpgrade([](const std::string&) { return std::string("HTTP/1.1 403 Forbidden\r\n\r\n"); });
-    Click(Named(App(), "Aster · Channel 1"));
-    ASSERT_TRUE(StepUntil([this] { return !App().busy; }));
-    EXPECT_EQ(Notice(App()), "Mobile could not connect to Aster · Channel 1. Check channel availability and retry.");
+    server.OnRawUpgrade([](const std::string&) { return std::string("HTTP/1.1 403 Forbidden\r\n\r\n"); });
+    Press("Aster · Channel 1");
+    ASSERT_TRUE(Settle([this] { return !App().busy; }));
+    EXPECT_EQ(Notice(), "Mobile could not connect to Aster · Channel 1. Check channel availability and retry.");
     EXPECT_FALSE(App().game);
     EXPECT_FALSE(App().activeChannel);
     EXPECT_FALSE(App().joiningChannel);
 
-    Click(Named(App(), "Retry"));
-    ASSERT_TRUE(StepUntil([this] { return !App().busy; }));
-    EXPECT_EQ(Notice(App()), "Could not load channels from LoginServer. Retry to reconnect.");
-    EXPECT_TRUE(pagetest::Texts(App(), "channel").empty());
+    Press("Retry");
+    ASSERT_TRUE(Settle([this] { return !App().busy; }));
+    EXPECT_EQ(Notice(), "Could not load channels from LoginServer. Retry to reconnect.");
+    EXPECT_TRUE(ChannelButtons().empty());
 }
 
 }  // namespace

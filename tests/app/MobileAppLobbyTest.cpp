@@ -3,42 +3,41 @@
 #include <string>
 #include <vector>
 
-#include "PageTesting.h"
+#include "AccountLoopback.h"
+#include "app/MobilePage.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Dropdown.h"
+#include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextField.h"
-#include "support/HeadlessApp.h"
 
 namespace quorvel {
 namespace {
 
-using pagetest::Click;
-using pagetest::Named;
-using pagetest::Notice;
 using Texts = std::vector<std::string>;
 
 // The lobby on a recording connection: slot 0 holds "Aria", a level 42 swordsman, slots 1 and 2 are empty.
-class MobileAppLobbyTest : public testing::Test {
+class MobileAppLobbyTest : public AccountLoopback {
 protected:
-    MobileAppLobbyTest() : connection(headless.EnterLobby("Aria")) { App().gameUsername = "ann"; }
+    void SetUp() override {
+        Start();
+        connection = &Headless().EnterLobby("Aria");
+        App().gameUsername = "ann";
+    }
 
-    MobileApp& App() { return headless.App(); }
-    std::string WindowTitle() { return pagetest::Texts<ui::Label>(App(), "window-title").at(0); }
-    std::string DockLine() { return pagetest::Texts<ui::Label>(App(), "character-dock-level").at(0); }
-    ui::TextField& Field(const std::string& label) {
-        for (ui::TextField* field : App().pages->Root().QueryAll<ui::TextField>()) {
-            if (field->LabelText() == label) return *field;
-        }
-        throw std::runtime_error("no field " + label);
+    std::string DockLine() {
+        const auto* line = Surface().Query<ui::Label>({}, "character-dock-level");
+        return line ? line->Text() : "";
     }
     ui::Dropdown& Choice(const std::string& label) {
-        for (ui::Dropdown* choice : App().pages->Root().QueryAll<ui::Dropdown>()) {
+        for (ui::Dropdown* choice : Surface().QueryAll<ui::Dropdown>()) {
             if (choice->LabelText() == label) return *choice;
         }
-        throw std::runtime_error("no choice " + label);
+        throw std::logic_error("no choice " + label);
     }
+    bool Shows(const std::string& button) { return FindButton(button) != nullptr; }
 
-    HeadlessApp headless;
-    RecordingConnection& connection;
+    RecordingConnection* connection = nullptr;
 };
 
 TEST_F(MobileAppLobbyTest, ShowsTheSelectedSlotWithItsCommands) {
@@ -46,18 +45,18 @@ TEST_F(MobileAppLobbyTest, ShowsTheSelectedSlotWithItsCommands) {
     EXPECT_EQ(App().characterSlot, 0);
     EXPECT_EQ(WindowTitle(), "Aria");
     EXPECT_EQ(DockLine(), "Level 42 · Swordsman");
-    EXPECT_NO_THROW(Named(App(), "Enter world"));
-    EXPECT_NO_THROW(Named(App(), "Delete"));
-    EXPECT_NO_THROW(Named(App(), "‹ Servers"));
+    EXPECT_TRUE(Shows("Enter world"));
+    EXPECT_TRUE(Shows("Delete"));
+    EXPECT_TRUE(Shows("‹ Servers"));
 
-    Click(Named(App(), "‹"));  // from slot 0 the left arrow wraps to slot 2
+    Press("‹");  // from slot 0 the left arrow wraps to slot 2
     EXPECT_EQ(App().characterSlot, 2);
     EXPECT_EQ(WindowTitle(), "Empty slot");
     EXPECT_EQ(DockLine(), "Character slot 3 of 3");
-    EXPECT_NO_THROW(Named(App(), "Create character"));
-    Click(Named(App(), "›"));
+    EXPECT_TRUE(Shows("Create character"));
+    Press("›");
     EXPECT_EQ(App().characterSlot, 0);
-    EXPECT_TRUE(connection.sent.empty());
+    EXPECT_TRUE(connection->sent.empty());
 }
 
 TEST_F(MobileAppLobbyTest, ClassNames) {
@@ -67,11 +66,11 @@ TEST_F(MobileAppLobbyTest, ClassNames) {
 }
 
 TEST_F(MobileAppLobbyTest, EnteringTheWorldSendsOneSelect) {
-    Click(Named(App(), "Enter world"));
-    Click(Named(App(), "Enter world"));
-    EXPECT_EQ(connection.sent, Texts{"select 0"});
+    Press("Enter world");
+    Press("Enter world");
+    EXPECT_EQ(connection->sent, Texts{"select 0"});
     EXPECT_TRUE(App().enteringWorld);
-    EXPECT_EQ(Notice(App()), "Entering the world…");
+    EXPECT_EQ(Notice(), "Entering the world…");
 }
 
 TEST_F(MobileAppLobbyTest, CreationChecksTheNameAndSendsZeroBasedChoices) {
@@ -93,43 +92,43 @@ TEST_F(MobileAppLobbyTest, CreationChecksTheNameAndSendsZeroBasedChoices) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         App().awaitingLobbyAction = false;
-        connection.sent.clear();
+        connection->sent.clear();
         App().ShowLobby(2, 0);
-        Click(Named(App(), "Create character"));
+        Press("Create character");
         EXPECT_TRUE(App().pages->Surface->HasClass("character-create-page"));
-        Field("Name").SetValue(c.typed);
+        FieldLabelled("Name").SetValue(c.typed);
         Choice("Appearance").SetIndex(1);
         Choice("Hair color").SetIndex(9);
-        Click(Named(App(), "Create"));
+        Press("Create");
         if (c.sent) {
-            EXPECT_EQ(connection.sent, Texts{c.sent});
-            EXPECT_EQ(Notice(App()), "Saving the character list…");
+            EXPECT_EQ(connection->sent, Texts{c.sent});
+            EXPECT_EQ(Notice(), "Saving the character list…");
         } else {
-            EXPECT_TRUE(connection.sent.empty());
-            EXPECT_EQ(Notice(App()), "Use a name of 4–20 bytes without spaces or punctuation separators.");
+            EXPECT_TRUE(connection->sent.empty());
+            EXPECT_EQ(Notice(), "Use a name of 4–20 bytes without spaces or punctuation separators.");
         }
     }
     EXPECT_EQ(Choice("Hair color").Choices().back(), "Color 10");
-    Click(Named(App(), "Cancel"));
+    Press("Cancel");
     EXPECT_TRUE(App().pages->Surface->HasClass("lobby-page"));
     EXPECT_EQ(App().characterSlot, 2);
 }
 
 TEST_F(MobileAppLobbyTest, DeletionWaitsForTheExactName) {
-    Click(Named(App(), "Delete"));
+    Press("Delete");
     EXPECT_TRUE(App().pages->Surface->HasClass("modal-page"));
-    EXPECT_NO_THROW(Named<ui::Label>(App(), "Permanently delete Aria?"));
-    ui::Button& confirm = Named(App(), "Delete permanently");
+    EXPECT_EQ(Surface().Query<ui::Label>({}, "body-copy")->Text(), "Permanently delete Aria?");
+    ui::Button& confirm = ButtonLabelled("Delete permanently");
     for (const char* typed : {"", "aria", "Aria "}) {
-        Field("Type the character name").SetValue(typed);
+        FieldLabelled("Type the character name").SetValue(typed);
         EXPECT_FALSE(confirm.EnabledSelf()) << typed;
     }
-    Click(confirm);
-    EXPECT_TRUE(connection.sent.empty());
-    Field("Type the character name").SetValue("Aria");
+    Tap(confirm);
+    EXPECT_TRUE(connection->sent.empty());
+    FieldLabelled("Type the character name").SetValue("Aria");
     EXPECT_TRUE(confirm.EnabledSelf());
-    Click(confirm);
-    EXPECT_EQ(connection.sent, Texts{"Char_DEL 0 ann"});
+    Tap(confirm);
+    EXPECT_EQ(connection->sent, Texts{"Char_DEL 0 ann"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "testserver/GameLobby.h"
 
 #include <mutex>
+#include <set>
 
 #include "platform/core/Crypto.h"
 #include "platform/core/Text.h"
@@ -68,6 +69,7 @@ struct GameLobby::State {
     std::map<std::int32_t, std::map<std::int32_t, LobbyCharacterRecord>> characters;  // by game account, slot
     std::vector<Received> received;
     std::vector<std::string> openings;
+    std::set<WebSocketSession*> live;
 
     bool NameInUse(const std::string& name) const {
         const std::string folded = FoldedAscii(name);
@@ -137,6 +139,19 @@ void GameLobby::Serve(WebSocketSession& session) {
         session.Close(1008, "unknown channel");
         return;
     }
+    // Known while served, so that DropConnections reaches it.
+    struct Live {
+        State& state;
+        WebSocketSession& session;
+        Live(State& s, WebSocketSession& w) : state(s), session(w) {
+            const std::lock_guard lock(state.mutex);
+            state.live.insert(&session);
+        }
+        ~Live() {
+            const std::lock_guard lock(state.mutex);
+            state.live.erase(&session);
+        }
+    } live(*state_, session);
     const auto opening = ReadOpeningFrames(session);
     std::optional<IssuedSession> account;
     int connection = 0;
@@ -183,6 +198,11 @@ void GameLobby::Serve(WebSocketSession& session) {
         }
         if (!reply.empty()) session.SendBinary(reply);
     }
+}
+
+void GameLobby::DropConnections() {
+    const std::lock_guard lock(state_->mutex);
+    for (WebSocketSession* session : state_->live) session->Abort();
 }
 
 void GameLobby::AddCharacter(std::int32_t gameAccountId, LobbyCharacterRecord character) {

@@ -60,6 +60,9 @@ public:
     // Serves one game connection until the client leaves or the connection drops.
     void Serve(WebSocketSession& session);
 
+    // Drops every connection being served, without a close frame (a lost connection, as the client sees it).
+    void DropConnections();
+
     // What tests look at and arrange.
     void AddCharacter(std::int32_t gameAccountId, LobbyCharacterRecord character);
     std::map<std::int32_t, LobbyCharacterRecord> Characters(std::int32_t gameAccountId) const;
