@@ -1,5 +1,6 @@
 #include "testserver/GameLobby.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <set>
 
@@ -70,6 +71,7 @@ struct GameLobby::State {
     std::vector<Received> received;
     std::vector<std::string> openings;
     std::set<WebSocketSession*> live;
+    std::condition_variable liveChanged;
 
     bool NameInUse(const std::string& name) const {
         const std::string folded = FoldedAscii(name);
@@ -127,7 +129,12 @@ struct GameLobby::State {
 };
 
 GameLobby::GameLobby() : state_(std::make_unique<State>()) {}
-GameLobby::~GameLobby() = default;
+GameLobby::~GameLobby() {
+    // Connections still served would reach a lobby that is gone: they end first.
+    std::unique_lock lock(state_->mutex);
+    for (WebSocketSession* session : state_->live) session->Abort();
+    state_->liveChanged.wait(lock, [this] { return state_->live.empty(); });
+}
 
 void GameLobby::OpenSession(int sessionKey, const LoginRequest& request, const AccountBackend::TicketOwner& owner) {
     const std::lock_guard lock(state_->mutex);
@@ -148,8 +155,11 @@ void GameLobby::Serve(WebSocketSession& session) {
             state.live.insert(&session);
         }
         ~Live() {
-            const std::lock_guard lock(state.mutex);
-            state.live.erase(&session);
+            {
+                const std::lock_guard lock(state.mutex);
+                state.live.erase(&session);
+            }
+            state.liveChanged.notify_all();
         }
     } live(*state_, session);
     const auto opening = ReadOpeningFrames(session);

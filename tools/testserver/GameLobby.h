@@ -51,6 +51,7 @@ public:
     };
 
     GameLobby();
+    // Drops the connections still being served and waits for them to end.
     ~GameLobby();
     GameLobby(const GameLobby&) = delete;
     GameLobby& operator=(const GameLobby&) = delete;
