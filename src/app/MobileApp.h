@@ -326,6 +326,9 @@ private:
 
     std::unique_ptr<ui::Panel> ownPanel_;
     std::shared_ptr<const ui::StyleSheet> theme_;
+    // The server window's and the lobby's style sheet, loaded with the first of their pages.
+    std::shared_ptr<const ui::StyleSheet> lobbySheet_;
+    void AddLobbyStyles(ui::Element& surface);
 };
 
 }  // namespace quorvel

@@ -19,6 +19,7 @@
 #include "platform/core/Errors.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/StyleSheet.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Dropdown.h"
 #include "platform/ui/controls/Label.h"
@@ -26,6 +27,8 @@
 namespace quorvel {
 
 namespace {
+
+constexpr std::string_view LobbyStyleSheetPath = "Quorvel/Lobby";
 
 // Failures that mean the server could not be reached or answered nonsense, as opposed to faults of the client.
 bool IsUnreachable(const std::exception_ptr& failure) {
@@ -168,10 +171,20 @@ void MobileApp::StartRun(std::function<Task<void>()> operation) {
     Spawn(GetEngine().GetMainLoop(), Run(std::move(operation)), "MobileApp::Run");
 }
 
+void MobileApp::AddLobbyStyles(ui::Element& surface) {
+    if (!lobbySheet_) {
+        if (auto text = MobileContentAssets::Load(LobbyStyleSheetPath, AssetType::StyleSheet)) {
+            lobbySheet_ = ui::StyleSheet::Parse(*text, std::string(LobbyStyleSheetPath));
+        }
+    }
+    if (lobbySheet_) surface.AddStyleSheet(lobbySheet_);
+}
+
 ElementRef MobileApp::ServerWindow() {
     world->Hide();
     ui::Element& surface = pages->Show(true);
     surface.AddClass("account-page");
+    AddLobbyStyles(surface);
     ElementRef body = MobileUi::Window(surface, "Select server", "channel-window");
     auto actions = MobileUi::Element("actions split");
     actions->Add(MobileUi::Action(

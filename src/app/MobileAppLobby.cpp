@@ -87,6 +87,7 @@ void MobileApp::ShowLobby(std::int32_t slot, std::int32_t direction) {
     const std::optional<LobbyCharacter> selected = characters[static_cast<std::size_t>(characterSlot)];
     ui::Element& surface = pages->Show(false);
     surface.AddClass("lobby-page");
+    AddLobbyStyles(surface);
 
     std::vector<MobilePlayerAppearance> looks;
     for (const auto& character : characters) looks.push_back(LookOf(character));
@@ -184,6 +185,7 @@ ElementRef MobileApp::CharacterPreviewTarget(std::function<void(ui::Vec2)> tap) 
 void MobileApp::ShowCharacterCreation() {
     ui::Element& surface = pages->Show(false);
     surface.AddClass("character-create-page");
+    AddLobbyStyles(surface);
     ElementRef preview = CharacterPreviewTarget(nullptr);
     preview->AddClass("character-create-preview");
     surface.Add(preview);
@@ -236,6 +238,7 @@ void MobileApp::ShowCharacterCreation() {
 ElementRef MobileApp::CharacterDialog(std::string title) {
     ui::Element& surface = pages->Show(false);
     surface.AddClass("modal-page");
+    AddLobbyStyles(surface);
     return MobileUi::Window(surface, std::move(title), "account-window");
 }
 
