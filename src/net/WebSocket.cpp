@@ -237,7 +237,12 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             auto [error, count] =
                 co_await stream->async_read_some(asio::buffer(readBuffer), asio::as_tuple(asio::use_awaitable));
             reading = false;
-            if (cancellation.IsCancellationRequested()) throw OperationCancelled();
+            if (cancellation.IsCancellationRequested()) {
+                // The bytes just read are dropped with the receive, so the stream can no longer be trusted: end
+                // the connection as a cancellation that found the read still pending does.
+                Abort();
+                throw OperationCancelled();
+            }
             if (error) Fail(LostMessage);
             inbound = std::span<const std::uint8_t>(readBuffer.data(), count);
             const int received = wslay_event_recv(context);
