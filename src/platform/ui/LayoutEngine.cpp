@@ -45,6 +45,40 @@ bool IsReverse(FlexDirection d) {
     return d == FlexDirection::RowReverse || d == FlexDirection::ColumnReverse;
 }
 
+// Where free space along an axis goes for justify-content and align-content (whose values share these names):
+// before the first item or line, and between neighbours. Space-around and space-evenly centre what overflows;
+// space-between keeps it at the start.
+struct Distribution {
+    float leading = 0;
+    float between = 0;
+};
+
+template <class Mode>
+Distribution Distribute(Mode mode, float free, std::size_t n) {
+    switch (mode) {
+        case Mode::Center:
+            return {free / 2, 0};
+        case Mode::FlexEnd:
+            return {free, 0};
+        case Mode::SpaceBetween:
+            return {0, free > 0 && n > 1 ? free / static_cast<float>(n - 1) : 0};
+        case Mode::SpaceAround:
+            if (free > 0) {
+                float between = free / static_cast<float>(n);
+                return {between / 2, between};
+            }
+            return {free / 2, 0};
+        case Mode::SpaceEvenly:
+            if (free > 0) {
+                float between = free / static_cast<float>(n + 1);
+                return {between, between};
+            }
+            return {free / 2, 0};
+        default:
+            return {};
+    }
+}
+
 struct Resolved {
     std::array<float, 4> padding{};
     std::array<float, 4> border{};
@@ -413,41 +447,14 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         float sum = 0;
         for (std::size_t l = 0; l < lines.size(); ++l) sum += lines[l].cross + (l > 0 ? gapCross : 0);
         float free = innerCross - sum;
-        float leading = 0, between = 0;
         std::size_t n = lines.size();
-        switch (box.alignContent) {
-            case Align::Center:
-                leading = free / 2;
-                break;
-            case Align::FlexEnd:
-                leading = free;
-                break;
-            case Align::Stretch:
-                if (free > 0)
-                    for (Line& line : lines) line.cross += free / static_cast<float>(n);
-                break;
-            case Align::SpaceBetween:
-                if (free > 0 && n > 1) between = free / static_cast<float>(n - 1);
-                break;
-            case Align::SpaceAround:
-                if (free > 0)
-                    between = free / static_cast<float>(n), leading = between / 2;
-                else
-                    leading = free / 2;
-                break;
-            case Align::SpaceEvenly:
-                if (free > 0)
-                    between = free / static_cast<float>(n + 1), leading = between;
-                else
-                    leading = free / 2;
-                break;
-            default:
-                break;
-        }
-        float offset = leading;
+        if (box.alignContent == Align::Stretch && free > 0)
+            for (Line& line : lines) line.cross += free / static_cast<float>(n);
+        Distribution spread = Distribute(box.alignContent, free, n);
+        float offset = spread.leading;
         for (Line& line : lines) {
             line.offset = offset;
-            offset += line.cross + gapCross + between;
+            offset += line.cross + gapCross + spread.between;
         }
     }
 
@@ -466,8 +473,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
             autoMargins += items[i].autoMainStart + items[i].autoMainEnd;
         }
         float free = innerMain - used;
-        float leading = 0, between = 0;
-        std::size_t n = line.end - line.begin;
+        Distribution spread;
         if (autoMargins > 0 && free > 0) {
             float share = free / static_cast<float>(autoMargins);
             for (std::size_t i = line.begin; i < line.end; ++i) {
@@ -475,38 +481,14 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
                 if (items[i].autoMainEnd) items[i].marginMainEnd = share;
             }
         } else {
-            switch (box.justifyContent) {
-                case Justify::Center:
-                    leading = free / 2;
-                    break;
-                case Justify::FlexEnd:
-                    leading = free;
-                    break;
-                case Justify::SpaceBetween:
-                    if (free > 0 && n > 1) between = free / static_cast<float>(n - 1);
-                    break;
-                case Justify::SpaceAround:
-                    if (free > 0)
-                        between = free / static_cast<float>(n), leading = between / 2;
-                    else
-                        leading = free / 2;
-                    break;
-                case Justify::SpaceEvenly:
-                    if (free > 0)
-                        between = free / static_cast<float>(n + 1), leading = between;
-                    else
-                        leading = free / 2;
-                    break;
-                default:
-                    break;
-            }
+            spread = Distribute(box.justifyContent, free, line.end - line.begin);
         }
-        float pos = leading;
+        float pos = spread.leading;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             Item& it = items[i];
             pos += it.marginMainStart;
             it.mainPos = reverse ? innerMain - pos - it.target : pos;
-            pos += it.target + it.marginMainEnd + gapMain + between;
+            pos += it.target + it.marginMainEnd + gapMain + spread.between;
             // Cross axis within the line.
             float space = line.cross - it.cross - it.MarginsCross();
             float offset;
