@@ -75,8 +75,8 @@ MobileAccountScreen::MobileAccountScreen(MobilePage& pages, LauncherApi& api, Ru
                                          Engine& engine)
     : pages(pages), api(api), run(std::move(run)), signedIn(std::move(signedIn)), engine_(engine) {
     // On the root, so that it also reaches the language picker's list, which opens over the whole page.
-    if (auto text = MobileContentAssets::Load(StyleSheetPath, AssetType::StyleSheet)) {
-        sheet_ = ui::StyleSheet::Parse(*text, std::string(StyleSheetPath));
+    sheet_ = MobileUi::LoadStyleSheet(StyleSheetPath);
+    if (sheet_) {
         pages.Root().AddStyleSheet(sheet_);
         root_ = pages.Root().Shared();
     }

@@ -8,6 +8,7 @@
 #include "app/MobileAccountScreen.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileLocalizedContent.h"
+#include "app/MobileUi.h"
 #include "content/MobileContentAssets.h"
 #include "net/GameConnection.h"
 #include "net/MobileTransport.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/StyleSheet.h"
+#include "platform/ui/TextEngine.h"
 
 namespace quorvel {
 
@@ -71,15 +73,22 @@ void MobileApp::CreatePanel() {
     panel = AppPanel();
     if (!panel) {
         const PixelSize screen = GetEngine().GetDevice().ScreenSize();
+        ownText_ = std::make_unique<ui::TextEngine>(ui::TextEngine::FontMode::FixedMetrics);
         ownPanel_ = std::make_unique<ui::Panel>(ui::Vec2{float(screen.width), float(screen.height)});
+        ownPanel_->SetTextEngine(ownText_.get());
+        ownPanelLayout_ = GetEngine().AddFrameHook(FramePhase::UiLayout, [this] { LayOutOwnPanel(); });
         panel = ownPanel_.get();
     }
     panel->SetReferenceResolution(ReferenceResolution, ScreenMatch);
     panel->Root().AddClass("mobile-root");
-    if (auto text = MobileContentAssets::Load(ThemePath, AssetType::StyleSheet)) {
-        theme_ = ui::StyleSheet::Parse(*text, std::string(ThemePath));
-        panel->Root().AddStyleSheet(theme_);
-    }
+    theme_ = MobileUi::LoadStyleSheet(ThemePath);
+    if (theme_) panel->Root().AddStyleSheet(theme_);
+}
+
+void MobileApp::LayOutOwnPanel() {
+    const PixelSize screen = GetEngine().GetDevice().ScreenSize();
+    ownPanel_->SetScreenSize({float(screen.width), float(screen.height)});
+    ownPanel_->Update(GetEngine().GetTime().RealtimeSinceStartup());
 }
 
 void MobileApp::OnCreate() {
@@ -272,12 +281,18 @@ void MobileApp::OnDestroy() {
     leaving = true;
     if (game) game->Dispose();
     groundItems.ClearGroundItemMarkers();
-    // The runtime's panel outlives the app: take the pages and the theme off it.
+    groundItems.groundItemPanel.reset();
+    // The runtime's panel outlives the app: take the pages and the theme off it. The app's own goes with it.
     if (panel) {
         panel->Root().Clear();
         if (theme_) panel->Root().RemoveStyleSheet(theme_.get());
     }
     pages.reset();
+    if (ownPanel_) {
+        GetEngine().RemoveFrameHook(ownPanelLayout_);
+        ownPanel_.reset();
+        panel = nullptr;
+    }
     // The engine's resources go with it.
     MobileContentAssets::Attach({});
 }

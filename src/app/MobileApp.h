@@ -80,6 +80,7 @@ class MobileAccountScreen;
 namespace ui {
 class Panel;
 class StyleSheet;
+class TextEngine;
 }  // namespace ui
 
 // The application object: the one component that owns the connections, the pages and the state of every
@@ -313,6 +314,8 @@ protected:
 private:
     void LoadApiPins();
     void CreatePanel();
+    // Lays the app's own panel out each frame the way the desktop runtime lays out its own.
+    void LayOutOwnPanel();
     Task<void> FirstFrame();
     // The account screen on the root page, showing sign-in.
     void CreateAccountScreen();
@@ -324,7 +327,11 @@ private:
     // The window's status line showing a text as it is, without rich-text markup.
     void AddPlainNotice(const ElementRef& body, const std::string& message);
 
+    // Headless, the app keeps a panel of its own with fixed-metrics text: nothing is drawn, and layout stays
+    // exact without font files. The text engine outlives the panel that measures with it.
+    std::unique_ptr<ui::TextEngine> ownText_;
     std::unique_ptr<ui::Panel> ownPanel_;
+    std::uint64_t ownPanelLayout_ = 0;
     std::shared_ptr<const ui::StyleSheet> theme_;
     // The server window's and the lobby's style sheet, loaded with the first of their pages.
     std::shared_ptr<const ui::StyleSheet> lobbySheet_;

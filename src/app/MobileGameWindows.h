@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "app/GameMenuPanel.h"
@@ -21,9 +22,15 @@ public:
     const ElementRef& Page() const { return page_; }
     const ElementRef& Overlay() const { return overlay_; }
 
+    static constexpr std::string_view MenuStyleSheet = "Quorvel/MobileGameMenu";
+    static constexpr std::string_view SkillsStyleSheet = "Quorvel/MobileSkills";
+
+    // Windows open over this HUD page from now on; the page gets the game menu's and skills' style sheets.
+    void Attach(ElementRef page);
+    // An open window is left as it is: callers close it first.
+    void Detach() { page_.reset(); }
     // Runs the open window's close hook, then forgets the window.
     void Close();
-    void Detach() { page_.reset(); }
 
 private:
     ReleaseJoystick releaseJoystick_;

@@ -5,15 +5,17 @@
 #include "content/MobileContentAssets.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
-#include "platform/ui/StyleSheet.h"
 #include "platform/ui/controls/Label.h"
 
 namespace quorvel {
 
 MobilePage::MobilePage(ui::Element& root, const Device& device) : root_(root), device_(device) {
-    if (auto text = MobileContentAssets::Load(StyleSheetPath, AssetType::StyleSheet)) {
-        root_.AddStyleSheet(ui::StyleSheet::Parse(*text, std::string(StyleSheetPath)));
-    }
+    sheet_ = MobileUi::LoadStyleSheet(StyleSheetPath);
+    if (sheet_) root_.AddStyleSheet(sheet_);
+}
+
+MobilePage::~MobilePage() {
+    if (sheet_) root_.RemoveStyleSheet(sheet_.get());
 }
 
 ui::Element& MobilePage::Show(bool landscapeArt) {
@@ -60,12 +62,14 @@ void MobilePage::RefreshLanguage() {
 void MobilePage::FitSafeArea() {
     if (!Surface || !Surface->IsAttached()) return;
     const PixelSize screen = device_.ScreenSize();
+    // The panel is resized at layout, after this step: converting with its old size would fit the old screen.
+    ui::Panel& panel = *Surface->GetPanel();
+    panel.SetScreenSize({static_cast<float>(screen.width), static_cast<float>(screen.height)});
     const PixelRect safe = device_.SafeArea();
     if (screen == lastScreenSize_ && safe == lastSafeArea_) return;
     lastScreenSize_ = screen;
     lastSafeArea_ = safe;
 
-    const ui::Panel& panel = *Surface->GetPanel();
     // Screen points have their origin at the bottom left; the panel's conversion turns them top-down.
     const ui::Vec2 topLeft = panel.ScreenToPanel({safe.x, safe.y + safe.height});
     const ui::Vec2 bottomRight = panel.ScreenToPanel({safe.x + safe.width, safe.y});

@@ -11,6 +11,7 @@
 namespace quorvel::ui {
 class Element;
 class Label;
+class StyleSheet;
 class Texture;
 }  // namespace quorvel::ui
 
@@ -24,6 +25,10 @@ public:
     static constexpr std::string_view LandscapePath = "Quorvel/hero-background-cinematic-sunrise";
 
     MobilePage(ui::Element& root, const Device& device);
+    // Takes its style sheet off the root, which may outlive the page.
+    ~MobilePage();
+    MobilePage(const MobilePage&) = delete;
+    MobilePage& operator=(const MobilePage&) = delete;
 
     // The current page's "safe-area" container; none before the first page.
     std::shared_ptr<ui::Element> Surface;
@@ -48,6 +53,7 @@ public:
 private:
     ui::Element& root_;
     const Device& device_;
+    std::shared_ptr<const ui::StyleSheet> sheet_;
     std::shared_ptr<ui::Label> notice_;
     std::shared_ptr<const ui::Texture> landscapeBackground_;
     PixelRect lastSafeArea_;

@@ -5,6 +5,7 @@
 #include "app/MobileLanguage.h"
 #include "content/MobileContentAssets.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/StyleSheet.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextField.h"
@@ -81,6 +82,11 @@ std::shared_ptr<ui::Element> MobileUi::BuildTitlebar(std::string caption, std::f
 
 void MobileUi::AddClasses(ui::Element& element, std::string_view classes) {
     element.AddClass(classes);
+}
+
+std::shared_ptr<const ui::StyleSheet> MobileUi::LoadStyleSheet(std::string_view path) {
+    const auto text = MobileContentAssets::Load(path, AssetType::StyleSheet);
+    return text ? ui::StyleSheet::Parse(*text, std::string(path)) : nullptr;
 }
 
 std::shared_ptr<ui::TextField> MobileUi::Field(ui::Element& parent, std::string label, std::string_view value,

@@ -13,6 +13,7 @@ class Button;
 class Element;
 class Label;
 class ScrollView;
+class StyleSheet;
 class TextField;
 }  // namespace quorvel::ui
 
@@ -41,6 +42,8 @@ public:
     static std::shared_ptr<ui::Element> BuildTitlebar(std::string caption, std::function<void()> close = nullptr,
                                                       bool nativeFrame = false);
     static void AddClasses(ui::Element& element, std::string_view classes);
+    // The style sheet at that resource path; none when it is missing, so callers go on without it.
+    static std::shared_ptr<const ui::StyleSheet> LoadStyleSheet(std::string_view path);
     // A labelled single-line text field with class "field", added to the parent.
     static std::shared_ptr<ui::TextField> Field(ui::Element& parent, std::string label, std::string_view value = "",
                                                 ui::KeyboardKind keyboard = ui::KeyboardKind::Default,

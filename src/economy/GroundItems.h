@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,9 @@
 namespace quorvel {
 
 class MobileApp;
+namespace ui {
+class Panel;
+}
 
 // Items and levers on the ground, their markers, and walking to pick them up.
 class GroundItems {
@@ -35,6 +39,8 @@ public:
     std::optional<std::int32_t> pickupDestination;
     std::optional<std::int32_t> requestedPickup;
     ElementRef groundItemsLayer;
+    // The world-space panel all markers share, made with the first marker; destroyed with the app.
+    std::shared_ptr<ui::Panel> groundItemPanel;
 
     void ApproachGroundItem(std::int32_t id) {}
     void BuildGroundItems(const ElementRef& page) {}

@@ -90,12 +90,6 @@ void AccountLoopback::Start(bool android) {
         runner.GetEngine().GetAssets().Mount(overlay, Assets::MountPosition::Front);
     });
     Headless().Step();
-    // The headless app keeps a panel of its own: lay it out every frame with the fixed-metrics font.
-    ui::Panel& panel = *App().panel;
-    if (!panel.Text()) panel.SetTextEngine(&text_);
-    Engine& engine = Headless().Runner().GetEngine();
-    engine.AddFrameHook(FramePhase::UiLayout, [&panel, &engine] { panel.Update(engine.GetTime()); });
-    panel.Update(engine.GetTime());
     // A remembered sign-in starts with the first frames; its request must not outlive the app.
     if (android && bridge->storedToken) {
         const int before = refreshes;

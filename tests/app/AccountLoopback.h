@@ -12,7 +12,6 @@
 #include "app/MobileApp.h"
 #include "net/LauncherApi.h"
 #include "platform/core/Clock.h"
-#include "platform/ui/TextEngine.h"
 #include "support/FakeAndroidBridge.h"
 #include "support/HeadlessApp.h"
 #include "testserver/AccountBackend.h"
@@ -86,7 +85,6 @@ public:
     std::filesystem::path overlay;
 
 private:
-    ui::TextEngine text_{ui::TextEngine::FontMode::FixedMetrics};
     std::unique_ptr<HeadlessApp> app_;
 };
 

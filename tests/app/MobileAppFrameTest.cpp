@@ -11,6 +11,7 @@
 #include "platform/core/Preferences.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/controls/Label.h"
 #include "support/FakeAndroidBridge.h"
 #include "support/HeadlessApp.h"
@@ -328,6 +329,67 @@ TEST(MobileAppDestruction, DisposesTheConnectionAndStartsNothingNew) {
     RecordingConnection& connection = headless.EnterLobby();
     headless.Runner().GetEngine().Shutdown();
     EXPECT_TRUE(connection.disposed);
+}
+
+TEST(MobileAppDestruction, DestroysTheMarkerPanelAndTheAppsOwnPanel) {
+    HeadlessApp headless;
+    MobileApp& app = headless.App();
+    app.groundItems.groundItemPanel = std::make_shared<ui::Panel>();
+    const std::weak_ptr<ui::Panel> markers = app.groundItems.groundItemPanel;
+    const std::weak_ptr<ui::Element> root = app.panel->RootShared();
+    // The runtime's frame goes on after the app: its layout hook must not reach the gone panel.
+    app.Object().Destroy();
+    headless.Step(2);
+    EXPECT_TRUE(markers.expired());
+    EXPECT_TRUE(root.expired());
+}
+
+TEST(MobileAppDestruction, TheRuntimesPanelLosesOnlyThePagesAndTheTheme) {
+    ui::Panel runtimePanel;
+    InstallAppPanel(&runtimePanel);
+    {
+        HeadlessApp headless;
+        ASSERT_EQ(headless.App().panel, &runtimePanel);
+        ASSERT_GT(runtimePanel.Root().ChildCount(), 0u);
+        ASSERT_FALSE(runtimePanel.Root().StyleSheets().empty());
+    }
+    InstallAppPanel(nullptr);
+    EXPECT_EQ(runtimePanel.Root().ChildCount(), 0u);
+    EXPECT_TRUE(runtimePanel.Root().StyleSheets().empty());
+}
+
+TEST(MobileAppPanel, TheAppsOwnPanelIsLaidOutEachFrameWithText) {
+    HeadlessApp headless;
+    MobileApp& app = headless.App();
+    auto label = std::make_shared<ui::Label>("Quorvel");
+    app.pages->Surface->Add(label);
+    headless.Step();
+    EXPECT_EQ(app.pages->Surface->WorldBound(), (ui::Rect{0, 0, 1280, 720}));
+    EXPECT_GT(label->LayoutRect().width, 0);
+    EXPECT_GT(label->LayoutRect().height, 0);
+}
+
+TEST(MobileAppPanel, ARotationRefitsTheSurfaceInTheNextFrame) {
+    struct Case {
+        PixelSize screen;
+        PixelRect safeArea;
+        ui::Rect surface;  // panel coordinates
+    };
+    // 720 × 1280 keeps the scale at 1 (the log-space blend of 9/16 and 16/9); 2560 × 1440 doubles it.
+    const Case cases[] = {
+        {{720, 1280}, {0, 0, 720, 1280}, {0, 0, 720, 1280}},
+        {{2560, 1440}, {80, 40, 2400, 1400}, {40, 0, 1200, 700}},
+    };
+    for (const auto& c : cases) {
+        HeadlessApp headless;
+        MobileApp& app = headless.App();
+        Device& device = headless.Runner().GetDevice();
+        device.SetScreenSize(c.screen);
+        device.SetSafeArea(c.safeArea);
+        headless.Step();
+        EXPECT_EQ(app.panel->ScreenSize(), (ui::Vec2{float(c.screen.width), float(c.screen.height)}));
+        EXPECT_EQ(app.pages->Surface->WorldBound(), c.surface) << c.screen.width;
+    }
 }
 
 }  // namespace
