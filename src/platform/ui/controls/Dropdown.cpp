@@ -1,5 +1,7 @@
 #include "platform/ui/controls/Dropdown.h"
 
+#include <algorithm>
+
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
@@ -99,17 +101,24 @@ void Dropdown::Open() {
     if (index_ >= 0) popup_->ScrollTo(popup_->Content().ChildAt(static_cast<std::size_t>(index_)));
 }
 
-// Under the field and as wide, or above it when the list would leave the panel at the bottom.
+// Under the field and as wide, or above it when the list does not fit below and there is more room above; a
+// list longer than that room is cut to it and scrolls, so every entry stays reachable on the panel.
 void Dropdown::Place() {
     Panel* panel = GetPanel();
     if (!popup_ || !panel) return;
-    Rect field = field_->WorldBound();
-    float height = popup_->LayoutRect().height;
-    bool above = field.Bottom() + height > panel->Size().y && field.y - height >= 0;
+    const Rect field = field_->WorldBound();
+    // The list's own height, not the part of it a previous placement left visible.
+    const float height = popup_->LayoutRect().height - popup_->Viewport().LayoutRect().height +
+                         popup_->Content().LayoutRect().height;
+    const float roomBelow = std::max(0.0f, panel->Size().y - field.Bottom());
+    const float roomAbove = std::max(0.0f, field.y);
+    const bool above = height > roomBelow && roomAbove > roomBelow;
+    const float room = above ? roomAbove : roomBelow;
     auto& style = popup_->Style();
     style.SetLeft(field.x);
-    style.SetTop(above ? field.y - height : field.Bottom());
+    style.SetTop(above ? field.y - std::min(height, room) : field.Bottom());
     style.SetWidth(field.width);
+    style.SetMaxHeight(room);
 }
 
 void Dropdown::Close() {

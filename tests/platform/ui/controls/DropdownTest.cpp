@@ -86,5 +86,40 @@ TEST_F(DropdownTest, OpensAboveWhenThereIsNoRoomBelowAndClosesWhenRemoved) {
     EXPECT_EQ(ui.Root().Query({}, "dropdown-backdrop"), nullptr);
 }
 
+TEST_F(DropdownTest, ALongListTakesTheRoomierSideCutToThePanelAndScrolls) {
+    struct Case {
+        float top;
+        bool above;
+    };
+    for (const Case c : {Case{420, true}, Case{260, false}}) {
+        SCOPED_TRACE(c.top);
+        std::vector<std::string> choices;
+        for (int i = 1; i <= 40; ++i) choices.push_back("Colour " + std::to_string(i));
+        dropdown->SetChoices(choices);
+        dropdown->Style().SetPosition(Position::Absolute);
+        dropdown->Style().SetTop(c.top);
+        ui.Step();
+        ui.Tap(Field());
+        ui.Step();
+        ui.Step();
+        const Rect field = Field().WorldBound(), popup = dropdown->Popup()->WorldBound();
+        const float panelHeight = ui.Root().LayoutRect().height;
+        if (c.above) {
+            EXPECT_FLOAT_EQ(popup.y, 0);
+            EXPECT_FLOAT_EQ(popup.Bottom(), field.y);
+        } else {
+            EXPECT_FLOAT_EQ(popup.y, field.Bottom());
+            EXPECT_FLOAT_EQ(popup.Bottom(), panelHeight);
+        }
+        Button& last = *Items().back();
+        dropdown->Popup()->ScrollTo(last);
+        ui.Step();
+        EXPECT_LE(last.WorldBound().Bottom(), popup.Bottom() + 0.5f);
+        EXPECT_GE(last.WorldBound().y, popup.y);
+        dropdown->Close();
+        ui.Step();
+    }
+}
+
 }  // namespace
 }  // namespace quorvel::ui
