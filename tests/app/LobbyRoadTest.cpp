@@ -130,13 +130,19 @@ TEST_F(LobbyRoadTest, ARejoinSelectsTheSameCharacterOnlyWhenItIsStillThere) {
         RunOperation([&, name] { return App().RejoinAfterResume(account, channel, 0, name); });
         ASSERT_TRUE(Settle([this] { return App().foundLobby || !App().game; }));
         const bool same = std::string(name) == "Aria";
-        ASSERT_TRUE(Settle([&] { return lobby.ReceivedPackets().size() == before + (same ? 1 : 0); }));
+        // The stand-in answers "select" with "OK", which the app answers in turn: look at the first packet only.
+        ASSERT_TRUE(Settle([&] { return lobby.ReceivedPackets().size() >= before + (same ? 1 : 0); }));
         EXPECT_EQ(App().enteringWorld, same);
         EXPECT_EQ(Titles(), same ? Texts{"Select server"} : Texts{"Aria"});
         EXPECT_EQ(Notice(), same ? "Entering the world…" : "");
+        if (same) {
+            const auto selected = lobby.ReceivedPackets().at(before);
+            EXPECT_EQ(selected.packet, "select 0");
+            EXPECT_EQ(selected.connection, 3);
+        } else {
+            EXPECT_EQ(lobby.ReceivedPackets().size(), before);
+        }
     }
-    EXPECT_EQ(lobby.ReceivedPackets().back().packet, "select 0");
-    EXPECT_EQ(lobby.ReceivedPackets().back().connection, 3);
 }
 
 TEST_F(LobbyRoadTest, MissingRequiredContentStopsBeforeTheTicket) {
