@@ -94,8 +94,7 @@ void MobileApp::LayOutOwnPanel() {
 void MobileApp::OnCreate() {
     LoadApiPins();
     ApplyDisplaySettings(GetEngine());
-    Device& device = GetEngine().GetDevice();
-    MobileContentAssets::Attach({&GetEngine().GetAssets(), nullptr, device.PlatformName(), ""});
+    MobileContentAssets::Attach({&GetEngine().GetAssets(), &contentSource_, GetEngine().GetDevice().PlatformName()});
     MobileLocalizedContent::Forget();
     CreatePanel();
     world = &Object().AddComponent<MobileWorld>();

@@ -32,6 +32,7 @@
 #include "combat/Specialists.h"
 #include "content/AndroidUpdate.h"
 #include "content/Encyclopedia.h"
+#include "content/MobileContentTransportSource.h"
 #include "content/MobileInventory.h"
 #include "economy/Deliveries.h"
 #include "economy/Exchange.h"
@@ -327,6 +328,8 @@ private:
     // The window's status line showing a text as it is, without rich-text markup.
     void AddPlainNotice(const ElementRef& body, const std::string& message);
 
+    // Where the content update downloads from: the same pinned transport as every backend request.
+    MobileContentTransportSource contentSource_{AppTransport()};
     // Headless, the app keeps a panel of its own with fixed-metrics text: nothing is drawn, and layout stays
     // exact without font files. The text engine outlives the panel that measures with it.
     std::unique_ptr<ui::TextEngine> ownText_;

@@ -6,10 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/AppServices.h"
 #include "content/MobileContentAssets.h"
-#include "content/MobileContentTransportSource.h"
-#include "platform/assets/Assets.h"
 #include "platform/async/MainLoop.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Files.h"
@@ -76,22 +73,13 @@ std::vector<std::string> LobbyLoopback::ChannelPackets() const {
     return packets;
 }
 
-void LobbyLoopback::AttachContent() {
-    contentSource_ = std::make_unique<MobileContentTransportSource>(AppTransport());
-    MobileContentAssets::Attach(
-        {&App().GetEngine().GetAssets(), contentSource_.get(), App().GetEngine().GetDevice().PlatformName()});
-}
-
-void LobbyLoopback::PublishContent(const std::filesystem::path& packs) {
-    AttachContent();
-    testserver::ContentEndpoint::PublishLocal(packs, files.path() / "published", overlay,
-                                              server.HttpsUrl(testserver::ContentEndpoint::ManifestPath),
-                                              App().GetEngine().GetDevice().PlatformName());
-    content = std::make_unique<testserver::ContentEndpoint>(files.path() / "published");
+void LobbyLoopback::PublishContent(const std::filesystem::path& packs, std::int64_t generation) {
+    if (!content) content = std::make_unique<testserver::ContentEndpoint>(files.path() / "published");
+    content->PublishLocal(packs, overlay, server.HttpsUrl(testserver::ContentEndpoint::ManifestPath),
+                          App().GetEngine().GetDevice().PlatformName(), generation);
 }
 
 void LobbyLoopback::BreakContent(bool requiresPacks) {
-    AttachContent();
     const std::string key = Crypto::Base64UrlEncode(std::vector<std::uint8_t>(32, 7));
     Files::ReplaceAtomically(
         overlay / "Quorvel/Content/updater.json",

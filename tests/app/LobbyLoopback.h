@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "AccountLoopback.h"
-#include "content/MobileContentSource.h"
 #include "platform/async/Task.h"
 #include "platform/core/TempDirectory.h"
 #include "testserver/ContentEndpoint.h"
@@ -35,9 +35,9 @@ protected:
     // The packets the game channels received, in order.
     std::vector<std::string> ChannelPackets() const;
 
-    // The content packs built from the pack folders under `packs` are served, and the app's bootstrap points at
-    // them.
-    void PublishContent(const std::filesystem::path& packs);
+    // The content packs built from the pack folders under `packs` are served as that generation, and the app's
+    // bootstrap points at them.
+    void PublishContent(const std::filesystem::path& packs, std::int64_t generation = 1);
     // The bootstrap points at a manifest that is not there.
     void BreakContent(bool requiresPacks);
 
@@ -47,10 +47,6 @@ protected:
     TempDirectory files;
 
 private:
-    // The content update the runtime would wire: downloads through the app's transport.
-    void AttachContent();
-
-    std::unique_ptr<MobileContentSource> contentSource_;
     std::filesystem::path previousDataDirectory_;
 };
 

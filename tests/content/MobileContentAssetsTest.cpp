@@ -84,54 +84,6 @@ TEST_F(MobileContentAssetsTest, ACachedInstallationOfTheSameGenerationDownloadsN
     EXPECT_EQ(LoadText("Quorvel/Texts/Greeting"), "hello v1");
 }
 
-TEST_F(MobileContentAssetsTest, ANewerGenerationReplacesTheOlderAndTheOtherLanguageInstallsOnDemand) {
-    WriteBootstrap();
-    Publish(1, StandardPacks("v1"));
-    ASSERT_EQ(Install("en"), nullptr);
-    const auto v1Packs = CacheFiles();
-
-    const std::string v2 = Publish(2, StandardPacks("v2"));
-    Restart();
-    ASSERT_EQ(Install("en"), nullptr);
-    EXPECT_EQ(ActiveText(), v2);
-    EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 v2");
-    EXPECT_EQ(LoadText("Quorvel/Texts/Greeting"), "hello v2");
-    for (const auto& [name, bytes] : v1Packs) {
-        if (name != "active.json") {
-            EXPECT_EQ(CacheFiles()[name], bytes) << "older packs stay in the cache";
-        }
-    }
-
-    const std::int32_t revision = MobileContentAssets::Revision();
-    ASSERT_EQ(Install("fr"), nullptr);
-    EXPECT_EQ(MobileContentAssets::Revision(), revision + 1);
-    EXPECT_EQ(LoadText("Quorvel/Texts/Greeting"), "bonjour v2");
-}
-
-TEST_F(MobileContentAssetsTest, AnOlderGenerationIsRefusedAndTheCachedOneKept) {
-    WriteBootstrap();
-    Publish(1, StandardPacks("v1"));
-    const std::string v1 = TempDirectory::Read(server / "manifest.json");
-    Publish(2, StandardPacks("v2"));
-    ASSERT_EQ(Install("en"), nullptr);
-    const std::string v2 = ActiveText();
-    TempDirectory::Write(server / "manifest.json", v1);
-
-    Restart();
-    log.lines.clear();
-    ASSERT_EQ(Install("en"), nullptr);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].text, MobileContentAssets::KeptInstallationWarning);
-    EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 v2");
-    EXPECT_EQ(ActiveText(), v2);
-
-    // Without a complete installation for the language the refusal reaches the caller.
-    Restart();
-    EXPECT_EQ(InstallFailure("fr"), "invalid data: The update server returned an older game content version.");
-    EXPECT_EQ(MobileContentAssets::InstalledLocale(), std::nullopt);
-    EXPECT_EQ(LoadText("Quorvel/Maps/12"), "<none>");
-}
-
 TEST_F(MobileContentAssetsTest, AnHttpAddressIsRefusedEvenWithACompleteInstallation) {
     WriteBootstrap();
     Publish(1, StandardPacks("v1"));
@@ -188,10 +140,10 @@ namespace {
 class MobileContentLoadTest : public ContentTest {
 protected:
     void SetUp() override {
-        for (const auto& [path, text] : std::map<std::string, std::string>{
-                 {"Quorvel/Texts/Greeting.txt", "built-in greeting"},
-                 {"Quorvel/Maps/12.bytes", "built-in map bytes"},
-                 {"Quorvel/Maps/99.txt", "built-in map 99"}}) {
+        for (const auto& [path, text] :
+             std::map<std::string, std::string>{{"Quorvel/Texts/Greeting.txt", "built-in greeting"},
+                                                {"Quorvel/Maps/12.bytes", "built-in map bytes"},
+                                                {"Quorvel/Maps/99.txt", "built-in map 99"}}) {
             fs::create_directories((builtIn / path).parent_path());
             TempDirectory::Write(builtIn / path, text);
         }
@@ -202,7 +154,8 @@ protected:
     fs::path Cached(std::string_view file) const {
         const Json payload = ServedPayload();
         for (const auto& bundle : payload["Bundles"]) {
-            if (bundle["File"] == file) return MobileContentAssets::CacheDirectory() / (bundle["Hash"].get<std::string>() + ".bundle");
+            if (bundle["File"] == file)
+                return MobileContentAssets::CacheDirectory() / (bundle["Hash"].get<std::string>() + ".bundle");
         }
         return {};
     }
@@ -252,6 +205,14 @@ TEST_F(MobileContentLoadTest, PacksOpenOnceUntilReleasedAndReopenAfterwards) {
     MobileContentAssets::ReleaseBundles();
     EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 v1");
 
+    // Activating the packs of another language releases the opened ones too.
+    Spoil("shared.bundle");
+    MobileContentAssets::ReleaseBundles();
+    EXPECT_EQ(LoadText("Quorvel/Maps/12"), "<none>");
+    TempDirectory::Write(shared, good);
+    ASSERT_EQ(Install("en"), nullptr);
+    EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 v1");
+
     // Released packs are opened anew from the file; what was loaded stays usable.
     const auto loaded = MobileContentAssets::Load("Quorvel/Maps/12", AssetType::Text);
     MobileContentAssets::ReleaseBundles();
@@ -262,7 +223,7 @@ TEST_F(MobileContentLoadTest, PacksOpenOnceUntilReleasedAndReopenAfterwards) {
     fs::rename(temp.path() / "swapped.zip", shared);
     EXPECT_EQ(*loaded, "map 12 v1");
     EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 swapped");
-    EXPECT_EQ(MobileContentAssets::InstalledLocale(), "fr");
+    EXPECT_EQ(MobileContentAssets::InstalledLocale(), "en");
     EXPECT_TRUE(MobileContentAssets::Contains("Quorvel/Audio/SndInfo"));
 }
 
@@ -353,7 +314,9 @@ TEST_F(MobileContentLoadTest, KillingTheUpdateAtAnyStepNeverLeavesACacheThatLoad
         fs::copy_file(server / object(file), MobileContentAssets::CacheDirectory() / name);
     }
     TempDirectory::Write(MobileContentAssets::CacheDirectory() / "active.json.tmp", "{\"envelopeVersion\": 1, \"pay");
-    TempDirectory::Write(MobileContentAssets::CacheDirectory() / (fs::path(object("en.bundle")).filename().string() + ".download"), "partial");
+    TempDirectory::Write(
+        MobileContentAssets::CacheDirectory() / (fs::path(object("en.bundle")).filename().string() + ".download"),
+        "partial");
     fs::copy(dataDirectory, snapshot, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     script.faults["manifest.json"].status = 500;
     ASSERT_EQ(Install("fr"), nullptr);

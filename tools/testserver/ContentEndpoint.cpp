@@ -7,7 +7,6 @@
 
 #include "content/MobileContentAssets.h"
 #include "packer/ContentPublisher.h"
-#include "packer/SigningKey.h"
 #include "platform/core/Files.h"
 
 namespace quorvel::testserver {
@@ -24,6 +23,9 @@ bool IsPackObject(std::string_view name) {
 }
 
 }  // namespace
+
+ContentEndpoint::ContentEndpoint(std::filesystem::path published)
+    : published_(std::move(published)), key_(SigningKey::Generate()) {}
 
 std::optional<HttpReply> ContentEndpoint::Serve(const HttpRequest& request) const {
     std::string_view target = request.target;
@@ -45,16 +47,14 @@ std::string ContentEndpoint::Bootstrap(std::string_view manifestUrl, std::string
         .dump(2);
 }
 
-void ContentEndpoint::PublishLocal(const std::filesystem::path& source, const std::filesystem::path& published,
-                                   const std::filesystem::path& overlay, std::string_view manifestUrl,
-                                   std::string_view platform) {
+void ContentEndpoint::PublishLocal(const std::filesystem::path& source, const std::filesystem::path& overlay,
+                                   std::string_view manifestUrl, std::string_view platform, std::int64_t generation) {
     constexpr std::string_view KeyId = "local-run";
-    const auto key = SigningKey::Generate();
-    const ContentPublisher::Manifest manifest{std::string(platform), std::string(MobileContentAssets::EngineVersion), 1,
-                                              ContentPublisher::PacksFromFolder(source)};
-    ContentPublisher::Publish(manifest, published, KeyId, key);
+    const ContentPublisher::Manifest manifest{std::string(platform), std::string(MobileContentAssets::EngineVersion),
+                                              generation, ContentPublisher::PacksFromFolder(source)};
+    ContentPublisher::Publish(manifest, published_, KeyId, key_);
     Files::ReplaceAtomically(overlay / "Quorvel/Content/updater.json",
-                             Bootstrap(manifestUrl, KeyId, key.PublicKeyBase64Url(), false));
+                             Bootstrap(manifestUrl, KeyId, key_.PublicKeyBase64Url(), false));
 }
 
 }  // namespace quorvel::testserver

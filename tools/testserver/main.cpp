@@ -2,8 +2,8 @@
 // root certificate of its freshly made chain to the given file (so the client can trust it), and serves until
 // its standard input closes. It serves the account backend, the login endpoint and the game channels with their
 // character lobby; the codes the backend would mail are printed. With --content DIR it also serves content packs
-// built from the pack folders of DIR (signed with a key made at start) and writes the matching bootstrap into the
-// resource overlay --overlay DIR.
+// built from the pack folders of DIR (signed with a key made at start), writes the matching bootstrap into the
+// resource overlay --overlay DIR, and prints every content request it answers.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,13 +54,16 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("quorvel-content-" + std::to_string(server.Port()));
     std::unique_ptr<ContentEndpoint> content;
     if (!contentSource.empty() && !overlay.empty()) {
-        ContentEndpoint::PublishLocal(contentSource, published, overlay, server.HttpsUrl(ContentEndpoint::ManifestPath),
-                                      contentPlatform);
         content = std::make_unique<ContentEndpoint>(published);
+        content->PublishLocal(contentSource, overlay, server.HttpsUrl(ContentEndpoint::ManifestPath), contentPlatform);
     }
     server.OnHttp([&backend, &content](const HttpRequest& request) {
         if (content) {
-            if (auto reply = content->Serve(request)) return *reply;
+            if (auto reply = content->Serve(request)) {
+                std::printf("content: %s %s %d\n", request.method.c_str(), request.target.c_str(), reply->status);
+                std::fflush(stdout);
+                return *reply;
+            }
         }
         return backend.Handle(request);
     });
