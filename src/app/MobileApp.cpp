@@ -188,11 +188,10 @@ void MobileApp::UpdateGame() {
         auto [account, channel] = *activeChannel;
         const std::int32_t slot = characterSlot;
         std::string name = characters[static_cast<std::size_t>(slot)]->Name;
-        ServerWindow();
+        ElementRef body = ServerWindow();
         CloseGame();
-        Spawn(GetEngine().GetMainLoop(),
-              RejoinAfterResume(std::move(account), std::move(channel), slot, std::move(name)),
-              "MobileApp::RejoinAfterResume");
+        AddPlainNotice(body, "");
+        StartRun([this, account, channel, slot, name] { return RejoinAfterResume(account, channel, slot, name); });
         return;
     }
     ReportConnectionLoss();

@@ -80,6 +80,7 @@ class GameConnection;
 class MobileAccountScreen;
 namespace ui {
 class Panel;
+class ScrollView;
 class StyleSheet;
 class TextEngine;
 }  // namespace ui
@@ -145,6 +146,10 @@ public:
     void SendGame(std::string packet, std::optional<std::string> preceding = std::nullopt);
     void SendWindowPacket(const std::string& packet) { SendGame(packet); }
     void OnGameWindowClosed(GameMenuPanel panel);
+    // A new HUD page hosts the game windows: the open one closes and NPC interactions start afresh.
+    void AttachGameMenu(ElementRef page);
+    // The scroll pane game windows share: automatic scroller, classes "game-pane game-scroll" and the given ones.
+    static std::shared_ptr<ui::ScrollView> QuestScroll(std::string_view classes);
     void ShowPlayerNotice(const std::string& message);
 
     // --- pause, failures and leaving ---

@@ -4,6 +4,7 @@
 
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
+#include "app/MobileUi.h"
 #include "content/MobileContentAssets.h"
 #include "net/GameConnection.h"
 #include "platform/async/Spawn.h"
@@ -84,6 +85,19 @@ void MobileApp::OnGameWindowClosed(GameMenuPanel panel) {
         default:
             break;
     }
+}
+
+void MobileApp::AttachGameMenu(ElementRef page) {
+    gameWindows->Close();
+    npc.ResetNpcInteractions();
+    gameWindows->Attach(std::move(page));
+}
+
+std::shared_ptr<ui::ScrollView> MobileApp::QuestScroll(std::string_view classes) {
+    auto scroll = MobileUi::VerticalScroll(ui::ScrollerVisibility::Auto);
+    MobileUi::AddClasses(*scroll, "game-pane game-scroll");
+    MobileUi::AddClasses(*scroll, classes);
+    return scroll;
 }
 
 void MobileApp::ShowPlayerNotice(const std::string& message) {}

@@ -7,6 +7,7 @@ class Element;
 class Button;
 class Image;
 class Label;
+class TextField;
 }  // namespace quorvel::ui
 
 namespace quorvel {
@@ -16,5 +17,6 @@ using ElementRef = std::shared_ptr<ui::Element>;
 using ButtonRef = std::shared_ptr<ui::Button>;
 using ImageRef = std::shared_ptr<ui::Image>;
 using LabelRef = std::shared_ptr<ui::Label>;
+using TextFieldRef = std::shared_ptr<ui::TextField>;
 
 }  // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/MobileApp.h"
+
 namespace quorvel {
 
 void Inspection::HandleInspectionPacket(const GamePacket& fields) {}
@@ -9,11 +11,12 @@ void Inspection::HandleInspectionPacket(const GamePacket& fields) {}
 void Inspection::InspectInventoryItem(const MobileInventory::ItemSlot& item,
                                       std::function<void(const std::string&)> display, ElementRef pointControls,
                                       ElementRef rewardArea) {
-    // The box rewards join rewardArea once the encyclopedia lists them.
+    if (rewardArea) app_.encyclopedia.AddBoxRewards(*rewardArea, item.Vnum, nullptr);
+    // The equipment slot (-1) comes from the item catalog: an inventory slot is no equipment slot.
     if (item.Bag == 0) {
         // Items that take no points never show the point controls.
         if (item.Rarity == NoPointsRarity) pointControls.reset();
-        RequestInspection("eqinfo 1 " + std::to_string(item.Slot), item.Vnum, false, std::move(display), item.Slot,
+        RequestInspection("eqinfo 1 " + std::to_string(item.Slot), item.Vnum, false, std::move(display), -1,
                           std::move(pointControls), nullptr);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 namespace quorvel {
 
 class MobileApp;
+namespace ui {
+class Element;
+}
 
 // The encyclopedia window: bestiary and item pages with their selections.
 class Encyclopedia {
@@ -23,6 +27,9 @@ public:
     std::int32_t encyclopediaItem = -1;
     std::int32_t encyclopediaSkill = -1;
 
+    // The listing of a box's contents (item numbers 1 to 32767) comes with the encyclopedia data; until then
+    // nothing is added. `inspect` opens a listed item, when given.
+    void AddBoxRewards(ui::Element& parent, std::int32_t id, std::function<void(std::int32_t vnum)> inspect) {}
     void HandleEncyclopediaPacket(const GamePacket& fields) {}
     void ResetEncyclopedia() {
         encyclopediaRows.clear();

@@ -1,9 +1,12 @@
 #include "social/Chat.h"
 
+#include <cctype>
+
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/controls/TextField.h"
 #include "social/MobileChatText.h"
 
 namespace quorvel {
@@ -25,9 +28,11 @@ void Chat::LinkInventoryItem(const MobileInventory::ItemSlot& item) {
         return;
     if (++chatItemCounter == 0) chatItemCounter = 1;
     std::string draft = chatDraft;
-    if (!draft.empty() && draft.back() != ' ') draft += ' ';
+    while (!draft.empty() && std::isspace(static_cast<unsigned char>(draft.back()))) draft.pop_back();
+    if (!draft.empty()) draft += ' ';
     draft += Text::Format("[i:{0}@{1}.{2}.{3}]", item.Vnum, item.Bag, item.Slot, chatItemCounter);
-    if (Text::Utf16Length(draft) > DraftMaxUnits) {
+    // The link must survive the cleaning a message gets before it is sent.
+    if (MobileChatText::CleanChatText(draft, DraftMaxUnits) != draft) {
         if (app_.notices)
             app_.notices->QueueDialog(MobileLanguage::Text("There is no room for another link in this message.",
                                                            "Ce message ne peut plus contenir de lien supplémentaire."),
@@ -37,6 +42,7 @@ void Chat::LinkInventoryItem(const MobileInventory::ItemSlot& item) {
     app_.npc.CloseNpcPanel();
     if (app_.gameWindows) app_.gameWindows->Close();
     chatDraft = std::move(draft);
+    chatInput->SetValueWithoutNotify(chatDraft);
     chatOpen = true;
 }
 

@@ -37,7 +37,7 @@ public:
     std::optional<std::string> pendingLocalLine;
     ElementRef chatHud;
     // The composer's text field, built with the chat HUD.
-    ElementRef chatInput;
+    TextFieldRef chatInput;
     // Numbers the item links of the session; never 0.
     std::int32_t chatItemCounter = 0;
     bool chatOpen = false;

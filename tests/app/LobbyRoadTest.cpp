@@ -145,6 +145,23 @@ TEST_F(LobbyRoadTest, ARejoinSelectsTheSameCharacterOnlyWhenItIsStillThere) {
     }
 }
 
+TEST_F(LobbyRoadTest, AConnectionLostDuringAResumeProbeRejoinsInsideTheOperationWrapper) {
+    Enter();
+    Create("Aria");
+    App().inWorld = true;  // as far as the shell knows: the world entry itself is world play's
+    Engine& engine = Headless().Runner().GetEngine();
+    engine.DeliverPause(true);
+    Headless().Advance(3);
+    engine.DeliverPause(false);  // a long pause: the resume probe waits for the server
+    ASSERT_NE(App().resumeProbeDeadline, 0);
+    lobby.DropConnections();
+    ASSERT_TRUE(Settle([this] { return App().busy; })) << Notice();
+    EXPECT_EQ(Titles(), Texts{"Select server"});
+    // The character is selected again once the new connection's character list is in.
+    ASSERT_TRUE(Settle([this] { return App().enteringWorld; })) << Notice();
+    EXPECT_TRUE(Settle([this] { return lobby.ReceivedPackets().back().packet == "select 0"; }));
+}
+
 TEST_F(LobbyRoadTest, MissingRequiredContentStopsBeforeTheTicket) {
     BreakContent(true);
     SignIn();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/Element.h"
+#include "platform/ui/controls/TextField.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -12,7 +13,7 @@ class ChatLinkTest : public testing::Test {
 protected:
     ChatLinkTest() {
         headless.EnterWorld();
-        Chat().chatInput = std::make_shared<ui::Element>();
+        Chat().chatInput = std::make_shared<ui::TextField>("Message");
     }
     quorvel::Chat& Chat() { return headless.App().chat; }
 
@@ -47,19 +48,38 @@ TEST_F(ChatLinkTest, ItemsOutsideTheLinkRangesAreIgnored) {
     EXPECT_EQ(Chat().chatItemCounter, 0);
 }
 
-TEST_F(ChatLinkTest, AFullDraftKeepsItsText) {
-    const std::string draft(50, 'a');
-    Chat().chatDraft = draft;
-    Chat().LinkInventoryItem({.Bag = 1, .Slot = 7, .Vnum = 1012});
-    EXPECT_EQ(Chat().chatDraft, draft);
-    EXPECT_FALSE(Chat().chatOpen);
+TEST_F(ChatLinkTest, TheLinkFollowsTheDraftOnlyWhenItStillFitsAMessage) {
+    struct Case {
+        std::string draft;
+        std::string linked;  // "" when refused
+    };
+    // The link "[i:1012@1.7.1]" takes 14 of the message's 60 characters, the space before it one more.
+    const Case cases[] = {
+        {"look", "look [i:1012@1.7.1]"}, {"look \t ", "look [i:1012@1.7.1]"},
+        {"   ", "[i:1012@1.7.1]"},       {std::string(45, 'a'), std::string(45, 'a') + " [i:1012@1.7.1]"},
+        {std::string(46, 'a'), ""},      {"a\tb", ""},  // the tab would not survive cleaning
+    };
+    for (const auto& c : cases) {
+        Chat().chatDraft = c.draft;
+        Chat().chatInput->SetValueWithoutNotify(c.draft);
+        Chat().chatOpen = false;
+        Chat().chatItemCounter = 0;
+        headless.App().notices->Reset();
+        Chat().LinkInventoryItem({.Bag = 1, .Slot = 7, .Vnum = 1012});
+        const bool accepted = !c.linked.empty();
+        EXPECT_EQ(Chat().chatDraft, accepted ? c.linked : c.draft) << c.draft;
+        EXPECT_EQ(Chat().chatInput->Value(), Chat().chatDraft) << c.draft;
+        EXPECT_EQ(Chat().chatOpen, accepted) << c.draft;
+        EXPECT_EQ(Chat().chatItemCounter, 1) << "the counter advances either way";
+        EXPECT_EQ(headless.App().notices->noticeDialogs.size(), accepted ? 0u : 1u) << c.draft;
+    }
 }
 
 TEST_F(ChatLinkTest, NothingWithoutTheComposerOrOutsideTheWorld) {
     Chat().chatInput.reset();
     Chat().LinkInventoryItem({.Bag = 1, .Slot = 7, .Vnum = 1012});
     EXPECT_EQ(Chat().chatDraft, "");
-    Chat().chatInput = std::make_shared<ui::Element>();
+    Chat().chatInput = std::make_shared<ui::TextField>("Message");
     headless.App().inWorld = false;
     Chat().LinkInventoryItem({.Bag = 1, .Slot = 7, .Vnum = 1012});
     EXPECT_EQ(Chat().chatDraft, "");
