@@ -24,6 +24,14 @@ public:
         std::int32_t Vnum = 0;
         std::int32_t Quantity = 0;
     };
+    // A cell of the other side's offer as the server shows it; Vnum 0 for an empty cell.
+    struct PeerCell {
+        std::int32_t Vnum = 0;
+        std::int32_t Count = 0;
+        std::int32_t Upgrade = 0;
+        friend bool operator==(const PeerCell&, const PeerCell&) = default;
+    };
+    using PeerOffer = std::array<PeerCell, 10>;
     static constexpr std::size_t CellCount = 10;
 
     static constexpr std::string_view ArtRoot = "Quorvel/Exchange/";
@@ -34,7 +42,7 @@ public:
     explicit Exchange(MobileApp& app) : app_(app) {}
 
     std::array<std::optional<OfferCell>, CellCount> exchangeOffer;
-    std::array<OfferCell, CellCount> exchangePeerOffer{};
+    PeerOffer exchangePeerOffer{};
     std::array<ButtonRef, CellCount> exchangeOwnCells;
     std::array<ElementRef, CellCount> exchangePeerCells;
     // Id of the player being traded with; 0 when not trading.
@@ -44,11 +52,17 @@ public:
     TradeStage exchangeStage = TradeStage::Edit;
     ElementRef exchangeOverlay;
 
-    // Invitations and trade notices are claimed once the trade window exists.
-    bool HandleExchangePacket(const GamePacket& fields) { return false; }
+    // Claims a valid trade invitation (shown as "Trade"), the server's trade refusals while trading and three
+    // trade messages; follows the trade's opening, the other side's offers and its end.
+    bool HandleExchangePacket(const GamePacket& fields);
+    // A trade with that player begins; one with another player ends here first.
+    void OpenExchange(std::int32_t peer);
     void ResetExchange();
 
 private:
+    bool HandleExchangeNotice(const GamePacket& fields);
+    void ReadPeerOffer(const GamePacket& fields, bool locked);
+
     MobileApp& app_;
 };
 

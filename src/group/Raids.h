@@ -42,8 +42,8 @@ public:
     std::int32_t raidIcon = 0;
 
     void BuildRaidHud(const ElementRef& page) {}
-    // Raid invitations are claimed once the invitation dialog exists.
-    bool HandleRaidPacket(const GamePacket& fields) { return false; }
+    // Claims a valid raid invitation and shows it; the raid's own packets are left to the raid HUD.
+    bool HandleRaidPacket(const GamePacket& fields);
     void ResetRaid();
     void UpdateRaidHud(double now) {}
 

@@ -46,6 +46,15 @@ void Chat::LinkInventoryItem(const MobileInventory::ItemSlot& item) {
     chatOpen = true;
 }
 
+void Chat::OpenWhisperComposer(const std::string& name) {
+    const std::string shown = MobileChatText::ChatName(name);
+    if (!chatInput || shown.empty() || shown.find(' ') != std::string::npos) return;
+    if (app_.gameWindows) app_.gameWindows->Close();
+    chatDraft = "/" + shown + " ";
+    chatInput->SetValueWithoutNotify(chatDraft);
+    chatOpen = true;
+}
+
 void Chat::HandleChatPacket(const GamePacket& fields) {
     if (fields.Is("at")) chatPlayerNames.clear();
 }

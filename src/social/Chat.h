@@ -49,7 +49,8 @@ public:
     // The inventory window's "link in chat": adds the item's link to the draft and opens the composer.
     void LinkInventoryItem(const MobileInventory::ItemSlot& item);
     void HandleInboxPacket(const GamePacket& fields) {}
-    void OpenWhisperComposer(const std::string& name) {}
+    // Starts a whisper to the player in the composer; names with a space cannot be whispered to.
+    void OpenWhisperComposer(const std::string& name);
     void ResetChatHud();
 
 private:

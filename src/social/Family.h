@@ -28,6 +28,9 @@ public:
 
     explicit Family(MobileApp& app) : app_(app) {}
 
+    // The player's family from the family data; 0 outside one.
+    std::uint32_t familyId = 0;
+
     std::vector<FamilyMember> familyMembers;
     std::vector<std::string> familyProgress;
     std::vector<std::string> familyHistory;
@@ -41,8 +44,8 @@ public:
     ElementRef familyBody;
 
     void CloseFamilyApplication();
-    // Invitations are claimed once the invitation dialog exists.
-    bool HandleFamilyInvitationPacket(const GamePacket& fields) { return false; }
+    // Claims a family join invitation and queues its yes/no question; yes answers only outside a family.
+    bool HandleFamilyInvitationPacket(const GamePacket& fields);
     void HandleFamilyWindowPacket(const GamePacket& fields) {}
     void ResetFamilyWindow();
 

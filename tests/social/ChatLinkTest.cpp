@@ -85,5 +85,27 @@ TEST_F(ChatLinkTest, NothingWithoutTheComposerOrOutsideTheWorld) {
     EXPECT_EQ(Chat().chatDraft, "");
 }
 
+TEST_F(ChatLinkTest, AWhisperStartsInTheComposerForNamesWithoutSpaces) {
+    struct Case {
+        const char* name;
+        const char* draft;  // "" when nothing starts
+    };
+    const Case cases[] = {{"Brin", "/Brin "}, {"~u0000e9~lo", "/\u00e9lo "}, {"Jean^Paul", ""}, {"", ""}, {"\x01", ""}};
+    auto page = std::make_shared<ui::Element>();
+    headless.App().AttachGameMenu(page);
+    for (const auto& c : cases) {
+        Chat().chatDraft = "typed";
+        Chat().chatOpen = false;
+        headless.App().gameWindows->OpenWindow(GameMenuPanel::Friends, "Friends", 400);
+        Chat().OpenWhisperComposer(c.name);
+        const bool started = std::string(c.draft) != "";
+        EXPECT_EQ(Chat().chatDraft, started ? c.draft : "typed") << c.name;
+        EXPECT_EQ(Chat().chatOpen, started) << c.name;
+        if (started) EXPECT_EQ(Chat().chatInput->Value(), c.draft);
+        EXPECT_EQ(headless.App().gameWindows->Panel(), started ? GameMenuPanel::None : GameMenuPanel::Friends)
+            << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/MobileApp.h"
+#include "app/MobileLocalizedContent.h"
+#include "app/MobileUi.h"
+#include "platform/core/TempDirectory.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/controls/Label.h"
+#include "support/HeadlessApp.h"
+
+namespace quorvel {
+namespace {
+
+// What the window stage makes of invitations from other players, on a HUD page.
+class InvitationRoutingTest : public testing::Test {
+protected:
+    InvitationRoutingTest()
+        : headless([this](HeadlessRunner& runner) {
+              // Unclaimed invitations reach the generic notices with their localized text.
+              std::filesystem::create_directories(resources.path() / "Quorvel/Localization");
+              TempDirectory::Write(resources.path() / "Quorvel/Localization/messages.txt",
+                                   "RAID_JOIN_REQUEST\tA raid asks you to join.\n"
+                                   "EXCHANGE_REQUEST\t{0} wants to trade.\n"
+                                   "FAMILY_JOIN_REQUEST\t{0} invites you to the family.\n");
+              runner.GetEngine().GetAssets().Mount(resources.path(), Assets::MountPosition::Front);
+              MobileLocalizedContent::Forget();
+          }) {
+        headless.EnterWorld();
+        App().AttachGameMenu(page);
+    }
+
+    MobileApp& App() { return headless.App(); }
+    // The title of the invitation shown on the page, "" for none.
+    std::string InvitationTitle() {
+        const auto& invitation = App().playerInvitation.playerInvitation;
+        if (!invitation || invitation->Parent() != page.get()) return "";
+        const auto* title = invitation->Query<ui::Label>({}, "window-title");
+        return title ? title->Text() : "";
+    }
+
+    TempDirectory resources;
+    HeadlessApp headless;
+    ElementRef page = MobileUi::Element("hud");
+};
+
+TEST_F(InvitationRoutingTest, RaidAndTradeInvitationsShowTheirWindowAndNothingElse) {
+    struct Case {
+        const char* packet;
+        const char* title;  // "" when the packet is not an invitation of theirs
+    };
+    const Case cases[] = {
+        {"dlgi #pjoin^3^4021 #pjoin^4^4021 RAID_JOIN_REQUEST Brin", "Raid"},
+        {"dlgi #pjoin^3^4021 #pjoin^4^4021 RAID_JOIN_REQUEST", ""},  // more than four fields
+        {"dlgi #pjoin^3^4021 #pjoin^4^4022 RAID_JOIN_REQUEST Brin", ""},
+        {"dlgi #req_exc^2^88 #req_exc^5^88 EXCHANGE_REQUEST Brin", "Trade"},
+        {"dlgi #req_exc^2^88 #req_exc^4^88 EXCHANGE_REQUEST Brin", ""},
+        {"dlgi #req_exc^2^-3 #req_exc^5^-3 EXCHANGE_REQUEST Brin", ""},
+        {"dlgi #pjoin^3^4021 #pjoin^4^4021 EXCHANGE_REQUEST Brin", ""},
+    };
+    for (const auto& c : cases) {
+        App().notices->Reset();
+        App().playerInvitation.ClosePlayerInvitation();
+        App().HandleGameWindowPacket(GamePacket(c.packet));
+        EXPECT_EQ(InvitationTitle(), c.title) << c.packet;
+        EXPECT_EQ(App().notices->noticeDialogs.size(), std::string(c.title).empty() ? 1u : 0u) << c.packet;
+    }
+}
+
+TEST_F(InvitationRoutingTest, AFamilyInvitationIsOneQuestionAnsweredOnlyOutsideAFamily) {
+    App().HandleGameWindowPacket(GamePacket("dlgi #gjoin^1^3000000000 #gjoin^2^3000000000 FAMILY_JOIN_REQUEST Oak"));
+    ASSERT_EQ(App().notices->noticeDialogs.size(), 1u);
+    const auto& question = App().notices->noticeDialogs[0];
+    EXPECT_EQ(question.Message, "Oak invites you to the family.");
+    EXPECT_EQ(question.Accept, "#gjoin^1^3000000000");
+    EXPECT_EQ(question.Decline, "#gjoin^2^3000000000");
+    ASSERT_TRUE(question.CanAccept);
+    EXPECT_TRUE(question.CanAccept());
+    App().family.familyId = 12;
+    EXPECT_FALSE(question.CanAccept());
+    EXPECT_EQ(InvitationTitle(), "");
+
+    // Not the invitation form: the generic notices queue the server's question as it is.
+    for (const char* packet :
+         {"dlgi #gjoin^1^0 #gjoin^2^0 FAMILY_JOIN_REQUEST Oak", "dlgi #gjoin^1^7 #gjoin^2^8 FAMILY_JOIN_REQUEST Oak",
+          "dlgi #gjoin^1^7 #gjoin^2^7 FAMILY_JOIN_REQUEST Oak Elm"}) {
+        App().notices->Reset();
+        App().HandleGameWindowPacket(GamePacket(packet));
+        ASSERT_EQ(App().notices->noticeDialogs.size(), 1u) << packet;
+        EXPECT_FALSE(App().notices->noticeDialogs[0].CanAccept) << packet;
+    }
+}
+
+}  // namespace
+}  // namespace quorvel
