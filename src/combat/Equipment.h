@@ -34,6 +34,8 @@ public:
         std::string Name;
     };
 
+    static constexpr std::int32_t WornSlots = 32;
+
     explicit Equipment(MobileApp& app) : app_(app) {}
 
     // Equipment slot 0..31 -> the item worn there.
@@ -50,6 +52,7 @@ public:
     ElementRef equipmentContent;
 
     void CloseEquipment();
+    // Character-sheet packets; "equip" rebuilds the worn equipment before the appearance reads it.
     void HandleEquipmentPacket(const GamePacket& fields);
     void OpenEquipment();
     void OpenEquipment(EquipmentTab tab, std::int32_t achievementId);

@@ -1,9 +1,17 @@
 #include "combat/Hotbar.h"
 
+#include "app/MobileApp.h"
+#include "combat/MobileHotbar.h"
+#include "platform/ui/Element.h"
+
 namespace quorvel {
 
-// The bar itself is built with the HUD; until then there is nothing to show or redraw.
-void Hotbar::ApplyShortcutVisibility() {}
+void Hotbar::ApplyShortcutVisibility() {
+    if (!hotbar) return;
+    // Shortcuts are edited in the skill window, so the bar shows while it is open whatever the option says.
+    const bool shown = app_.skillWindow.skillWindow || app_.settings.ReadOption("show-shortcuts", true);
+    hotbar->Root()->SetDisplayed(shown);
+}
 
 void Hotbar::RefreshCombat(double now) {}
 

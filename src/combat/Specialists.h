@@ -14,6 +14,8 @@ class MobileApp;
 // Specialist points and status, and the specialist upgrade and sealing windows.
 class Specialists {
 public:
+    static constexpr std::size_t MaxTimedBonuses = 4;
+
     explicit Specialists(MobileApp& app) : app_(app) {}
 
     // The specialist point pair of "sp".
@@ -22,6 +24,7 @@ public:
 
     void CloseSpecialistWindow();
     bool HandleSpecialistResetQuestion(const GamePacket& fields);
+    // The point totals ("sp") and the timed bonuses ("tbi") the character tab shows.
     void HandleSpecialistStatus(const GamePacket& fields);
     void HandleSpecialistWindowPacket(const GamePacket& fields);
 
