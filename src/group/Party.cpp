@@ -57,6 +57,7 @@ void Party::ResetPartyControls() {
     ownPartyMembers.clear();
     pingRaidMembers.clear();
     partyControls.reset();
+    if (app_.mapViews) app_.mapViews->ClearPartyPingState();
 }
 
 void Party::ResetPartyHud() {
