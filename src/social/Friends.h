@@ -30,12 +30,14 @@ public:
     ElementRef friendsRows;
 
     void CloseFriendsWindow();
-    // Friend requests are claimed once the request window exists.
-    bool HandleFriendsPacket(const GamePacket& fields) { return false; }
+    // Claims a friend request while the HUD page is shown and opens its window.
+    bool HandleFriendsPacket(const GamePacket& fields);
     void OpenFriendsWindow() {}
     void ResetFriendsWindow();
 
 private:
+    void ShowFriendRequest(const GamePacket& fields);
+
     MobileApp& app_;
 };
 

@@ -2,12 +2,16 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/MobileApp.h"
 #include "app/MobileLocalizedContent.h"
 #include "app/MobileUi.h"
 #include "platform/core/TempDirectory.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "support/HeadlessApp.h"
 
@@ -24,11 +28,13 @@ protected:
               TempDirectory::Write(resources.path() / "Quorvel/Localization/messages.txt",
                                    "RAID_JOIN_REQUEST\tA raid asks you to join.\n"
                                    "EXCHANGE_REQUEST\t{0} wants to trade.\n"
-                                   "FAMILY_JOIN_REQUEST\t{0} invites you to the family.\n");
+                                   "FAMILY_JOIN_REQUEST\t{0} invites you to the family.\n"
+                                   "FRIEND_REQUEST\t{0} asks to be your friend.\n");
               runner.GetEngine().GetAssets().Mount(resources.path(), Assets::MountPosition::Front);
               MobileLocalizedContent::Forget();
           }) {
-        headless.EnterWorld();
+        connection = &headless.EnterWorld();
+        App().panel->Root().Add(page);
         App().AttachGameMenu(page);
     }
 
@@ -43,6 +49,7 @@ protected:
 
     TempDirectory resources;
     HeadlessApp headless;
+    RecordingConnection* connection = nullptr;
     ElementRef page = MobileUi::Element("hud");
 };
 
@@ -90,6 +97,36 @@ TEST_F(InvitationRoutingTest, AFamilyInvitationIsOneQuestionAnsweredOnlyOutsideA
         App().HandleGameWindowPacket(GamePacket(packet));
         ASSERT_EQ(App().notices->noticeDialogs.size(), 1u) << packet;
         EXPECT_FALSE(App().notices->noticeDialogs[0].CanAccept) << packet;
+    }
+}
+
+TEST_F(InvitationRoutingTest, AFriendRequestOpensItsWindowWhoseAnswerSendsTheReply) {
+    for (const char* reply : {"#fins^1^42", "#fins^2^42"}) {
+        App().HandleGameWindowPacket(GamePacket("dlgi #fins^1^42 #fins^2^42 FRIEND_REQUEST Jean%5EPaul"));
+        EXPECT_TRUE(App().notices->noticeDialogs.empty());
+        ASSERT_EQ(App().gameWindows->Panel(), GameMenuPanel::FriendRequest);
+        const ElementRef overlay = App().gameWindows->Overlay();
+        EXPECT_EQ(overlay->Query<ui::Label>({}, "window-title")->Text(), "Friend request");
+        EXPECT_EQ(overlay->Query<ui::Label>({}, "body-copy")->Text(), "Jean Paul wants to add you as a friend.");
+        const auto buttons = overlay->Query({}, "quest-actions")->QueryAll<ui::Button>();
+        ASSERT_EQ(buttons.size(), 2u);
+        connection->sent.clear();
+        ui::ClickEvent click;
+        buttons[std::string(reply) == "#fins^1^42" ? 0 : 1]->SendEvent(click);
+        EXPECT_EQ(connection->sent, std::vector<std::string>{reply});
+        EXPECT_EQ(App().gameWindows->Panel(), GameMenuPanel::None);
+    }
+
+    // Not the request form, or no HUD page shown: the generic notices ask the question.
+    App().panel->Root().Remove(*page);
+    for (const char* packet :
+         {"dlgi #fins^1^42 #fins^2^42 FRIEND_REQUEST Brin", "dlgi #fins^1^42 #fins^2^43 FRIEND_REQUEST Brin",
+          "dlgi #fins^1^42 #fins^2^42 FRIEND_REQUEST Brin Oak"}) {
+        App().notices->Reset();
+        App().HandleGameWindowPacket(GamePacket(packet));
+        EXPECT_EQ(App().gameWindows->Panel(), GameMenuPanel::None) << packet;
+        EXPECT_EQ(App().notices->noticeDialogs.size(), 1u) << packet;
+        App().panel->Root().Add(page);
     }
 }
 
