@@ -69,6 +69,7 @@
 #include "social/Mentorship.h"
 #include "social/PlayerInvitation.h"
 #include "social/Speech.h"
+#include "world/MobileDamageNumbers.h"
 #include "world/MobileWorld.h"
 #include "world/MobileWorldAudio.h"
 #include "world/MobileWornGear.h"
@@ -226,6 +227,8 @@ public:
     std::shared_ptr<GameConnection> game;
     std::unique_ptr<MobileInventory> gameInventory;
     std::unique_ptr<MobileMapViews> mapViews;
+    // Made with the first HUD and kept.
+    std::unique_ptr<MobileDamageNumbers> damageNumbers;
 
     // Session and lobby state.
     bool busy = false;

@@ -59,6 +59,9 @@ TEST(MobileAppConstruction, GivesEveryFeatureItsCollectionsAndSentinels) {
     EXPECT_FALSE(app.game);
     EXPECT_FALSE(app.session);
     EXPECT_FALSE(app.notices);
+    EXPECT_FALSE(app.damageNumbers);
+    EXPECT_FALSE(app.mapViews);
+    EXPECT_FALSE(app.gameInventory);
     EXPECT_EQ(app.world, nullptr);
     EXPECT_EQ(app.characterSlot, 0);
     EXPECT_EQ(app.chat.chatDraft, "");
