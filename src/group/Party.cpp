@@ -1,6 +1,8 @@
 #include "group/Party.h"
 
+#include <algorithm>
 #include <map>
+#include <string_view>
 
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
@@ -50,6 +52,49 @@ bool Party::HandlePartyInvitePacket(const GamePacket& fields) {
     app_.playerInvitation.ShowPlayerInvitation(MobileLanguage::Text("Party", "Groupe"),
                                                MobileNotices::LocalizedNotice(fields, 3), fields[1], fields[2]);
     return true;
+}
+
+bool Party::TryOwnPartyIndex(const GamePacket& fields, std::int32_t self, std::int32_t& partyId,
+                             std::vector<std::int32_t>& members) {
+    partyId = 0;
+    members.clear();
+    const auto id = fields.TryInt(1);
+    if (self == 0 || fields.Count() < 3 || fields.Count() > 5 || !id || *id == 0 || *id < -1) return false;
+    std::vector<std::int32_t> entries;
+    for (std::size_t i = 2; i < fields.Count(); ++i) {
+        const std::string_view entry = fields[i];
+        if (!entry.starts_with("1.")) return false;
+        const auto member = Text::TryParseUInt(entry.substr(2));
+        if (!member || *member == 0) return false;
+        const auto player = static_cast<std::int32_t>(*member);
+        if (std::ranges::find(entries, player) != entries.end()) return false;
+        entries.push_back(player);
+    }
+    if (std::ranges::find(entries, self) == entries.end()) return false;
+    // Outside a party the server lists the player alone.
+    if (*id == -1) return entries.size() == 1;
+    partyId = *id;
+    members = std::move(entries);
+    return true;
+}
+
+void Party::HandlePartyControlPacket(const GamePacket& fields) {
+    // The party controls window that would be redrawn here comes later.
+    if (fields.Is("pidx")) {
+        std::int32_t partyId = 0;
+        std::vector<std::int32_t> members;
+        if (!TryOwnPartyIndex(fields, app_.playerId, partyId, members)) return;
+        if ((partyId != ownPartyId || members != ownPartyMembers) && app_.mapViews) {
+            app_.mapViews->ClearPartyPingState();
+        }
+        ownPartyId = partyId;
+        ownPartyMembers = std::move(members);
+    } else if (fields.Is("raid") && fields.Count() >= 2 && (fields[1] == "0" || fields[1] == "1")) {
+        // The raid handler has applied the packet already.
+        if (pingRaidMembers == app_.raids.raidMembership) return;
+        pingRaidMembers = app_.raids.raidMembership;
+        if (app_.mapViews) app_.mapViews->ClearPartyPingState();
+    }
 }
 
 void Party::ResetPartyControls() {

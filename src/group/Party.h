@@ -51,7 +51,12 @@ public:
     static std::shared_ptr<const ui::Texture> PartyIcon(char letter, std::int32_t number);
 
     ElementRef BuildPartyHud() { return partyHud; }
-    void HandlePartyControlPacket(const GamePacket& fields) {}
+    // Follows the player's own party ("pidx") and the raid's members for the pings; the map views forget their
+    // pings when either changes.
+    void HandlePartyControlPacket(const GamePacket& fields);
+    // A "pidx" naming `self` among at most three members: the party id and members, or 0 and none for "no party".
+    static bool TryOwnPartyIndex(const GamePacket& fields, std::int32_t self, std::int32_t& partyId,
+                                 std::vector<std::int32_t>& members);
     // Claims a valid party invitation and shows it.
     bool HandlePartyInvitePacket(const GamePacket& fields);
     void HandlePartyPacket(const GamePacket& fields) {}
