@@ -55,8 +55,7 @@ void MobileApp::OnGameWindowClosed(GameMenuPanel panel) {
             specialists.CloseSpecialistWindow();
             break;
         case GameMenuPanel::Deliveries:
-            deliveries.deliveryRows.reset();
-            deliveries.deliveryFeedback.reset();
+            deliveries.CloseDeliveryWindow();
             break;
         case GameMenuPanel::PersonalShop:
             personalShop.DismissPersonalShopWindow();
