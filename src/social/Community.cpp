@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "app/MobileApp.h"
+#include "app/MobileUi.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ScrollView.h"
 
 namespace quorvel {
 
@@ -12,7 +16,50 @@ void Community::CloseCommunity() {
     communityFamilies.clear();
     communityGroups.clear();
     communityWindow.reset();
+    communityControls.reset();
+    communityRows.reset();
+    discussionTab.reset();
+    highlightedRaid = 0;
     app_.family.CloseFamilyApplication();
+}
+
+void Community::OpenCommunity(CommunityPage page, std::uint64_t raidId) {
+    const ElementRef body = app_.gameWindows->OpenWindow(GameMenuPanel::Community, "Community", 575);
+    if (!body) return;
+    communityWindow = body;
+    if (auto sheet = MobileUi::LoadStyleSheet(CommunityStyleSheet)) body->AddStyleSheet(std::move(sheet));
+    body->AddClass("community-body");
+    auto tabs = MobileUi::Element("actions community-tabs");
+    constexpr std::pair<CommunityPage, const char*> Pages[] = {{CommunityPage::Raids, "Raids"},
+                                                               {CommunityPage::Family, "Family"},
+                                                               {CommunityPage::Groups, "Groups"},
+                                                               {CommunityPage::Discussions, "Discussions"}};
+    for (const auto& [tabPage, name] : Pages) {
+        auto tab = MobileUi::Action(name, [this, tabPage] { SelectCommunityPage(tabPage); });
+        tab->SetName(std::string("community-tab-") + name);
+        if (tabPage == CommunityPage::Discussions) discussionTab = tab;
+        tabs->Add(std::move(tab));
+    }
+    body->Add(std::move(tabs));
+    communityControls = MobileUi::Element("community-controls");
+    body->Add(communityControls);
+    auto rows = MobileApp::QuestScroll("community-rows");
+    rows->AddClass("game-pane");
+    communityRows = rows;
+    body->Add(std::move(rows));
+    highlightedRaid = raidId;
+    SelectCommunityPage(page);
+    app_.SendWindowPacket("cmsub 1");
+}
+
+void Community::SelectCommunityPage(CommunityPage page) {
+    if (communityPage == CommunityPage::Discussions && page != CommunityPage::Discussions) {
+        app_.family.CloseFamilyApplication();
+    }
+    communityPage = page;
+    // The thread list is asked for again on every tap of its tab.
+    if (page == CommunityPage::Discussions) app_.SendWindowPacket("cmtlist");
+    // The listings' rows and controls are drawn from the listing packets, which come with the community rows.
 }
 
 void Community::HandleCommunityPacket(const GamePacket& fields) {

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/MobileApp.h"
+#include "app/MobileUi.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "support/HeadlessApp.h"
+
+namespace quorvel {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST(CommunityWindow, OpensSubscribedWithItsFourPagesAndUnsubscribesOnClose) {
+    HeadlessApp headless;
+    MobileApp& app = headless.App();
+    RecordingConnection& connection = headless.EnterWorld();
+    const ElementRef page = MobileUi::Element("hud");
+    app.AttachGameMenu(page);
+    connection.sent.clear();
+
+    app.community.OpenCommunity(Community::CommunityPage::Discussions, 900000000001ull);
+    ASSERT_EQ(app.gameWindows->Panel(), GameMenuPanel::Community);
+    const ElementRef overlay = app.gameWindows->Overlay();
+    EXPECT_EQ(overlay->Query<ui::Label>({}, "window-title")->Text(), "Community");
+    Texts tabs;
+    for (auto* tab : overlay->Query({}, "community-tabs")->QueryAll<ui::Button>()) tabs.push_back(tab->Name());
+    EXPECT_EQ(tabs, (Texts{"community-tab-Raids", "community-tab-Family", "community-tab-Groups",
+                           "community-tab-Discussions"}));
+    EXPECT_EQ(app.community.discussionTab->Name(), "community-tab-Discussions");
+    EXPECT_EQ(app.community.highlightedRaid, 900000000001ull);
+    EXPECT_EQ(connection.sent, (Texts{"cmtlist", "cmsub 1"}));
+
+    // Leaving the discussions closes the open one; every tap on their tab asks for the threads again.
+    app.family.openApplication = 4;
+    ui::ClickEvent click;
+    overlay->Query<ui::Button>("community-tab-Groups")->SendEvent(click);
+    EXPECT_EQ(app.community.communityPage, Community::CommunityPage::Groups);
+    EXPECT_FALSE(app.family.openApplication);
+    overlay->Query<ui::Button>("community-tab-Discussions")->SendEvent(click);
+    overlay->Query<ui::Button>("community-tab-Discussions")->SendEvent(click);
+    EXPECT_EQ(connection.sent, (Texts{"cmtlist", "cmsub 1", "cmtlist", "cmtlist"}));
+
+    app.gameWindows->Close();
+    EXPECT_EQ(connection.sent.back(), "cmsub 0");
+    EXPECT_FALSE(app.community.communityRows);
+    EXPECT_FALSE(app.community.discussionTab);
+    EXPECT_EQ(app.community.highlightedRaid, 0u);
+    EXPECT_EQ(app.community.communityPage, Community::CommunityPage::Discussions) << "the page is kept";
+}
+
+}  // namespace
+}  // namespace quorvel
