@@ -48,6 +48,9 @@ void MobileApp::OnGameWindowClosed(GameMenuPanel panel) {
         case GameMenuPanel::EquipmentUpgrade:
             workshop.equipmentWorkshop.reset();
             workshop.workshopConfirm = false;
+            workshop.workshopItem.reset();
+            workshop.workshopIngredient.reset();
+            workshop.cellonJewelry.reset();
             workshop.cellonInspectionPending = false;
             break;
         case GameMenuPanel::SpecialistUpgrade:

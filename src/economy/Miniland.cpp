@@ -1,8 +1,23 @@
 #include "economy/Miniland.h"
 
 #include "app/MobileApp.h"
+#include "app/MobileLanguage.h"
+#include "app/MobileUi.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/controls/ScrollView.h"
 
 namespace quorvel {
+
+void Miniland::OpenMiniland() {
+    std::string title = minilandName.value_or(MobileLanguage::Text("Miniland", "Minipays"));
+    if (minilandOwner) title = MobileLanguage::Text("Map Design", "Aménagement");
+    const ElementRef body = app_.gameWindows->OpenWindow(GameMenuPanel::Miniland, std::move(title), 518);
+    if (!body) return;
+    minilandPanel = body;
+    auto rows = MobileUi::VerticalScroll();
+    rows->AddClass("miniland-rows");
+    body->Add(std::move(rows));
+}
 
 void Miniland::ResetMiniland() {
     minilandOwner = false;

@@ -36,7 +36,9 @@ public:
 
     void BuildMinilandHud(const ElementRef& page) {}
     void HandleMinilandPacket(const GamePacket& fields) {}
-    void OpenMiniland() {}
+    // The panel titled with the miniland's name ("Map Design" for its owner); the furniture comes with the
+    // miniland packets.
+    void OpenMiniland();
     void ResetMiniland();
     bool TapMinilandEditor(ui::Vec2 viewport) { return false; }
     bool TapMinilandObject(ui::Vec2 viewport) { return false; }

@@ -1,6 +1,15 @@
 #include "group/Arena.h"
 
+#include "app/MobileApp.h"
+#include "app/MobileLanguage.h"
+
 namespace quorvel {
+
+void Arena::OpenFamilyArenaLobby() {
+    if (!familyArenaLobby) return;
+    app_.gameWindows->OpenWindow(GameMenuPanel::FamilyArenaLobby,
+                                 MobileLanguage::Text("Family Arena", "Arène familiale"), 620);
+}
 
 void Arena::ResetArena() {
     duelMode = 0;

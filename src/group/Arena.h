@@ -36,7 +36,8 @@ public:
     void BuildArenaHud(const ElementRef& page) {}
     void HandleDuelPacket(const GamePacket& fields) {}
     void HandleFamilyArenaPacket(const GamePacket& fields) {}
-    void OpenFamilyArenaLobby() {}
+    // The lobby's window while a lobby is known; its families come with the lobby packets.
+    void OpenFamilyArenaLobby();
     void ResetArena();
     void UpdateArenaHud(double now) {}
 
