@@ -6,6 +6,7 @@
 #include "AccountLoopback.h"
 #include "app/MobilePage.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Dropdown.h"
 #include "platform/ui/controls/Label.h"
@@ -129,6 +130,39 @@ TEST_F(MobileAppLobbyTest, DeletionWaitsForTheExactName) {
     EXPECT_TRUE(confirm.EnabledSelf());
     Tap(confirm);
     EXPECT_EQ(connection->sent, Texts{"Char_DEL 0 ann"});
+}
+
+TEST_F(MobileAppLobbyTest, APreviewPressMovedLessThanTenPixelsIsATapAndFartherADrag) {
+    const struct {
+        ui::Vec2 moved;  // panel pixels from the press
+        int button;
+        bool tapped;
+    } cases[] = {
+        {{0, 0}, 0, true}, {{9, 0}, 0, true}, {{6, 8}, 0, false}, {{-40, 0}, 0, false}, {{0, 0}, 1, false},
+    };
+    ui::Panel& panel = *App().panel;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.moved.x << "," << c.moved.y << " button " << c.button);
+        int taps = 0;
+        ElementRef target = App().CharacterPreviewTarget([&taps](ui::Vec2) { ++taps; });
+        target->Style().SetPosition(ui::Position::Absolute);
+        target->Style().SetWidth(200);
+        target->Style().SetHeight(200);
+        Surface().Add(target);
+        panel.Update(Headless().Runner().GetTime());
+        const ui::Rect bounds = target->WorldBound();
+        const ui::Vec2 press{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+        const ui::Vec2 from = panel.PanelToScreen(press);
+        const ui::Vec2 to = panel.PanelToScreen({press.x + c.moved.x, press.y + c.moved.y});
+        Headless().Runner().Inject([&panel, from, to, button = c.button] {
+            panel.PointerDown({1, button, from, 0});
+            panel.PointerMove({1, button, to, 0.1});
+            panel.PointerUp({1, button, to, 0.2});
+        });
+        Headless().Runner().Step(1, 0.0);
+        EXPECT_EQ(taps, c.tapped ? 1 : 0);
+        target->RemoveFromHierarchy();
+    }
 }
 
 }  // namespace
