@@ -7,7 +7,6 @@
 #include "app/AppServices.h"
 #include "app/MobileAccountScreen.h"
 #include "app/MobileLanguage.h"
-#include "app/MobileLocalizedContent.h"
 #include "app/MobileUi.h"
 #include "content/MobileContentAssets.h"
 #include "net/GameConnection.h"
@@ -95,7 +94,6 @@ void MobileApp::OnCreate() {
     LoadApiPins();
     ApplyDisplaySettings(GetEngine());
     MobileContentAssets::Attach({&GetEngine().GetAssets(), &contentSource_, GetEngine().GetDevice().PlatformName()});
-    MobileLocalizedContent::Forget();
     CreatePanel();
     world = &Object().AddComponent<MobileWorld>();
     worldAudio = std::make_unique<MobileWorldAudio>(*world, [this](std::int32_t type, std::int32_t id) {

@@ -200,7 +200,8 @@ void MobileContentAssets::Attach(Environment environment) {
     const std::int32_t revision = state.revision;
     state = State{};
     state.environment = std::move(environment);
-    state.revision = revision;
+    // Other resources are other content: caches built from the previous environment's assets must rebuild.
+    state.revision = revision + 1;
 }
 
 Task<void> MobileContentAssets::Install(std::string language, std::function<void(const std::string&)> progress) {

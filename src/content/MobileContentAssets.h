@@ -53,7 +53,8 @@ public:
         std::string platform;       // the running platform's name (Device::PlatformName)
         std::string engineVersion{EngineVersion};
     };
-    // Starts over with this environment: no packs active, nothing opened. The revision counter keeps counting.
+    // Starts over with this environment: no packs active, nothing opened. The revision moves on, so caches of
+    // the previous environment's assets are rebuilt.
     static void Attach(Environment environment);
 
     // Brings the packs of `language` ("en" or "fr") up to date and activates them. Completes at once when that
