@@ -62,13 +62,13 @@ void MobilePage::RefreshLanguage() {
 void MobilePage::FitSafeArea() {
     if (!Surface || !Surface->IsAttached()) return;
     const PixelSize screen = device_.ScreenSize();
-    // The panel is resized at layout, after this step: converting with its old size would fit the old screen.
-    ui::Panel& panel = *Surface->GetPanel();
-    panel.SetScreenSize({static_cast<float>(screen.width), static_cast<float>(screen.height)});
     const PixelRect safe = device_.SafeArea();
     if (screen == lastScreenSize_ && safe == lastSafeArea_) return;
     lastScreenSize_ = screen;
     lastSafeArea_ = safe;
+    // The panel is resized at layout, after this step: converting with its old size would fit the old screen.
+    ui::Panel& panel = *Surface->GetPanel();
+    panel.SetScreenSize({static_cast<float>(screen.width), static_cast<float>(screen.height)});
 
     // Screen points have their origin at the bottom left; the panel's conversion turns them top-down.
     const ui::Vec2 topLeft = panel.ScreenToPanel({safe.x, safe.y + safe.height});

@@ -33,11 +33,6 @@ std::filesystem::path FreshOverlay() {
            ("quorvel-account-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
 }
 
-ui::Vec2 Center(const ui::Element& element) {
-    const ui::Rect bound = element.WorldBound();
-    return {bound.x + bound.width / 2, bound.y + bound.height / 2};
-}
-
 }  // namespace
 
 testserver::AccountBackend::Settings AccountLoopback::BackendSettings() {
@@ -148,6 +143,11 @@ int AccountLoopback::Requests(std::string_view method, std::string_view route) c
         }
     }
     return count;
+}
+
+ui::Vec2 Center(const ui::Element& element) {
+    const ui::Rect bound = element.WorldBound();
+    return {bound.x + bound.width / 2, bound.y + bound.height / 2};
 }
 
 ui::Element& AccountLoopback::Surface() {

@@ -37,6 +37,17 @@ protected:
         return label ? label->Text() : std::string();
     }
 
+    // Registers the standard account through the form and waits for the verification page's request to end.
+    bool RegisterByTheForm() {
+        Fill("Email", Email);
+        Press("Create account");
+        Fill("Username", Username);
+        Fill("Password", Password);
+        Fill("Confirm password", Password);
+        Press("Send verification code");
+        return Idle();
+    }
+
     void SignIn(const std::string& email, const std::string& password, bool remember = false) {
         Fill("Email", email);
         Fill("Password", password);
@@ -75,13 +86,7 @@ TEST_F(AccountScreenTest, AWrongPasswordShowsTheRefusalAndLeavesThePageUsable) {
 }
 
 TEST_F(AccountScreenTest, AnUnverifiedAccountCannotSignIn) {
-    Fill("Email", Email);
-    Press("Create account");
-    Fill("Username", Username);
-    Fill("Password", Password);
-    Fill("Confirm password", Password);
-    Press("Send verification code");
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(RegisterByTheForm());
     Press("Change email");
     Press("Back to sign in");
     SignIn(Email, Password);
@@ -126,13 +131,7 @@ TEST_F(AccountScreenTest, RegistrationVerifiesWithTheMailedCodeAndSignsIn) {
 }
 
 TEST_F(AccountScreenTest, ResendRequestsANewCodeAndAWrongCodeIsRefused) {
-    Fill("Email", Email);
-    Press("Create account");
-    Fill("Username", Username);
-    Fill("Password", Password);
-    Fill("Confirm password", Password);
-    Press("Send verification code");
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(RegisterByTheForm());
 
     backendClock.Advance(31);  // the stand-in mails at most one code per 30 s
     Press("Send a new code");
@@ -150,13 +149,7 @@ TEST_F(AccountScreenTest, ResendRequestsANewCodeAndAWrongCodeIsRefused) {
 }
 
 TEST_F(AccountScreenTest, ChangeEmailReturnsToRegistrationWithTheNameKept) {
-    Fill("Email", Email);
-    Press("Create account");
-    Fill("Username", Username);
-    Fill("Password", Password);
-    Fill("Confirm password", Password);
-    Press("Send verification code");
-    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(RegisterByTheForm());
     Press("Change email");
     EXPECT_EQ(WindowTitle(), "Create account");
     EXPECT_EQ(FieldLabelled("Username").Value(), Username);

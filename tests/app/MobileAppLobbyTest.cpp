@@ -150,8 +150,7 @@ TEST_F(MobileAppLobbyTest, APreviewPressMovedLessThanTenPixelsIsATapAndFartherAD
         target->Style().SetHeight(200);
         Surface().Add(target);
         panel.Update(Headless().Runner().GetTime());
-        const ui::Rect bounds = target->WorldBound();
-        const ui::Vec2 press{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+        const ui::Vec2 press = Center(*target);
         const ui::Vec2 from = panel.PanelToScreen(press);
         const ui::Vec2 to = panel.PanelToScreen({press.x + c.moved.x, press.y + c.moved.y});
         Headless().Runner().Inject([&panel, from, to, button = c.button] {
