@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace quorvel {
 
@@ -22,12 +23,18 @@ struct ComponentHooks;
 class Component {
 public:
     Component() = default;
-    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
     SceneObject& Object() const { return *object_; }
     Engine& GetEngine() const;
+
+    // A copy for SceneObject::Clone, not yet attached; null (the default) leaves the component out of clones.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+    // Late steps run in ascending order of this value and, within one value, in creation order. The
+    // application fixes the order of passes that read each other's results (the world before the HUD).
+    int LateUpdateOrder() const { return lateUpdateOrder_; }
+    void SetLateUpdateOrder(int order) { lateUpdateOrder_ = order; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -37,6 +44,9 @@ public:
     std::int64_t MillisecondsSinceActivation() const;
 
 protected:
+    // Copies (for Clone) start unattached and not created; only the enabled flag and the late order carry over.
+    Component(const Component& other) : enabled_(other.enabled_), lateUpdateOrder_(other.lateUpdateOrder_) {}
+
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -59,6 +69,7 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     double activatedAt_ = 0;
+    int lateUpdateOrder_ = 0;
 };
 
 }  // namespace quorvel

@@ -8,6 +8,9 @@
 #include <unordered_set>
 
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/PhysicsScene.h"
+#include "platform/scene/Scene.h"
 
 namespace quorvel {
 namespace {
@@ -64,7 +67,15 @@ struct ComponentHooks {
     static void Focus(Component& c, bool focused) { c.OnFocus(focused); }
 };
 
-Engine::Engine(const Clock& clock) : time_(clock), mainLoop_(clock) {}
+Engine::Engine(const Clock& clock)
+    : time_(clock),
+      mainLoop_(clock),
+      scene_(std::make_unique<scene::Scene>()),
+      random_(std::make_unique<SeededRandom>()) {}
+
+void Engine::SetRandom(std::unique_ptr<Random> random) {
+    if (random) random_ = std::move(random);
+}
 
 Engine::~Engine() {
     Shutdown();
@@ -166,6 +177,8 @@ void Engine::RunFrame() {
     RunPhase(FramePhase::UiInput);
     mainLoop_.Poll();
     RunPhase(FramePhase::MainLoop);
+    // Casts made during the steps see the colliders where the previous frame left them.
+    scene_->Physics().SyncTransforms();
     ForEachRunning([](Component& c) {
         if (c.started_) return;
         c.started_ = true;

@@ -17,6 +17,11 @@
 
 namespace quorvel {
 
+class Random;
+namespace scene {
+class Scene;
+}
+
 // The phases of a frame that belong to other layers; the engine runs them in this order around its own
 // component steps:
 //   PlatformEvents → UiInput → MainLoop → (per-frame steps) → (late per-frame steps) → UiLayout → Render → Present
@@ -48,6 +53,11 @@ public:
     const Device& GetDevice() const { return device_; }
     // Nothing mounted at first: the runtime mounts the built-in folder, the overlay and later content packs.
     Assets& GetAssets() { return assets_; }
+    // The 3D scene's shared state: cameras, renderers, global shader values and the collision world.
+    scene::Scene& GetScene() { return *scene_; }
+    // A seeded source at first; tests put in their own.
+    Random& GetRandom() { return *random_; }
+    void SetRandom(std::unique_ptr<Random> random);
 
     // A new active root object, or a child of `parent`.
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -104,6 +114,8 @@ private:
     MainLoop mainLoop_;
     Device device_;
     Assets assets_;
+    std::unique_ptr<scene::Scene> scene_;
+    std::unique_ptr<Random> random_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // Created, not yet destroyed components in creation order; slots of destroyed ones are cleared, then compacted.
     std::vector<Component*> live_;

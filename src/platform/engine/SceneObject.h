@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,8 +24,10 @@ public:
     Engine& GetEngine() const { return engine_; }
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+    // 0..31; ray casts and cameras select layers by the mask bit 1 << layer.
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
+    void SetLayerRecursively(int layer);
 
     bool ActiveSelf() const { return active_; }
     // Active itself and every ancestor active.
@@ -39,6 +42,15 @@ public:
     const std::vector<SceneObject*>& Children() const { return children_; }
     // Keeps the local transform (the world placement follows the new parent). Refuses a cycle.
     void SetParent(SceneObject* parent);
+    // The direct child of that name, or null. A path "a/b/c" descends one level per name.
+    SceneObject* FindChild(std::string_view path) const;
+    // The first object of that name in this subtree (itself excluded), depth first, or null.
+    SceneObject* FindDescendant(std::string_view name) const;
+    // True for this object itself and for every object below it.
+    bool IsDescendantOf(const SceneObject& ancestor) const;
+    // A copy of this subtree under `parent` (null: a root): names, layers, active flags, local transforms and
+    // every component whose Clone gives a copy. The copies come alive as the new subtree's activity says.
+    SceneObject& Clone(SceneObject* parent) const;
 
     // Constructs T in place; when this object is active in the hierarchy, T is created (and enabled) at once.
     template <class T, class... Args>

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/engine/SceneObject.h"
+#include "platform/scene/SceneMath.h"
 
 namespace quorvel {
 
@@ -21,6 +22,10 @@ void Transform::SetLocalScale(const glm::vec3& scale) {
     Invalidate();
 }
 
+glm::vec3 Transform::LocalEulerAngles() const { return scene::EulerAngles(rotation_); }
+
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(scene::EulerRotation(degrees)); }
+
 glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(glm::translate(glm::mat4(1), position_) * glm::mat4_cast(rotation_), scale_);
 }
@@ -30,9 +35,67 @@ const glm::mat4& Transform::WorldMatrix() const {
         const SceneObject* parent = owner_.Parent();
         world_ = parent ? parent->GetTransform().WorldMatrix() * LocalMatrix() : LocalMatrix();
         stale_ = false;
+        inverseStale_ = true;
     }
     return world_;
 }
+
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+    const glm::mat4& world = WorldMatrix();
+    if (inverseStale_) {
+        worldInverse_ = glm::inverse(world);
+        inverseStale_ = false;
+    }
+    return worldInverse_;
+}
+
+glm::quat Transform::WorldRotation() const {
+    glm::quat rotation = rotation_;
+    for (const SceneObject* parent = owner_.Parent(); parent; parent = parent->Parent()) {
+        rotation = parent->GetTransform().rotation_ * rotation;
+    }
+    return rotation;
+}
+
+glm::vec3 Transform::LossyScale() const {
+    glm::vec3 scale = scale_;
+    for (const SceneObject* parent = owner_.Parent(); parent; parent = parent->Parent()) {
+        scale *= parent->GetTransform().scale_;
+    }
+    return scale;
+}
+
+void Transform::SetWorldPosition(const glm::vec3& position) {
+    const SceneObject* parent = owner_.Parent();
+    SetLocalPosition(parent ? parent->GetTransform().InverseTransformPoint(position) : position);
+}
+
+void Transform::SetWorldRotation(const glm::quat& rotation) {
+    const SceneObject* parent = owner_.Parent();
+    SetLocalRotation(parent ? glm::inverse(parent->GetTransform().WorldRotation()) * rotation : rotation);
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1));
+}
+
+glm::vec3 Transform::TransformVector(const glm::vec3& local) const {
+    return glm::vec3(WorldMatrix() * glm::vec4(local, 0));
+}
+
+glm::vec3 Transform::InverseTransformVector(const glm::vec3& world) const {
+    return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 0));
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return WorldRotation() * local; }
+
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
+    return glm::inverse(WorldRotation()) * world;
+}
+
+glm::vec3 Transform::Forward() const { return WorldRotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const { return WorldRotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::Up() const { return WorldRotation() * glm::vec3(0, 1, 0); }
 
 void Transform::Invalidate() {
     // A stale transform's descendants are stale too (they read it when refreshed), so the walk can stop there.
