@@ -8,10 +8,13 @@
 #include <glm/vec3.hpp>
 
 namespace quorvel {
+class Engine;
 class SceneObject;
 }
 
 namespace quorvel::scene {
+
+class ComponentRegistry;
 
 // A model read from glTF 2.0 binary (.glb): its node hierarchy with meshes, materials (one of our shaders by name,
 // base colour, base texture), layers, collider flags and authored components from node extras (the schema is in
@@ -26,7 +29,8 @@ public:
 
     const std::string& Name() const;
     // A new subtree under `parent` placed by the given local values (a scale of (−1, 1, 1) mirrors it). Authored
-    // components of unregistered types are skipped with a warning. The collision world is not synced here.
+    // components of unregistered types are skipped with a warning; a factory's failure destroys the new subtree
+    // and is passed on. The collision world is not synced here.
     SceneObject& Instantiate(SceneObject& parent, const glm::vec3& position, const glm::quat& rotation,
                              const glm::vec3& scale) const;
 
@@ -35,6 +39,8 @@ public:
     ~Model();
 
 private:
+    void InstantiateNodes(Engine& engine, SceneObject& root, const ComponentRegistry& registry) const;
+
     std::unique_ptr<Data> data_;
 };
 
