@@ -1,0 +1,548 @@
+#include "mapgen/MapGenerator.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_NO_EXTERNAL_IMAGE
+#define TINYGLTF_NO_FS
+#include <tiny_gltf.h>
+
+// Coordinates: the generator works in the scene's world space as a map stands there (model instantiated with scale
+// (−1, 1, 1)). That space is also the file's glTF space, because the loader's import mirror and the instance's
+// mirror cancel: cell (x, y) has its centre at X = −(x + 0.5) × 0.5, Z = (y + 0.5) × 0.5.
+namespace quorvel::mapgen {
+namespace {
+
+constexpr float CellSize = 0.5f;
+// Ground vertices every two cells: heights are smooth enough, and the files stay small.
+constexpr float VertexSpacing = 1.0f;
+constexpr int GroundLayer = 8;
+const glm::vec3 LightDirection = glm::normalize(glm::vec3(0.35f, 0.85f, -0.4f));
+
+glm::vec2 CellCenter(float x, float y) { return {-(x + 0.5f) * CellSize, (y + 0.5f) * CellSize}; }
+
+// Deterministic everywhere: only the engine's raw outputs are used, never a library distribution.
+class Draws {
+public:
+    explicit Draws(std::uint32_t seed) : engine_(seed) {}
+    float Next() { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
+    float Range(float min, float max) { return min + Next() * (max - min); }
+
+private:
+    std::mt19937 engine_;
+};
+
+struct Obstacle {
+    glm::vec2 center;       // world X, Z
+    glm::vec2 halfSize;     // a rectangle's half extents, or (radius, 0) for a circle
+    bool round = true;
+
+    bool Covers(glm::vec2 point, float margin) const {
+        const glm::vec2 d = glm::abs(point - center);
+        if (round) return glm::dot(point - center, point - center) <= (halfSize.x + margin) * (halfSize.x + margin);
+        return d.x <= halfSize.x + margin && d.y <= halfSize.y + margin;
+    }
+};
+
+// Flat-shaded geometry with baked light in the vertex colours.
+class MeshBuilder {
+public:
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec4> colors;
+    std::vector<std::uint32_t> indices;
+
+    static glm::vec4 Lit(const glm::vec3& color, const glm::vec3& normal) {
+        const float light = 0.58f + 0.42f * std::max(0.0f, glm::dot(normal, LightDirection));
+        return {glm::min(color * light, glm::vec3(1)), 1};
+    }
+
+    // A convex polygon; its winding is chosen so the face looks away from `inside` (glTF's counter-clockwise
+    // front, by the right-hand rule).
+    void Face(std::vector<glm::vec3> points, const glm::vec3& inside, const glm::vec3& color) {
+        glm::vec3 normal = glm::cross(points[1] - points[0], points[2] - points[0]);
+        glm::vec3 centre(0);
+        for (const auto& p : points) centre += p;
+        centre /= static_cast<float>(points.size());
+        if (glm::dot(normal, centre - inside) < 0) {
+            std::reverse(points.begin(), points.end());
+            normal = -normal;
+        }
+        normal = glm::normalize(normal);
+        const auto first = static_cast<std::uint32_t>(positions.size());
+        for (const auto& p : points) {
+            positions.push_back(p);
+            colors.push_back(Lit(color, normal));
+        }
+        for (std::uint32_t i = 1; i + 1 < points.size(); ++i) indices.insert(indices.end(), {first, first + i, first + i + 1});
+    }
+
+    void Box(const glm::vec3& min, const glm::vec3& max, const glm::vec3& color) {
+        const glm::vec3 c = (min + max) * 0.5f;
+        auto corner = [&](int i) { return glm::vec3(i & 1 ? max.x : min.x, i & 2 ? max.y : min.y, i & 4 ? max.z : min.z); };
+        constexpr std::array<std::array<int, 4>, 6> faces{{{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}}};
+        for (const auto& f : faces) Face({corner(f[0]), corner(f[1]), corner(f[2]), corner(f[3])}, c, color);
+    }
+
+    // A pyramid over a regular polygon: tree crowns, roofs of round things.
+    void Cone(const glm::vec3& base, float radius, float height, int sides, float turn, const glm::vec3& color) {
+        const glm::vec3 apex = base + glm::vec3(0, height, 0);
+        const glm::vec3 inside = base + glm::vec3(0, height * 0.3f, 0);
+        std::vector<glm::vec3> ring;
+        for (int i = 0; i < sides; ++i) {
+            const float a = turn + 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
+            ring.push_back(base + glm::vec3(std::cos(a) * radius, 0, std::sin(a) * radius));
+        }
+        for (int i = 0; i < sides; ++i) Face({ring[i], ring[(i + 1) % sides], apex}, inside, color);
+        Face(ring, inside, color * 0.6f);
+    }
+
+    // A ring wall (the well): `sides` boxes around a circle.
+    void Ring(const glm::vec3& base, float radius, float thickness, float height, int sides, const glm::vec3& color) {
+        for (int i = 0; i < sides; ++i) {
+            const float a0 = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
+            const float a1 = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(sides);
+            auto at = [&](float a, float r, float y) { return base + glm::vec3(std::cos(a) * r, y, std::sin(a) * r); };
+            const float inner = radius - thickness;
+            const glm::vec3 mid = at((a0 + a1) * 0.5f, radius - thickness * 0.5f, height * 0.5f);
+            Face({at(a0, radius, 0), at(a1, radius, 0), at(a1, radius, height), at(a0, radius, height)}, mid, color);
+            Face({at(a0, inner, 0), at(a1, inner, 0), at(a1, inner, height), at(a0, inner, height)}, mid, color * 0.8f);
+            Face({at(a0, inner, height), at(a1, inner, height), at(a1, radius, height), at(a0, radius, height)}, mid, color * 1.1f);
+        }
+    }
+
+    // A house: walls, a gabled roof along X, a door on the +Z or −Z side facing `doorSide`.
+    void House(const glm::vec2& centre, float ground, glm::vec2 half, float wallHeight, float doorSide,
+               const glm::vec3& wall, const glm::vec3& roof) {
+        const glm::vec3 min(centre.x - half.x, ground - 0.2f, centre.y - half.y);
+        const glm::vec3 max(centre.x + half.x, ground + wallHeight, centre.y + half.y);
+        Box(min, max, wall);
+        const float eaves = 0.25f;
+        const float ridge = wallHeight + half.y * 0.9f;
+        const glm::vec3 inside(centre.x, ground + wallHeight + 0.2f, centre.y);
+        const glm::vec3 a(min.x - eaves, max.y, min.z - eaves), b(max.x + eaves, max.y, min.z - eaves);
+        const glm::vec3 c(max.x + eaves, max.y, max.z + eaves), d(min.x - eaves, max.y, max.z + eaves);
+        const glm::vec3 r0(min.x - eaves, ground + ridge, centre.y), r1(max.x + eaves, ground + ridge, centre.y);
+        Face({a, b, r1, r0}, inside, roof);
+        Face({d, c, r1, r0}, inside, roof * 0.85f);
+        Face({a, d, r0}, inside, wall * 0.9f);
+        Face({b, c, r1}, inside, wall * 0.9f);
+        // The door is a dark slab just proud of the wall.
+        const float z = doorSide > 0 ? max.z + 0.02f : min.z - 0.06f;
+        Box({centre.x - 0.3f, ground, z}, {centre.x + 0.3f, ground + 1.1f, z + 0.04f}, {0.28f, 0.18f, 0.1f});
+    }
+};
+
+struct Blueprint {
+    std::int32_t id;
+    std::string name;
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t spawnX;
+    std::int32_t spawnY;
+    std::array<std::uint8_t, 3> background;
+    std::array<float, 3> horizontal;
+    std::array<float, 3> vertical;
+    std::function<float(glm::vec2)> surface;
+    std::function<glm::vec3(glm::vec2, float)> groundColor;
+    float waterLevel;  // below every point when there is no water
+    std::vector<Obstacle> obstacles;
+    MeshBuilder scenery;
+};
+
+// Ground heights on the vertex lattice, the single source of both the mesh and GroundHeight.
+class Heightfield {
+public:
+    explicit Heightfield(const Blueprint& map)
+        : columns_(static_cast<int>(std::ceil(map.width * CellSize / VertexSpacing)) + 1),
+          rows_(static_cast<int>(std::ceil(map.height * CellSize / VertexSpacing)) + 1) {
+        heights_.resize(static_cast<std::size_t>(columns_ * rows_));
+        for (int j = 0; j < rows_; ++j) {
+            for (int i = 0; i < columns_; ++i) heights_[Index(i, j)] = map.surface(Vertex(i, j));
+        }
+    }
+
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+    static glm::vec2 Vertex(int i, int j) { return {-static_cast<float>(i) * VertexSpacing, static_cast<float>(j) * VertexSpacing}; }
+    float At(int i, int j) const { return heights_[Index(i, j)]; }
+
+    // Quads split along the diagonal from (i, j) to (i + 1, j + 1), as the mesh's triangles are.
+    float Height(glm::vec2 point) const {
+        const float u = -point.x / VertexSpacing;
+        const float v = point.y / VertexSpacing;
+        if (u < 0 || v < 0 || u > static_cast<float>(columns_ - 1) || v > static_cast<float>(rows_ - 1)) return 0;
+        const int i = std::min(static_cast<int>(u), columns_ - 2);
+        const int j = std::min(static_cast<int>(v), rows_ - 2);
+        const float fu = u - static_cast<float>(i);
+        const float fv = v - static_cast<float>(j);
+        const float a = At(i, j), b = At(i + 1, j), c = At(i, j + 1), d = At(i + 1, j + 1);
+        return fu >= fv ? a + fu * (b - a) + fv * (d - b) : a + fv * (c - a) + fu * (d - c);
+    }
+
+private:
+    std::size_t Index(int i, int j) const { return static_cast<std::size_t>(j * columns_ + i); }
+
+    int columns_;
+    int rows_;
+    std::vector<float> heights_;
+};
+
+float PathDistance(glm::vec2 point, const std::vector<glm::vec2>& path) {
+    float best = 1e9f;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        const glm::vec2 a = path[i], b = path[i + 1];
+        const float t = std::clamp(glm::dot(point - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+        best = std::min(best, glm::length(point - (a + (b - a) * t)));
+    }
+    return best;
+}
+
+glm::vec3 Varied(const glm::vec3& color, glm::vec2 point, float amount) {
+    const float n = std::sin(point.x * 1.7f + std::cos(point.y * 1.3f)) * std::cos(point.y * 2.1f - point.x * 0.4f);
+    return glm::clamp(color * (1.0f + amount * n), glm::vec3(0), glm::vec3(1));
+}
+
+void AddTree(Blueprint& map, const Heightfield& ground, glm::vec2 at, Draws& draws) {
+    const float y = ground.Height(at);
+    const float size = draws.Range(0.8f, 1.25f);
+    map.scenery.Box({at.x - 0.12f, y - 0.1f, at.y - 0.12f}, {at.x + 0.12f, y + 0.9f * size, at.y + 0.12f}, {0.42f, 0.29f, 0.17f});
+    const glm::vec3 leaves = Varied({0.2f, 0.48f, 0.22f}, at, 0.25f);
+    map.scenery.Cone({at.x, y + 0.6f * size, at.y}, 0.75f * size, 1.3f * size, 7, draws.Range(0, 1), leaves);
+    map.scenery.Cone({at.x, y + 1.25f * size, at.y}, 0.55f * size, 1.0f * size, 7, draws.Range(0, 1), leaves * 1.12f);
+    map.obstacles.push_back({at, {0.35f, 0}, true});
+}
+
+void AddRock(Blueprint& map, const Heightfield& ground, glm::vec2 at, Draws& draws) {
+    const float y = ground.Height(at);
+    const float r = draws.Range(0.25f, 0.5f);
+    map.scenery.Cone({at.x, y - 0.15f, at.y}, r, r * draws.Range(0.9f, 1.4f), 5, draws.Range(0, 1), Varied({0.55f, 0.55f, 0.58f}, at, 0.15f));
+    map.obstacles.push_back({at, {r * 0.8f, 0}, true});
+}
+
+Blueprint Field() {
+    Blueprint map{1, "Greenhill Field", 96, 96, 48, 52, {150, 186, 204}, {0, 60, 60}, {40, 8, 14}, {}, {}, 0.05f, {}, {}};
+    const glm::vec2 pond = CellCenter(70, 24);
+    const std::vector<glm::vec2> path{CellCenter(2, 60), CellCenter(30, 56), CellCenter(48, 52), CellCenter(66, 60),
+                                      CellCenter(94, 70)};
+    const std::vector<glm::vec2> track{CellCenter(48, 52), CellCenter(44, 30), CellCenter(40, 2)};
+    map.surface = [=](glm::vec2 p) {
+        // Rolling ground that stays above the water everywhere but in the pond.
+        float h = 0.9f + 0.5f * std::sin(p.x * 0.23f) * std::cos(p.y * 0.19f) + 0.3f * std::sin((p.x - p.y) * 0.11f);
+        // A hill in the south-west, the pond's hollow in the north-east.
+        const glm::vec2 hill = CellCenter(22, 80);
+        h += 1.4f * std::exp(-glm::dot(p - hill, p - hill) / 60.0f);
+        h -= 2.0f * std::exp(-glm::dot(p - pond, p - pond) / 10.0f);
+        return h;
+    };
+    map.groundColor = [=](glm::vec2 p, float h) {
+        const float road = std::min(PathDistance(p, path), PathDistance(p, track));
+        if (h < map.waterLevel + 0.08f) return glm::vec3(0.76f, 0.7f, 0.5f);
+        if (road < 0.7f) return Varied({0.58f, 0.45f, 0.3f}, p, 0.08f);
+        if (road < 1.0f) return Varied({0.45f, 0.5f, 0.28f}, p, 0.1f);
+        return Varied({0.33f + 0.05f * h, 0.56f + 0.04f * h, 0.27f}, p, 0.12f);
+    };
+    Heightfield ground(map);
+    Draws draws(0x51ed);
+    for (int placed = 0, tries = 0; placed < 46 && tries < 2000; ++tries) {
+        const glm::vec2 at = CellCenter(draws.Range(3, 93), draws.Range(3, 93));
+        const bool nearPath = std::min(PathDistance(at, path), PathDistance(at, track)) < 1.8f;
+        const bool nearSpawn = glm::length(at - CellCenter(48, 52)) < 4;
+        const bool wet = ground.Height(at) < map.waterLevel + 0.15f;
+        bool crowded = false;
+        for (const Obstacle& o : map.obstacles) crowded = crowded || glm::length(o.center - at) < 1.6f;
+        if (nearPath || nearSpawn || wet || crowded) continue;
+        if (placed % 3 == 2) {
+            AddRock(map, ground, at, draws);
+        } else {
+            AddTree(map, ground, at, draws);
+        }
+        ++placed;
+    }
+    // The pond's water surface.
+    const float r = 2.6f;
+    map.scenery.Face({{pond.x - r, map.waterLevel, pond.y - r}, {pond.x + r, map.waterLevel, pond.y - r},
+                      {pond.x + r, map.waterLevel, pond.y + r}, {pond.x - r, map.waterLevel, pond.y + r}},
+                     {pond.x, map.waterLevel - 1, pond.y}, {0.25f, 0.45f, 0.62f});
+    return map;
+}
+
+Blueprint Village() {
+    Blueprint map{2, "Village Square", 48, 48, 24, 30, {176, 166, 146}, {0, 45, 45}, {42, 8, 12}, {}, {}, -10.0f, {}, {}};
+    const glm::vec2 square = CellCenter(24, 24);
+    map.surface = [=](glm::vec2 p) {
+        // Flat in the square, a slight rise towards the edges.
+        const float d = glm::length(p - square);
+        return d < 6 ? 0.0f : 0.04f * (d - 6) * (d - 6) * 0.1f + 0.05f * std::sin(p.x * 0.7f) * std::sin(p.y * 0.5f);
+    };
+    map.groundColor = [=](glm::vec2 p, float) {
+        const glm::vec2 d = glm::abs(p - square);
+        if (d.x < 5.2f && d.y < 5.2f) {
+            // Paving stones in a checker of two greys.
+            const bool odd = (static_cast<int>(std::floor(p.x)) + static_cast<int>(std::floor(p.y))) & 1;
+            return odd ? glm::vec3(0.62f, 0.6f, 0.56f) : glm::vec3(0.55f, 0.53f, 0.5f);
+        }
+        if (d.x < 1.2f || d.y < 1.2f) return Varied({0.6f, 0.48f, 0.33f}, p, 0.06f);
+        return Varied({0.38f, 0.55f, 0.3f}, p, 0.1f);
+    };
+    Heightfield ground(map);
+    Draws draws(0x7a11);
+    // Four houses around the square, doors towards it.
+    struct HouseSpot {
+        float x, y, halfX, halfY, door;
+        glm::vec3 roof;
+    };
+    const HouseSpot houses[] = {{12, 12, 2.0f, 1.4f, 1, {0.66f, 0.26f, 0.2f}},
+                                {36, 12, 1.8f, 1.3f, 1, {0.3f, 0.36f, 0.55f}},
+                                {12, 37, 2.1f, 1.5f, -1, {0.56f, 0.32f, 0.22f}},
+                                {37, 37, 1.7f, 1.3f, -1, {0.62f, 0.28f, 0.24f}}};
+    for (const HouseSpot& h : houses) {
+        const glm::vec2 at = CellCenter(h.x, h.y);
+        map.scenery.House(at, ground.Height(at), {h.halfX, h.halfY}, 1.6f, h.door, {0.86f, 0.8f, 0.66f}, h.roof);
+        map.obstacles.push_back({at, {h.halfX + 0.1f, h.halfY + 0.1f}, false});
+    }
+    // The well in the middle.
+    map.scenery.Ring({square.x, 0, square.y}, 0.8f, 0.22f, 0.6f, 10, {0.6f, 0.58f, 0.55f});
+    map.scenery.Box({square.x - 0.85f, 0.6f, square.y - 0.05f}, {square.x + 0.85f, 0.7f, square.y + 0.05f}, {0.4f, 0.28f, 0.16f});
+    map.obstacles.push_back({square, {0.9f, 0}, true});
+    // Fences along the north and south edges, with gaps for the roads.
+    for (float x = 3; x < 45; x += 2) {
+        if (std::abs(x - 24) < 3) continue;
+        for (float y : {3.0f, 44.0f}) {
+            const glm::vec2 at = CellCenter(x, y);
+            const float g = ground.Height(at);
+            map.scenery.Box({at.x - 0.5f, g + 0.3f, at.y - 0.04f}, {at.x + 0.5f, g + 0.38f, at.y + 0.04f}, {0.5f, 0.36f, 0.2f});
+            map.scenery.Box({at.x - 0.06f, g - 0.1f, at.y - 0.06f}, {at.x + 0.06f, g + 0.5f, at.y + 0.06f}, {0.45f, 0.32f, 0.18f});
+            map.obstacles.push_back({at, {0.5f, 0.1f}, false});
+        }
+    }
+    const glm::vec2 trees[] = {CellCenter(5, 24), CellCenter(43, 24), CellCenter(20, 6), CellCenter(29, 42)};
+    for (const glm::vec2& at : trees) AddTree(map, ground, at, draws);
+    return map;
+}
+
+Blueprint MakeBlueprint(std::int32_t id) {
+    switch (id) {
+        case 1:
+            return Field();
+        case 2:
+            return Village();
+        default:
+            throw std::invalid_argument("no map " + std::to_string(id));
+    }
+}
+
+MeshBuilder GroundMesh(const Blueprint& map, const Heightfield& ground) {
+    MeshBuilder mesh;
+    auto height = [&](int i, int j) { return ground.At(std::clamp(i, 0, ground.Columns() - 1), std::clamp(j, 0, ground.Rows() - 1)); };
+    for (int j = 0; j < ground.Rows(); ++j) {
+        for (int i = 0; i < ground.Columns(); ++i) {
+            const glm::vec2 p = Heightfield::Vertex(i, j);
+            const float h = ground.At(i, j);
+            // Central differences; X falls as i grows.
+            const float dx = (height(i - 1, j) - height(i + 1, j)) / (2 * VertexSpacing);
+            const float dz = (height(i, j + 1) - height(i, j - 1)) / (2 * VertexSpacing);
+            const glm::vec3 normal = glm::normalize(glm::vec3(-dx, 1, -dz));
+            mesh.positions.emplace_back(p.x, h, p.y);
+            mesh.colors.push_back(MeshBuilder::Lit(map.groundColor(p, h), normal));
+        }
+    }
+    const auto columns = static_cast<std::uint32_t>(ground.Columns());
+    for (std::uint32_t j = 0; j + 1 < static_cast<std::uint32_t>(ground.Rows()); ++j) {
+        for (std::uint32_t i = 0; i + 1 < columns; ++i) {
+            const std::uint32_t a = j * columns + i, b = a + 1, c = a + columns, d = c + 1;
+            // Both triangles face +Y by the right-hand rule and share the diagonal a–d.
+            mesh.indices.insert(mesh.indices.end(), {a, b, d, a, d, c});
+        }
+    }
+    return mesh;
+}
+
+std::string Grid(const Blueprint& map, const Heightfield& ground) {
+    std::string grid(4 + static_cast<std::size_t>(map.width * map.height), '\0');
+    grid[0] = static_cast<char>(map.width & 0xff);
+    grid[1] = static_cast<char>(map.width >> 8);
+    grid[2] = static_cast<char>(map.height & 0xff);
+    grid[3] = static_cast<char>(map.height >> 8);
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = 0; x < map.width; ++x) {
+            const glm::vec2 c = CellCenter(static_cast<float>(x), static_cast<float>(y));
+            const float h = ground.Height(c);
+            float steepest = 0;
+            for (glm::vec2 corner : {glm::vec2(-0.25f, -0.25f), glm::vec2(0.25f, -0.25f), glm::vec2(-0.25f, 0.25f), glm::vec2(0.25f, 0.25f)}) {
+                steepest = std::max(steepest, std::abs(ground.Height(c + corner) - h));
+            }
+            bool blocked = x == 0 || y == 0 || x == map.width - 1 || y == map.height - 1;
+            blocked = blocked || h < map.waterLevel + 0.05f || steepest > 0.25f;
+            for (const Obstacle& o : map.obstacles) blocked = blocked || o.Covers(c, 0.15f);
+            if (blocked) grid[4 + static_cast<std::size_t>(x + y * map.width)] = 1;
+        }
+    }
+    return grid;
+}
+
+// Appends a buffer view with its accessor and returns the accessor's index.
+int AddAccessor(tinygltf::Model& model, const void* data, std::size_t bytes, int componentType, int type,
+                std::size_t count, bool normalized = false) {
+    std::vector<unsigned char>& buffer = model.buffers[0].data;
+    while (buffer.size() % 4) buffer.push_back(0);
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = buffer.size();
+    view.byteLength = bytes;
+    const auto* begin = static_cast<const unsigned char*>(data);
+    buffer.insert(buffer.end(), begin, begin + bytes);
+    model.bufferViews.push_back(view);
+    tinygltf::Accessor accessor;
+    accessor.bufferView = static_cast<int>(model.bufferViews.size()) - 1;
+    accessor.componentType = componentType;
+    accessor.type = type;
+    accessor.count = count;
+    accessor.normalized = normalized;
+    model.accessors.push_back(accessor);
+    return static_cast<int>(model.accessors.size()) - 1;
+}
+
+int AddMesh(tinygltf::Model& model, const MeshBuilder& mesh, std::string name) {
+    std::vector<float> positions;
+    glm::vec3 min(1e9f), max(-1e9f);
+    for (const glm::vec3& p : mesh.positions) {
+        positions.insert(positions.end(), {p.x, p.y, p.z});
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    std::vector<std::uint8_t> colors;
+    for (const glm::vec4& c : mesh.colors) {
+        for (int k = 0; k < 4; ++k) colors.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255)));
+    }
+    tinygltf::Primitive primitive;
+    primitive.mode = TINYGLTF_MODE_TRIANGLES;
+    primitive.material = 0;
+    primitive.attributes["POSITION"] = AddAccessor(model, positions.data(), positions.size() * 4,
+                                                   TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, mesh.positions.size());
+    model.accessors.back().minValues = {min.x, min.y, min.z};
+    model.accessors.back().maxValues = {max.x, max.y, max.z};
+    primitive.attributes["COLOR_0"] = AddAccessor(model, colors.data(), colors.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                                                  TINYGLTF_TYPE_VEC4, mesh.colors.size(), true);
+    if (mesh.positions.size() <= 65535) {
+        std::vector<std::uint16_t> indices(mesh.indices.begin(), mesh.indices.end());
+        primitive.indices = AddAccessor(model, indices.data(), indices.size() * 2, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                                        TINYGLTF_TYPE_SCALAR, indices.size());
+    } else {
+        primitive.indices = AddAccessor(model, mesh.indices.data(), mesh.indices.size() * 4,
+                                        TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, mesh.indices.size());
+    }
+    tinygltf::Mesh gltfMesh;
+    gltfMesh.name = std::move(name);
+    gltfMesh.primitives.push_back(primitive);
+    model.meshes.push_back(gltfMesh);
+    return static_cast<int>(model.meshes.size()) - 1;
+}
+
+tinygltf::Value Numbers(std::initializer_list<double> values) {
+    tinygltf::Value::Array array;
+    for (double v : values) array.emplace_back(v);
+    return tinygltf::Value(std::move(array));
+}
+
+std::string Glb(const Blueprint& map, const MeshBuilder& groundMesh) {
+    tinygltf::Model model;
+    model.asset.version = "2.0";
+    model.asset.generator = "quorvel mapgen";
+    model.buffers.emplace_back();
+    tinygltf::Material surface;
+    surface.name = "Map Surface";
+    surface.pbrMetallicRoughness.baseColorFactor = {1, 1, 1, 1};
+    tinygltf::Value::Object materialExtras;
+    materialExtras["shader"] = tinygltf::Value(std::string("Quorvel/Map Surface"));
+    surface.extras = tinygltf::Value(std::move(materialExtras));
+    model.materials.push_back(surface);
+
+    tinygltf::Node root;
+    root.name = map.name;
+    tinygltf::Value::Object camera;
+    camera["type"] = tinygltf::Value(std::string("MobileMapCamera"));
+    camera["horizontal"] = Numbers({map.horizontal[0], map.horizontal[1], map.horizontal[2]});
+    camera["vertical"] = Numbers({map.vertical[0], map.vertical[1], map.vertical[2]});
+    tinygltf::Value::Object lighting;
+    lighting["type"] = tinygltf::Value(std::string("MobileMapLighting"));
+    lighting["fogColor"] = Numbers({static_cast<double>(map.background[0]), static_cast<double>(map.background[1]),
+                                  static_cast<double>(map.background[2]), 255});
+    lighting["fogRange"] = Numbers({34, 60, 0, 0});
+    tinygltf::Value::Object rootExtras;
+    rootExtras["components"] = tinygltf::Value(tinygltf::Value::Array{tinygltf::Value(std::move(camera)), tinygltf::Value(std::move(lighting))});
+    root.extras = tinygltf::Value(std::move(rootExtras));
+    root.children = {1, 2};
+
+    tinygltf::Node ground;
+    ground.name = "Ground";
+    ground.mesh = AddMesh(model, groundMesh, "Ground");
+    tinygltf::Value::Object groundExtras;
+    groundExtras["layer"] = tinygltf::Value(GroundLayer);
+    groundExtras["collider"] = tinygltf::Value(true);
+    ground.extras = tinygltf::Value(std::move(groundExtras));
+
+    tinygltf::Node scenery;
+    scenery.name = "Scenery";
+    scenery.mesh = AddMesh(model, map.scenery, "Scenery");
+
+    model.nodes = {root, ground, scenery};
+    tinygltf::Scene scene;
+    scene.name = map.name;
+    scene.nodes = {0};
+    model.scenes.push_back(scene);
+    model.defaultScene = 0;
+    model.buffers[0].data.resize((model.buffers[0].data.size() + 3) & ~std::size_t{3});
+
+    std::ostringstream out;
+    tinygltf::TinyGLTF writer;
+    if (!writer.WriteGltfSceneToStream(&model, out, false, true)) throw std::runtime_error("glTF writer failed");
+    return out.str();
+}
+
+}  // namespace
+
+std::vector<std::int32_t> MapIds() { return {1, 2}; }
+
+GeneratedMap GenerateMap(std::int32_t id) {
+    const Blueprint map = MakeBlueprint(id);
+    const Heightfield ground(map);
+    GeneratedMap out;
+    out.id = map.id;
+    out.name = map.name;
+    out.width = map.width;
+    out.height = map.height;
+    out.spawnX = map.spawnX;
+    out.spawnY = map.spawnY;
+    out.glb = Glb(map, GroundMesh(map, ground));
+    out.grid = Grid(map, ground);
+    out.background.assign(map.background.begin(), map.background.end());
+    return out;
+}
+
+float GroundHeight(std::int32_t id, float worldX, float worldZ) {
+    // Building a blueprint places its scenery; tests ask for thousands of heights, so keep each map's lattice.
+    static std::mutex mutex;
+    static std::map<std::int32_t, Heightfield> grounds;
+    std::lock_guard lock(mutex);
+    auto found = grounds.find(id);
+    if (found == grounds.end()) found = grounds.emplace(id, Heightfield(MakeBlueprint(id))).first;
+    return found->second.Height({worldX, worldZ});
+}
+
+}  // namespace quorvel::mapgen

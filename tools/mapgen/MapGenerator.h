@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvel::mapgen {
+
+// One generated map: the files the client and the stand-in read, under "Quorvel/Maps/".
+struct GeneratedMap {
+    std::int32_t id = 0;
+    std::string name;
+    std::int32_t width = 0;   // cells
+    std::int32_t height = 0;  // cells
+    std::int32_t spawnX = 0;  // a walkable cell in the open, where players arrive
+    std::int32_t spawnY = 0;
+    std::string glb;          // "{id}.glb"
+    std::string grid;         // "{id}.grid.bytes"
+    std::string background;   // "{id}.background.bytes": red, green, blue
+};
+
+// The ids of every map we make, in order.
+std::vector<std::int32_t> MapIds();
+
+// The map's files, the same bytes on every run and machine. Throws std::invalid_argument for an unknown id.
+GeneratedMap GenerateMap(std::int32_t id);
+
+// The ground's height at a world point of the map as it stands in the scene (the model instantiated with scale
+// (−1, 1, 1)), exactly as the ground mesh interpolates it; 0 outside the map.
+float GroundHeight(std::int32_t id, float worldX, float worldZ);
+
+}  // namespace quorvel::mapgen

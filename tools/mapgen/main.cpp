@@ -1,0 +1,28 @@
+// Writes the built-in maps into a resources folder: Quorvel/Maps/{id}.glb, {id}.grid.bytes, {id}.background.bytes.
+// Run by hand when the maps change (`mapgen resources`); a test checks the committed files match.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "mapgen/MapGenerator.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: mapgen RESOURCES_FOLDER\n";
+        return 2;
+    }
+    const std::filesystem::path folder = std::filesystem::path(argv[1]) / "Quorvel" / "Maps";
+    std::filesystem::create_directories(folder);
+    for (std::int32_t id : quorvel::mapgen::MapIds()) {
+        const auto map = quorvel::mapgen::GenerateMap(id);
+        auto write = [&](const std::string& name, const std::string& bytes) {
+            std::ofstream(folder / name, std::ios::binary) << bytes;
+        };
+        write(std::to_string(id) + ".glb", map.glb);
+        write(std::to_string(id) + ".grid.bytes", map.grid);
+        write(std::to_string(id) + ".background.bytes", map.background);
+        std::cout << "map " << id << " (" << map.name << "): " << map.glb.size() << " bytes of model, " << map.width
+                  << " x " << map.height << " cells\n";
+    }
+    return 0;
+}
