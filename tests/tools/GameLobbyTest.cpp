@@ -10,6 +10,7 @@
 #include "net/GameConnection.h"
 #include "net/GameProtocolLogin.h"
 #include "net/LauncherApiLoopback.h"
+#include "platform/core/Text.h"
 
 namespace quorvel::testserver {
 namespace {
@@ -149,6 +150,43 @@ TEST_F(GameLobbyTest, RefusesBadNamesFullSlotsAndBadChoices) {
                 "clist_end")
             .size(),
         4u);
+}
+
+TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
+    Join();
+    Command("Char_NEW Aldric 1 1 0 9", "clist_end");
+    EXPECT_TRUE(Run(connection_->Send("game_start")));  // nothing selected yet: only recorded
+    Command("select 1", "OK");
+    const std::int32_t player = lobby.PlayerId(account_.id, 1);
+    GameWorld& world = lobby.World();
+    const auto map = mapgen::GenerateMap(GameWorld::EntryMap);
+    const Packets entry = Command("game_start", "in");
+    ASSERT_GE(entry.size(), 6u);
+    EXPECT_EQ(entry[0], Text::Format("c_info Aldric - -1 -1 - {0} 0 1 0 9 0 0 0 0 0", player));
+    EXPECT_EQ(entry[1], Text::Format("at {0} 1 {1} {2} 2 0 0 0 0", player, map.spawnX, map.spawnY));
+    EXPECT_EQ(entry[2].substr(0, 6), "lev 1 ");
+    EXPECT_EQ(entry[3], "stat 100 100 60 60 0 0");
+    EXPECT_EQ(entry[4], Text::Format("cond 1 {0} 0 0 10", player));
+    EXPECT_EQ(entry[5].substr(0, 10), "in 1 Aldri");
+
+    // The rest of the burst places every other actor of the map, each on an open cell.
+    const auto actors = world.Actors(GameWorld::EntryMap);
+    Packets rest;
+    nettest::PollUntil(loop, [&] {
+        std::string packet;
+        while (connection_->TryRead(packet)) rest.push_back(packet);
+        return rest.size() + 1 >= actors.size();
+    });
+    ASSERT_EQ(rest.size() + 1, actors.size());
+    for (const WorldActor& actor : actors) {
+        EXPECT_TRUE(world.Walkable(actor.mapId, actor.x, actor.y)) << actor.id;
+        if (actor.type != 1) {
+            EXPECT_NE(std::find(rest.begin(), rest.end(), GameWorld::SpawnPacket(actor)), rest.end()) << actor.id;
+        }
+    }
+
+    Run(connection_->Leave());
+    ASSERT_TRUE(nettest::PollUntil(loop, [&] { return !world.Find(1, player); }));
 }
 
 TEST_F(GameLobbyTest, RefusesAnOpeningNoLoginIssued) {

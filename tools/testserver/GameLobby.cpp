@@ -13,7 +13,7 @@ namespace {
 
 // What a command is answered with.
 struct Reply {
-    enum class Kind { Nothing, List, Ok, Refusal } kind = Kind::Nothing;
+    enum class Kind { Nothing, List, Ok, Refusal, World } kind = Kind::Nothing;
     std::string refusal;
 };
 
@@ -72,6 +72,14 @@ struct GameLobby::State {
     std::vector<std::string> openings;
     std::set<WebSocketSession*> live;
     std::condition_variable liveChanged;
+    GameWorld world;
+    std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
+
+    std::int32_t PlayerIdOf(std::int32_t gameAccountId, std::int32_t slot) {
+        auto [at, added] = playerIds.try_emplace({gameAccountId, slot}, 0);
+        if (added) at->second = 1000 + static_cast<std::int32_t>(playerIds.size());
+        return at->second;
+    }
 
     bool NameInUse(const std::string& name) const {
         const std::string folded = FoldedAscii(name);
@@ -83,8 +91,9 @@ struct GameLobby::State {
         return false;
     }
 
-    // The reply to one command of a connection on `account`, under the lock.
-    Reply Answer(const IssuedSession& account, const std::string& packet) {
+    // The reply to one command of a connection on `account`, under the lock; `selected` is the slot the
+    // connection's last accepted "select" chose.
+    Reply Answer(const IssuedSession& account, const std::string& packet, std::optional<std::int32_t>& selected) {
         const auto fields = Text::SplitFields(packet);
         auto& slots = characters[account.gameAccountId];
         const std::string& header = fields[0];
@@ -114,7 +123,11 @@ struct GameLobby::State {
         if (header == "select" && fields.size() == 2) {
             const auto slot = InRange(fields[1], Slots);
             if (!slot || !slots.contains(*slot)) return Refuse(EmptySlot);
+            selected = slot;
             return Reply{Reply::Kind::Ok, {}};
+        }
+        if (header == "game_start" && fields.size() == 1 && selected && slots.contains(*selected)) {
+            return Reply{Reply::Kind::World, {}};
         }
         return Reply{};
     }
@@ -183,6 +196,16 @@ void GameLobby::Serve(WebSocketSession& session) {
         return;
     }
     session.SendBinary(list);
+    std::optional<std::int32_t> selected;
+    std::optional<std::int32_t> inWorld;
+    // Whatever ends the connection, its character leaves the world.
+    struct Departure {
+        GameWorld& world;
+        std::optional<std::int32_t>& player;
+        ~Departure() {
+            if (player) world.Leave(*player);
+        }
+    } departure{state_->world, inWorld};
     for (;;) {
         const auto message = session.Read();
         if (message.kind != WebSocketSession::Message::Kind::Binary) return;
@@ -191,7 +214,7 @@ void GameLobby::Serve(WebSocketSession& session) {
         {
             const std::lock_guard lock(state_->mutex);
             state_->received.push_back(Received{connection, packet});
-            const Reply answer = state_->Answer(*account, packet);
+            const Reply answer = state_->Answer(*account, packet, selected);
             switch (answer.kind) {
                 case Reply::Kind::Nothing:
                     break;
@@ -204,6 +227,13 @@ void GameLobby::Serve(WebSocketSession& session) {
                 case Reply::Kind::Refusal:
                     AppendServerFrame(reply, "info " + answer.refusal);
                     break;
+                case Reply::Kind::World: {
+                    const std::int32_t player = state_->PlayerIdOf(account->gameAccountId, *selected);
+                    const auto& character = state_->characters[account->gameAccountId].at(*selected);
+                    for (const std::string& line : state_->world.Enter(character, player)) AppendServerFrame(reply, line);
+                    inWorld = player;
+                    break;
+                }
             }
         }
         if (!reply.empty()) session.SendBinary(reply);
@@ -229,6 +259,13 @@ std::map<std::int32_t, LobbyCharacterRecord> GameLobby::Characters(std::int32_t 
 std::vector<GameLobby::Received> GameLobby::ReceivedPackets() const {
     const std::lock_guard lock(state_->mutex);
     return state_->received;
+}
+
+GameWorld& GameLobby::World() { return state_->world; }
+
+std::int32_t GameLobby::PlayerId(std::int32_t gameAccountId, std::int32_t slot) {
+    const std::lock_guard lock(state_->mutex);
+    return state_->PlayerIdOf(gameAccountId, slot);
 }
 
 std::vector<std::string> GameLobby::Openings() const {

@@ -7,25 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "testserver/GameWorld.h"
+#include "testserver/LobbyCharacterRecord.h"
 #include "testserver/LoginEndpoint.h"
 #include "testserver/TestServer.h"
 
 // The game server's character lobby, for the stand-in's channel endpoint.
 namespace quorvel::testserver {
 
-// A character as the lobby keeps and lists it.
-struct LobbyCharacterRecord {
-    std::int32_t slot = 0;
-    std::string name;
-    std::int32_t gender = 0;
-    std::int32_t hairStyle = 0;
-    std::int32_t hairColor = 0;
-    std::int32_t classId = 0;
-    std::int32_t level = 1;
-    std::string gear;        // visible gear: item numbers joined with "." (hat, armour, primary, ...)
-    std::string companions;  // "0.{number}" pairs joined with "."
-    std::int32_t summonedCompanions = 0;
-};
 
 // The lobby of every channel: the sessions the login server opened, up to three characters per game account,
 // and what each connection sent. Kept in memory; safe to call from the server's connection threads.
@@ -35,7 +24,8 @@ struct LobbyCharacterRecord {
 //   "Char_NEW {name} {slot} {appearance} {hair style} {hair colour}" -> a new list, or "info {refusal}";
 //   "Char_DEL {slot} {game account user name}"                      -> a new list, or "info {refusal}";
 //   "select {slot}"                                                  -> "OK", or "info {refusal}";
-//   "game_start" and the keep-alive "0"                              -> recorded only.
+//   "game_start" after an accepted "select"                          -> the world entry (GameWorld::Enter);
+//   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // A connection whose opening matches no session gets "fail" and is closed.
 class GameLobby {
 public:
@@ -68,6 +58,9 @@ public:
     void AddCharacter(std::int32_t gameAccountId, LobbyCharacterRecord character);
     std::map<std::int32_t, LobbyCharacterRecord> Characters(std::int32_t gameAccountId) const;
     std::vector<Received> ReceivedPackets() const;
+    GameWorld& World();
+    // The player id the world knows a lobby character by (the same on every connection and channel).
+    std::int32_t PlayerId(std::int32_t gameAccountId, std::int32_t slot);
     // The game account user names of the connections served, in order (a refused opening gives "").
     std::vector<std::string> Openings() const;
 

@@ -1,0 +1,170 @@
+#include "testserver/GameWorld.h"
+
+#include <algorithm>
+
+#include "platform/core/Text.h"
+
+namespace quorvel::testserver {
+namespace {
+
+// Who lives where: a handful of NPCs and monsters near each map's spawn, on cells the generator left open.
+struct Resident {
+    std::int32_t mapId;
+    std::int32_t type;
+    std::int32_t id;
+    std::int32_t appearance;
+    std::int32_t dx;
+    std::int32_t dy;
+    const char* name;
+};
+
+constexpr Resident Residents[] = {
+    {1, 2, 101, 1, -3, -2, "Warden"},
+    {1, 3, 2001, 1, 6, 3, "Meadow^Slime"},
+    {1, 3, 2002, 1, 8, -4, "Meadow^Slime"},
+    {1, 3, 2003, 2, -7, 6, "Thorn^Boar"},
+    {2, 2, 201, 2, -2, -4, "Innkeeper"},
+    {2, 2, 202, 3, 4, -3, "Smith"},
+    {2, 2, 203, 1, 0, 6, "Guard"},
+};
+
+}  // namespace
+
+GameWorld::GameWorld() {
+    for (std::int32_t id : mapgen::MapIds()) {
+        MapState& state = maps_[id];
+        state.map = mapgen::GenerateMap(id);
+    }
+    for (const Resident& r : Residents) {
+        MapState& state = maps_.at(r.mapId);
+        WorldActor actor;
+        actor.type = r.type;
+        actor.id = r.id;
+        actor.appearance = r.appearance;
+        actor.mapId = r.mapId;
+        actor.name = r.name;
+        // The nearest open cell to the intended spot, searched outward ring by ring.
+        const std::int32_t wantX = state.map.spawnX + r.dx, wantY = state.map.spawnY + r.dy;
+        for (std::int32_t ring = 0; ring < 8; ++ring) {
+            bool placed = false;
+            for (std::int32_t y = wantY - ring; y <= wantY + ring && !placed; ++y) {
+                for (std::int32_t x = wantX - ring; x <= wantX + ring && !placed; ++x) {
+                    if (std::max(std::abs(x - wantX), std::abs(y - wantY)) != ring) continue;
+                    if (!Walkable(r.mapId, x, y)) continue;
+                    actor.x = x;
+                    actor.y = y;
+                    placed = true;
+                }
+            }
+            if (placed) break;
+        }
+        state.residents.push_back(actor);
+    }
+}
+
+const GameWorld::MapState* GameWorld::MapOf(std::int32_t mapId) const {
+    const auto found = maps_.find(mapId);
+    return found == maps_.end() ? nullptr : &found->second;
+}
+
+bool GameWorld::Walkable(std::int32_t mapId, std::int32_t x, std::int32_t y) const {
+    const MapState* state = MapOf(mapId);
+    if (!state || x < 0 || y < 0 || x >= state->map.width || y >= state->map.height) return false;
+    return (static_cast<unsigned char>(state->map.grid[4 + static_cast<std::size_t>(x + y * state->map.width)]) & 1) == 0;
+}
+
+std::vector<std::int32_t> GameWorld::MapIds() const {
+    std::vector<std::int32_t> ids;
+    for (const auto& [id, state] : maps_) ids.push_back(id);
+    return ids;
+}
+
+std::string GameWorld::SpawnPacket(const WorldActor& actor, const LobbyCharacterRecord* character) {
+    if (actor.type == 1) {
+        const LobbyCharacterRecord plain;
+        const LobbyCharacterRecord& c = character ? *character : plain;
+        // in 1 name - id x y direction 0 gender hair colour class gear hp% mp% resting ... morph
+        return Text::Format("in 1 {0} - {1} {2} {3} {4} 0 {5} {6} {7} {8} -1 100 100 0 0 0 0 0 0 0 0 0 0 0", actor.name,
+                            actor.id, actor.x, actor.y, actor.direction, c.gender, c.hairStyle, c.hairColor, c.classId);
+    }
+    // in type appearance id x y direction hp% mp% 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 name
+    return Text::Format("in {0} {1} {2} {3} {4} {5} 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 {6}", actor.type,
+                        actor.appearance, actor.id, actor.x, actor.y, actor.direction, actor.name);
+}
+
+std::vector<std::string> GameWorld::Enter(const LobbyCharacterRecord& character, std::int32_t playerId) {
+    const std::lock_guard lock(mutex_);
+    auto [at, first] = players_.try_emplace(playerId);
+    WorldActor& player = at->second;
+    if (first || !MapOf(player.mapId)) {
+        const MapState& entry = maps_.at(EntryMap);
+        player.mapId = EntryMap;
+        player.x = entry.map.spawnX;
+        player.y = entry.map.spawnY;
+        player.direction = 2;
+    }
+    player.type = 1;
+    player.id = playerId;
+    player.name = character.name;
+    present_[playerId] = character;
+
+    std::vector<std::string> packets{
+        Text::Format("c_info {0} - -1 -1 - {1} 0 {2} {3} {4} {5} 0 0 0 0", character.name, playerId, character.gender,
+                     character.hairStyle, character.hairColor, character.classId),
+        Text::Format("at {0} {1} {2} {3} {4} 0 0 0 0", playerId, player.mapId, player.x, player.y, player.direction),
+        Text::Format("lev {0} 0 1 0 300 300 0 0", character.level),
+        Text::Format("stat {0} {1} {2} {3} 0 0", player.hp, player.hpMax, 60, 60),
+        Text::Format("cond 1 {0} 0 0 10", playerId),
+        SpawnPacket(player, &character),
+    };
+    for (const WorldActor& actor : MapOf(player.mapId)->residents) packets.push_back(SpawnPacket(actor));
+    for (const auto& [id, other] : players_) {
+        if (id == playerId || other.mapId != player.mapId || !present_.contains(id)) continue;
+        packets.push_back(SpawnPacket(other, &present_.at(id)));
+    }
+    return packets;
+}
+
+void GameWorld::Leave(std::int32_t playerId) {
+    const std::lock_guard lock(mutex_);
+    present_.erase(playerId);
+}
+
+void GameWorld::Place(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y) {
+    const std::lock_guard lock(mutex_);
+    WorldActor& player = players_[playerId];
+    player.type = 1;
+    player.id = playerId;
+    player.mapId = mapId;
+    player.x = x;
+    player.y = y;
+}
+
+std::vector<WorldActor> GameWorld::Actors(std::int32_t mapId) const {
+    const std::lock_guard lock(mutex_);
+    std::vector<WorldActor> actors;
+    if (const MapState* state = MapOf(mapId)) actors = state->residents;
+    for (const auto& [id, player] : players_) {
+        if (player.mapId == mapId && present_.contains(id)) actors.push_back(player);
+    }
+    std::sort(actors.begin(), actors.end(),
+              [](const WorldActor& a, const WorldActor& b) { return std::pair(a.type, a.id) < std::pair(b.type, b.id); });
+    return actors;
+}
+
+std::optional<WorldActor> GameWorld::Find(std::int32_t type, std::int32_t id) const {
+    const std::lock_guard lock(mutex_);
+    if (type == 1) {
+        const auto found = players_.find(id);
+        if (found != players_.end() && present_.contains(id)) return found->second;
+        return std::nullopt;
+    }
+    for (const auto& [mapId, state] : maps_) {
+        for (const WorldActor& actor : state.residents) {
+            if (actor.type == type && actor.id == id) return actor;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace quorvel::testserver
