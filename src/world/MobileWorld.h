@@ -1,41 +1,161 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
+#include "app/GamePacket.h"
 #include "platform/engine/Component.h"
+#include "platform/scene/ModelCache.h"
 #include "platform/ui/Geometry.h"
+#include "world/ActorKey.h"
 #include "world/Cell.h"
 #include "world/MobileNavigation.h"
 #include "world/MobilePlayerAppearance.h"
+#include "world/MobileSceneActor.h"
 
 namespace quorvel {
 
-// The map scene component on the application's scene object: map, actors, camera and effects. The scene comes
-// with the world's own features; until then there is no map to show or hide.
+class MobileMapCamera;
+class SceneObject;
+namespace scene {
+class Camera;
+class Material;
+}
+
+// The map scene component on the application's scene object: it shows the lobby carousel or one game map with its
+// actors, and owns everything in the scene — map model, camera, actor registry, walk grid, selection marker,
+// effects, portals and miniland objects. Its late pass (actors, camera) runs before the application's HUD pass.
+// Main thread only.
 class MobileWorld : public Component {
 public:
+    static constexpr float GridSpacing = 0.5f;
+    static constexpr float CameraDistance = 30;
+    static constexpr float DefaultFieldOfView = 12;
+    static constexpr float MinFieldOfView = 11.459156f;
+    static constexpr float MaxFieldOfView = 18.485916f;
+    static constexpr float NearPlane = 3;
+    static constexpr float FarPlane = 200;
+    static constexpr float LookHeight = 0.6f;
+    static constexpr float FollowRate = 10;
+    static constexpr float HeadingPerPixel = 0.28f;
+    static constexpr float PitchPerPixel = 0.24f;
+    static constexpr double ShakeSeconds = 0.2;
+    static constexpr float ShakeAmplitude = 0.1f;
+    static constexpr float WorldPanelPixelsPerUnit = 100;
+    static constexpr std::int32_t FamilyMinilandMap = 3000;
+    static constexpr std::int32_t PersonalMinilandMap = 20001;
+    static constexpr std::string_view PortalEffects = "Quorvel/PortalEffects/";
+    static constexpr std::int32_t GroundLayer = 8;
+    static constexpr std::uint32_t GroundMask = 1u << GroundLayer;
+    // Runs before the application's late step, which draws the HUD over the actors this pass has placed.
+    static constexpr int LateOrder = -100;
+
+    MobileWorld();
+    ~MobileWorld() override;
+
+    std::set<std::int32_t> personalShopOwners;
+    std::optional<glm::vec4> weatherClearColor;
+    std::map<ActorKey, std::unique_ptr<MobileSceneActor>> actors;
+    std::map<std::int32_t, std::int32_t> actorParties;
+    std::vector<ActorKey> completedDeaths;
+    std::map<std::pair<std::int32_t, std::int32_t>, glm::vec3> cellPositions;
+    SceneObject* content = nullptr;
+    std::unique_ptr<MobileSceneActor> avatar;
+    std::int32_t avatarId = 0;
+    SceneObject* ground = nullptr;
+    MobileMapCamera* mapCamera = nullptr;
+    scene::Camera* view = nullptr;
+    std::shared_ptr<scene::Material> actorMaterial;
+    MobileNavigation navigation;
+    bool occupancyChanged = false;
+    float cameraHeading = 0;
+    float cameraPitch = 0;
+    double worldDanceAt = -1;
+    glm::vec3 focus{0};
+    glm::vec3 previousCameraTarget{0};
+    const MobileSceneActor* cameraFocusActor = nullptr;
+    bool followAvatar = false;
+    bool allControlledActorsSelected = true;
+    std::int32_t focusedCompanionId = 0;
     bool AutoRestEnabled = true;
     bool VisualEffectsEnabled = true;
     bool CriticalShakeEnabled = true;
+    double criticalShakeAt = -1;
 
-    void Hide() {}
-    void WakePlayer(double now) {}
+    // Scene life.
+    bool ShowMap(std::int32_t id, std::int32_t playerId, const MobilePlayerAppearance& look, Cell cell,
+                 std::int32_t direction);
+    void Hide();
+    void ClearScene();
+    void EnsureScene(const glm::vec4& background);
+    bool MapShown() const { return ground != nullptr; }
 
-    // The current map's walk grid. No miniland furniture is placed before the world shows miniland objects, so
-    // there are no footprints to re-apply yet.
-    MobileNavigation& Navigation() { return navigation; }
+    // Registry.
+    MobileSceneActor* FindActor(std::int32_t type, std::int32_t id) const;
+    MobileSceneActor* PlayerActor(std::int32_t id) const { return FindActor(1, id); }
+    bool TryFindActor(std::string_view typeToken, std::string_view idToken, std::int32_t& type,
+                      MobileSceneActor*& actor) const;
+    void PlaceActor(std::int32_t type, std::int32_t id, std::int32_t x, std::int32_t y, std::int32_t appearance,
+                    std::int32_t direction, std::optional<std::int32_t> companionOwner, bool isCompanion,
+                    std::int32_t creatureForm = -1, bool elite = false);
+    void PlacePlayerActor(std::int32_t id, std::int32_t x, std::int32_t y, std::int32_t direction,
+                          const MobilePlayerAppearance& look, bool resting);
+    void RemoveActor(std::int32_t type, std::int32_t id);
+    void MovePlayer(std::int32_t x, std::int32_t y, float duration, std::optional<double> startsAt = {});
+    void WakePlayer(double now);
+    void SetPlayerInitialRest(std::int32_t id, bool resting);
+
+    // The local player (false, zero or default without its actor).
+    std::int32_t PlayerDirection() const { return avatar ? avatar->Direction : 2; }
+    bool PlayerDefeated() const { return avatar && avatar->Defeated; }
+    bool PlayerAttackAnimating() const { return avatar && avatar->AttackAnimating(); }
+    bool PlayerMoving() const { return avatar && !avatar->Stationary(); }
+    bool PlayerAtCell(Cell cell) const { return avatar && avatar->Stationary() && avatar->Cell == cell; }
+    glm::vec2 PlayerGridPosition() const;
+    bool PlayerReadyToRest(double now) const { return avatar && worldDanceAt < 0 && avatar->CanIdleRest(now); }
+
+    // Conversion between cells and world points.
+    glm::vec3 Position(std::int32_t x, std::int32_t y);
+    static glm::vec2 GridPosition(const glm::vec3& point);
+    // The current map's walk grid with the miniland footprints applied.
+    MobileNavigation& Navigation();
     // The joystick's next cell for a joystick vector in screen space, turned into a grid heading through the
-    // camera (MobileNavigation::JoystickHeading). False while there is no camera, which comes with the scene.
-    bool TryWalkStep(Cell cell, glm::vec2 input, Cell previousDirection, Cell& next) {
-        next = cell;
-        return false;
-    }
+    // camera. False while there is no camera.
+    bool TryWalkStep(Cell cell, glm::vec2 input, Cell previousDirection, Cell& next);
 
-    // The lobby carousel behind the character screens: the stage comes with the scene; until then the lobby
-    // lists its characters on the page alone.
+    void SetWeatherEnvironment(std::optional<glm::vec4> ambient, std::optional<glm::vec4> objects,
+                               std::optional<glm::vec4> fog, glm::vec2 fogRange);
+
+    // Camera.
+    void TrackCamera();
+    void OrbitCamera(glm::vec2 drag);
+    void ZoomCamera(float distanceRatio);
+    void ShakeFromCriticalHit(double now);
+    glm::vec2 CriticalShake(double now) const;
+    void UpdateCameraFocus(const MobileSceneActor& actor, float elapsed);
+    void FocusControlledActors(std::int32_t companionId, bool all);
+    bool IsCompanionSelected(std::int32_t id) const { return allControlledActorsSelected || id == focusedCompanionId; }
+    float DowsingScreenAngle(float angle) const { return angle + 90 - cameraHeading; }
+
+    // The packets and services of the actor presentation, portals and world effects come with those features;
+    // until then the world claims none of their packets.
+    void HandleActorPresentationPacket(const GamePacket& fields) {}
+    void HandlePortalPacket(const GamePacket& fields) {}
+    void HandleWorldEffectPacket(const GamePacket& fields) {}
+    void PlayAttack(std::int32_t attackerType, std::int32_t attackerId, std::int32_t targetType,
+                    std::int32_t targetId, std::int32_t playerId, std::int32_t pose, std::int32_t reduction) {}
+
+    // The lobby carousel behind the character screens comes with the actor art; until then the lobby lists its
+    // characters on the page alone.
     void ShowCharacterCarousel(const std::vector<MobilePlayerAppearance>& slots, std::int32_t selected,
                                std::int32_t direction, const std::vector<std::int32_t>& companions,
                                std::int32_t summonedCompanions) {}
@@ -44,8 +164,18 @@ public:
     void RotateCharacter(float amount) {}
     void UpdateCharacterPreview(const MobilePlayerAppearance& look) {}
 
+protected:
+    void OnCreate() override;
+    void LateUpdate() override;
+
 private:
-    MobileNavigation navigation;
+    std::unique_ptr<MobileSceneActor> Actor(std::int32_t type, std::int32_t id, std::int32_t visual, const MobilePlayerAppearance& look,
+                            std::int32_t creatureForm);
+    std::int32_t GroundMarkOf(const ActorKey& key, const MobileSceneActor& actor) const;
+    void PlaceCamera(const glm::vec3& position, const glm::quat& rotation);
+
+    scene::ModelCache maps_;
+    std::int32_t mapsRevision_ = -1;
 };
 
 }  // namespace quorvel

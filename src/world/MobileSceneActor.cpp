@@ -1,0 +1,280 @@
+#include "world/MobileSceneActor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/scene/Camera.h"
+#include "world/MobileActorVisual.h"
+
+namespace quorvel {
+
+namespace {
+constexpr std::int32_t DeathPose = 4;
+}
+
+MobileSceneActor::MobileSceneActor(SceneObject& node, MobileActorVisual* sprite, const MobilePlayerAppearance& look,
+                                   std::int32_t prototypeVisual, std::int32_t creatureForm, SceneObject* fallbackBody)
+    : Transform(node),
+      Look(look),
+      sprite(sprite),
+      fallbackBody(fallbackBody),
+      prototypeVisual(prototypeVisual),
+      creatureForm(creatureForm),
+      idleSince(node.GetEngine().GetTime().RealtimeSinceStartup()) {}
+
+double MobileSceneActor::RealTime() const { return Transform.GetEngine().GetTime().RealtimeSinceStartup(); }
+double MobileSceneActor::FrameTime() const { return Transform.GetEngine().GetTime().UnscaledTime(); }
+
+void MobileSceneActor::ChangeAppearance(const MobilePlayerAppearance& look) {
+    if (look == Look) return;
+    Look = look;
+    if (sprite) {
+        sprite->ApplyPlayerAppearance(look);
+    } else {
+        sprite = MobileActorVisual::TryAttach(Transform, 1, look.Class, look, -1);
+        EnableSprite();
+    }
+}
+
+void MobileSceneActor::ChangeCreatureForm(std::int32_t form) {
+    if (form == creatureForm) return;
+    creatureForm = form;
+    if (sprite) {
+        sprite->ApplyCreatureForm(prototypeVisual, form);
+    } else {
+        sprite = MobileActorVisual::TryAttach(Transform, 3, prototypeVisual, MobilePlayerAppearance{}, form);
+        EnableSprite();
+    }
+}
+
+void MobileSceneActor::EnableSprite() {
+    if (!sprite) return;
+    if (fallbackBody) fallbackBody->SetActive(false);
+    sprite->SetBodyScale(elite ? EliteScale : 1.0f);
+    ApplyCloak();
+    if (Defeated) sprite->SetStatePose(DeathPose);
+}
+
+void MobileSceneActor::SetElite(bool value) {
+    if (value == elite) return;
+    elite = value;
+    if (sprite) {
+        sprite->SetBodyScale(elite ? EliteScale : 1.0f);
+    } else if (fallbackBody) {
+        // 1.25 × 0.8 is exactly 1, so growing and shrinking again returns the body to its first size.
+        const float factor = elite ? EliteScale : 0.8f;
+        auto& transform = fallbackBody->GetTransform();
+        transform.SetLocalScale(transform.LocalScale() * factor);
+        transform.SetLocalPosition(transform.LocalPosition() * factor);
+    }
+}
+
+void MobileSceneActor::Move(::quorvel::Cell cell, const glm::vec3& position, float seconds, std::optional<double> startsAt) {
+    if (Defeated && seconds > 0) return;
+    const double now = FrameTime();
+    Advance(now);
+    if (gliding || glideEndsProne) {
+        if (sprite) sprite->SetStatePose(0);
+    }
+    gliding = false;
+    glideEndsProne = false;
+    preserveMovementPose = false;
+    glideLanding = -1;
+    if (seconds > 0) {
+        idleSince = std::max(idleSince, RealTime());
+        FaceCell(cell);
+    } else if (!(cell == Cell)) {
+        idleSince = std::max(idleSince, RealTime());
+    }
+    Cell = cell;
+    origin = Transform.GetTransform().LocalPosition();
+    destination = position;
+    moveStartedAt = startsAt.value_or(now);
+    duration = seconds;
+    if (seconds <= 0) Transform.GetTransform().SetLocalPosition(destination);
+}
+
+void MobileSceneActor::Glide(::quorvel::Cell cell, const glm::vec3& position, float seconds, std::int32_t pose,
+                             std::int32_t landing) {
+    Move(cell, position, seconds);
+    preserveMovementPose = true;
+    gliding = true;
+    glideLanding = landing;
+    glideEndsProne = landing == DeathPose;
+    if (sprite) sprite->SetStatePose(pose);
+}
+
+void MobileSceneActor::Advance(double now) {
+    if (duration <= 0) return;
+    const double t = std::clamp((now - moveStartedAt) / duration, 0.0, 1.0);
+    Transform.GetTransform().SetLocalPosition(origin + (destination - origin) * static_cast<float>(t));
+    if (t < 1) return;
+    duration = 0;
+    idleSince = std::max(idleSince, RealTime());
+    if (gliding && glideLanding >= 0 && sprite) sprite->SetStatePose(glideLanding);
+    glideLanding = -1;
+    preserveMovementPose = false;
+    gliding = false;
+}
+
+void MobileSceneActor::FaceCell(::quorvel::Cell cell) {
+    const int dx = (cell.x > Cell.x) - (cell.x < Cell.x);
+    const int dy = (cell.y > Cell.y) - (cell.y < Cell.y);
+    if (dx > 0) {
+        Direction = dy < 0 ? 5 : dy == 0 ? 1 : 6;
+    } else if (dx < 0) {
+        Direction = dy < 0 ? 4 : dy == 0 ? 3 : 7;
+    } else if (dy != 0) {
+        Direction = dy < 0 ? 0 : 2;
+    }
+}
+
+void MobileSceneActor::PlayAttack(const MobileSceneActor* target, std::int32_t pose, std::int32_t reduction) {
+    if (Defeated) return;
+    if (target) FaceCell(target->Cell);
+    if (sprite) sprite->PlayAttack(pose, reduction);
+}
+
+void MobileSceneActor::PlayHitReaction() {
+    if (!Defeated && Stationary() && sprite) sprite->PlayHitReaction();
+}
+
+void MobileSceneActor::EndMove() {
+    duration = 0;
+    gliding = false;
+    preserveMovementPose = false;
+    glideLanding = -1;
+}
+
+void MobileSceneActor::SetGesture(std::int32_t pose, bool clearMovement) {
+    if (Defeated) return;
+    if (clearMovement) {
+        if (gliding) Transform.GetTransform().SetLocalPosition(destination);
+        EndMove();
+        if (pose == 0) glideEndsProne = false;
+    } else {
+        preserveMovementPose = duration > 0;
+    }
+    idleSince = std::max(idleSince, RealTime());
+    if (sprite) sprite->SetStatePose(pose);
+}
+
+void MobileSceneActor::ClearGesture(std::int32_t pose) {
+    if (sprite) sprite->ClearStatePose(pose);
+}
+
+void MobileSceneActor::Defeat(bool removeAfterDeath) {
+    RemoveAfterDeath = RemoveAfterDeath || removeAfterDeath;
+    if (Defeated) return;
+    Selectable = false;
+    Defeated = true;
+    // The move ends where the node stands now.
+    EndMove();
+    glideEndsProne = false;
+    if (sprite) sprite->SetStatePose(DeathPose);
+}
+
+void MobileSceneActor::Revive(bool waitForAnimation) {
+    if (!Defeated) return;
+    if (waitForAnimation && !DeathFinished()) {
+        waitingForRevive = true;
+        return;
+    }
+    waitingForRevive = false;
+    Defeated = false;
+    RemoveAfterDeath = false;
+    Selectable = true;
+    idleSince = std::max(idleSince, RealTime());
+    if (sprite) sprite->SetStatePose(0);
+}
+
+bool MobileSceneActor::DeathFinished() const { return !sprite || sprite->DeathFinished(); }
+bool MobileSceneActor::AttackAnimating() const { return sprite && sprite->AttackAnimating(); }
+
+void MobileSceneActor::DelayIdleRest(double now) { idleSince = std::max(idleSince, now); }
+
+bool MobileSceneActor::CanIdleRest(double now) const {
+    return Stationary() && !Defeated && sprite && sprite->CanRestWhileIdle() && now - idleSince >= IdleRestDelay;
+}
+
+void MobileSceneActor::UpdateIdleRest(double now, bool enabled) {
+    if (enabled && Stationary() && !Defeated && sprite && sprite->CanRestWhileIdle()) {
+        sprite->idleResting = now - idleSince >= IdleRestDelay;
+        return;
+    }
+    idleSince = std::max(idleSince, now);
+    if (sprite) sprite->idleResting = false;
+}
+
+void MobileSceneActor::SetCloak(bool hidden, bool local, bool spectator) {
+    translucentCloak = hidden && (local || spectator);
+    remoteStealth = hidden && !local && !spectator;
+    cloakRevealAt = RealTime();
+    hasCloakPosition = false;
+    CloakAlpha = remoteStealth ? 0 : translucentCloak ? 127 : 255;
+    ApplyCloak();
+}
+
+void MobileSceneActor::UpdateCloak(double now) {
+    if (!remoteStealth) return;
+    const glm::vec3 position = Transform.GetTransform().LocalPosition();
+    if (hasCloakPosition && now - cloakRevealAt >= 3 &&
+        (std::abs(position.x - lastCloakPosition.x) > 0.01f || std::abs(position.z - lastCloakPosition.z) > 0.01f)) {
+        cloakRevealAt = now;
+    }
+    hasCloakPosition = true;
+    lastCloakPosition = position;
+    // A smoothstep pulse up to half opacity over one second.
+    const double b = std::clamp(1 - std::abs(1 - 2 * (now - cloakRevealAt)), 0.0, 1.0);
+    const auto alpha = static_cast<std::uint8_t>(std::nearbyint(b * b * (3 - 2 * b) * 127));
+    if (alpha == CloakAlpha) return;
+    CloakAlpha = alpha;
+    ApplyCloak();
+}
+
+void MobileSceneActor::ApplyCloak() {
+    if (sprite) {
+        sprite->SetCloakOpacity(CloakAlpha, remoteStealth);
+    } else if (fallbackBody) {
+        fallbackBody->SetActive(CloakAlpha != 0);
+    }
+}
+
+void MobileSceneActor::SetAfterimages(std::int32_t count, float interval) {
+    if (sprite) sprite->ConfigureAfterimages(count, interval);
+}
+
+glm::vec3 MobileSceneActor::HeadPoint() const {
+    if (sprite) return sprite->HeadPoint();
+    const auto& transform = Transform.GetTransform();
+    return transform.WorldPosition() + transform.Up() * (elite ? StandingHeight * EliteScale : StandingHeight);
+}
+
+bool MobileSceneActor::TryGetScreenBounds(const scene::Camera& camera, ui::Rect& bounds, float& depth) const {
+    if (sprite) return sprite->TryGetScreenBounds(camera, bounds, depth);
+    const float halfWidth = elite ? 0.2375f : 0.19f;
+    const glm::vec3 right = camera.Right();
+    const glm::vec3 low = camera.WorldToScreenPoint(Transform.GetTransform().WorldPosition() - right * halfWidth);
+    const glm::vec3 high = camera.WorldToScreenPoint(HeadPoint() + right * halfWidth);
+    bounds = {low.x, low.y, high.x - low.x, high.y - low.y};
+    depth = low.z;
+    return depth > 0;
+}
+
+void MobileSceneActor::Draw(const scene::Camera& camera, bool worldFacing, std::int32_t groundMark, double danceAt,
+                            bool showEffects) {
+    if (sprite) {
+        sprite->SetMotion(Direction, duration > 0 && !preserveMovementPose);
+        sprite->worldDanceAt = danceAt;
+        sprite->FaceCamera(camera, worldFacing);
+    }
+    if (worldFacing) {
+        if (sprite) sprite->DrawGroundMark(groundMark);
+        DrawAccessories(camera, showEffects);
+    }
+    if (waitingForRevive && DeathFinished()) Revive(false);
+}
+
+}  // namespace quorvel
