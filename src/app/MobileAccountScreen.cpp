@@ -10,7 +10,7 @@
 #include "content/MobileContentAssets.h"
 #include "net/RememberedSession.h"
 #include "platform/async/Spawn.h"
-#include "platform/core/Crypto.h"
+#include "platform/core/SecretText.h"
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
@@ -48,25 +48,16 @@ ui::Element* WindowOf(ui::Element& body) {
 }
 
 // Takes a secret out of its field without telling anyone, and returns it.
-std::string TakeSecret(ui::TextField& field) {
-    std::string secret = field.Value();
+SecretText TakeSecret(ui::TextField& field) {
+    SecretText secret{std::string(field.Value())};
     field.SetValueWithoutNotify("");
     return secret;
 }
 
-void EmptySecret(ui::TextField& field) {
-    std::string secret = TakeSecret(field);
-    Crypto::SecureWipe(secret);
-}
-
-// An operation that hands a password to its flow. The flow copies it into its own frame when called; the copy
-// held here is wiped at once, so only the flow's copy (which it wipes itself) outlives the call.
-MobileAccountScreen::Operation WithSecret(std::string secret, std::function<Task<void>(const std::string&)> flow) {
-    return [secret = std::move(secret), flow = std::move(flow)]() mutable {
-        Task<void> started = flow(secret);
-        Crypto::SecureWipe(secret);
-        return started;
-    };
+// An operation that hands a password to its flow. The password moves into the flow when the operation runs;
+// every copy of it is wiped where it ends, also when the wrapper refuses to run the operation at all.
+MobileAccountScreen::Operation WithSecret(SecretText secret, std::function<Task<void>(SecretText)> flow) {
+    return [secret = std::move(secret), flow = std::move(flow)]() mutable { return flow(std::move(secret)); };
 }
 
 }  // namespace
@@ -234,14 +225,13 @@ void MobileAccountScreen::SignIn(ui::TextField& email, ui::TextField& password, 
     }
     emailAddress = address;
     const bool remembered = remember.Value();
-    Start(WithSecret(TakeSecret(password), [this, address, remembered](const std::string& secret) {
-        return SignInFlow(address, secret, remembered);
+    Start(WithSecret(TakeSecret(password), [this, address, remembered](SecretText secret) {
+        return SignInFlow(address, std::move(secret), remembered);
     }));
 }
 
-Task<void> MobileAccountScreen::SignInFlow(std::string address, std::string password, bool remember) {
-    LauncherApi::WipeOnExit wipe(password);
-    LauncherApi::Session session = co_await api.SignIn(address, password);
+Task<void> MobileAccountScreen::SignInFlow(std::string address, SecretText password, bool remember) {
+    LauncherApi::Session session = co_await api.SignIn(address, password.Value());
     co_await signedIn(std::move(session), remember);
 }
 
@@ -280,17 +270,16 @@ void MobileAccountScreen::SendVerificationCode(ui::TextField& username, ui::Text
                   "Vérifiez votre adresse e-mail et confirmez un mot de passe de 8 à 20 octets UTF-8.");
         return;
     }
-    EmptySecret(confirmation);
+    TakeSecret(confirmation);  // only compared: emptied and wiped here
     const bool remembered = remember.Value();
-    Start(WithSecret(TakeSecret(password), [this, name, address, remembered](const std::string& secret) {
-        return RegistrationFlow(name, address, secret, remembered);
+    Start(WithSecret(TakeSecret(password), [this, name, address, remembered](SecretText secret) {
+        return RegistrationFlow(name, address, std::move(secret), remembered);
     }));
 }
 
-Task<void> MobileAccountScreen::RegistrationFlow(std::string username, std::string address, std::string password,
+Task<void> MobileAccountScreen::RegistrationFlow(std::string username, std::string address, SecretText password,
                                                  bool remember) {
-    LauncherApi::WipeOnExit wipe(password);
-    co_await api.RequestRegistration(username, address, password);
+    co_await api.RequestRegistration(username, address, password.Value());
     emailAddress = address;
     rememberRegistration = remember;
     ShowVerification(username);
@@ -377,11 +366,10 @@ void MobileAccountScreen::ResetPassword(bool confirming, ui::TextField& email, u
                   "Saisissez le code et confirmez un mot de passe de 8 à 20 octets UTF-8.");
         return;
     }
-    EmptySecret(*confirmation);
-    Start(WithSecret(TakeSecret(*password),
-                     [this, address, resetCode = Trimmed(code->Value())](const std::string& secret) {
-                         return ConfirmResetFlow(address, resetCode, secret);
-                     }));
+    TakeSecret(*confirmation);  // only compared: emptied and wiped here
+    Start(WithSecret(TakeSecret(*password), [this, address, resetCode = Trimmed(code->Value())](SecretText secret) {
+        return ConfirmResetFlow(address, resetCode, std::move(secret));
+    }));
 }
 
 Task<void> MobileAccountScreen::RequestResetFlow(std::string address) {
@@ -392,9 +380,8 @@ Task<void> MobileAccountScreen::RequestResetFlow(std::string address) {
               "Si cette adresse e-mail correspond à un compte, un code de réinitialisation a été envoyé.");
 }
 
-Task<void> MobileAccountScreen::ConfirmResetFlow(std::string address, std::string code, std::string password) {
-    LauncherApi::WipeOnExit wipe(password);
-    co_await api.ConfirmReset(address, code, password);
+Task<void> MobileAccountScreen::ConfirmResetFlow(std::string address, std::string code, SecretText password) {
+    co_await api.ConfirmReset(address, code, password.Value());
     RememberedSession::Write(engine_.GetDevice(), std::nullopt);
     ShowSignIn("Password changed. Sign in with your new password.",
                "Le mot de passe a été modifié. Connectez-vous avec votre nouveau mot de passe.");

@@ -9,6 +9,7 @@
 
 #include "net/LauncherApi.h"
 #include "platform/async/Task.h"
+#include "platform/core/SecretText.h"
 #include "platform/ui/Keyboard.h"
 
 namespace quorvel {
@@ -77,12 +78,12 @@ private:
                        ui::TextField* confirmation);
 
     // The backend calls, each started through the wrapper; they take what they need by value.
-    Task<void> SignInFlow(std::string address, std::string password, bool remember);
-    Task<void> RegistrationFlow(std::string username, std::string address, std::string password, bool remember);
+    Task<void> SignInFlow(std::string address, SecretText password, bool remember);
+    Task<void> RegistrationFlow(std::string username, std::string address, SecretText password, bool remember);
     Task<void> ResendFlow();
     Task<void> VerifyFlow(std::string code);
     Task<void> RequestResetFlow(std::string address);
-    Task<void> ConfirmResetFlow(std::string address, std::string code, std::string password);
+    Task<void> ConfirmResetFlow(std::string address, std::string code, SecretText password);
 
     MobilePage& pages;
     LauncherApi& api;

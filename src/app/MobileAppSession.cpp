@@ -20,7 +20,7 @@ namespace {
 
 constexpr double ShortPauseSeconds = 2;
 constexpr double ResumeProbeSeconds = 5;
-constexpr std::size_t MaxFailureUnits = 512;
+constexpr std::size_t MaxFailureLength = 512;
 constexpr std::int32_t SystemChatChannel = 13;
 
 // Keeps the connection alive until its send has finished; the result is not needed.
@@ -123,7 +123,7 @@ void MobileApp::HandleGamePause(bool paused) {
 
 void MobileApp::HandleGameFailure(const GamePacket& fields) {
     const std::string message =
-        MobileChatText::CleanChatText(MobileChatText::DecodeChatText(fields.Join(1)), MaxFailureUnits);
+        MobileChatText::CleanChatText(MobileChatText::DecodeChatText(fields.Join(1)), MaxFailureLength);
     if (!inWorld) {
         ElementRef body = ServerWindow();
         CloseGame();

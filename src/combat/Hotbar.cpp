@@ -2,7 +2,6 @@
 
 #include "app/MobileApp.h"
 #include "combat/MobileHotbar.h"
-#include "platform/ui/Element.h"
 
 namespace quorvel {
 
@@ -10,7 +9,7 @@ void Hotbar::ApplyShortcutVisibility() {
     if (!hotbar) return;
     // Shortcuts are edited in the skill window, so the bar shows while it is open whatever the option says.
     const bool shown = app_.skillWindow.skillWindow || app_.settings.ReadOption("show-shortcuts", true);
-    hotbar->Root()->SetDisplayed(shown);
+    hotbar->SetVisible(shown);
 }
 
 void Hotbar::RefreshCombat(double now) {}

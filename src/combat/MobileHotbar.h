@@ -3,35 +3,50 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
+#include <string_view>
 
 #include "app/UiRefs.h"
+#include "platform/ui/Geometry.h"
 
 namespace quorvel {
 
-// The HUD's quicklist bar: the slot buttons of the shown set, the set label with its two arrows, and the button
-// that opens the game menu. Its root joins the HUD's controls bar.
+// The HUD's quicklist bar: three rows of five slot buttons showing one set, then a row with the set label and
+// the button that opens the game menu. Slots are tapped and sets changed through one swipe gesture on the grid;
+// the buttons themselves take no pointer.
 class MobileHotbar {
 public:
-    static constexpr std::size_t SlotCount = 15;
-    static constexpr std::int32_t BankCount = 3;
-    using ActivateSlot = std::function<void(std::int32_t slot)>;
-    // -1 for the previous set, +1 for the next.
-    using ChangeBank = std::function<void(std::int32_t direction)>;
+    static constexpr std::int32_t SlotsPerSet = 15;
+    static constexpr std::int32_t SetCount = 3;
+    static constexpr std::int32_t SlotsPerRow = 5;
+    static constexpr std::array<std::string_view, SlotsPerSet> SlotLabels = {
+        "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "Q", "W", "E", "R", "T"};
+
+    using Activate = std::function<void(std::int32_t slot)>;
+    // +1 for the next set (a swipe to the left), -1 for the previous one.
+    using ChangeSet = std::function<void(std::int32_t direction)>;
     using OpenMenu = std::function<void()>;
 
-    MobileHotbar(ActivateSlot activateSlot, ChangeBank changeBank, OpenMenu openMenu);
+    MobileHotbar(Activate activate, ChangeSet changeSet, OpenMenu openMenu);
 
     const ElementRef& Root() const { return root_; }
-    const ButtonRef& SlotButton(std::size_t slot) const { return slots_.at(slot); }
-    const LabelRef& BankLabel() const { return bankLabel_; }
-    // Shows "bank + 1/3".
+    ElementRef grid;
+    std::array<ButtonRef, SlotsPerSet> slots;
+    LabelRef setLabel;
+    ButtonRef menuButton;
+
+    // The one-pointer gesture on surface: a horizontal swipe changes the set, a tap on an enabled slot
+    // activates it (never without activate).
+    void BindSwipe(ui::Element& surface, ChangeSet changeSet, Activate activate);
+    // The Menu button stays whatever the visibility.
+    void SetVisible(bool visible);
+    // "Set {n}/3", in French "Barre {n}/3".
     void SetBank(std::int32_t bank);
+    // The first slot whose rectangle on the panel holds the point (left and top edges in, right and bottom
+    // out); -1 for none.
+    std::int32_t HitSlot(ui::Vec2 point) const;
 
 private:
     ElementRef root_;
-    std::array<ButtonRef, SlotCount> slots_;
-    LabelRef bankLabel_;
 };
 
 }  // namespace quorvel

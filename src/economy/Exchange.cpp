@@ -125,10 +125,10 @@ bool Exchange::HandleExchangeNotice(const GamePacket& fields) {
 }
 
 void Exchange::OpenExchange(std::int32_t peer) {
-    if (exchangePeer != 0 && exchangePeer != peer) ResetExchange();
+    // A repeated opening must not undo a trade's progress, and without the game page there is nothing to show.
+    if (!app_.gameWindows || !app_.gameWindows->Page() || peer == exchangePeer) return;
+    ResetExchange();
     exchangePeer = peer;
-    exchangeStage = TradeStage::Edit;
-    exchangePeerLocked = false;
 }
 
 void Exchange::ReadPeerOffer(const GamePacket& fields, bool locked) {

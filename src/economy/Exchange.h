@@ -55,7 +55,8 @@ public:
     // Claims a valid trade invitation (shown as "Trade"), the server's trade refusals while trading and three
     // trade messages; follows the trade's opening, the other side's offers and its end.
     bool HandleExchangePacket(const GamePacket& fields);
-    // A trade with that player begins; one with another player ends here first.
+    // A trade with that player begins over the game page; one with another player ends here first. Nothing
+    // changes for the player already traded with, or without the page.
     void OpenExchange(std::int32_t peer);
     void ResetExchange();
 

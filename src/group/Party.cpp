@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
@@ -13,8 +14,8 @@ namespace quorvel {
 
 namespace {
 
-// "letter TAB number" -> icon id, read again when new content is activated.
-using IconCatalog = std::map<std::string, std::string, std::less<>>;
+// (family, number) -> icon id, read again when new content is activated.
+using IconCatalog = std::map<std::pair<std::string, std::int32_t>, std::int32_t>;
 
 const IconCatalog& PartyIconCatalog() {
     static IconCatalog catalog;
@@ -24,24 +25,29 @@ const IconCatalog& PartyIconCatalog() {
     catalog.clear();
     const auto text = MobileContentAssets::Load(std::string(Party::IconRoot) + "catalog", AssetType::Text);
     if (!text) return catalog;
-    for (std::string line : Text::Split(*text, '\n')) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto fields = Text::Split(line, '\t');
-        if (fields.size() < 3 || fields[0].size() != 1) continue;
-        const auto number = Text::TryParseInt(fields[1]);
-        if (!number || fields[2].empty()) continue;
-        catalog.insert_or_assign(fields[0] + "\t" + std::to_string(*number), fields[2]);
+    for (const std::string& line : Text::Split(*text, '\n')) {
+        const auto columns = Text::Split(line, '\t');
+        if (columns.size() != 3) continue;
+        const auto number = Text::TryParseInt(columns[1]);
+        const auto icon = Text::TryParseInt(columns[2]);
+        if (!number || !icon) continue;
+        catalog.insert_or_assign(std::pair(columns[0], *number), *icon);
     }
     return catalog;
 }
 
 }  // namespace
 
-std::shared_ptr<const ui::Texture> Party::PartyIcon(char letter, std::int32_t number) {
+std::int32_t Party::PartyIconId(std::string_view family, std::int32_t number) {
     const auto& catalog = PartyIconCatalog();
-    const auto found = catalog.find(std::string(1, letter) + "\t" + std::to_string(number));
-    if (found == catalog.end()) return nullptr;
-    return MobileContentAssets::LoadTexture(std::string(IconRoot) + "Icons/" + found->second);
+    const auto found = catalog.find(std::pair(std::string(family), number));
+    return found == catalog.end() ? 0 : found->second;
+}
+
+std::shared_ptr<const ui::Texture> Party::PartyIcon(std::string_view family, std::int32_t number) {
+    const std::int32_t icon = PartyIconId(family, number);
+    if (icon <= 0) return nullptr;
+    return MobileContentAssets::LoadTexture(Text::Format("{0}Icons/{1}", IconRoot, icon));
 }
 
 bool Party::HandlePartyInvitePacket(const GamePacket& fields) {

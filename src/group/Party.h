@@ -47,8 +47,10 @@ public:
     ElementRef partyControls;
 
     static constexpr std::string_view IconRoot = "Quorvel/Party/";
-    // The icon the party catalog lists for a family letter and number; none when the pair is not listed.
-    static std::shared_ptr<const ui::Texture> PartyIcon(char letter, std::int32_t number);
+    // The icon id the party catalog lists for a family ("B" buff cards, "M" monsters) and number; 0 when unlisted.
+    static std::int32_t PartyIconId(std::string_view family, std::int32_t number);
+    // The picture of that icon id when it is above 0; none otherwise or when the picture is missing.
+    static std::shared_ptr<const ui::Texture> PartyIcon(std::string_view family, std::int32_t number);
 
     ElementRef BuildPartyHud() { return partyHud; }
     // Follows the player's own party ("pidx") and the raid's members for the pings; the map views forget their

@@ -13,8 +13,9 @@ namespace quorvel {
 
 void Chat::AddChatLine(const std::string& text, std::int32_t channel, bool serverLinks,
                        std::optional<std::string> sender) {
-    std::string cleaned = MobileChatText::CleanChatText(text, serverLinks ? MaxServerLinkLineUnits : MaxLineUnits);
+    std::string cleaned = MobileChatText::CleanChatText(text, serverLinks ? ChatLinkedLineLimit : ChatDisplayLimit);
     if (cleaned.empty()) return;
+    if (chatHistory.size() >= ChatHistoryLimit) chatHistory.pop_front();
     chatHistory.push_back({std::move(cleaned), channel, std::move(sender)});
 }
 
@@ -24,15 +25,15 @@ ElementRef Chat::BuildChatHud() {
 
 void Chat::LinkInventoryItem(const MobileInventory::ItemSlot& item) {
     if (!app_.inWorld || !chatInput) return;
-    if (item.Vnum < 1 || item.Vnum > 65534 || item.Bag < 0 || item.Bag > 2 || item.Slot < 0 || item.Slot > 32767)
+    if (item.Vnum < 1 || item.Vnum > 65535 || item.Bag < 0 || item.Bag > 2 || item.Slot < 0 || item.Slot > 32767)
         return;
-    if (++chatItemCounter == 0) chatItemCounter = 1;
+    if (++chatItemNonce == 0) chatItemNonce = 1;
     std::string draft = chatDraft;
     while (!draft.empty() && std::isspace(static_cast<unsigned char>(draft.back()))) draft.pop_back();
     if (!draft.empty()) draft += ' ';
-    draft += Text::Format("[i:{0}@{1}.{2}.{3}]", item.Vnum, item.Bag, item.Slot, chatItemCounter);
+    draft += Text::Format("[i:{0}@{1}.{2}.{3}]", item.Vnum, item.Bag, item.Slot, chatItemNonce);
     // The link must survive the cleaning a message gets before it is sent.
-    if (MobileChatText::CleanChatText(draft, DraftMaxUnits) != draft) {
+    if (MobileChatText::CleanChatText(draft, MobileChatText::ChatInputLimit) != draft) {
         if (app_.notices)
             app_.notices->QueueDialog(MobileLanguage::Text("There is no room for another link in this message.",
                                                            "Ce message ne peut plus contenir de lien supplémentaire."),

@@ -22,10 +22,11 @@ public:
         std::int32_t Channel = 0;
         std::optional<std::string> Sender;
     };
-    static constexpr std::size_t MaxLineUnits = 512;
-    static constexpr std::size_t MaxServerLinkLineUnits = 4096;
-    // What a message typed in the composer may hold.
-    static constexpr std::size_t DraftMaxUnits = 60;
+    // Lines kept in the history; the oldest goes first.
+    static constexpr std::size_t ChatHistoryLimit = 100;
+    // Characters kept of a line without server item links, and of one that may hold them.
+    static constexpr std::size_t ChatDisplayLimit = 512;
+    static constexpr std::size_t ChatLinkedLineLimit = 4096;
 
     explicit Chat(MobileApp& app) : app_(app) {}
 
@@ -38,8 +39,8 @@ public:
     ElementRef chatHud;
     // The composer's text field, built with the chat HUD.
     TextFieldRef chatInput;
-    // Numbers the item links of the session; never 0.
-    std::int32_t chatItemCounter = 0;
+    // Numbers the draft item links while the application runs; the first is 1 and 0 is skipped when it wraps.
+    std::uint32_t chatItemNonce = 0;
     bool chatOpen = false;
 
     void AddChatLine(const std::string& text, std::int32_t channel, bool serverLinks,

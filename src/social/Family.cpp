@@ -8,7 +8,8 @@
 namespace quorvel {
 
 void Family::CloseFamilyApplication() {
-    openApplication.reset();
+    familyApplication = 0;
+    applicationMessages.clear();
     applicationDraft.clear();
 }
 
@@ -29,7 +30,6 @@ void Family::ResetFamilyWindow() {
     familyProgress.clear();
     familyHistory.clear();
     familyApplications.clear();
-    applicationMessages.clear();
     CloseFamilyApplication();
     familyBody.reset();
     selectedMember.reset();

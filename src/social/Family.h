@@ -39,10 +39,12 @@ public:
     std::array<std::int32_t, 3> familyPermissions{};
     std::map<std::int32_t, std::string> familyArt;
     std::string applicationDraft;
-    std::optional<std::int64_t> openApplication;
+    // The application discussion now open; 0 for none.
+    std::int64_t familyApplication = 0;
     std::optional<std::int32_t> selectedMember;
     ElementRef familyBody;
 
+    // Forgets the open discussion with its messages and the unsent draft.
     void CloseFamilyApplication();
     // Claims a family join invitation and queues its yes/no question; yes answers only outside a family.
     bool HandleFamilyInvitationPacket(const GamePacket& fields);

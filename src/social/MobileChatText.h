@@ -6,19 +6,24 @@
 
 namespace quorvel {
 
-// The chat text codec and the cleaning of names and texts that come from the server or from players.
+// The chat text codec and the cleaning of names and texts that come from the server or from players. Lengths
+// are counted in code points.
 class MobileChatText {
 public:
-    // Every escape "~u" + six hexadecimal digits + "~" becomes its code point when that is "~" or at least 160,
-    // not a surrogate and within Unicode; other escapes stay as written.
-    static std::string DecodeChatText(std::string_view text);
-    // At most maxUnits UTF-16 units of the text, without control, line or paragraph separator, invisible format
-    // characters or broken sequences.
-    static std::string CleanChatText(std::string_view text, std::size_t maxUnits);
-    // The display form of a name from the wire: decoded, "^" as spaces, cleaned, at most 60 units.
-    static std::string ChatName(std::string_view name);
+    // The most characters a chat message, a whisper or a friend message may carry, link text included.
+    static constexpr std::size_t ChatInputLimit = 60;
 
-    static constexpr std::size_t MaxNameUnits = 60;
+    // Each escape "~u" + six hexadecimal digits + "~", taken left to right without overlap, becomes its code
+    // point when that is "~" or at least U+00A0, not a surrogate and within Unicode; other escapes stay as
+    // written, and the text after one is read afresh.
+    static std::string DecodeChatText(std::string_view text);
+    // The text without what could hide or break the layout (controls, line and paragraph separators, format
+    // characters but the zero-width joiner and non-joiner, invisible fillers, broken sequences), runs of
+    // combining marks cut at eight, every space as U+0020; at most maxLength characters are kept, and spaces
+    // and joiners are then trimmed from both ends.
+    static std::string CleanChatText(std::string_view text, std::size_t maxLength);
+    // The display form of a name from the wire: decoded, "^" as spaces, cleaned to ChatInputLimit.
+    static std::string ChatName(std::string_view name);
 };
 
 }  // namespace quorvel

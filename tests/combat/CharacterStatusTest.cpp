@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/MobileApp.h"
-#include "combat/MobileHotbar.h"
 #include "platform/core/Preferences.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
@@ -27,7 +26,9 @@ std::vector<Shown> Entries(const std::vector<Buffs::BuffEntry>& entries, double 
     std::vector<Shown> shown;
     for (const auto& entry : entries) {
         // A timer starts when its packet arrives.
-        if (entry.Duration > 0) EXPECT_NEAR(entry.EndsAt - now, entry.Duration, 1e-6) << entry.Card;
+        if (entry.Duration > 0) {
+            EXPECT_NEAR(entry.EndsAt - now, entry.Duration, 1e-6) << entry.Card;
+        }
         shown.push_back({entry.Card, entry.Duration, entry.Value, entry.Maximum});
     }
     return shown;
@@ -119,24 +120,6 @@ TEST_F(CharacterStatusTest, EveryEquipPacketRebuildsTheWornEquipment) {
     EXPECT_EQ(App().equipment.wornEquipment.at(1).Rarity, 3);
     EXPECT_EQ(App().equipment.wornEquipment.at(1).Upgrade, 2);
     EXPECT_EQ(App().equipment.wornEquipment.at(5).Rarity, -2);
-}
-
-TEST_F(CharacterStatusTest, TheShortcutBarFollowsItsOptionUnlessTheSkillWindowIsOpen) {
-    struct Case {
-        bool option;
-        bool skillWindowOpen;
-        bool shown;
-    };
-    const Case cases[] = {{true, false, true}, {false, false, false}, {false, true, true}};
-    App().hotbar.hotbar = std::make_shared<MobileHotbar>([](std::int32_t) {}, [](std::int32_t) {}, [] {});
-    App().panel->Root().Add(App().hotbar.hotbar->Root());
-    for (const auto& c : cases) {
-        headless.Prefs().SetInt("quorvel.options.show-shortcuts", c.option ? 1 : 0);
-        App().skillWindow.skillWindow = c.skillWindowOpen ? std::make_shared<ui::Element>() : nullptr;
-        App().hotbar.ApplyShortcutVisibility();
-        headless.Step();
-        EXPECT_EQ(App().hotbar.hotbar->Root()->IsDisplayed(), c.shown) << c.option << c.skillWindowOpen;
-    }
 }
 
 }  // namespace

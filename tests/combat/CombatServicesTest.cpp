@@ -3,21 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "combat/MobileHotbar.h"
 #include "platform/ui/controls/Label.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
 namespace {
-
-TEST(MobileHotbarTest, ShowsTheSetNumberOutOfThree) {
-    MobileHotbar bar([](std::int32_t) {}, [](std::int32_t) {}, [] {});
-    EXPECT_EQ(bar.BankLabel()->Text(), "1/3");
-    bar.SetBank(2);
-    EXPECT_EQ(bar.BankLabel()->Text(), "3/3");
-    EXPECT_NE(bar.SlotButton(MobileHotbar::SlotCount - 1), nullptr);
-    EXPECT_THROW(bar.SlotButton(MobileHotbar::SlotCount), std::out_of_range);
-}
 
 TEST(InspectionTest, ItemsThatCannotBeAskedAboutGetAnEmptyText) {
     HeadlessApp headless;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/MobileApp.h"
+#include "app/MobileUi.h"
+#include "platform/ui/Element.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -12,7 +14,10 @@ using PeerCell = Exchange::PeerCell;
 
 class ExchangeTest : public testing::Test {
 protected:
-    ExchangeTest() { headless.EnterWorld(); }
+    ExchangeTest() {
+        headless.EnterWorld();
+        headless.App().AttachGameMenu(MobileUi::Element("hud"));
+    }
 
     quorvel::Exchange& Trade() { return headless.App().exchange; }
     bool Handle(const std::string& packet) { return Trade().HandleExchangePacket(GamePacket(packet)); }
@@ -56,6 +61,42 @@ TEST_F(ExchangeTest, TheOtherSidesOfferFollowsItsPreviewsUntilItLocks) {
     EXPECT_EQ(Trade().exchangePeer, 77);
     EXPECT_EQ(Trade().exchangePeerOffer, Exchange::PeerOffer{}) << "a trade with another player starts afresh";
     EXPECT_FALSE(Trade().exchangePeerLocked);
+}
+
+TEST_F(ExchangeTest, AnOpeningStartsOnlyANewTradeAndOnlyOverTheGamePage) {
+    struct Case {
+        const char* what;
+        const char* opening;
+        std::int32_t peer;  // traded with afterwards
+        bool progressKept;  // the stage and the other side's lock of the trade with 4021
+    };
+    const Case cases[] = {
+        {"the same peer again", "exc_list 1 4021 -1", 4021, true},
+        {"a fifth field", "exc_list 1 4021 -1 0", 4021, true},
+        {"another peer", "exc_list 1 5000 -1", 5000, false},
+        {"no peer", "exc_list 1 0 -1", 4021, true},
+        {"a preview with gold -1", "exc_preview 1 5000 -1", 4021, true},
+    };
+    for (const auto& c : cases) {
+        Trade().ResetExchange();
+        EXPECT_FALSE(Handle("exc_list 1 4021 -1"));
+        ASSERT_EQ(Trade().exchangePeer, 4021) << c.what;
+        Handle("exc_list 1 4021 0 2.1.2070.3");
+        Handle("msgi 0 EXCHANGE_OFFER_UPDATED");
+        ASSERT_EQ(Trade().exchangeStage, Exchange::TradeStage::Locked) << c.what;
+
+        EXPECT_FALSE(Handle(c.opening)) << c.what;
+        EXPECT_EQ(Trade().exchangePeer, c.peer) << c.what;
+        EXPECT_EQ(Trade().exchangeStage, c.progressKept ? Exchange::TradeStage::Locked : Exchange::TradeStage::Edit)
+            << c.what;
+        EXPECT_EQ(Trade().exchangePeerLocked, c.progressKept) << c.what;
+        EXPECT_EQ(Trade().exchangePeerOffer[2].Vnum, c.progressKept ? 2070 : 0) << c.what;
+    }
+
+    Trade().ResetExchange();
+    headless.App().gameWindows->Detach();
+    Handle("exc_list 1 4021 -1");
+    EXPECT_EQ(Trade().exchangePeer, 0) << "no trade opens without the game page";
 }
 
 TEST_F(ExchangeTest, RefusalsAndTradeMessagesAreClaimedOnlyWhileTrading) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/TextField.h"
 #include "support/HeadlessApp.h"
@@ -29,15 +30,19 @@ TEST_F(ChatLinkTest, AppendsNumberedLinksAndOpensTheComposer) {
     EXPECT_EQ(Chat().chatDraft, "look [i:1012@1.7.1] [i:5@0.0.2]");
 }
 
-TEST_F(ChatLinkTest, TheCounterSkipsZero) {
-    Chat().chatItemCounter = -1;
-    Chat().LinkInventoryItem({.Bag = 2, .Slot = 32767, .Vnum = 65534});
-    EXPECT_EQ(Chat().chatDraft, "[i:65534@2.32767.1]");
+TEST_F(ChatLinkTest, TheNonceIsUnsignedAndSkipsZeroWhenItWraps) {
+    Chat().chatItemNonce = 0x7FFFFFFF;
+    Chat().LinkInventoryItem({.Bag = 0, .Slot = 1, .Vnum = 7});
+    EXPECT_EQ(Chat().chatDraft, "[i:7@0.1.2147483648]") << "past the signed range";
+    Chat().chatDraft.clear();
+    Chat().chatItemNonce = 0xFFFFFFFF;
+    Chat().LinkInventoryItem({.Bag = 2, .Slot = 32767, .Vnum = 65535});
+    EXPECT_EQ(Chat().chatDraft, "[i:65535@2.32767.1]");
 }
 
 TEST_F(ChatLinkTest, ItemsOutsideTheLinkRangesAreIgnored) {
     for (const MobileInventory::ItemSlot item : {MobileInventory::ItemSlot{.Bag = 0, .Slot = 0, .Vnum = 0},
-                                                 MobileInventory::ItemSlot{.Bag = 0, .Slot = 0, .Vnum = 65535},
+                                                 MobileInventory::ItemSlot{.Bag = 0, .Slot = 0, .Vnum = 65536},
                                                  MobileInventory::ItemSlot{.Bag = 3, .Slot = 0, .Vnum = 5},
                                                  MobileInventory::ItemSlot{.Bag = -1, .Slot = 0, .Vnum = 5},
                                                  MobileInventory::ItemSlot{.Bag = 1, .Slot = 32768, .Vnum = 5}}) {
@@ -45,7 +50,7 @@ TEST_F(ChatLinkTest, ItemsOutsideTheLinkRangesAreIgnored) {
         EXPECT_EQ(Chat().chatDraft, "");
         EXPECT_FALSE(Chat().chatOpen);
     }
-    EXPECT_EQ(Chat().chatItemCounter, 0);
+    EXPECT_EQ(Chat().chatItemNonce, 0u);
 }
 
 TEST_F(ChatLinkTest, TheLinkFollowsTheDraftOnlyWhenItStillFitsAMessage) {
@@ -58,21 +63,31 @@ TEST_F(ChatLinkTest, TheLinkFollowsTheDraftOnlyWhenItStillFitsAMessage) {
         {"look", "look [i:1012@1.7.1]"}, {"look \t ", "look [i:1012@1.7.1]"},
         {"   ", "[i:1012@1.7.1]"},       {std::string(45, 'a'), std::string(45, 'a') + " [i:1012@1.7.1]"},
         {std::string(46, 'a'), ""},      {"a\tb", ""},  // the tab would not survive cleaning
+        {" look", ""},                   // nor the leading space
     };
     for (const auto& c : cases) {
         Chat().chatDraft = c.draft;
         Chat().chatInput->SetValueWithoutNotify(c.draft);
         Chat().chatOpen = false;
-        Chat().chatItemCounter = 0;
+        Chat().chatItemNonce = 0;
         headless.App().notices->Reset();
         Chat().LinkInventoryItem({.Bag = 1, .Slot = 7, .Vnum = 1012});
         const bool accepted = !c.linked.empty();
         EXPECT_EQ(Chat().chatDraft, accepted ? c.linked : c.draft) << c.draft;
         EXPECT_EQ(Chat().chatInput->Value(), Chat().chatDraft) << c.draft;
         EXPECT_EQ(Chat().chatOpen, accepted) << c.draft;
-        EXPECT_EQ(Chat().chatItemCounter, 1) << "the counter advances either way";
+        EXPECT_EQ(Chat().chatItemNonce, 1u) << "the counter advances either way";
         EXPECT_EQ(headless.App().notices->noticeDialogs.size(), accepted ? 0u : 1u) << c.draft;
     }
+}
+
+TEST_F(ChatLinkTest, TheHistoryKeepsTheNewestHundredLines) {
+    for (int i = 1; i <= 101; ++i) Chat().AddChatLine(Text::Format("line {0}", i), 4, false, std::nullopt);
+    ASSERT_EQ(Chat().chatHistory.size(), quorvel::Chat::ChatHistoryLimit);
+    EXPECT_EQ(Chat().chatHistory.front().Text, "line 2");
+    EXPECT_EQ(Chat().chatHistory.back().Text, "line 101");
+    Chat().AddChatLine("\u200b \t", 4, false, std::nullopt);
+    EXPECT_EQ(Chat().chatHistory.front().Text, "line 2") << "a line cleaned to nothing is not added";
 }
 
 TEST_F(ChatLinkTest, NothingWithoutTheComposerOrOutsideTheWorld) {
@@ -101,7 +116,9 @@ TEST_F(ChatLinkTest, AWhisperStartsInTheComposerForNamesWithoutSpaces) {
         const bool started = std::string(c.draft) != "";
         EXPECT_EQ(Chat().chatDraft, started ? c.draft : "typed") << c.name;
         EXPECT_EQ(Chat().chatOpen, started) << c.name;
-        if (started) EXPECT_EQ(Chat().chatInput->Value(), c.draft);
+        if (started) {
+            EXPECT_EQ(Chat().chatInput->Value(), c.draft);
+        }
         EXPECT_EQ(headless.App().gameWindows->Panel(), started ? GameMenuPanel::None : GameMenuPanel::Friends)
             << c.name;
     }

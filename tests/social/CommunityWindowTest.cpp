@@ -36,17 +36,30 @@ TEST(CommunityWindow, OpensSubscribedWithItsFourPagesAndUnsubscribesOnClose) {
     EXPECT_EQ(app.community.highlightedRaid, 900000000001ull);
     EXPECT_EQ(connection.sent, (Texts{"cmtlist", "cmsub 1"}));
 
-    // Leaving the discussions closes the open one; every tap on their tab asks for the threads again.
-    app.family.openApplication = 4;
+    // Leaving the discussions closes the open one with its messages and draft; every tap on their tab asks for
+    // the threads again.
+    const auto openDiscussion = [&app] {
+        app.family.familyApplication = 4;
+        app.family.applicationMessages[11] = {"Oak", "Welcome"};
+        app.family.applicationDraft = "Thanks";
+    };
+    const auto expectClosed = [&app](const char* by) {
+        EXPECT_EQ(app.family.familyApplication, 0) << by;
+        EXPECT_TRUE(app.family.applicationMessages.empty()) << by;
+        EXPECT_EQ(app.family.applicationDraft, "") << by;
+    };
+    openDiscussion();
     ui::ClickEvent click;
     overlay->Query<ui::Button>("community-tab-Groups")->SendEvent(click);
     EXPECT_EQ(app.community.communityPage, Community::CommunityPage::Groups);
-    EXPECT_FALSE(app.family.openApplication);
+    expectClosed("leaving the page");
     overlay->Query<ui::Button>("community-tab-Discussions")->SendEvent(click);
     overlay->Query<ui::Button>("community-tab-Discussions")->SendEvent(click);
     EXPECT_EQ(connection.sent, (Texts{"cmtlist", "cmsub 1", "cmtlist", "cmtlist"}));
 
+    openDiscussion();
     app.gameWindows->Close();
+    expectClosed("closing the window");
     EXPECT_EQ(connection.sent.back(), "cmsub 0");
     EXPECT_FALSE(app.community.communityRows);
     EXPECT_FALSE(app.community.discussionTab);
