@@ -1,24 +1,19 @@
 #include "world/MobileMapCamera.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Errors.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "world/AuthoredValues.h"
 
 namespace quorvel {
 namespace {
 
 glm::vec3 ReadAngles(const nlohmann::json& values, const char* key) {
-    const auto found = values.find(key);
-    if (found == values.end() || !found->is_array() || found->size() != 3 ||
-        !std::all_of(found->begin(), found->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
-        throw FormatError(std::string("MobileMapCamera needs three numbers in ") + key);
-    }
-    return {(*found)[0].get<float>(), (*found)[1].get<float>(), (*found)[2].get<float>()};
+    const auto angles = AuthoredValues::Numbers(values, "MobileMapCamera", key, 3);
+    return {angles[0], angles[1], angles[2]};
 }
 
 }  // namespace

@@ -2,21 +2,31 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/ext/vector_uint4_sized.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/engine/Component.h"
+#include "platform/scene/ShaderProperties.h"
 #include "platform/ui/Texture.h"
 #include "world/KeyBlend.h"
 
 namespace quorvel {
 
+namespace scene {
+class MeshRenderer;
+}
+
 // Animates the texture, tint and texture coordinates of the meshes under a map model node (water, lava,
 // flickering signs) along key tracks played on the real-time clock.
-class MobileMapEffect {
+class MobileMapEffect final : public Component {
 public:
+    // Makes models able to carry the component (type "MobileMapEffect"); safe to call more than once.
+    static void Register();
+
     struct Key {
         std::int32_t Time = 0;
         std::shared_ptr<const ui::Texture> Texture;
@@ -52,6 +62,29 @@ public:
         // The surrounding vectors mixed; `none` without keys.
         glm::vec2 SampleVector(double elapsed, glm::vec2 none) const;
     };
+
+    std::int32_t phase = 0;
+    std::optional<Track> textureTrack;
+    std::optional<Track> colorTrack;
+    std::optional<Track> translationTrack;
+    std::optional<Track> scaleTrack;
+
+    // Texture, tint and texture scale/offset at `elapsed` milliseconds; pushes them to the renderers only when
+    // they differ from what was applied last.
+    void Apply(double elapsed);
+    std::size_t RendererCount() const { return renderers.size(); }
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    std::vector<scene::MeshRenderer*> renderers;
+    scene::MaterialPropertyBlock properties;
+    std::shared_ptr<const ui::Texture> previousTexture;
+    glm::vec4 previousTint{0};
+    glm::vec4 previousUV{0};
+    bool applied = false;
 };
 
 }  // namespace quorvel

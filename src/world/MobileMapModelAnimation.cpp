@@ -2,7 +2,18 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 #include <glm/common.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "world/AuthoredValues.h"
+#include "world/SceneSearch.h"
 
 namespace quorvel {
 
@@ -18,7 +29,97 @@ Value SampleTrack(const std::vector<std::int32_t>& times, const std::vector<Valu
     return mix(values[keys.a], values[keys.b], keys.fraction);
 }
 
+constexpr std::string_view Name = "MobileMapModelAnimation";
+
+// {"times": [...], "values": [[...], ...]} with `width` numbers per value, turned into scene space by `convert`.
+template <class Track, class Convert>
+Track ReadTrack(const nlohmann::json& node, const char* key, std::size_t width, Convert convert) {
+    Track track;
+    const auto found = node.find(key);
+    if (found == node.end()) return track;
+    if (!found->is_object()) throw FormatError(std::string(Name) + " needs an object in " + key);
+    const auto times = found->find("times");
+    const auto values = found->find("values");
+    if (times == found->end() || values == found->end() || !times->is_array() || !values->is_array() ||
+        times->size() != values->size()) {
+        throw FormatError(std::string(Name) + " needs as many times as values in " + key);
+    }
+    for (std::size_t i = 0; i < times->size(); ++i) {
+        if (!(*times)[i].is_number_integer()) throw FormatError(std::string(Name) + " needs integer times in " + key);
+        track.Times.push_back((*times)[i].get<std::int32_t>());
+        track.Values.push_back(convert(AuthoredValues::Array((*values)[i], Name, key, width)));
+        if (i > 0 && track.Times[i] < track.Times[i - 1]) {
+            throw FormatError(std::string(Name) + " needs ascending times in " + key);
+        }
+    }
+    return track;
+}
+
 }  // namespace
+
+void MobileMapModelAnimation::Register() {
+    scene::ComponentRegistry::Shared().Register(std::string(Name), [](SceneObject& object, const nlohmann::json& values) {
+        auto& animation = object.AddComponent<MobileMapModelAnimation>();
+        animation.duration = AuthoredValues::IntegerOr(values, Name, "duration", 0);
+        animation.rate = AuthoredValues::IntegerOr(values, Name, "rate", 0);
+        animation.phase = AuthoredValues::IntegerOr(values, Name, "phase", 0);
+        const auto nodes = values.find("nodes");
+        if (nodes == values.end()) return;
+        if (!nodes->is_array()) throw FormatError(std::string(Name) + " needs a list of nodes");
+        for (const nlohmann::json& item : *nodes) {
+            const auto pivot = item.is_object() ? item.find("pivot") : item.end();
+            if (pivot == item.end() || !pivot->is_string()) throw FormatError(std::string(Name) + " needs a pivot name");
+            Node node;
+            node.Translation = ReadTrack<VectorTrack>(item, "translation", 3, AuthoredValues::MirroredPosition);
+            node.Rotation = ReadTrack<RotationTrack>(item, "rotation", 4, AuthoredValues::MirroredRotation);
+            node.Scale = ReadTrack<VectorTrack>(item, "scale", 3, [](const std::vector<float>& v) {
+                return glm::vec3(v[0], v[1], v[2]);
+            });
+            animation.nodes.push_back(std::move(node));
+            animation.pivotNames.push_back(pivot->get<std::string>());
+        }
+    });
+}
+
+void MobileMapModelAnimation::OnCreate() {
+    // The whole model stands by now (it comes alive once built), so every pivot can be found.
+    for (std::size_t i = 0; i < pivotNames.size() && i < nodes.size(); ++i) {
+        Node& node = nodes[i];
+        ForEachInSubtree(Object(), [&](SceneObject& candidate) {
+            if (!node.Pivot && candidate.Name() == pivotNames[i]) node.Pivot = &candidate;
+        });
+        if (!node.Pivot) {
+            Log::Warning(std::string(Name) + ": no node " + pivotNames[i] + " under " + Object().Name());
+            continue;
+        }
+        const auto& transform = node.Pivot->GetTransform();
+        node.RestPosition = transform.LocalPosition();
+        node.RestRotation = transform.LocalRotation();
+        node.RestScale = transform.LocalScale();
+    }
+    pivotNames.clear();
+}
+
+void MobileMapModelAnimation::OnEnable() { Animate(); }
+void MobileMapModelAnimation::Update() { Animate(); }
+
+void MobileMapModelAnimation::Animate() {
+    if (nodes.empty() || duration <= 0) return;
+    const double ms = GetEngine().GetTime().RealtimeSinceStartup() * 1000 + phase;
+    const auto steps = static_cast<std::int64_t>(std::floor(ms * rate / 1000));
+    const std::int64_t looped = ((steps % duration) + duration) % duration;
+    ApplyTime(static_cast<std::int32_t>(looped));
+}
+
+void MobileMapModelAnimation::ApplyTime(std::int32_t time) {
+    for (const Node& node : nodes) {
+        if (!node.Pivot) continue;
+        auto& transform = node.Pivot->GetTransform();
+        transform.SetLocalPosition(node.Translation.Sample(time, node.RestPosition, 0));
+        transform.SetLocalRotation(node.Rotation.Sample(time, node.RestRotation, 0));
+        transform.SetLocalScale(node.Scale.Sample(time, node.RestScale, 0));
+    }
+}
 
 KeyBlend MobileMapModelAnimation::KeyPair(std::span<const std::int32_t> times, std::int32_t time,
                                           std::int32_t span) {

@@ -2,19 +2,26 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/engine/Component.h"
 #include "world/KeyBlend.h"
 
 namespace quorvel {
 
+class SceneObject;
+
 // Key-frame animation of map model nodes (windmills, flags). Its key tracks are sampled by integer key time and
 // also serve the effect player and the damage numbers.
-class MobileMapModelAnimation {
+class MobileMapModelAnimation final : public Component {
 public:
+    // Makes models able to carry the component (type "MobileMapModelAnimation"); safe to call more than once.
+    static void Register();
+
     // Key times ascending, one value per key.
     struct VectorTrack {
         std::vector<std::int32_t> Times;
@@ -36,6 +43,35 @@ public:
     static KeyBlend KeyPair(std::span<const std::int32_t> times, std::int32_t time, std::int32_t span);
     // The largest index i ≥ 1 with times[i] ≤ `time`; otherwise 0.
     static std::size_t LeftKey(std::span<const std::int32_t> times, std::int32_t time);
+
+    // One animated node, its rest values taken where no track has keys.
+    struct Node {
+        SceneObject* Pivot = nullptr;
+        glm::vec3 RestPosition{0};
+        glm::quat RestRotation{1, 0, 0, 0};
+        glm::vec3 RestScale{1};
+        VectorTrack Translation;
+        RotationTrack Rotation;
+        VectorTrack Scale;
+    };
+
+    std::int32_t duration = 0;
+    std::int32_t rate = 0;
+    std::int32_t phase = 0;
+    std::vector<Node> nodes;
+
+    void ApplyTime(std::int32_t time);
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void Animate();
+
+    // Pivots by node name until the model they live in is complete.
+    std::vector<std::string> pivotNames;
 };
 
 }  // namespace quorvel

@@ -15,6 +15,10 @@
 #include "platform/scene/SceneMath.h"
 #include "world/MobileActorVisual.h"
 #include "world/MobileMapCamera.h"
+#include "world/MobileMapEffect.h"
+#include "world/MobileMapLighting.h"
+#include "world/MobileMapModelAnimation.h"
+#include "world/SceneSearch.h"
 
 namespace quorvel {
 namespace {
@@ -23,15 +27,6 @@ constexpr glm::vec4 DefaultBackground{130 / 255.0f, 171 / 255.0f, 193 / 255.0f, 
 
 glm::vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1}; }
 
-// The first component of type T in the subtree, depth first.
-template <class T>
-T* FindInSubtree(SceneObject& node) {
-    if (T* found = node.GetComponent<T>()) return found;
-    for (SceneObject* child : node.Children()) {
-        if (T* found = FindInSubtree<T>(*child)) return found;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -39,7 +34,12 @@ MobileWorld::MobileWorld() { SetLateUpdateOrder(LateOrder); }
 
 MobileWorld::~MobileWorld() = default;
 
-void MobileWorld::OnCreate() { MobileMapCamera::Register(); }
+void MobileWorld::OnCreate() {
+    MobileMapCamera::Register();
+    MobileMapEffect::Register();
+    MobileMapLighting::Register();
+    MobileMapModelAnimation::Register();
+}
 
 // Scene life --------------------------------------------------------------------------------------------------------
 
