@@ -5,8 +5,12 @@
 
 namespace quorvel::scene {
 
-void SortingGroup::OnEnable() { GetEngine().GetScene().AddSortingGroup(*this); }
+void SortingGroup::OnEnable() {
+    GetEngine().GetScene().AddSortingGroup(*this);
+}
 
-void SortingGroup::OnDisable() { GetEngine().GetScene().RemoveSortingGroup(*this); }
+void SortingGroup::OnDisable() {
+    GetEngine().GetScene().RemoveSortingGroup(*this);
+}
 
 }  // namespace quorvel::scene

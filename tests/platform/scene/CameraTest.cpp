@@ -50,8 +50,8 @@ TEST_F(CameraTest, ViewportAndScreenPointsStartBottomLeftWithDepthAlongTheView) 
     };
     const Case cases[] = {
         {{0, 0, 10}, {0.5f, 0.5f, 10}, {500, 250, 10}},
-        {{-20, -10, 10}, {0, 0, 10}, {100, 50, 10}},    // bottom-left corner
-        {{20, 10, 10}, {1, 1, 10}, {900, 450, 10}},     // top-right corner
+        {{-20, -10, 10}, {0, 0, 10}, {100, 50, 10}},      // bottom-left corner
+        {{20, 10, 10}, {1, 1, 10}, {900, 450, 10}},       // top-right corner
         {{0, 5, 10}, {0.5f, 0.75f, 10}, {500, 350, 10}},  // above the centre is higher up
         {{10, -5, 20}, {0.625f, 0.375f, 20}, {600, 200, 20}},
         // Behind: negative depth, mirrored through the centre (x: 3 / (−10 × 2) = −0.15, y: 4 / −10 = −0.4).

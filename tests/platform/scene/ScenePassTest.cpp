@@ -178,17 +178,15 @@ TEST_F(ScenePassTest, TransparentItemsSortByLayerThenOrderThenFarFirst) {
         float z;
     };
     const Case cases[] = {
-        {"layer 1", 1, -5, 5},          {"layer 0 order 2", 0, 2, 5}, {"layer 0 far", 0, 0, 20},
-        {"layer 0 near", 0, 0, 6},      {"layer -1", -1, 9, 50},      {"tie a", 0, 0, 10},
-        {"tie b", 0, 0, 10},            {"layer 0 order 1", 0, 1, 30},
+        {"layer 1", 1, -5, 5},   {"layer 0 order 2", 0, 2, 5}, {"layer 0 far", 0, 0, 20}, {"layer 0 near", 0, 0, 6},
+        {"layer -1", -1, 9, 50}, {"tie a", 0, 0, 10},          {"tie b", 0, 0, 10},       {"layer 0 order 1", 0, 1, 30},
     };
     for (const Case& c : cases) AddSprite(c.name, {0, 0, c.z}, c.layer, c.order);
     // Transparent meshes join the sprites; opaque ones do not.
     AddMesh("glass", {0, 0, 8}, Material::Create("Quorvel/Unlit Transparent"));
 
-    EXPECT_EQ(NamesOf(Build().transparent), (Names{"layer -1", "layer 0 far", "tie a", "tie b", "glass",
-                                                   "layer 0 near", "layer 0 order 1", "layer 0 order 2",
-                                                   "layer 1"}));
+    EXPECT_EQ(NamesOf(Build().transparent), (Names{"layer -1", "layer 0 far", "tie a", "tie b", "glass", "layer 0 near",
+                                                   "layer 0 order 1", "layer 0 order 2", "layer 1"}));
 }
 
 TEST_F(ScenePassTest, SortingGroupSortsAnActorsLayersAsOneUnit) {
@@ -204,16 +202,14 @@ TEST_F(ScenePassTest, SortingGroupSortsAnActorsLayersAsOneUnit) {
     }
     // An ungrouped sprite between the two actors falls between them.
     AddSprite("between", {0, 0, 11});
-    EXPECT_EQ(NamesOf(Build().transparent),
-              (Names{"far layer 0", "far layer 1", "far layer 2", "between", "near layer 0", "near layer 1",
-                     "near layer 2"}));
+    EXPECT_EQ(NamesOf(Build().transparent), (Names{"far layer 0", "far layer 1", "far layer 2", "between",
+                                                   "near layer 0", "near layer 1", "near layer 2"}));
 
     // Disabled groups leave their members to sort one by one, and the layers interleave.
     engine.Find("far")->GetComponent<SortingGroup>()->SetEnabled(false);
     engine.Find("near")->GetComponent<SortingGroup>()->SetEnabled(false);
-    EXPECT_EQ(NamesOf(Build().transparent),
-              (Names{"far layer 0", "between", "near layer 0", "far layer 1", "near layer 1", "far layer 2",
-                     "near layer 2"}));
+    EXPECT_EQ(NamesOf(Build().transparent), (Names{"far layer 0", "between", "near layer 0", "far layer 1",
+                                                   "near layer 1", "far layer 2", "near layer 2"}));
 }
 
 TEST_F(ScenePassTest, GroupKeysDecideOutsideAndMemberKeysInside) {
@@ -240,8 +236,8 @@ TEST_F(ScenePassTest, GroupKeysDecideOutsideAndMemberKeysInside) {
     SortingGroup& twin = AddGroup("twin", {3, 0, 50}, 0, 1);
     AddSprite("twin a", {0, 0, 0}, 0, 0, &twin.Object());
     AddSprite("twin b", {0, 0, 0}, 0, 0, &twin.Object());
-    EXPECT_EQ(NamesOf(Build().transparent), (Names{"plain order 0", "inner member", "outer member", "front low",
-                                                   "front high", "twin a", "twin b"}));
+    EXPECT_EQ(NamesOf(Build().transparent),
+              (Names{"plain order 0", "inner member", "outer member", "front low", "front high", "twin a", "twin b"}));
 }
 
 TEST_F(ScenePassTest, RebuildingReusesTheListsStorage) {
