@@ -1,36 +1,13 @@
 // Frame codec throughput beside memcpy of the same bytes in the same run, and allocations per decoded packet.
 #include <benchmark/benchmark.h>
 
-// The counting operator new below pairs with free(); GCC cannot see that the replacement is consistent.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "net/GameProtocol.h"
 #include "testserver/ServerFrameCodec.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -49,14 +26,14 @@ void BM_DecodeGameFrame(benchmark::State& state) {
     const auto frame = quorvel::testserver::EncodeServerFrame(Packet(static_cast<int>(state.range(0))));
     std::string text;
     DecodeGameFrame(frame, frame.size(), text);  // warm the reused text
-    const long before = allocations.load();
+    const long before = quorvel::bench::Allocations();
     for (auto _ : state) {
         DecodeGameFrame(frame, frame.size(), text);
         benchmark::DoNotOptimize(text.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame.size()));
     state.counters["allocs_per_packet"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(quorvel::bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DecodeGameFrame)->Arg(0)->Arg(1);
 

@@ -17,6 +17,12 @@ void Component::SetEnabled(bool enabled) {
     if (object_) GetEngine().Refresh(*this);
 }
 
+void Component::SetLateUpdateOrder(int order) {
+    if (lateUpdateOrder_ == order) return;
+    lateUpdateOrder_ = order;
+    if (created_ && !destroyed_) GetEngine().lateOrderStale_ = true;
+}
+
 std::int64_t Component::MillisecondsSinceActivation() const {
     if (!running_) return 0;
     double elapsed = (GetEngine().GetTime().RealtimeSinceStartup() - activatedAt_) * 1000.0;

@@ -34,7 +34,7 @@ public:
     // Late steps run in ascending order of this value and, within one value, in creation order. The
     // application fixes the order of passes that read each other's results (the world before the HUD).
     int LateUpdateOrder() const { return lateUpdateOrder_; }
-    void SetLateUpdateOrder(int order) { lateUpdateOrder_ = order; }
+    void SetLateUpdateOrder(int order);
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);

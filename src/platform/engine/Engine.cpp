@@ -128,6 +128,14 @@ void Engine::Refresh(Component& component) {
     if (!component.created_ && alive() && object.ActiveInHierarchy()) {
         component.created_ = true;
         live_.push_back(&component);
+        // Appending keeps the late order as long as no lower order follows a higher one.
+        if (late_.empty()) lateTailOrder_ = component.lateUpdateOrder_;
+        late_.push_back(&component);
+        if (component.lateUpdateOrder_ < lateTailOrder_) {
+            lateOrderStale_ = true;
+        } else {
+            lateTailOrder_ = component.lateUpdateOrder_;
+        }
         GuardedHook(component, "OnCreate", ComponentHooks::Create);
     }
     // Re-read after OnCreate: it may have switched things off.
@@ -187,13 +195,31 @@ void Engine::RunFrame() {
     ForEachRunning([](Component& c) {
         if (c.started_) GuardedHook(c, "Update", ComponentHooks::Update);
     });
-    ForEachRunning([](Component& c) {
-        if (c.started_) GuardedHook(c, "LateUpdate", ComponentHooks::LateUpdate);
-    });
+    RunLateSteps();
     DestroyPending();
     RunPhase(FramePhase::UiLayout);
     RunPhase(FramePhase::Render);
     RunPhase(FramePhase::Present);
+}
+
+void Engine::RunLateSteps() {
+    if (lateOrderStale_) {
+        // live_ is in creation order, so a stable sort by order gives creation order within one value.
+        late_.assign(live_.begin(), live_.end());
+        std::erase(late_, nullptr);
+        std::stable_sort(late_.begin(), late_.end(), [](const Component* a, const Component* b) {
+            return a->lateUpdateOrder_ < b->lateUpdateOrder_;
+        });
+        lateTailOrder_ = late_.empty() ? 0 : late_.back()->lateUpdateOrder_;
+        lateOrderStale_ = false;
+    }
+    // Components created during the late steps join late_ but have not started, so they wait for the next frame.
+    for (std::size_t i = 0; i < late_.size(); ++i) {
+        Component* component = late_[i];
+        if (component && component->running_ && component->started_) {
+            GuardedHook(*component, "LateUpdate", ComponentHooks::LateUpdate);
+        }
+    }
 }
 
 void Engine::DeliverPause(bool paused) {
@@ -231,6 +257,7 @@ void Engine::DestroyPending() {
         }
     }
     std::erase(live_, nullptr);
+    std::erase(late_, nullptr);
 }
 
 void Engine::DestroyTree(SceneObject& root) {
@@ -253,6 +280,7 @@ void Engine::DestroyTree(SceneObject& root) {
             component.destroyed_ = true;
             if (!component.created_) continue;
             std::replace(live_.begin(), live_.end(), &component, static_cast<Component*>(nullptr));
+            std::replace(late_.begin(), late_.end(), &component, static_cast<Component*>(nullptr));
             GuardedHook(component, "OnDestroy", ComponentHooks::Destroy);
         }
     }

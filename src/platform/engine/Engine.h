@@ -107,6 +107,7 @@ private:
     void RunPhase(FramePhase phase);
     template <class Visit>
     void ForEachRunning(Visit visit);
+    void RunLateSteps();
     void DestroyPending();
     void DestroyTree(SceneObject& root);
 
@@ -119,6 +120,11 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     // Created, not yet destroyed components in creation order; slots of destroyed ones are cleared, then compacted.
     std::vector<Component*> live_;
+    // The same components in late-step order (ascending LateUpdateOrder, then creation), cleared and compacted
+    // alike. Re-sorted before a late step only when an order changed or a creation came out of order.
+    std::vector<Component*> late_;
+    int lateTailOrder_ = 0;
+    bool lateOrderStale_ = false;
     std::vector<SceneObject*> pendingDestroy_;
     std::vector<StartHook> startHooks_;
     std::deque<Hook> hooks_[FramePhaseCount];

@@ -24,9 +24,10 @@ public:
     Engine& GetEngine() const { return engine_; }
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    // 0..31; ray casts and cameras select layers by the mask bit 1 << layer.
+    // 0..31; ray casts and cameras select layers by the mask bit 1 << layer. Values outside are clamped.
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);
+    // This object and every object below it.
     void SetLayerRecursively(int layer);
 
     bool ActiveSelf() const { return active_; }
@@ -42,9 +43,11 @@ public:
     const std::vector<SceneObject*>& Children() const { return children_; }
     // Keeps the local transform (the world placement follows the new parent). Refuses a cycle.
     void SetParent(SceneObject* parent);
-    // The direct child of that name, or null. A path "a/b/c" descends one level per name.
+    // The first direct child of that name, or null. A path "a/b/c" descends one level per name; an empty name
+    // anywhere in the path finds nothing. Objects being destroyed are not found.
     SceneObject* FindChild(std::string_view path) const;
-    // The first object of that name in this subtree (itself excluded), depth first, or null.
+    // The first object of that name in this subtree (itself excluded), depth first in child order, or null;
+    // objects being destroyed are passed over.
     SceneObject* FindDescendant(std::string_view name) const;
     // True for this object itself and for every object below it.
     bool IsDescendantOf(const SceneObject& ancestor) const;
@@ -78,6 +81,8 @@ private:
     friend class Engine;
 
     void Attach(std::unique_ptr<Component> component);
+    // Copies this subtree under `parent`; the copy of the top object (no parent) starts inactive.
+    SceneObject& CopyTree(SceneObject* parent) const;
     // Brings every component of this subtree in line with its current activity.
     void RefreshSubtree();
 

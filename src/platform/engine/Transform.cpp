@@ -1,6 +1,6 @@
 #include "platform/engine/Transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/SceneObject.h"
 #include "platform/scene/SceneMath.h"
@@ -27,7 +27,13 @@ glm::vec3 Transform::LocalEulerAngles() const { return scene::EulerAngles(rotati
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(scene::EulerRotation(degrees)); }
 
 glm::mat4 Transform::LocalMatrix() const {
-    return glm::scale(glm::translate(glm::mat4(1), position_) * glm::mat4_cast(rotation_), scale_);
+    // Translation × rotation × scale, built directly: the rotation's columns scaled, the position as the last.
+    glm::mat4 local = glm::mat4_cast(rotation_);
+    local[0] *= scale_.x;
+    local[1] *= scale_.y;
+    local[2] *= scale_.z;
+    local[3] = glm::vec4(position_, 1);
+    return local;
 }
 
 const glm::mat4& Transform::WorldMatrix() const {

@@ -76,6 +76,18 @@ glm::vec3 Camera::Forward() const { return Object().GetTransform().Forward(); }
 glm::vec3 Camera::Right() const { return Object().GetTransform().Right(); }
 glm::vec3 Camera::Up() const { return Object().GetTransform().Up(); }
 
+void Camera::SetDepth(float depth) {
+    if (depth_ == depth) return;
+    if (!Running()) {
+        depth_ = depth;
+        return;
+    }
+    Scene& scene = GetEngine().GetScene();
+    scene.RemoveCamera(*this);
+    depth_ = depth;
+    scene.AddCamera(*this);
+}
+
 void Camera::OnEnable() { GetEngine().GetScene().AddCamera(*this); }
 
 void Camera::OnDisable() { GetEngine().GetScene().RemoveCamera(*this); }

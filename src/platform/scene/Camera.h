@@ -34,7 +34,8 @@ public:
     const glm::vec4& BackgroundColor() const { return background_; }
     void SetBackgroundColor(const glm::vec4& color) { background_ = color; }
     float Depth() const { return depth_; }
-    void SetDepth(float depth) { depth_ = depth; }
+    // A running camera takes its new place among the scene's cameras at once.
+    void SetDepth(float depth);
     // Bit mask of the layers this camera draws; all by default.
     std::uint32_t CullingMask() const { return cullingMask_; }
     void SetCullingMask(std::uint32_t mask) { cullingMask_ = mask; }

@@ -18,7 +18,10 @@ public:
     // Changing the mesh of a running collider takes effect at the next sync.
     void SetMesh(std::shared_ptr<const Mesh> mesh);
 
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<MeshCollider>(mesh_); }
+    // A copy shares the mesh and carries the enabled flag; Bullet's objects are the original's alone.
+    MeshCollider(const MeshCollider& other) : Component(other), mesh_(other.mesh_) {}
+
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<MeshCollider>(*this); }
 
 protected:
     void OnEnable() override;

@@ -5,6 +5,9 @@ namespace quorvel::scene {
 void SceneDrawList::Clear() {
     opaque.clear();
     transparent.clear();
+    opaqueKeys.clear();
+    transparentKeys.clear();
+    groupUnits.clear();
     globals = nullptr;
 }
 

@@ -1,6 +1,5 @@
 #include "platform/scene/SceneMath.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -16,17 +15,21 @@ glm::quat EulerRotation(const glm::vec3& degrees) {
 }
 
 glm::vec3 EulerAngles(const glm::quat& rotation) {
-    // Rotation matrix of Y·X·Z: m[2][1] (column 2, row 1) = −sin(pitch).
+    // Rotation matrix of Y·X·Z: column 2 (the forward axis) is (sin yaw cos pitch, −sin pitch, cos yaw cos pitch),
+    // row 1 is (sin roll cos pitch, cos roll cos pitch, −sin pitch).
     const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation));
-    const float sinPitch = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float pitch = std::asin(sinPitch);
+    const float sinPitch = -m[2][1];
+    const float cosPitch = std::hypot(m[2][0], m[2][2]);
+    // atan2 keeps the pitch exact near the poles, where asin of a rounded sine would not.
+    const float pitch = std::atan2(sinPitch, cosPitch);
     float yaw;
     float roll;
-    if (std::abs(sinPitch) < 0.9999f) {
+    if (cosPitch > 5e-4f) {
         yaw = std::atan2(m[2][0], m[2][2]);
         roll = std::atan2(m[0][1], m[1][1]);
     } else {
-        // Gimbal lock: yaw and roll turn about the same axis; put it all into yaw.
+        // At a pole yaw and roll turn about the same axis: put it all into yaw. The threshold balances the roll
+        // this leaves out against the rounding of the scaled-down entries above (both about 0.03° there).
         yaw = std::atan2(-m[0][2], m[0][0]);
         roll = 0;
     }

@@ -23,7 +23,7 @@ public:
     void SetPropertyBlock(const MaterialPropertyBlock& block);
     void ClearPropertyBlock() { block_.reset(); }
 
-    // Transparent renderers sort by sorting layer, then order, then distance (far first); opaque ones ignore these.
+    // Transparent renderers sort by sorting layer, then order, then view depth (far first); opaque ones ignore these.
     std::int32_t SortingLayer() const { return sortingLayer_; }
     void SetSortingLayer(std::int32_t layer) { sortingLayer_ = layer; }
     std::int32_t SortingOrder() const { return sortingOrder_; }

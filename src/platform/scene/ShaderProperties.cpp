@@ -1,18 +1,29 @@
 #include "platform/scene/ShaderProperties.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 
 namespace quorvel::scene {
 
+namespace {
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+
+}  // namespace
+
 std::int32_t ShaderPropertyId(std::string_view name) {
-    // Ids are handed out once per name for the whole process; lookups after start-up hit the map only.
+    // Ids are handed out once per name for the whole process; a known name is looked up without making a string,
+    // so renderers may ask by name every frame.
     static std::mutex mutex;
-    static std::unordered_map<std::string, std::int32_t> ids;
+    static std::unordered_map<std::string, std::int32_t, NameHash, std::equal_to<>> ids;
     std::lock_guard lock(mutex);
-    auto [it, added] = ids.try_emplace(std::string(name), static_cast<std::int32_t>(ids.size()) + 1);
-    return it->second;
+    if (auto known = ids.find(name); known != ids.end()) return known->second;
+    return ids.emplace(std::string(name), static_cast<std::int32_t>(ids.size()) + 1).first->second;
 }
 
 void ShaderProperties::Set(std::int32_t id, ShaderValue value) {

@@ -8,8 +8,8 @@
 namespace quorvel::scene {
 
 // Makes the transparent renderers of its subtree sort as one unit: against everything outside, the group takes its
-// own sorting layer, order and the distance of its node; inside, its members sort by their own keys. The nearest
-// enclosing group wins for a renderer in nested groups.
+// own sorting layer, order and the view depth of its node; inside, its members sort by their own keys. The nearest
+// enclosing running group wins for a renderer in nested groups.
 class SortingGroup final : public Component {
 public:
     std::int32_t SortingLayer() const { return sortingLayer_; }
@@ -18,6 +18,10 @@ public:
     void SetSortingOrder(std::int32_t order) { sortingOrder_ = order; }
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<SortingGroup>(*this); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::int32_t sortingLayer_ = 0;

@@ -113,6 +113,57 @@ TEST(FrameTest, FailingComponentIsLoggedByTypeAndTheFrameGoesOn) {
     EXPECT_NE(warnings.lines[1].find("IoError: layout broke"), std::string::npos) << warnings.lines[1];
 }
 
+// Notes "name" for its per-frame step and "name late" for its late step.
+class NamedStepper : public Component {
+public:
+    NamedStepper(Events& events, std::string name, int lateOrder) : events_(events), name_(std::move(name)) {
+        SetLateUpdateOrder(lateOrder);
+    }
+
+protected:
+    void Update() override { events_.push_back(name_); }
+    void LateUpdate() override { events_.push_back(name_ + " late"); }
+
+private:
+    Events& events_;
+    std::string name_;
+};
+
+TEST(FrameTest, LateStepsRunByAscendingOrderAndThenCreation) {
+    HeadlessRunner runner;
+    Engine& engine = runner.GetEngine();
+    Events events;
+    SceneObject& object = engine.CreateObject("object");
+    object.AddComponent<NamedStepper>(events, "hud", 10);
+    object.AddComponent<NamedStepper>(events, "world", 0);
+    auto& first = object.AddComponent<NamedStepper>(events, "first", -5);
+    object.AddComponent<NamedStepper>(events, "world 2", 0);
+
+    runner.Step();
+    // The per-frame steps keep creation order; the late ones take the orders, ties by creation.
+    EXPECT_EQ(events, (Events{"hud", "world", "first", "world 2", "first late", "world late", "world 2 late",
+                              "hud late"}));
+
+    // A changed order applies from the next late step; a component created later joins by its order.
+    events.clear();
+    first.SetLateUpdateOrder(20);
+    object.AddComponent<NamedStepper>(events, "joiner", 0);
+    runner.Step();
+    EXPECT_EQ(events, (Events{"hud", "world", "first", "world 2", "joiner", "world late", "world 2 late",
+                              "joiner late", "hud late", "first late"}));
+
+    // Destroyed components leave the late order (at the end of the frame they are destroyed in).
+    SceneObject& other = engine.CreateObject("other");
+    other.AddComponent<NamedStepper>(events, "gone", 15);
+    runner.Step();
+    other.Destroy();
+    runner.Step();
+    events.clear();
+    runner.Step();
+    EXPECT_EQ(events, (Events{"hud", "world", "first", "world 2", "joiner", "world late", "world 2 late",
+                              "joiner late", "hud late", "first late"}));
+}
+
 TEST(FrameTest, HeadlessRunnerDrivesExactTimeValues) {
     HeadlessRunner runner({800, 600}, {10, 20, 780, 560});
     EXPECT_EQ(runner.GetDevice().ScreenSize(), (PixelSize{800, 600}));

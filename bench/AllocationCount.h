@@ -1,0 +1,32 @@
+#pragma once
+
+// Counts every allocation through operator new, for benchmarks that report allocations per step. Include it in
+// exactly one file of a benchmark program: it replaces the global operator new and delete.
+
+// The counting operator new below pairs with free(); GCC cannot see that the replacement is consistent.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace quorvel::bench {
+
+inline std::atomic<long> allocations{0};
+
+// Allocations made since the program started.
+inline long Allocations() { return allocations.load(std::memory_order_relaxed); }
+
+}  // namespace quorvel::bench
+
+void* operator new(std::size_t size) {
+    quorvel::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
