@@ -13,7 +13,6 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "world/AuthoredValues.h"
-#include "world/SceneSearch.h"
 
 namespace quorvel {
 
@@ -85,9 +84,7 @@ void MobileMapModelAnimation::OnCreate() {
     // The whole model stands by now (it comes alive once built), so every pivot can be found.
     for (std::size_t i = 0; i < pivotNames.size() && i < nodes.size(); ++i) {
         Node& node = nodes[i];
-        ForEachInSubtree(Object(), [&](SceneObject& candidate) {
-            if (!node.Pivot && candidate.Name() == pivotNames[i]) node.Pivot = &candidate;
-        });
+        node.Pivot = Object().Name() == pivotNames[i] ? &Object() : Object().FindDescendant(pivotNames[i]);
         if (!node.Pivot) {
             Log::Warning(std::string(Name) + ": no node " + pivotNames[i] + " under " + Object().Name());
             continue;
