@@ -27,20 +27,20 @@ void Css(Element& e, std::string_view css) {
 }
 
 // A box in a case: its inline style, its children, and for text-like content its number of words.
-struct Spec {
-    Spec(const char* css) : css(css) {}
-    Spec(const char* css, std::vector<Spec> children) : css(css), children(std::move(children)) {}
+struct Child {
+    Child(const char* css) : css(css) {}
+    Child(const char* css, std::vector<Child> children) : css(css), children(std::move(children)) {}
     std::string_view css;
-    std::vector<Spec> children;
+    std::vector<Child> children;
     int words = 0;
 };
 
 // Text-like content: words of 30 px on lines of 20 px. At most a width, it takes that width when the words need
 // more, and is never narrower than a word.
-Spec Text(const char* css, int words) {
-    Spec spec(css);
-    spec.words = words;
-    return spec;
+Child Text(const char* css, int words) {
+    Child child(css);
+    child.words = words;
+    return child;
 }
 
 MeasureFunction Words(int count) {
@@ -66,17 +66,17 @@ protected:
         Css(e, css);
         return e;
     }
-    void Build(Element& parent, const std::vector<Spec>& specs, std::vector<Element*>& boxes) {
-        for (const Spec& spec : specs) {
-            Element& e = Box(parent, spec.css);
-            if (spec.words > 0) e.SetMeasureFunction(Words(spec.words));
+    void Build(Element& parent, const std::vector<Child>& children, std::vector<Element*>& boxes) {
+        for (const Child& child : children) {
+            Element& e = Box(parent, child.css);
+            if (child.words > 0) e.SetMeasureFunction(Words(child.words));
             boxes.push_back(&e);
-            Build(e, spec.children, boxes);
+            Build(e, child.children, boxes);
         }
     }
     // A container placed at the root's top-left with the given style and children; answers the container and
     // then every box below it, depth first.
-    std::vector<Element*> Layout(std::string_view containerCss, const std::vector<Spec>& children) {
+    std::vector<Element*> Layout(std::string_view containerCss, const std::vector<Child>& children) {
         container =
             &Box(panel.Root(), std::string("position: absolute; left: 0; top: 0; ") + std::string(containerCss));
         std::vector<Element*> boxes{container};
@@ -102,13 +102,13 @@ void ExpectRect(const Element* e, Rect expected, const std::string& what) {
 }
 
 // Expected boxes are in panel coordinates: the container's, then every box below it, depth first. They were
-// measured in Chromium with the same boxes at the top-left of the page (every element `display: flex;
-// box-sizing: border-box; min-width: 0; min-height: 0`, unitless lengths as px, text-like content as inline
-// blocks 30 px wide and 20 px high), and agree with the flex algorithm worked by hand.
+// measured in Chromium (headless) with the same boxes at the top-left of a page, every element `display: flex;
+// box-sizing: border-box; min-width: 0; min-height: 0`, unitless lengths as px and text-like content as inline
+// blocks 30 px wide and 20 px high; thirds and sevenths are written exactly where Chromium rounds to 1/64 px.
 struct Case {
     const char* name;
     const char* container;
-    std::vector<Spec> children;
+    std::vector<Child> children;
     std::vector<Rect> expected;
 };
 
@@ -304,20 +304,20 @@ TEST_F(FlexLayoutTable, FlexBaseSizesStandUnclamped) {
     Run({
         {"row shrinking: max-width limits a content-sized item's hypothetical width, not its base",
          "flex-direction: row; width: 120; height: 10",
-         {Spec{"flex-direction: row; max-width: 50", {"width: 100; flex-shrink: 0"}}, "width: 100"},
+         {Child{"flex-direction: row; max-width: 50", {"width: 100; flex-shrink: 0"}}, "width: 100"},
          {R(0, 0, 120, 10), R(0, 0, 50, 10), R(0, 0, 100, 10), R(50, 0, 70, 10)}},
         {"row growing: min-width limits a content-sized item's hypothetical width, not its base",
          "flex-direction: row; width: 300; height: 10",
-         {Spec{"flex-direction: row; min-width: 100; flex-grow: 1", {"width: 20; flex-shrink: 0"}},
+         {Child{"flex-direction: row; min-width: 100; flex-grow: 1", {"width: 20; flex-shrink: 0"}},
           "width: 60; flex-grow: 1"},
          {R(0, 0, 300, 10), R(0, 0, 130, 10), R(0, 0, 20, 10), R(130, 0, 170, 10)}},
         {"column shrinking: max-height limits a content-sized item's hypothetical height, not its base",
          "width: 10; height: 120",
-         {Spec{"max-height: 50", {"height: 100; flex-shrink: 0"}}, "height: 100"},
+         {Child{"max-height: 50", {"height: 100; flex-shrink: 0"}}, "height: 100"},
          {R(0, 0, 10, 120), R(0, 0, 10, 50), R(0, 0, 10, 100), R(0, 50, 10, 70)}},
         {"column growing: min-height limits a content-sized item's hypothetical height, not its base",
          "width: 10; height: 300",
-         {Spec{"min-height: 100; flex-grow: 1", {"height: 20; flex-shrink: 0"}}, "height: 60; flex-grow: 1"},
+         {Child{"min-height: 100; flex-grow: 1", {"height: 20; flex-shrink: 0"}}, "height: 60; flex-grow: 1"},
          {R(0, 0, 10, 300), R(0, 0, 10, 130), R(0, 0, 10, 20), R(0, 130, 10, 170)}},
         {"row shrinking: a width above max-width stays the base",
          "flex-direction: row; width: 120; height: 10",
@@ -346,100 +346,103 @@ TEST_F(FlexLayoutTable, FlexBaseSizesStandUnclamped) {
     });
 }
 
+// A 100 x 100 column that leaves its items' widths to them.
+constexpr const char* FitColumn = "width: 100; height: 100; align-items: flex-start";
+
 // A box whose width is neither given nor stretched takes the space it is given, but no more than its content needs
 // side by side and no less than at its narrowest; a height that is not given is the content's.
 TEST_F(FlexLayoutTable, ShrinkToFit) {
     Run({
         {"text that needs more than the space takes all of it",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"", {Text("", 5), Text("", 2)}}},
+         FitColumn,
+         {Child{"", {Text("", 5), Text("", 2)}}},
          {R(0, 0, 100, 100), R(0, 0, 100, 60), R(0, 0, 100, 40), R(0, 40, 100, 20)}},
         {"text whose words fit is as wide as they are",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"padding: 2", {Text("", 2)}}},
+         FitColumn,
+         {Child{"padding: 2", {Text("", 2)}}},
          {R(0, 0, 100, 100), R(0, 0, 64, 24), R(2, 2, 60, 20)}},
         {"text never narrower than a word",
          "width: 20; height: 100; align-items: flex-start",
-         {Spec{"", {Text("", 5)}}},
+         {Child{"", {Text("", 5)}}},
          {R(0, 0, 20, 100), R(0, 0, 30, 100), R(0, 0, 30, 100)}},
         {"max-width narrows the box and its text wraps there",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"max-width: 50", {Text("", 4)}}},
+         FitColumn,
+         {Child{"max-width: 50", {Text("", 4)}}},
          {R(0, 0, 100, 100), R(0, 0, 50, 80), R(0, 0, 50, 80)}},
         {"min-width widens the box and what it stretches",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"min-width: 70", {Text("", 2), "width: 10; height: 10; align-self: flex-end"}}},
+         FitColumn,
+         {Child{"min-width: 70", {Text("", 2), "width: 10; height: 10; align-self: flex-end"}}},
          {R(0, 0, 100, 100), R(0, 0, 70, 30), R(0, 0, 70, 20), R(60, 20, 10, 10)}},
         {"a wrapping row takes the space when its items need more",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"flex-direction: row; flex-wrap: wrap",
-               {"width: 40; height: 10", "width: 40; height: 10", "width: 40; height: 10"}}},
+         FitColumn,
+         {Child{"flex-direction: row; flex-wrap: wrap",
+                {"width: 40; height: 10", "width: 40; height: 10", "width: 40; height: 10"}}},
          {R(0, 0, 100, 100), R(0, 0, 100, 20), R(0, 0, 40, 10), R(40, 0, 40, 10), R(0, 10, 40, 10)}},
         {"a wrapping row whose items fit is as wide as they are",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"flex-direction: row; flex-wrap: wrap", {"width: 40; height: 10", "width: 40; height: 10"}}},
+         FitColumn,
+         {Child{"flex-direction: row; flex-wrap: wrap", {"width: 40; height: 10", "width: 40; height: 10"}}},
          {R(0, 0, 100, 100), R(0, 0, 80, 10), R(0, 0, 40, 10), R(40, 0, 40, 10)}},
         {"a wrapping row is never narrower than its widest item",
          "width: 10; height: 100; align-items: flex-start",
-         {Spec{"flex-direction: row; flex-wrap: wrap", {Text("", 4), Text("", 2)}}},
+         {Child{"flex-direction: row; flex-wrap: wrap", {Text("", 4), Text("", 2)}}},
          {R(0, 0, 10, 100), R(0, 0, 30, 100), R(0, 0, 30, 80), R(0, 80, 30, 40)}},
         {"a row is never narrower than its items' widths",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"flex-direction: row; ", {"width: 80; height: 10; flex-shrink: 0", "width: 80; height: 10"}}},
+         FitColumn,
+         {Child{"flex-direction: row", {"width: 80; height: 10; flex-shrink: 0", "width: 80; height: 10"}}},
          {R(0, 0, 100, 100), R(0, 0, 160, 10), R(0, 0, 80, 10), R(80, 0, 80, 10)}},
         {"a row's text shrinks to the space",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"flex-direction: row; ", {Text("", 4), Text("", 2)}}},
+         FitColumn,
+         {Child{"flex-direction: row", {Text("", 4), Text("", 2)}}},
          {R(0, 0, 100, 100), R(0, 0, 100, 40), R(0, 0, 66.667f, 40), R(66.667f, 0, 33.333f, 40)}},
         {"a row's text never narrower than a word each",
          "width: 10; height: 100; align-items: flex-start",
-         {Spec{"flex-direction: row; ", {Text("", 4), Text("", 2)}}},
+         {Child{"flex-direction: row", {Text("", 4), Text("", 2)}}},
          {R(0, 0, 10, 100), R(0, 0, 60, 80), R(0, 0, 40, 80), R(40, 0, 20, 80)}},
         {"a row's item that cannot grow needs only its flex basis",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"flex-direction: row; ",
-               {"flex-basis: 20; width: 80; height: 10", "flex-basis: 20; width: 80; height: 10"}}},
+         FitColumn,
+         {Child{"flex-direction: row",
+                {"flex-basis: 20; width: 80; height: 10", "flex-basis: 20; width: 80; height: 10"}}},
          {R(0, 0, 100, 100), R(0, 0, 40, 10), R(0, 0, 20, 10), R(20, 0, 20, 10)}},
         {"a row's item that can grow needs its width",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"flex-direction: row; ",
-               {"flex-basis: 20; width: 80; height: 10; flex-grow: 1", "width: 10; height: 10"}}},
+         FitColumn,
+         {Child{"flex-direction: row",
+                {"flex-basis: 20; width: 80; height: 10; flex-grow: 1", "width: 10; height: 10"}}},
          {R(0, 0, 100, 100), R(0, 0, 90, 10), R(0, 0, 80, 10), R(80, 0, 10, 10)}},
         {"a row's item that cannot shrink needs its flex basis",
          "width: 10; height: 100; align-items: flex-start",
-         {Spec{"flex-direction: row; ", {"flex-basis: 80; width: 20; height: 10; flex-shrink: 0"}}},
+         {Child{"flex-direction: row", {"flex-basis: 80; width: 20; height: 10; flex-shrink: 0"}}},
          {R(0, 0, 10, 100), R(0, 0, 80, 10), R(0, 0, 80, 10)}},
         {"a row's growing item with a zero basis needs its content",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"flex-direction: row; ", {Text("flex: 1 1 0px", 2), "width: 10; height: 10"}}},
+         FitColumn,
+         {Child{"flex-direction: row", {Text("flex: 1 1 0px", 2), "width: 10; height: 10"}}},
          {R(0, 0, 100, 100), R(0, 0, 70, 20), R(0, 0, 60, 20), R(60, 0, 10, 10)}},
         {"a wrapping row needs its widest item in full",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"flex-direction: row; flex-wrap: wrap",
-               {"flex-basis: 20; width: 80; height: 10", "width: 50; height: 10"}}},
+         FitColumn,
+         {Child{"flex-direction: row; flex-wrap: wrap",
+                {"flex-basis: 20; width: 80; height: 10", "width: 50; height: 10"}}},
          {R(0, 0, 100, 100), R(0, 0, 80, 10), R(0, 0, 20, 10), R(20, 0, 50, 10)}},
         {"a wrapping row breaks at what its items give",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"flex-direction: row; flex-wrap: wrap",
-               {"flex-basis: 80; width: 20; height: 10", "width: 10; height: 10"}}},
+         FitColumn,
+         {Child{"flex-direction: row; flex-wrap: wrap",
+                {"flex-basis: 80; width: 20; height: 10", "width: 10; height: 10"}}},
          {R(0, 0, 100, 100), R(0, 0, 30, 20), R(0, 0, 30, 10), R(0, 10, 10, 10)}},
         {"a wrapping column with a height is as wide as its lines",
-         "width: 100; height: 100; align-items: flex-start",
-         {Spec{"flex-wrap: wrap; height: 50; column-gap: 5",
-               {"width: 30; height: 20", "width: 40; height: 20", "width: 20; height: 20"}}},
+         FitColumn,
+         {Child{"flex-wrap: wrap; height: 50; column-gap: 5",
+                {"width: 30; height: 20", "width: 40; height: 20", "width: 20; height: 20"}}},
          {R(0, 0, 100, 100), R(0, 0, 65, 50), R(0, 0, 30, 20), R(0, 20, 40, 20), R(45, 0, 20, 20)}},
         {"a box in a row is as tall as its content, past the line",
          "flex-direction: row; width: 100; height: 30; align-items: flex-start",
-         {Spec{"", {"height: 50", "height: 20"}}},
+         {Child{"", {"height: 50", "height: 20"}}},
          {R(0, 0, 100, 30), R(0, 0, 0, 70), R(0, 0, 0, 50), R(0, 50, 0, 20)}},
         {"a centred box taller than the line overflows both ways",
          "flex-direction: row; width: 100; height: 30; align-items: center",
-         {Spec{"", {"height: 50"}}},
+         {Child{"", {"height: 50"}}},
          {R(0, 0, 100, 30), R(0, -10, 0, 50), R(0, -10, 0, 50)}},
         {"an absolutely positioned box fits the space its insets leave",
          "width: 100; height: 100",
-         {Spec{"position: absolute; left: 30; flex-direction: row; flex-wrap: wrap",
-               {"width: 40; height: 10", "width: 40; height: 10", "width: 40; height: 10"}}},
+         {Child{"position: absolute; left: 30; flex-direction: row; flex-wrap: wrap",
+                {"width: 40; height: 10", "width: 40; height: 10", "width: 40; height: 10"}}},
          {R(0, 0, 100, 100), R(30, 0, 70, 30), R(30, 0, 40, 10), R(30, 10, 40, 10), R(30, 20, 40, 10)}},
     });
 }
