@@ -33,7 +33,9 @@ using MatchedRules = std::vector<const StyleRule*>;
 enum class PickingMode : std::uint8_t { Position, Ignore };
 enum class MeasureMode : std::uint8_t { Undefined, Exactly, AtMost };
 
-// Content size of a measured element (text, image) for the given constraints; sizes are content-box pixels.
+// Content size of a measured element (text, image) for the given constraints; sizes are content-box pixels. A
+// width at most the one given is the content's shrink-to-fit width: that width unless the content needs less, and
+// wider where the content cannot be narrower (it overflows). Heights are given exactly or left open.
 using MeasureFunction = std::function<Vec2(float width, MeasureMode widthMode, float height, MeasureMode heightMode)>;
 // Custom drawing in the element's local coordinates (origin at the border box's top-left).
 using CustomDrawFunction = std::function<void(Painter& painter, const Rect& localRect)>;

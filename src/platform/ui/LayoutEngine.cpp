@@ -29,6 +29,12 @@ float Resolve(const Length& l, float reference) {
     }
 }
 
+// Pixels of a max-width or max-height; none, and percentages of an unknown reference, set no limit.
+float ResolveMax(const Length& l, float reference) {
+    float v = Resolve(l, reference);
+    return Defined(v) ? v : Infinity;
+}
+
 float OrZero(float v) {
     return Defined(v) ? v : 0.f;
 }
@@ -46,15 +52,17 @@ bool IsReverse(FlexDirection d) {
 }
 
 // Where free space along an axis goes for justify-content and align-content (whose values share these names):
-// before the first item or line, and between neighbours. Space-around and space-evenly centre what overflows;
-// space-between keeps it at the start.
+// before the first item or line, and between neighbours. What overflows stays at the start for space-between
+// (its flex-start) and for space-around and space-evenly (their start, which is the far end of a reversed axis);
+// center and flex-end let it spill on both sides or the start side.
 struct Distribution {
     float leading = 0;
     float between = 0;
 };
 
 template <class Mode>
-Distribution Distribute(Mode mode, float free, std::size_t n) {
+Distribution Distribute(Mode mode, float free, std::size_t n, bool reversed) {
+    const float start = reversed ? free : 0.f;
     switch (mode) {
         case Mode::Center:
             return {free / 2, 0};
@@ -67,13 +75,13 @@ Distribution Distribute(Mode mode, float free, std::size_t n) {
                 float between = free / static_cast<float>(n);
                 return {between / 2, between};
             }
-            return {free / 2, 0};
+            return {start, 0};
         case Mode::SpaceEvenly:
             if (free > 0) {
                 float between = free / static_cast<float>(n + 1);
                 return {between, between};
             }
-            return {free / 2, 0};
+            return {start, 0};
         default:
             return {};
     }
@@ -113,6 +121,12 @@ struct LayoutEngine::Item {
     const ComputedStyle::Box* box;
     float marginMainStart, marginMainEnd, marginCrossStart, marginCrossEnd;
     bool autoMainStart, autoMainEnd, autoCrossStart, autoCrossEnd;
+    float pbMain = 0;           // padding and border along the main axis
+    float preferredMain = Nan;  // definite width or height along the main axis
+    bool definiteBasis = false;
+    float contentMain = Nan;   // max-content main size, once measured
+    float measureCross = Nan;  // the cross constraint content is measured with
+    MeasureMode measureCrossMode = MeasureMode::Undefined;
     float base = 0;
     float hypothetical = 0;
     float target = 0;
@@ -198,6 +212,54 @@ void LayoutEngine::Place(Element& child, Rect rect) {
     child.worldDirty_ = true;
 }
 
+// Measures a child along a container's axes and answers {main, cross}. Heights are never fitted into the space
+// left (a box is as tall as its content needs), so "at most" constrains widths only.
+Vec2 LayoutEngine::Measure(Element& child, bool row, float main, MeasureMode mainMode, float cross,
+                           MeasureMode crossMode, float ownerW, float ownerH) {
+    float w = row ? main : cross, h = row ? cross : main;
+    MeasureMode wm = row ? mainMode : crossMode, hm = row ? crossMode : mainMode;
+    if (hm == MeasureMode::AtMost) {
+        h = Nan;
+        hm = MeasureMode::Undefined;
+    }
+    Vec2 size = Node(child, w, wm, h, hm, ownerW, ownerH, false);
+    return row ? size : Vec2{size.y, size.x};
+}
+
+// An item's max-content size along the main axis, measured once.
+float LayoutEngine::ContentMain(Item& item, bool row, float ownerW, float ownerH) {
+    if (!Defined(item.contentMain))
+        item.contentMain = Measure(*item.element, row, Nan, MeasureMode::Undefined, item.measureCross,
+                                   item.measureCrossMode, ownerW, ownerH)
+                               .x;
+    return item.contentMain;
+}
+
+// Outer width a row's items need side by side (max-content) or at their narrowest (min-content; on wrapping lines
+// that is the widest item): each item's definite width, else its content's. Side by side, an item with a definite
+// flex basis that cannot grow needs no more than that basis, and one that cannot shrink no less.
+float LayoutEngine::RowContentWidth(std::vector<Item>& items, bool minContent, bool wrap, float gap, float ownerW,
+                                    float ownerH) {
+    float sum = 0, widest = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Item& it = items[i];
+        float w = it.preferredMain;
+        if (!Defined(w))
+            w = minContent ? Measure(*it.element, true, 0, MeasureMode::AtMost, it.measureCross, it.measureCrossMode,
+                                     ownerW, ownerH)
+                                 .x
+                           : ContentMain(it, true, ownerW, ownerH);
+        if (it.definiteBasis && !(minContent && wrap)) {
+            if (it.box->flexGrow == 0) w = std::min(w, it.base);
+            if (it.box->flexShrink == 0) w = std::max(w, it.base);
+        }
+        w = Clamp(w, it.minMain, it.maxMain) + it.MarginsMain();
+        sum += w + (i > 0 ? gap : 0);
+        widest = std::max(widest, w);
+    }
+    return minContent && wrap ? widest : sum;
+}
+
 Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
                         float ownerH, bool perform) {
     ++stats_.computed;
@@ -207,30 +269,37 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     const float pbW = own.PaddingBorderWidth(), pbH = own.PaddingBorderHeight();
     const float minW = std::max(OrZero(Resolve(box.minWidth, ownerW)), pbW);
     const float minH = std::max(OrZero(Resolve(box.minHeight, ownerH)), pbH);
-    const float maxW = box.maxWidth.unit == LengthUnit::None ? Infinity : Resolve(box.maxWidth, ownerW);
-    const float maxH = box.maxHeight.unit == LengthUnit::None ? Infinity : Resolve(box.maxHeight, ownerH);
+    const float maxW = ResolveMax(box.maxWidth, ownerW);
+    const float maxH = ResolveMax(box.maxHeight, ownerH);
+    // Exact sizes stand. A width at most the space given is the shrink-to-fit width, within the box's own limits
+    // even where that overflows the space. An open width or height is the content's, unlimited: the caller applies
+    // the limits (a flex base size ignores them).
     auto finish = [&](float contentW, float contentH) {
-        // Border-box size from content: exact sizes stand, others follow content within limits.
         float w = wm == MeasureMode::Exactly ? availW : contentW + pbW;
         float h = hm == MeasureMode::Exactly ? availH : contentH + pbH;
-        if (wm == MeasureMode::AtMost) w = std::min(w, availW);
-        if (hm == MeasureMode::AtMost) h = std::min(h, availH);
-        if (wm != MeasureMode::Exactly) w = Clamp(w, minW, Defined(maxW) ? maxW : Infinity);
-        if (hm != MeasureMode::Exactly) h = Clamp(h, minH, Defined(maxH) ? maxH : Infinity);
+        if (wm == MeasureMode::AtMost) w = Clamp(w, minW, maxW);
         return Vec2{w, h};
     };
-    const float innerAvailW = wm == MeasureMode::Undefined ? Nan : std::max(0.f, availW - pbW);
+    float innerAvailW = wm == MeasureMode::Undefined ? Nan : std::max(0.f, availW - pbW);
+    if (wm == MeasureMode::AtMost) innerAvailW = Clamp(innerAvailW, minW - pbW, maxW - pbW);
     const float innerAvailH = hm == MeasureMode::Undefined ? Nan : std::max(0.f, availH - pbH);
 
     if (e.measure_) {
         if (wm == MeasureMode::Exactly && hm == MeasureMode::Exactly) return finish(0, 0);
         Vec2 content = e.measure_(innerAvailW, wm, innerAvailH, hm);
+        if (wm == MeasureMode::AtMost) {
+            // Limits that move the width off the content's choice: the content is measured again at that width.
+            float w = Clamp(content.x + pbW, minW, maxW);
+            if (std::abs(w - pbW - content.x) > 1e-4f)
+                content = e.measure_(w - pbW, MeasureMode::Exactly, innerAvailH, hm);
+        }
         return finish(content.x, content.y);
     }
     if (e.children_.empty()) return finish(0, 0);
 
     const bool row = IsRow(box.flexDirection);
     const bool reverse = IsReverse(box.flexDirection);
+    const bool wrap = box.flexWrap != FlexWrap::NoWrap;
     const MeasureMode mainMode = row ? wm : hm;
     const MeasureMode crossMode = row ? hm : wm;
     const float innerAvailMain = row ? innerAvailW : innerAvailH;
@@ -247,7 +316,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     const float gapMain = OrZero(Resolve(row ? box.columnGap : box.rowGap, innerMainDefinite));
     const float gapCross = OrZero(Resolve(row ? box.rowGap : box.columnGap, innerCrossDefinite));
 
-    // --- items and their hypothetical main sizes ---
+    // --- items and their flex base and hypothetical main sizes ---
     // Scratch lists reused by depth: the recursion below needs its own.
     Scratch& scratch = Enter();
     struct Leave {
@@ -276,59 +345,74 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         margin(row ? SideTop : SideLeft, item.marginCrossStart, item.autoCrossStart);
         margin(row ? SideBottom : SideRight, item.marginCrossEnd, item.autoCrossEnd);
         Resolved cr = ResolveBox(cb, innerW);
-        float pbMain = row ? cr.PaddingBorderWidth() : cr.PaddingBorderHeight();
+        item.pbMain = row ? cr.PaddingBorderWidth() : cr.PaddingBorderHeight();
         float pbCross = row ? cr.PaddingBorderHeight() : cr.PaddingBorderWidth();
         const Length& minMainL = row ? cb.minWidth : cb.minHeight;
         const Length& maxMainL = row ? cb.maxWidth : cb.maxHeight;
         const Length& minCrossL = row ? cb.minHeight : cb.minWidth;
         const Length& maxCrossL = row ? cb.maxHeight : cb.maxWidth;
-        item.minMain = std::max(OrZero(Resolve(minMainL, innerMainDefinite)), pbMain);
-        float maxMainV = Resolve(maxMainL, innerMainDefinite);
-        item.maxMain = Defined(maxMainV) ? std::max(maxMainV, item.minMain) : Infinity;
+        item.minMain = std::max(OrZero(Resolve(minMainL, innerMainDefinite)), item.pbMain);
+        item.maxMain = std::max(ResolveMax(maxMainL, innerMainDefinite), item.minMain);
         item.minCross = std::max(OrZero(Resolve(minCrossL, innerCrossDefinite)), pbCross);
-        float maxCrossV = Resolve(maxCrossL, innerCrossDefinite);
-        item.maxCross = Defined(maxCrossV) ? std::max(maxCrossV, item.minCross) : Infinity;
+        item.maxCross = std::max(ResolveMax(maxCrossL, innerCrossDefinite), item.minCross);
         item.align = cb.alignSelf == Align::Auto ? box.alignItems : cb.alignSelf;
         float crossStyle = Resolve(row ? cb.height : cb.width, innerCrossDefinite);
         if (Defined(crossStyle)) item.crossStyle = Clamp(crossStyle, item.minCross, item.maxCross);
-
-        float basis = Resolve(cb.flexBasis, innerMainDefinite);
-        if (!Defined(basis)) basis = Resolve(row ? cb.width : cb.height, innerMainDefinite);
-        if (!Defined(basis)) {
-            // Content size in the main axis, with the cross size it will (probably) have.
-            float crossAvail = Nan;
-            MeasureMode crossM = MeasureMode::Undefined;
-            if (Defined(item.crossStyle)) {
-                crossAvail = item.crossStyle;
-                crossM = MeasureMode::Exactly;
-            } else if (item.align == Align::Stretch && crossMode == MeasureMode::Exactly && !item.autoCrossStart &&
-                       !item.autoCrossEnd) {
-                crossAvail = Clamp(innerAvailCross - item.MarginsCross(), item.minCross, item.maxCross);
-                crossM = MeasureMode::Exactly;
-            } else if (Defined(innerAvailCross)) {
-                crossAvail = std::max(0.f, innerAvailCross - item.MarginsCross());
-                crossM = MeasureMode::AtMost;
-            }
-            Vec2 size = row ? Node(child, Nan, MeasureMode::Undefined, crossAvail, crossM, innerW, innerH, false)
-                            : Node(child, crossAvail, crossM, Nan, MeasureMode::Undefined, innerW, innerH, false);
-            basis = row ? size.x : size.y;
+        // Content is measured with the cross size the item will (probably) have.
+        if (Defined(item.crossStyle)) {
+            item.measureCross = item.crossStyle;
+            item.measureCrossMode = MeasureMode::Exactly;
+        } else if (item.align == Align::Stretch && crossMode == MeasureMode::Exactly && !item.autoCrossStart &&
+                   !item.autoCrossEnd) {
+            item.measureCross = Clamp(innerAvailCross - item.MarginsCross(), item.minCross, item.maxCross);
+            item.measureCrossMode = MeasureMode::Exactly;
+        } else if (Defined(innerAvailCross)) {
+            item.measureCross = std::max(0.f, innerAvailCross - item.MarginsCross());
+            item.measureCrossMode = MeasureMode::AtMost;
         }
-        item.base = std::max(basis, 0.f);
+
+        item.preferredMain = Resolve(row ? cb.width : cb.height, innerMainDefinite);
+        float basis = Resolve(cb.flexBasis, innerMainDefinite);
+        item.definiteBasis = Defined(basis);
+        if (!Defined(basis)) basis = item.preferredMain;
+        if (!Defined(basis)) basis = ContentMain(item, row, innerW, innerH);
+        // Min and max clamp the hypothetical size, never the flex base size; a content box is never negative.
+        item.base = std::max(basis, item.pbMain);
         item.hypothetical = Clamp(item.base, item.minMain, item.maxMain);
         items.push_back(item);
     }
 
+    // --- the container's inner main size ---
+    // Given exactly, it stands. An open width is what the items need side by side; a width at most the space given
+    // is shrink-to-fit: that space, but no more than the items need side by side and no less than at their
+    // narrowest. A height that is not given follows the lines below.
+    float innerMain = Nan;
+    if (mainMode == MeasureMode::Exactly) {
+        innerMain = innerAvailMain;
+    } else if (row) {
+        const float maxContent = RowContentWidth(items, false, wrap, gapMain, innerW, innerH);
+        const float space = mainMode == MeasureMode::AtMost ? innerAvailMain : Infinity;
+        // The narrowest width matters when the items need more than the space, and on wrapping lines, where the
+        // widest item can need more than the items side by side when some give only their flex basis.
+        const bool narrowest =
+            maxContent > space ||
+            (wrap && std::any_of(items.begin(), items.end(), [](const Item& i) { return i.definiteBasis; }));
+        const float minContent = narrowest ? RowContentWidth(items, true, wrap, gapMain, innerW, innerH) : 0;
+        innerMain = std::max(minContent, std::min(maxContent, space));
+        if (mainMode == MeasureMode::AtMost) innerMain = Clamp(innerMain, ownMinMain, ownMaxMain);
+    }
+
     // --- lines ---
+    // A row breaks at its width; a column at its height, or at its max-height when the height follows content.
     std::vector<Line>& lines = scratch.lines;
     lines.clear();
-    float breakLimit = Defined(innerAvailMain) ? innerAvailMain : Infinity;
-    if (mainMode != MeasureMode::Exactly && Defined(ownMaxMain)) breakLimit = std::min(breakLimit, ownMaxMain);
+    const float breakLimit = Defined(innerMain) ? innerMain : ownMaxMain;
     {
         std::size_t begin = 0;
         float used = 0;
         for (std::size_t i = 0; i < items.size(); ++i) {
             float outer = items[i].hypothetical + items[i].MarginsMain();
-            if (box.flexWrap != FlexWrap::NoWrap && i > begin && used + gapMain + outer > breakLimit + 0.001f) {
+            if (wrap && i > begin && used + gapMain + outer > breakLimit + 0.001f) {
                 lines.push_back({begin, i});
                 begin = i;
                 used = 0;
@@ -337,21 +421,14 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         }
         if (begin < items.size() || lines.empty()) lines.push_back({begin, items.size()});
     }
-
-    // --- the container's inner main size ---
-    float innerMain;
-    if (mainMode == MeasureMode::Exactly) {
-        innerMain = innerAvailMain;
-    } else {
-        float content = 0;
+    if (!Defined(innerMain)) {
+        innerMain = 0;
         for (const Line& line : lines) {
             float sum = 0;
             for (std::size_t i = line.begin; i < line.end; ++i)
                 sum += items[i].hypothetical + items[i].MarginsMain() + (i > line.begin ? gapMain : 0);
-            content = std::max(content, sum);
+            innerMain = std::max(innerMain, sum);
         }
-        if (mainMode == MeasureMode::AtMost) content = std::min(content, innerAvailMain);
-        innerMain = Clamp(content, std::max(0.f, ownMinMain), Defined(ownMaxMain) ? ownMaxMain : Infinity);
     }
 
     // --- resolve flexible lengths, line by line ---
@@ -378,7 +455,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
                 if (it.frozen) continue;
                 anyUnfrozen = true;
                 sumFactors += grow ? it.box->flexGrow : it.box->flexShrink;
-                sumScaled += it.box->flexShrink * it.base;
+                sumScaled += it.box->flexShrink * (it.base - it.pbMain);
             }
             if (!anyUnfrozen) break;
             if (sumFactors < 1) {
@@ -393,7 +470,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
                 if (grow && sumFactors > 0)
                     size += free * it.box->flexGrow / sumFactors;
                 else if (!grow && sumScaled > 0)
-                    size += free * it.box->flexShrink * it.base / sumScaled;
+                    size += free * it.box->flexShrink * (it.base - it.pbMain) / sumScaled;
                 it.unclamped = size;
                 it.target = Clamp(size, it.minMain, it.maxMain);
                 violation += it.target - size;
@@ -417,15 +494,14 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         }
         float crossAvail = Defined(innerAvailCross) ? std::max(0.f, innerAvailCross - it.MarginsCross()) : Nan;
         MeasureMode crossM = Defined(crossAvail) ? MeasureMode::AtMost : MeasureMode::Undefined;
-        if (it.align == Align::Stretch && crossMode == MeasureMode::Exactly && lines.size() == 1 &&
-            box.flexWrap == FlexWrap::NoWrap && !it.autoCrossStart && !it.autoCrossEnd) {
+        if (it.align == Align::Stretch && crossMode == MeasureMode::Exactly && lines.size() == 1 && !wrap &&
+            !it.autoCrossStart && !it.autoCrossEnd) {
             // Will be stretched to the container: no need to measure content.
             it.cross = Clamp(crossAvail, it.minCross, it.maxCross);
             continue;
         }
-        Vec2 size = row ? Node(*it.element, it.target, MeasureMode::Exactly, crossAvail, crossM, innerW, innerH, false)
-                        : Node(*it.element, crossAvail, crossM, it.target, MeasureMode::Exactly, innerW, innerH, false);
-        it.cross = Clamp(row ? size.y : size.x, it.minCross, it.maxCross);
+        Vec2 size = Measure(*it.element, row, it.target, MeasureMode::Exactly, crossAvail, crossM, innerW, innerH);
+        it.cross = Clamp(size.y, it.minCross, it.maxCross);
     }
     for (Line& line : lines) {
         for (std::size_t i = line.begin; i < line.end; ++i)
@@ -437,10 +513,11 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     } else {
         float sum = 0;
         for (std::size_t l = 0; l < lines.size(); ++l) sum += lines[l].cross + (l > 0 ? gapCross : 0);
-        if (crossMode == MeasureMode::AtMost) sum = std::min(sum, innerAvailCross);
-        innerCross = Clamp(sum, std::max(0.f, ownMinCross), Defined(ownMaxCross) ? ownMaxCross : Infinity);
+        // An open size is the content's; a width at most the space given stays within the box's limits, even
+        // where its content overflows that space.
+        innerCross = crossMode == MeasureMode::AtMost ? Clamp(sum, ownMinCross, ownMaxCross) : sum;
     }
-    if (box.flexWrap == FlexWrap::NoWrap) {
+    if (!wrap) {
         lines[0].cross = innerCross;
     } else {
         // align-content distributes the cross space left between lines.
@@ -450,7 +527,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         std::size_t n = lines.size();
         if (box.alignContent == Align::Stretch && free > 0)
             for (Line& line : lines) line.cross += free / static_cast<float>(n);
-        Distribution spread = Distribute(box.alignContent, free, n);
+        Distribution spread = Distribute(box.alignContent, free, n, box.flexWrap == FlexWrap::WrapReverse);
         float offset = spread.leading;
         for (Line& line : lines) {
             line.offset = offset;
@@ -481,7 +558,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
                 if (items[i].autoMainEnd) items[i].marginMainEnd = share;
             }
         } else {
-            spread = Distribute(box.justifyContent, free, line.end - line.begin);
+            spread = Distribute(box.justifyContent, free, line.end - line.begin, reverse);
         }
         float pos = spread.leading;
         for (std::size_t i = line.begin; i < line.end; ++i) {
@@ -539,7 +616,8 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
 }
 
 // An absolutely positioned child: placed by its insets in the container's padding box, or where it would
-// start as the only flex item when it has none.
+// sit as the only flex item when it has none. A size its insets do not give is its content's: shrink-to-fit in
+// width, as tall as that content.
 void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size, bool row) {
     const auto& box = container.computed_->box;
     const auto& cb = child.computed_->box;
@@ -554,10 +632,8 @@ void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size,
     Resolved cr = ResolveBox(cb, cbW);
     float minW = std::max(OrZero(Resolve(cb.minWidth, cbW)), cr.PaddingBorderWidth());
     float minH = std::max(OrZero(Resolve(cb.minHeight, cbH)), cr.PaddingBorderHeight());
-    float maxW = cb.maxWidth.unit == LengthUnit::None ? Infinity : Resolve(cb.maxWidth, cbW);
-    float maxH = cb.maxHeight.unit == LengthUnit::None ? Infinity : Resolve(cb.maxHeight, cbH);
-    if (!Defined(maxW)) maxW = Infinity;
-    if (!Defined(maxH)) maxH = Infinity;
+    float maxW = ResolveMax(cb.maxWidth, cbW);
+    float maxH = ResolveMax(cb.maxHeight, cbH);
 
     float w = Resolve(cb.width, cbW);
     if (!Defined(w) && Defined(l) && Defined(r)) w = std::max(0.f, cbW - l - r - ml - mr);
@@ -567,29 +643,38 @@ void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size,
     if (Defined(h)) h = Clamp(h, minH, maxH);
     if (!Defined(w) || !Defined(h)) {
         float availW = Defined(w) ? w : std::max(0.f, cbW - OrZero(l) - OrZero(r) - ml - mr);
-        float availH = Defined(h) ? h : std::max(0.f, cbH - OrZero(t) - OrZero(b) - mt - mb);
-        Vec2 content = Node(child, availW, Defined(w) ? MeasureMode::Exactly : MeasureMode::Undefined, availH,
-                            Defined(h) ? MeasureMode::Exactly : MeasureMode::Undefined, cbW, cbH, false);
+        Vec2 content =
+            Node(child, availW, Defined(w) ? MeasureMode::Exactly : MeasureMode::AtMost, Defined(h) ? h : Nan,
+                 Defined(h) ? MeasureMode::Exactly : MeasureMode::Undefined, cbW, cbH, false);
         if (!Defined(w)) w = Clamp(content.x, minW, maxW);
         if (!Defined(h)) h = Clamp(content.y, minH, maxH);
     }
 
+    // From the main-start and cross-start that the direction and wrap-reverse choose, by justify-content (its
+    // distributed values centre the child, overflowing or not) and align-self.
     auto staticOffset = [&](bool mainAxis, float free) {
+        float offset = 0;
         if (mainAxis) {
             switch (box.justifyContent) {
                 case Justify::Center:
                 case Justify::SpaceAround:
                 case Justify::SpaceEvenly:
-                    return free / 2;
+                    offset = free / 2;
+                    break;
                 case Justify::FlexEnd:
-                    return free;
+                    offset = free;
+                    break;
                 default:
-                    return 0.f;
+                    break;
             }
+        } else {
+            Align a = cb.alignSelf == Align::Auto ? box.alignItems : cb.alignSelf;
+            offset = a == Align::Center ? free / 2 : a == Align::FlexEnd ? free : 0.f;
         }
-        Align a = cb.alignSelf == Align::Auto ? box.alignItems : cb.alignSelf;
-        return a == Align::Center ? free / 2 : a == Align::FlexEnd ? free : 0.f;
+        bool reversed = mainAxis ? IsReverse(box.flexDirection) : box.flexWrap == FlexWrap::WrapReverse;
+        return reversed ? free - offset : offset;
     };
+
     float innerW = cbW - own.padding[SideLeft] - own.padding[SideRight];
     float innerH = cbH - own.padding[SideTop] - own.padding[SideBottom];
     float x, y;

@@ -12,8 +12,10 @@ namespace quorvel::ui {
 // Flexbox layout of an element tree, with the browser's algorithm for the supported properties (direction,
 // wrap, grow/shrink/basis with min/max freezing, align-items/self/content, justify-content, gap, auto
 // margins, relative and absolute positioning, percentages). Sizes are border-box sizes (width includes
-// padding and border). A flex item's automatic minimum size is 0. Clean subtrees answer from their memo, so
-// a frame relayouts only what changed.
+// padding and border). A flex item's automatic minimum size is 0. A box whose width is neither given nor
+// stretched is shrink-to-fit: the space it is given, but no wider than its content at its widest (max-content)
+// and no narrower than at its narrowest (min-content). Clean subtrees answer from their memo, so a frame
+// relayouts only what changed.
 class LayoutEngine {
 public:
     LayoutEngine();
@@ -40,6 +42,11 @@ private:
               float ownerHeight, bool perform);
     Vec2 Flex(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
               float ownerHeight, bool perform);
+    Vec2 Measure(Element& child, bool row, float main, MeasureMode mainMode, float cross, MeasureMode crossMode,
+                 float ownerWidth, float ownerHeight);
+    float ContentMain(Item& item, bool row, float ownerWidth, float ownerHeight);
+    float RowContentWidth(std::vector<Item>& items, bool minContent, bool wrap, float gap, float ownerWidth,
+                          float ownerHeight);
     void LayoutAbsolute(Element& container, Element& child, Vec2 size, bool row);
     void Place(Element& child, Rect rect);
     void UpdateWorld(Element& e, const struct Transform2D& parent, bool parentChanged);

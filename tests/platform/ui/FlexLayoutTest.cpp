@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,37 @@ void Css(Element& e, std::string_view css) {
     }
 }
 
+// A box in a case: its inline style, its children, and for text-like content its number of words.
+struct Child {
+    Child(const char* css) : css(css) {}
+    Child(const char* css, std::vector<Child> children) : css(css), children(std::move(children)) {}
+    std::string_view css;
+    std::vector<Child> children;
+    int words = 0;
+};
+
+// Text-like content: words of 30 px on lines of 20 px. At most a width, it takes that width when the words need
+// more, and is never narrower than a word.
+Child Text(const char* css, int words) {
+    Child child(css);
+    child.words = words;
+    return child;
+}
+
+MeasureFunction Words(int count) {
+    return [count](float width, MeasureMode mode, float, MeasureMode) {
+        constexpr float Word = 30, Line = 20;
+        const float natural = Word * static_cast<float>(count);
+        float w = width;
+        if (mode == MeasureMode::Undefined || (mode == MeasureMode::AtMost && natural <= width))
+            w = natural;
+        else if (mode == MeasureMode::AtMost)
+            w = std::max(width, Word);
+        int perLine = std::max(1, static_cast<int>(std::floor(w / Word + 1e-4f)));
+        return Vec2{w, Line * static_cast<float>((count + perLine - 1) / perLine)};
+    };
+}
+
 class FlexLayout : public ::testing::Test {
 protected:
     FlexLayout() : panel({1000, 1000}, {1000, 1000}, 0.5f) {}
@@ -33,14 +66,23 @@ protected:
         Css(e, css);
         return e;
     }
-    // A container placed at the root's top-left with the given style, its children from child styles.
-    std::vector<Element*> Layout(std::string_view containerCss, std::vector<std::string_view> childCss) {
+    void Build(Element& parent, const std::vector<Child>& children, std::vector<Element*>& boxes) {
+        for (const Child& child : children) {
+            Element& e = Box(parent, child.css);
+            if (child.words > 0) e.SetMeasureFunction(Words(child.words));
+            boxes.push_back(&e);
+            Build(e, child.children, boxes);
+        }
+    }
+    // A container placed at the root's top-left with the given style and children; answers the container and
+    // then every box below it, depth first.
+    std::vector<Element*> Layout(std::string_view containerCss, const std::vector<Child>& children) {
         container =
             &Box(panel.Root(), std::string("position: absolute; left: 0; top: 0; ") + std::string(containerCss));
-        std::vector<Element*> children;
-        for (auto css : childCss) children.push_back(&Box(*container, css));
+        std::vector<Element*> boxes{container};
+        Build(*container, children, boxes);
         panel.Update(0);
-        return children;
+        return boxes;
     }
 
     Panel panel;
@@ -51,206 +93,422 @@ Rect R(float x, float y, float w, float h) {
     return {x, y, w, h};
 }
 
-void ExpectRect(const Element* e, Rect expected, const char* what) {
-    const Rect& r = e->LayoutRect();
+void ExpectRect(const Element* e, Rect expected, const std::string& what) {
+    const Rect r = e->WorldBound();
     EXPECT_NEAR(r.x, expected.x, 0.01) << what;
     EXPECT_NEAR(r.y, expected.y, 0.01) << what;
     EXPECT_NEAR(r.width, expected.width, 0.01) << what;
     EXPECT_NEAR(r.height, expected.height, 0.01) << what;
 }
 
+// Expected boxes are in panel coordinates: the container's, then every box below it, depth first. They were
+// measured in Chromium (headless) with the same boxes at the top-left of a page, every element `display: flex;
+// box-sizing: border-box; min-width: 0; min-height: 0`, unitless lengths as px and text-like content as inline
+// blocks 30 px wide and 20 px high; thirds and sevenths are written exactly where Chromium rounds to 1/64 px.
 struct Case {
     const char* name;
     const char* container;
-    std::vector<std::string_view> children;
+    std::vector<Child> children;
     std::vector<Rect> expected;
 };
 
-TEST_F(FlexLayout, ExactBoxes) {
-    std::vector<Case> cases = {
+class FlexLayoutTable : public FlexLayout {
+protected:
+    void Run(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            auto boxes = Layout(c.container, c.children);
+            ASSERT_EQ(boxes.size(), c.expected.size()) << c.name;
+            for (std::size_t i = 0; i < boxes.size(); ++i)
+                ExpectRect(boxes[i], c.expected[i], std::string(c.name) + " #" + std::to_string(i));
+            container->RemoveFromHierarchy();
+        }
+    }
+};
+
+TEST_F(FlexLayoutTable, ExactBoxes) {
+    Run({
         {"row",
          "flex-direction: row; width: 300; height: 100",
          {"width: 50", "width: 100"},
-         {R(0, 0, 50, 100), R(50, 0, 100, 100)}},
+         {R(0, 0, 300, 100), R(0, 0, 50, 100), R(50, 0, 100, 100)}},
         {"column is the default",
          "width: 300; height: 100",
          {"height: 20", "height: 30"},
-         {R(0, 0, 300, 20), R(0, 20, 300, 30)}},
+         {R(0, 0, 300, 100), R(0, 0, 300, 20), R(0, 20, 300, 30)}},
         {"grow by factor",
          "flex-direction: row; width: 300; height: 10",
          {"flex: 1", "flex: 2"},
-         {R(0, 0, 100, 10), R(100, 0, 200, 10)}},
+         {R(0, 0, 300, 10), R(0, 0, 100, 10), R(100, 0, 200, 10)}},
         {"grow after a fixed item",
          "flex-direction: row; width: 300; height: 10",
          {"width: 60", "flex-grow: 1"},
-         {R(0, 0, 60, 10), R(60, 0, 240, 10)}},
+         {R(0, 0, 300, 10), R(0, 0, 60, 10), R(60, 0, 240, 10)}},
         {"shrink weighted by basis",
          "flex-direction: row; width: 200; height: 10",
          {"width: 100; flex-shrink: 1", "width: 200; flex-shrink: 3"},
-         {R(0, 0, 85.714f, 10), R(85.714f, 0, 114.286f, 10)}},
+         {R(0, 0, 200, 10), R(0, 0, 85.714f, 10), R(85.714f, 0, 114.286f, 10)}},
         {"grow factors below one leave space",
          "flex-direction: row; width: 300; height: 10",
          {"flex: 0.25 1 0", "flex: 0.25 1 0"},
-         {R(0, 0, 75, 10), R(75, 0, 75, 10)}},
+         {R(0, 0, 300, 10), R(0, 0, 75, 10), R(75, 0, 75, 10)}},
         {"max freezes and the rest regrow",
          "flex-direction: row; width: 300; height: 10",
          {"flex: 1; max-width: 50", "flex: 1", "flex: 1"},
-         {R(0, 0, 50, 10), R(50, 0, 125, 10), R(175, 0, 125, 10)}},
+         {R(0, 0, 300, 10), R(0, 0, 50, 10), R(50, 0, 125, 10), R(175, 0, 125, 10)}},
         {"min freezes while shrinking",
          "flex-direction: row; width: 100; height: 10",
          {"width: 100; min-width: 80", "width: 100"},
-         {R(0, 0, 80, 10), R(80, 0, 20, 10)}},
+         {R(0, 0, 100, 10), R(0, 0, 80, 10), R(80, 0, 20, 10)}},
         {"justify center",
          "flex-direction: row; width: 300; height: 10; justify-content: center",
          {"width: 50", "width: 50"},
-         {R(100, 0, 50, 10), R(150, 0, 50, 10)}},
+         {R(0, 0, 300, 10), R(100, 0, 50, 10), R(150, 0, 50, 10)}},
         {"justify space-between",
          "flex-direction: row; width: 300; height: 10; justify-content: space-between",
          {"width: 50", "width: 50"},
-         {R(0, 0, 50, 10), R(250, 0, 50, 10)}},
+         {R(0, 0, 300, 10), R(0, 0, 50, 10), R(250, 0, 50, 10)}},
         {"justify space-around",
          "flex-direction: row; width: 300; height: 10; justify-content: space-around",
          {"width: 50", "width: 50"},
-         {R(50, 0, 50, 10), R(200, 0, 50, 10)}},
+         {R(0, 0, 300, 10), R(50, 0, 50, 10), R(200, 0, 50, 10)}},
         {"justify space-evenly",
          "flex-direction: row; width: 300; height: 10; justify-content: space-evenly",
          {"width: 50", "width: 50"},
-         {R(66.667f, 0, 50, 10), R(183.333f, 0, 50, 10)}},
+         {R(0, 0, 300, 10), R(66.667f, 0, 50, 10), R(183.333f, 0, 50, 10)}},
         {"justify flex-end",
          "flex-direction: row; width: 300; height: 10; justify-content: flex-end",
          {"width: 50", "width: 50"},
-         {R(200, 0, 50, 10), R(250, 0, 50, 10)}},
-        {"justify space-around centres items that overflow",
+         {R(0, 0, 300, 10), R(200, 0, 50, 10), R(250, 0, 50, 10)}},
+        {"justify space-around: items that overflow stay at the start",
          "flex-direction: row; width: 100; height: 10; justify-content: space-around",
          {"width: 80; flex-shrink: 0", "width: 80; flex-shrink: 0"},
-         {R(-30, 0, 80, 10), R(50, 0, 80, 10)}},
+         {R(0, 0, 100, 10), R(0, 0, 80, 10), R(80, 0, 80, 10)}},
         {"justify space-between keeps items that overflow at the start",
          "flex-direction: row; width: 100; height: 10; justify-content: space-between",
          {"width: 80; flex-shrink: 0", "width: 80; flex-shrink: 0"},
-         {R(0, 0, 80, 10), R(80, 0, 80, 10)}},
+         {R(0, 0, 100, 10), R(0, 0, 80, 10), R(80, 0, 80, 10)}},
+        {"justify space-evenly, row-reverse: what overflows stays at the start, the left",
+         "flex-direction: row-reverse; width: 100; height: 10; justify-content: space-evenly",
+         {"width: 80; flex-shrink: 0", "width: 80; flex-shrink: 0"},
+         {R(0, 0, 100, 10), R(80, 0, 80, 10), R(0, 0, 80, 10)}},
+        {"justify space-around, column-reverse: what overflows stays at the start, the top",
+         "flex-direction: column-reverse; width: 10; height: 100; justify-content: space-around",
+         {"height: 80; flex-shrink: 0", "height: 80; flex-shrink: 0"},
+         {R(0, 0, 10, 100), R(0, 80, 10, 80), R(0, 0, 10, 80)}},
+        {"justify space-between, row-reverse: what overflows stays at the flex-start, the right",
+         "flex-direction: row-reverse; width: 100; height: 10; justify-content: space-between",
+         {"width: 80; flex-shrink: 0", "width: 80; flex-shrink: 0"},
+         {R(0, 0, 100, 10), R(20, 0, 80, 10), R(-60, 0, 80, 10)}},
         {"align items and self",
          "flex-direction: row; width: 300; height: 100; align-items: center",
          {"width: 10; height: 20", "width: 10; height: 20; align-self: flex-end", "width: 10; align-self: stretch",
           "width: 10; height: 20; align-self: flex-start"},
-         {R(0, 40, 10, 20), R(10, 80, 10, 20), R(20, 0, 10, 100), R(30, 0, 10, 20)}},
+         {R(0, 0, 300, 100), R(0, 40, 10, 20), R(10, 80, 10, 20), R(20, 0, 10, 100), R(30, 0, 10, 20)}},
         {"wrap into lines",
          "flex-direction: row; flex-wrap: wrap; width: 100",
          {"width: 40; height: 10", "width: 40; height: 10", "width: 40; height: 10", "width: 40; height: 10",
           "width: 40; height: 10"},
-         {R(0, 0, 40, 10), R(40, 0, 40, 10), R(0, 10, 40, 10), R(40, 10, 40, 10), R(0, 20, 40, 10)}},
+         {R(0, 0, 100, 30), R(0, 0, 40, 10), R(40, 0, 40, 10), R(0, 10, 40, 10), R(40, 10, 40, 10), R(0, 20, 40, 10)}},
         {"wrap with gaps",
          "flex-direction: row; flex-wrap: wrap; width: 100; gap: 10px 20px",
          {"width: 40; height: 10", "width: 40; height: 10", "width: 40; height: 10"},
-         {R(0, 0, 40, 10), R(60, 0, 40, 10), R(0, 20, 40, 10)}},
+         {R(0, 0, 100, 30), R(0, 0, 40, 10), R(60, 0, 40, 10), R(0, 20, 40, 10)}},
         {"align-content stretch",
          "flex-direction: row; flex-wrap: wrap; width: 100; height: 100",
          {"width: 60; height: 10", "width: 60", "width: 60; height: 10"},
-         // Free space is shared equally between the lines (10, 0 and 10 high before).
-         {R(0, 0, 60, 10), R(0, 36.667f, 60, 26.667f), R(0, 63.333f, 60, 10)}},
+         {R(0, 0, 100, 100), R(0, 0, 60, 10), R(0, 36.667f, 60, 26.667f), R(0, 63.333f, 60, 10)}},
         {"align-content center",
          "flex-direction: row; flex-wrap: wrap; width: 100; height: 100; align-content: center",
          {"width: 60; height: 10", "width: 60; height: 10"},
-         {R(0, 40, 60, 10), R(0, 50, 60, 10)}},
+         {R(0, 0, 100, 100), R(0, 40, 60, 10), R(0, 50, 60, 10)}},
         {"align-content flex-end",
          "flex-direction: row; flex-wrap: wrap; width: 100; height: 100; align-content: flex-end",
          {"width: 60; height: 10", "width: 60; height: 10"},
-         {R(0, 80, 60, 10), R(0, 90, 60, 10)}},
+         {R(0, 0, 100, 100), R(0, 80, 60, 10), R(0, 90, 60, 10)}},
         {"align-content space-between",
          "flex-direction: row; flex-wrap: wrap; width: 100; height: 100; align-content: space-between",
          {"width: 60; height: 10", "width: 60; height: 10"},
-         {R(0, 0, 60, 10), R(0, 90, 60, 10)}},
+         {R(0, 0, 100, 100), R(0, 0, 60, 10), R(0, 90, 60, 10)}},
         {"align-content space-around",
          "flex-direction: row; flex-wrap: wrap; width: 100; height: 100; align-content: space-around",
          {"width: 60; height: 10", "width: 60; height: 10"},
-         {R(0, 20, 60, 10), R(0, 70, 60, 10)}},
+         {R(0, 0, 100, 100), R(0, 20, 60, 10), R(0, 70, 60, 10)}},
         {"align-content space-evenly",
          "flex-direction: row; flex-wrap: wrap; width: 100; height: 100; align-content: space-evenly",
          {"width: 60; height: 10", "width: 60; height: 10"},
-         {R(0, 26.667f, 60, 10), R(0, 63.333f, 60, 10)}},
-        {"align-content space-evenly centres lines that overflow",
+         {R(0, 0, 100, 100), R(0, 26.667f, 60, 10), R(0, 63.333f, 60, 10)}},
+        {"align-content space-evenly: lines that overflow stay at the start",
          "flex-direction: row; flex-wrap: wrap; width: 100; height: 10; align-content: space-evenly",
          {"width: 60; height: 10", "width: 60; height: 10"},
-         {R(0, -5, 60, 10), R(0, 5, 60, 10)}},
+         {R(0, 0, 100, 10), R(0, 0, 60, 10), R(0, 10, 60, 10)}},
+        {"align-content space-around, wrap-reverse: lines that overflow stay at the start, the top",
+         "flex-direction: row; flex-wrap: wrap-reverse; width: 100; height: 10; align-content: space-around",
+         {"width: 60; height: 10", "width: 60; height: 10"},
+         {R(0, 0, 100, 10), R(0, 10, 60, 10), R(0, 0, 60, 10)}},
+        {"align-content space-around, column: lines that overflow stay at the left",
+         "flex-wrap: wrap; width: 10; height: 100; align-content: space-around",
+         {"height: 60; width: 10", "height: 60; width: 10"},
+         {R(0, 0, 10, 100), R(0, 0, 10, 60), R(10, 0, 10, 60)}},
         {"wrap-reverse",
          "flex-direction: row; flex-wrap: wrap-reverse; width: 100; height: 50",
          {"width: 60; height: 10", "width: 60; height: 10"},
-         {R(0, 40, 60, 10), R(0, 15, 60, 10)}},
+         {R(0, 0, 100, 50), R(0, 40, 60, 10), R(0, 15, 60, 10)}},
         {"row-reverse",
          "flex-direction: row-reverse; width: 300; height: 10",
          {"width: 50", "width: 100"},
-         {R(250, 0, 50, 10), R(150, 0, 100, 10)}},
-        {"column-reverse", "width: 10; height: 100", {"height: 20"}, {R(0, 0, 10, 20)}},
+         {R(0, 0, 300, 10), R(250, 0, 50, 10), R(150, 0, 100, 10)}},
+        {"column-reverse",
+         "flex-direction: column-reverse; width: 10; height: 100",
+         {"height: 20"},
+         {R(0, 0, 10, 100), R(0, 80, 10, 20)}},
         {"margins and padding and borders",
          "width: 200; height: 100; padding: 10; border-width: 5",
          {"height: 20; margin: 4px 6px", "height: 10"},
-         {R(21, 19, 158, 20), R(15, 43, 170, 10)}},
+         {R(0, 0, 200, 100), R(21, 19, 158, 20), R(15, 43, 170, 10)}},
         {"auto margins",
          "flex-direction: row; width: 300; height: 100",
          {"width: 50; height: 20; margin-left: auto", "width: 50; height: 20; margin: auto 0"},
-         {R(200, 0, 50, 20), R(250, 40, 50, 20)}},
+         {R(0, 0, 300, 100), R(200, 0, 50, 20), R(250, 40, 50, 20)}},
         {"percentages of the content box",
          "flex-direction: row; width: 400; height: 200; padding: 0 20px",
          {"width: 25%; height: 50%", "flex-basis: 50%; height: 10%; margin-left: 10%"},
-         {R(20, 0, 90, 100), R(146, 0, 180, 20)}},
+         {R(0, 0, 400, 200), R(20, 0, 90, 100), R(146, 0, 180, 20)}},
         {"relative offsets",
          "width: 100; height: 100",
          {"height: 10; top: 5; left: -3", "height: 10; bottom: 2"},
-         {R(-3, 5, 100, 10), R(0, 8, 100, 10)}},
+         {R(0, 0, 100, 100), R(-3, 5, 100, 10), R(0, 8, 100, 10)}},
         {"absolute by insets",
          "width: 200; height: 100; padding: 10; border-width: 5",
          {"position: absolute; left: 10; top: 20; width: 30; height: 40",
           "position: absolute; right: 10; bottom: 10; width: 30; height: 40",
           "position: absolute; left: 10; right: 10; top: 50%; height: 10", "height: 7"},
-         {R(15, 25, 30, 40), R(155, 45, 30, 40), R(15, 50, 170, 10), R(15, 15, 170, 7)}},
-        {"absolute without insets sits where content starts",
-         "flex-direction: row; width: 200; height: 100; padding: 10; justify-content: center; align-items: flex-end",
-         {"position: absolute; width: 20; height: 20"},
-         {R(90, 70, 20, 20)}},
+         {R(0, 0, 200, 100), R(15, 25, 30, 40), R(155, 45, 30, 40), R(15, 50, 170, 10), R(15, 15, 170, 7)}},
         {"auto size follows content",
          "flex-direction: row; padding: 5",
          {"width: 30; height: 12", "width: 20; height: 40"},
-         {R(5, 5, 30, 12), R(35, 5, 20, 40)}},
-        {"min and max on the container", "max-width: 50; min-height: 30", {"width: 80; height: 10"}, {R(0, 0, 80, 10)}},
+         {R(0, 0, 60, 50), R(5, 5, 30, 12), R(35, 5, 20, 40)}},
+        {"min and max on the container",
+         "max-width: 50; min-height: 30",
+         {"width: 80; height: 10"},
+         {R(0, 0, 50, 30), R(0, 0, 80, 10)}},
         {"display none takes no space",
          "flex-direction: row; width: 100; height: 10",
          {"width: 30; display: none", "width: 30"},
-         {R(0, 0, 0, 0), R(0, 0, 30, 10)}},
-    };
-    for (auto& c : cases) {
-        auto children = Layout(c.container, c.children);
-        ASSERT_EQ(children.size(), c.expected.size()) << c.name;
-        for (std::size_t i = 0; i < children.size(); ++i)
-            ExpectRect(children[i], c.expected[i], (std::string(c.name) + " #" + std::to_string(i)).c_str());
-        container->RemoveFromHierarchy();
-    }
+         {R(0, 0, 100, 10), R(0, 0, 0, 0), R(0, 0, 30, 10)}},
+    });
 }
 
-TEST_F(FlexLayout, ContainerSizesFromContentWithinItsLimits) {
-    Layout("flex-direction: row; padding: 5", {"width: 30; height: 12", "width: 20; height: 40"});
-    ExpectRect(container, R(0, 0, 60, 50), "auto");
-    container->RemoveFromHierarchy();
-    Layout("max-width: 50; min-height: 30", {"width: 80; height: 10"});
-    ExpectRect(container, R(0, 0, 50, 30), "clamped");
+// Min and max limit an item's hypothetical main size only: the free space and the scaled shrink factors (which
+// weigh the content-box base) use the flex base size as it stands.
+TEST_F(FlexLayoutTable, FlexBaseSizesStandUnclamped) {
+    Run({
+        {"row shrinking: max-width limits a content-sized item's hypothetical width, not its base",
+         "flex-direction: row; width: 120; height: 10",
+         {Child{"flex-direction: row; max-width: 50", {"width: 100; flex-shrink: 0"}}, "width: 100"},
+         {R(0, 0, 120, 10), R(0, 0, 50, 10), R(0, 0, 100, 10), R(50, 0, 70, 10)}},
+        {"row growing: min-width limits a content-sized item's hypothetical width, not its base",
+         "flex-direction: row; width: 300; height: 10",
+         {Child{"flex-direction: row; min-width: 100; flex-grow: 1", {"width: 20; flex-shrink: 0"}},
+          "width: 60; flex-grow: 1"},
+         {R(0, 0, 300, 10), R(0, 0, 130, 10), R(0, 0, 20, 10), R(130, 0, 170, 10)}},
+        {"column shrinking: max-height limits a content-sized item's hypothetical height, not its base",
+         "width: 10; height: 120",
+         {Child{"max-height: 50", {"height: 100; flex-shrink: 0"}}, "height: 100"},
+         {R(0, 0, 10, 120), R(0, 0, 10, 50), R(0, 0, 10, 100), R(0, 50, 10, 70)}},
+        {"column growing: min-height limits a content-sized item's hypothetical height, not its base",
+         "width: 10; height: 300",
+         {Child{"min-height: 100; flex-grow: 1", {"height: 20; flex-shrink: 0"}}, "height: 60; flex-grow: 1"},
+         {R(0, 0, 10, 300), R(0, 0, 10, 130), R(0, 0, 10, 20), R(0, 130, 10, 170)}},
+        {"row shrinking: a width above max-width stays the base",
+         "flex-direction: row; width: 120; height: 10",
+         {"width: 100; max-width: 50", "width: 100"},
+         {R(0, 0, 120, 10), R(0, 0, 50, 10), R(50, 0, 70, 10)}},
+        {"row growing: a flex basis below min-width stays the base",
+         "flex-direction: row; width: 300; height: 10",
+         {"flex: 1 1 10px; min-width: 100", "flex: 1 1 50px"},
+         {R(0, 0, 300, 10), R(0, 0, 130, 10), R(130, 0, 170, 10)}},
+        {"column shrinking: a height above max-height stays the base",
+         "width: 10; height: 120",
+         {"height: 100; max-height: 50", "height: 100"},
+         {R(0, 0, 10, 120), R(0, 0, 10, 50), R(0, 50, 10, 70)}},
+        {"row shrinking weighs the content-box base",
+         "flex-direction: row; width: 150; height: 10",
+         {"width: 100; padding: 0 10px", "width: 100"},
+         {R(0, 0, 150, 10), R(0, 0, 77.778f, 10), R(77.778f, 0, 72.222f, 10)}},
+        {"column shrinking weighs the content-box base",
+         "width: 10; height: 150",
+         {"height: 100; padding: 10px 0", "height: 100"},
+         {R(0, 0, 10, 150), R(0, 0, 10, 77.778f), R(0, 77.778f, 10, 72.222f)}},
+        {"a flex basis below the padding is the padding",
+         "flex-direction: row; width: 100; height: 10",
+         {"flex-basis: 5; padding: 0 10px; flex-grow: 1", "flex-basis: 30; flex-grow: 1"},
+         {R(0, 0, 100, 10), R(0, 0, 45, 10), R(45, 0, 55, 10)}},
+    });
 }
 
-TEST_F(FlexLayout, MeasuredContentWrapsToTheAvailableWidth) {
-    // Text-like content: 10 px per character on one line, or wrapped into lines of 20 px.
-    auto measure = [](float width, MeasureMode mode, float, MeasureMode) {
-        float natural = 250;
-        if (mode == MeasureMode::Undefined || width >= natural) return Vec2{natural, 20};
-        float lines = std::ceil(natural / std::max(width, 10.f));
-        return Vec2{width, 20 * lines};
-    };
-    auto children = Layout("width: 100; padding: 2", {"align-self: flex-start", "", "flex-direction: row"});
-    children[0]->SetMeasureFunction(measure);
-    children[1]->SetMeasureFunction(measure);
-    auto& inRow = Box(*children[2], "");
-    inRow.SetMeasureFunction(measure);
-    panel.Update(0);
-    ExpectRect(children[0], R(2, 2, 96, 60), "fit-content width, wrapped height");
-    ExpectRect(children[1], R(2, 62, 96, 60), "stretched");
-    // In a row the item shrinks from its natural width to the line and wraps there.
-    ExpectRect(&inRow, R(0, 0, 96, 60), "shrunk in a row");
+// A 100 x 100 column that leaves its items' widths to them.
+constexpr const char* FitColumn = "width: 100; height: 100; align-items: flex-start";
+
+// A box whose width is neither given nor stretched takes the space it is given, but no more than its content needs
+// side by side and no less than at its narrowest; a height that is not given is the content's.
+TEST_F(FlexLayoutTable, ShrinkToFit) {
+    Run({
+        {"text that needs more than the space takes all of it",
+         FitColumn,
+         {Child{"", {Text("", 5), Text("", 2)}}},
+         {R(0, 0, 100, 100), R(0, 0, 100, 60), R(0, 0, 100, 40), R(0, 40, 100, 20)}},
+        {"text whose words fit is as wide as they are",
+         FitColumn,
+         {Child{"padding: 2", {Text("", 2)}}},
+         {R(0, 0, 100, 100), R(0, 0, 64, 24), R(2, 2, 60, 20)}},
+        {"text never narrower than a word",
+         "width: 20; height: 100; align-items: flex-start",
+         {Child{"", {Text("", 5)}}},
+         {R(0, 0, 20, 100), R(0, 0, 30, 100), R(0, 0, 30, 100)}},
+        {"max-width narrows the box and its text wraps there",
+         FitColumn,
+         {Child{"max-width: 50", {Text("", 4)}}},
+         {R(0, 0, 100, 100), R(0, 0, 50, 80), R(0, 0, 50, 80)}},
+        {"min-width widens the box and what it stretches",
+         FitColumn,
+         {Child{"min-width: 70", {Text("", 2), "width: 10; height: 10; align-self: flex-end"}}},
+         {R(0, 0, 100, 100), R(0, 0, 70, 30), R(0, 0, 70, 20), R(60, 20, 10, 10)}},
+        {"a wrapping row takes the space when its items need more",
+         FitColumn,
+         {Child{"flex-direction: row; flex-wrap: wrap",
+                {"width: 40; height: 10", "width: 40; height: 10", "width: 40; height: 10"}}},
+         {R(0, 0, 100, 100), R(0, 0, 100, 20), R(0, 0, 40, 10), R(40, 0, 40, 10), R(0, 10, 40, 10)}},
+        {"a wrapping row whose items fit is as wide as they are",
+         FitColumn,
+         {Child{"flex-direction: row; flex-wrap: wrap", {"width: 40; height: 10", "width: 40; height: 10"}}},
+         {R(0, 0, 100, 100), R(0, 0, 80, 10), R(0, 0, 40, 10), R(40, 0, 40, 10)}},
+        {"a wrapping row is never narrower than its widest item",
+         "width: 10; height: 100; align-items: flex-start",
+         {Child{"flex-direction: row; flex-wrap: wrap", {Text("", 4), Text("", 2)}}},
+         {R(0, 0, 10, 100), R(0, 0, 30, 100), R(0, 0, 30, 80), R(0, 80, 30, 40)}},
+        {"a row is never narrower than its items' widths",
+         FitColumn,
+         {Child{"flex-direction: row", {"width: 80; height: 10; flex-shrink: 0", "width: 80; height: 10"}}},
+         {R(0, 0, 100, 100), R(0, 0, 160, 10), R(0, 0, 80, 10), R(80, 0, 80, 10)}},
+        {"a row's text shrinks to the space",
+         FitColumn,
+         {Child{"flex-direction: row", {Text("", 4), Text("", 2)}}},
+         {R(0, 0, 100, 100), R(0, 0, 100, 40), R(0, 0, 66.667f, 40), R(66.667f, 0, 33.333f, 40)}},
+        {"a row's text never narrower than a word each",
+         "width: 10; height: 100; align-items: flex-start",
+         {Child{"flex-direction: row", {Text("", 4), Text("", 2)}}},
+         {R(0, 0, 10, 100), R(0, 0, 60, 80), R(0, 0, 40, 80), R(40, 0, 20, 80)}},
+        {"a row's item that cannot grow needs only its flex basis",
+         FitColumn,
+         {Child{"flex-direction: row",
+                {"flex-basis: 20; width: 80; height: 10", "flex-basis: 20; width: 80; height: 10"}}},
+         {R(0, 0, 100, 100), R(0, 0, 40, 10), R(0, 0, 20, 10), R(20, 0, 20, 10)}},
+        {"a row's item that can grow needs its width",
+         FitColumn,
+         {Child{"flex-direction: row",
+                {"flex-basis: 20; width: 80; height: 10; flex-grow: 1", "width: 10; height: 10"}}},
+         {R(0, 0, 100, 100), R(0, 0, 90, 10), R(0, 0, 80, 10), R(80, 0, 10, 10)}},
+        {"a row's item that cannot shrink needs its flex basis",
+         "width: 10; height: 100; align-items: flex-start",
+         {Child{"flex-direction: row", {"flex-basis: 80; width: 20; height: 10; flex-shrink: 0"}}},
+         {R(0, 0, 10, 100), R(0, 0, 80, 10), R(0, 0, 80, 10)}},
+        {"a row's growing item with a zero basis needs its content",
+         FitColumn,
+         {Child{"flex-direction: row", {Text("flex: 1 1 0px", 2), "width: 10; height: 10"}}},
+         {R(0, 0, 100, 100), R(0, 0, 70, 20), R(0, 0, 60, 20), R(60, 0, 10, 10)}},
+        {"a wrapping row needs its widest item in full",
+         FitColumn,
+         {Child{"flex-direction: row; flex-wrap: wrap",
+                {"flex-basis: 20; width: 80; height: 10", "width: 50; height: 10"}}},
+         {R(0, 0, 100, 100), R(0, 0, 80, 10), R(0, 0, 20, 10), R(20, 0, 50, 10)}},
+        {"a wrapping row breaks at what its items give",
+         FitColumn,
+         {Child{"flex-direction: row; flex-wrap: wrap",
+                {"flex-basis: 80; width: 20; height: 10", "width: 10; height: 10"}}},
+         {R(0, 0, 100, 100), R(0, 0, 30, 20), R(0, 0, 30, 10), R(0, 10, 10, 10)}},
+        {"a wrapping column with a height is as wide as its lines",
+         FitColumn,
+         {Child{"flex-wrap: wrap; height: 50; column-gap: 5",
+                {"width: 30; height: 20", "width: 40; height: 20", "width: 20; height: 20"}}},
+         {R(0, 0, 100, 100), R(0, 0, 65, 50), R(0, 0, 30, 20), R(0, 20, 40, 20), R(45, 0, 20, 20)}},
+        {"a box in a row is as tall as its content, past the line",
+         "flex-direction: row; width: 100; height: 30; align-items: flex-start",
+         {Child{"", {"height: 50", "height: 20"}}},
+         {R(0, 0, 100, 30), R(0, 0, 0, 70), R(0, 0, 0, 50), R(0, 50, 0, 20)}},
+        {"a centred box taller than the line overflows both ways",
+         "flex-direction: row; width: 100; height: 30; align-items: center",
+         {Child{"", {"height: 50"}}},
+         {R(0, 0, 100, 30), R(0, -10, 0, 50), R(0, -10, 0, 50)}},
+        {"an absolutely positioned box fits the space its insets leave",
+         "width: 100; height: 100",
+         {Child{"position: absolute; left: 30; flex-direction: row; flex-wrap: wrap",
+                {"width: 40; height: 10", "width: 40; height: 10", "width: 40; height: 10"}}},
+         {R(0, 0, 100, 100), R(30, 0, 70, 30), R(30, 0, 40, 10), R(30, 10, 40, 10), R(30, 20, 40, 10)}},
+    });
+}
+
+// Without insets an absolutely positioned child sits where it would as the only flex item, from the main-start
+// and cross-start that the direction and wrap-reverse choose.
+TEST_F(FlexLayoutTable, AbsoluteStaticPositions) {
+    Run({
+        {"row",
+         "flex-direction: row; width: 200; height: 100; padding: 10",
+         {"position: absolute; width: 20; height: 20"},
+         {R(0, 0, 200, 100), R(10, 10, 20, 20)}},
+        {"row-reverse starts at the right",
+         "flex-direction: row-reverse; width: 200; height: 100; padding: 10",
+         {"position: absolute; width: 20; height: 20"},
+         {R(0, 0, 200, 100), R(170, 10, 20, 20)}},
+        {"row-reverse flex-end is the left",
+         "flex-direction: row-reverse; width: 200; height: 100; padding: 10; justify-content: flex-end",
+         {"position: absolute; width: 20; height: 20"},
+         {R(0, 0, 200, 100), R(10, 10, 20, 20)}},
+        {"column-reverse starts at the bottom",
+         "flex-direction: column-reverse; width: 200; height: 100; padding: 10",
+         {"position: absolute; width: 20; height: 20"},
+         {R(0, 0, 200, 100), R(10, 70, 20, 20)}},
+        {"wrap-reverse row starts at the bottom",
+         "flex-direction: row; flex-wrap: wrap-reverse; width: 200; height: 100; padding: 10",
+         {"position: absolute; width: 20; height: 20"},
+         {R(0, 0, 200, 100), R(10, 70, 20, 20)}},
+        {"wrap-reverse row flex-end is the top",
+         "flex-direction: row; flex-wrap: wrap-reverse; width: 200; height: 100; padding: 10; align-items: flex-end",
+         {"position: absolute; width: 20; height: 20"},
+         {R(0, 0, 200, 100), R(10, 10, 20, 20)}},
+        {"wrap-reverse column starts at the right",
+         "flex-wrap: wrap-reverse; width: 200; height: 100; padding: 10",
+         {"position: absolute; width: 20; height: 20"},
+         {R(0, 0, 200, 100), R(170, 10, 20, 20)}},
+        {"both reversed, centred across",
+         "flex-direction: column-reverse; flex-wrap: wrap-reverse; width: 200; height: 100; padding: 10; align-items: "
+         "center",
+         {"position: absolute; width: 20; height: 20"},
+         {R(0, 0, 200, 100), R(90, 70, 20, 20)}},
+        {"row-reverse keeps the margins",
+         "flex-direction: row-reverse; width: 200; height: 100; padding: 10",
+         {"position: absolute; width: 20; height: 20; margin: 1px 2px 3px 4px"},
+         {R(0, 0, 200, 100), R(168, 11, 20, 20)}},
+        {"wrap-reverse keeps the margins",
+         "flex-direction: row; flex-wrap: wrap-reverse; width: 200; height: 100; padding: 10",
+         {"position: absolute; width: 20; height: 20; margin: 1px 2px 3px 4px"},
+         {R(0, 0, 200, 100), R(14, 67, 20, 20)}},
+        {"an inset axis ignores the reversal",
+         "flex-direction: row-reverse; flex-wrap: wrap-reverse; width: 200; height: 100; padding: 10",
+         {"position: absolute; width: 20; height: 20; left: 5"},
+         {R(0, 0, 200, 100), R(5, 70, 20, 20)}},
+        {"space-between in row-reverse is its flex-start",
+         "flex-direction: row-reverse; width: 100; height: 100; justify-content: space-between",
+         {"position: absolute; width: 20; height: 20"},
+         {R(0, 0, 100, 100), R(80, 0, 20, 20)}},
+        {"space-around centres even when it overflows",
+         "flex-direction: row; width: 100; height: 100; justify-content: space-around",
+         {"position: absolute; width: 150; height: 20"},
+         {R(0, 0, 100, 100), R(-25, 0, 150, 20)}},
+        {"justify center, align flex-end, within the padding",
+         "flex-direction: row; width: 200; height: 100; padding: 10; justify-content: center; align-items: flex-end",
+         {"position: absolute; width: 20; height: 20"},
+         {R(0, 0, 200, 100), R(90, 70, 20, 20)}},
+    });
 }
 
 TEST_F(FlexLayout, OnlyDirtyPathsAreLaidOutAgain) {
@@ -275,21 +533,21 @@ TEST_F(FlexLayout, OnlyDirtyPathsAreLaidOutAgain) {
 }
 
 TEST_F(FlexLayout, WorldBoundsFollowTransforms) {
-    auto children = Layout("width: 200; height: 200; padding: 10", {"width: 40; height: 20; translate: 5px 50%"});
-    EXPECT_EQ(children[0]->WorldBound(), R(15, 20, 40, 20));
-    children[0]->Style().SetTranslate(0, 0);
-    children[0]->Style().SetRotate(90);
+    Element* box = Layout("width: 200; height: 200; padding: 10", {"width: 40; height: 20; translate: 5px 50%"})[1];
+    EXPECT_EQ(box->WorldBound(), R(15, 20, 40, 20));
+    box->Style().SetTranslate(0, 0);
+    box->Style().SetRotate(90);
     panel.Update(0);
-    Rect r = children[0]->WorldBound();
+    Rect r = box->WorldBound();
     EXPECT_NEAR(r.x, 20, 1e-3);
     EXPECT_NEAR(r.y, 0, 1e-3);
     EXPECT_NEAR(r.width, 20, 1e-3);
     EXPECT_NEAR(r.height, 40, 1e-3);
     // Local and world coordinates convert both ways through the rotation.
-    Vec2 world = children[0]->LocalToWorld({0, 0});
+    Vec2 world = box->LocalToWorld({0, 0});
     EXPECT_NEAR(world.x, 40, 1e-3);
     EXPECT_NEAR(world.y, 0, 1e-3);
-    Vec2 back = children[0]->WorldToLocal(world);
+    Vec2 back = box->WorldToLocal(world);
     EXPECT_NEAR(back.x, 0, 1e-3);
     EXPECT_NEAR(back.y, 0, 1e-3);
 }

@@ -18,10 +18,9 @@ Image::Image() {
             natural = {width, width * natural.y / natural.x};
         else if (heightMode == MeasureMode::Exactly && widthMode != MeasureMode::Exactly && natural.y > 0)
             natural = {height * natural.x / natural.y, height};
+        // Otherwise the region's own size, overflowing a narrower space as a picture does.
         if (widthMode == MeasureMode::Exactly) natural.x = width;
-        if (widthMode == MeasureMode::AtMost) natural.x = std::min(natural.x, width);
         if (heightMode == MeasureMode::Exactly) natural.y = height;
-        if (heightMode == MeasureMode::AtMost) natural.y = std::min(natural.y, height);
         return natural;
     });
 }

@@ -28,12 +28,19 @@ TextStyle TextStyleFor(const ComputedStyle& style, bool rich) {
 Vec2 MeasureText(TextEngine* engine, std::string_view text, const TextStyle& style, float width, MeasureMode widthMode,
                  float height, MeasureMode heightMode) {
     Vec2 size;
-    if (engine)
+    if (engine && widthMode == MeasureMode::AtMost) {
+        // Shrink-to-fit: text that needs more than the width takes all of it and wraps there; a line that cannot
+        // wrap keeps its own width.
+        size = engine->Measure(text, style);
+        if (size.x > width) {
+            size = engine->Measure(text, style, width);
+            size.x = std::max(size.x, width);
+        }
+    } else if (engine) {
         size = engine->Measure(text, style, widthMode == MeasureMode::Undefined ? TextEngine::Unbounded : width);
+    }
     if (widthMode == MeasureMode::Exactly) size.x = width;
-    if (widthMode == MeasureMode::AtMost) size.x = std::min(size.x, width);
     if (heightMode == MeasureMode::Exactly) size.y = height;
-    if (heightMode == MeasureMode::AtMost) size.y = std::min(size.y, height);
     return size;
 }
 

@@ -12,8 +12,8 @@ class TextEngine;
 // The text style an element's computed style asks for (font, wrapping from white-space, overflow, alignment).
 TextStyle TextStyleFor(const ComputedStyle& style, bool rich);
 
-// Content size of a text for layout: its own width unless the width is exact, wrapped within an upper bound.
-// Without a text engine the text takes no room.
+// Content size of a text for layout: its own width unless the width is exact, or shrink-to-fit within an upper
+// bound. Without a text engine the text takes no room.
 Vec2 MeasureText(TextEngine* engine, std::string_view text, const TextStyle& style, float width, MeasureMode widthMode,
                  float height, MeasureMode heightMode);
 

@@ -74,6 +74,11 @@ TEST(Image, TakesItsRegionsSizeUnlessSizedAndKeepsTheAspectForOneSide) {
     image.Style().SetWidth(64);
     ui.Step();
     ExpectRect(image.LayoutRect(), {0, 0, 64, 64});
+    // Unstretched in a narrower space it keeps its region's size and overflows, as a picture does.
+    image.Style().Set("width", "auto");
+    ui.Root().Style().SetWidth(20);
+    ui.Step();
+    ExpectRect(image.LayoutRect(), {0, 0, 32, 32});
 }
 
 }  // namespace

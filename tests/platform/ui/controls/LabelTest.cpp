@@ -9,6 +9,7 @@ namespace {
 struct LabelCase {
     const char* text;
     float width;  // 0: the text's own
+    float room;   // width of the space the label sits in, unstretched; 0: the panel's
     WhiteSpace whiteSpace;
     Vec2 size;
 };
@@ -19,7 +20,10 @@ TEST_P(LabelLayout, MeasuresThroughTheTextEngine) {
     const LabelCase& c = GetParam();
     testing::ControlsPanel ui;
     ui.Root().Style().SetAlignItems(Align::FlexStart);
-    auto& label = ui.Root().Create<Label>(c.text);
+    Element& room = ui.Root().Create<Element>();
+    room.Style().SetAlignItems(Align::FlexStart);
+    if (c.room > 0) room.Style().SetWidth(c.room);
+    auto& label = room.Create<Label>(c.text);
     if (c.width > 0) label.Style().SetWidth(c.width);
     label.Style().SetWhiteSpace(c.whiteSpace);
     ui.Step();
@@ -27,12 +31,18 @@ TEST_P(LabelLayout, MeasuresThroughTheTextEngine) {
     EXPECT_FLOAT_EQ(label.LayoutRect().height, c.size.y);
 }
 
+// A label the space does not stretch is shrink-to-fit: text that needs more than the room takes all of it and
+// wraps there, and text that cannot wrap (or a glyph wider than the room) overflows it.
 INSTANTIATE_TEST_SUITE_P(Cases, LabelLayout,
-                         ::testing::Values(LabelCase{"Hello", 0, WhiteSpace::Normal, {40, 19.2f}},
-                                           LabelCase{"", 0, WhiteSpace::Normal, {0, 19.2f}},
-                                           LabelCase{"two words", 48, WhiteSpace::Normal, {48, 38.4f}},
-                                           LabelCase{"two words", 48, WhiteSpace::NoWrap, {48, 19.2f}},
-                                           LabelCase{"a\nbc", 0, WhiteSpace::NoWrap, {16, 38.4f}}));
+                         ::testing::Values(LabelCase{"Hello", 0, 0, WhiteSpace::Normal, {40, 19.2f}},
+                                           LabelCase{"", 0, 0, WhiteSpace::Normal, {0, 19.2f}},
+                                           LabelCase{"two words", 48, 0, WhiteSpace::Normal, {48, 38.4f}},
+                                           LabelCase{"two words", 48, 0, WhiteSpace::NoWrap, {48, 19.2f}},
+                                           LabelCase{"a\nbc", 0, 0, WhiteSpace::NoWrap, {16, 38.4f}},
+                                           LabelCase{"two words", 0, 48, WhiteSpace::Normal, {48, 38.4f}},
+                                           LabelCase{"two words", 0, 80, WhiteSpace::Normal, {72, 19.2f}},
+                                           LabelCase{"two words", 0, 48, WhiteSpace::NoWrap, {72, 19.2f}},
+                                           LabelCase{"ab", 0, 4, WhiteSpace::Normal, {8, 38.4f}}));
 
 TEST(Label, TextChangeRelayoutsAndMarkupIsPlainUnlessAsked) {
     testing::ControlsPanel ui;

@@ -173,5 +173,17 @@ TEST_F(TextFieldTest, LabelAndPlaceholderShowWhenTheyHaveText) {
     EXPECT_FALSE(placeholder->IsDisplayed());
 }
 
+// Its single line scrolls, so an input the space does not stretch fits a space narrower than its text.
+TEST(TextFieldLayout, TheInputFitsANarrowSpace) {
+    testing::ControlsPanel ui;
+    ui.Root().Style().SetAlignItems(Align::FlexStart);
+    Element& room = ui.Root().Create<Element>();
+    room.Style().SetWidth(100);
+    room.Style().SetAlignItems(Align::FlexStart);
+    auto& field = room.Create<TextField>("", std::string(30, 'x'));
+    ui.Step();
+    EXPECT_FLOAT_EQ(field.InputElement().WorldBound().width, 100);
+}
+
 }  // namespace
 }  // namespace quorvel::ui
