@@ -1,5 +1,6 @@
 #include "net/MobileTransport.h"
 
+#include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -39,6 +40,15 @@ constexpr const char* HttpsOnlyMessage = "The request must use an absolute HTTPS
 constexpr const char* ConnectFailedMessage = "Could not connect securely to the server.";
 constexpr const char* SizeLimitMessage = "The server response exceeded its size limit.";
 constexpr const char* InterruptedMessage = "The server response was interrupted.";
+
+// The handshake failed because the server would only speak a protocol version below our floor: it refused our
+// versions with an alert, or chose one we do not accept.
+bool RefusedProtocolVersion(const boost::system::error_code& error) {
+    if (error.category() != asio::error::get_ssl_category()) return false;
+    const int reason = ERR_GET_REASON(static_cast<unsigned long>(error.value()));
+    return reason == SSL_R_TLSV1_ALERT_PROTOCOL_VERSION || reason == SSL_R_UNSUPPORTED_PROTOCOL ||
+           reason == SSL_R_VERSION_TOO_LOW;
+}
 
 struct X509Free {
     void operator()(X509* cert) const { X509_free(cert); }
@@ -194,19 +204,24 @@ Task<std::unique_ptr<TlsStream>> ConnectSecurely(MobileTransport& transport, con
             if (!preverified) return false;
             X509_STORE_CTX* store = context.native_handle();
             if (X509_STORE_CTX_get_error_depth(store) > 0 || !requirePin) return true;
+            bool pinned = false;
             try {
                 std::vector<std::vector<std::uint8_t>> chain;
                 STACK_OF(X509)* verified = X509_STORE_CTX_get0_chain(store);
                 for (int i = 0; verified && i < sk_X509_num(verified); ++i)
                     chain.push_back(Der(sk_X509_value(verified, i)));
-                return transport.HasApiPin(chain);
+                pinned = transport.HasApiPin(chain);
             } catch (const std::exception&) {
-                return false;
             }
+            // A refusal without an error of its own is reported as unspecified, which ends the handshake with an
+            // internal-error alert; a rejected certificate tells the server what went wrong.
+            if (!pinned) X509_STORE_CTX_set_error(store, X509_V_ERR_CERT_REJECTED);
+            return pinned;
         });
         co_await stream->async_handshake(asio::ssl::stream_base::client, asio::use_awaitable);
-    } catch (const boost::system::system_error&) {
+    } catch (const boost::system::system_error& failure) {
         if (cancellation.IsCancellationRequested()) throw OperationCancelled();
+        if (RefusedProtocolVersion(failure.code())) throw IoError(std::string(MobileTransport::OldProtocolMessage));
         throw;
     }
     cancellation.ThrowIfCancelled();
@@ -289,6 +304,10 @@ Task<std::uint64_t> CopyOnNetwork(HttpResponse::Impl& response, BufferPool& pool
 MobileTransport::MobileTransport(NetworkThread& network, TransportSettings settings)
     : impl_(std::make_unique<Impl>(network, std::move(settings))) {
     auto& tls = impl_->tls;
+    // Nothing older than TLS 1.2, whatever the system's OpenSSL policy would allow (that policy was applied when
+    // the context was made, so this setting overrides it).
+    if (SSL_CTX_set_min_proto_version(tls.native_handle(), TLS1_2_VERSION) != 1)
+        throw std::runtime_error("The TLS protocol floor cannot be set.");
     if (impl_->settings.systemTrust) tls.set_default_verify_paths();
     for (const auto& anchor : impl_->settings.extraTrustAnchors) tls.add_certificate_authority(asio::buffer(anchor));
     tls.set_verify_mode(asio::ssl::verify_peer);

@@ -62,14 +62,16 @@ struct TransportSettings {
     bool systemTrust = true;  // the platform's trust store
 };
 
-// The one way the client makes HTTPS requests, and the certificate check every secure connection to the backend
-// host passes (the WebSockets included): normal validation, and for the backend host a chain element other than
-// the leaf whose key pin is in the built-in pin set. One instance serves the whole client; its requests run on
+// The one way the client makes HTTPS requests, and the TLS settings every secure connection shares (the
+// WebSockets included): TLS 1.2 or newer only, normal validation, and for the backend host a chain element other
+// than the leaf whose key pin is in the built-in pin set. One instance serves the whole client; its requests run on
 // the network thread and resume on the caller's executor.
 class MobileTransport {
 public:
     static constexpr std::size_t CopyBufferBytes = 65536;
     static constexpr std::uint64_t ProgressStepBytes = 524288;
+    // The cause of a failed connection to a server that offers no protocol version we accept.
+    static constexpr std::string_view OldProtocolMessage = "The server does not offer TLS 1.2 or newer.";
 
     MobileTransport(NetworkThread& network, TransportSettings settings);
     ~MobileTransport();

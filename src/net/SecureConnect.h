@@ -18,8 +18,9 @@ using TlsStream = boost::asio::ssl::stream<boost::asio::ip::tcp::socket>;
 
 // On the network thread: TCP (no-delay on) to the address's host and port, then the TLS handshake as a client
 // with the host as the target name, checked by the transport's ValidateServer (the pin required when
-// `requirePin`). Cancellation aborts whatever is pending and fails with OperationCancelled; other failures
-// throw boost::system::system_error.
+// `requirePin`; a refused pin ends the handshake with a bad-certificate alert). Cancellation aborts whatever is
+// pending and fails with OperationCancelled; a server offering only protocol versions below TLS 1.2 fails with
+// IoError(MobileTransport::OldProtocolMessage); other failures throw boost::system::system_error.
 Task<std::unique_ptr<TlsStream>> ConnectSecurely(MobileTransport& transport, const NetAddress& address, bool requirePin,
                                                  CancellationToken cancellation);
 

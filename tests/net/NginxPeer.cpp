@@ -40,22 +40,14 @@ bool Accepts(std::uint16_t port) {
     return connected;
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
-
 }  // namespace
 
 NginxPeer::NginxPeer(const testserver::TestCertificates& certificates,
                      const std::map<std::string, std::string>& files) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-nginx-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    folder_ = pattern;
-    WriteFile(folder_ / "chain.pem", certificates.ChainPem());
-    WriteFile(folder_ / "leaf.key", certificates.leafKeyPem);
-    std::filesystem::permissions(folder_ / "leaf.key", std::filesystem::perms::owner_read);
-    std::filesystem::create_directory(folder_ / "www");
-    for (const auto& [name, content] : files) WriteFile(folder_ / "www" / name, content);
+    folder_.Write("chain.pem", certificates.ChainPem());
+    folder_.Write("leaf.key", certificates.leafKeyPem, true);
+    std::filesystem::create_directory(folder_.Path() / "www");
+    for (const auto& [name, content] : files) folder_.Write("www/" + name, content);
 
     std::ifstream templateFile(testserver::SourceDirectory() + "/tests/peers/nginx.conf.in");
     std::stringstream text;
@@ -68,14 +60,14 @@ NginxPeer::NginxPeer(const testserver::TestCertificates& certificates,
         port_ = FreePort();
         std::string filled = config;
         for (const auto& [key, value] :
-             {std::pair<std::string, std::string>{"@PREFIX@", folder_.string()}, {"@PORT@", std::to_string(port_)}}) {
+             {std::pair<std::string, std::string>{"@PREFIX@", folder_.Path().string()}, {"@PORT@", std::to_string(port_)}}) {
             for (auto at = filled.find(key); at != std::string::npos; at = filled.find(key)) {
                 filled.replace(at, key.size(), value);
             }
         }
-        WriteFile(folder_ / "nginx.conf", filled);
+        const auto configFile = folder_.Write("nginx.conf", filled);
         auto process = std::make_unique<testserver::PeerProcess>(std::vector<std::string>{
-            "nginx", "-p", folder_.string(), "-c", (folder_ / "nginx.conf").string(), "-e", "stderr"});
+            "nginx", "-p", folder_.Path().string(), "-c", configFile.string(), "-e", "stderr"});
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!Accepts(port_) && std::chrono::steady_clock::now() < giveUp &&
                !process->Wait(std::chrono::milliseconds(0))) {
@@ -84,12 +76,6 @@ NginxPeer::NginxPeer(const testserver::TestCertificates& certificates,
         if (Accepts(port_)) process_ = std::move(process);
     }
     if (!process_) throw std::runtime_error("nginx did not start");
-}
-
-NginxPeer::~NginxPeer() {
-    process_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 std::string NginxPeer::Url(const std::string& host, const std::string& path) const {

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "PeerFolder.h"
 #include "testserver/PeerProcess.h"
 #include "testserver/TestCertificates.h"
 
@@ -16,13 +16,12 @@ namespace quorvel::nettest {
 class NginxPeer {
 public:
     NginxPeer(const testserver::TestCertificates& certificates, const std::map<std::string, std::string>& files);
-    ~NginxPeer();
 
     std::uint16_t Port() const { return port_; }
     std::string Url(const std::string& host, const std::string& path) const;
 
 private:
-    std::filesystem::path folder_;
+    PeerFolder folder_{"nginx"};
     std::uint16_t port_ = 0;
     std::unique_ptr<testserver::PeerProcess> process_;
 };
