@@ -3,6 +3,7 @@
 #include <wslay/wslay.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -21,6 +22,7 @@
 #include "platform/core/Crypto.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 
 namespace quorvel {
 namespace {
@@ -29,7 +31,7 @@ namespace asio = boost::asio;
 
 constexpr std::size_t ReadBufferBytes = 16384;
 constexpr const char* LostMessage = "The WebSocket connection was lost.";
-constexpr const char* ProtocolMessage = "The WebSocket peer broke the protocol.";
+constexpr const char* ProtocolMessage = "The WebSocket peer broke the protocol (close status {0}).";
 constexpr const char* NotOpenMessage = "The WebSocket is not open for sending.";
 
 bool IsDataOpcode(std::uint8_t opcode) {
@@ -40,6 +42,36 @@ bool IsDataOpcode(std::uint8_t opcode) {
 bool IsValidCloseStatus(std::uint16_t status) {
     return (status >= 1000 && status <= 1011 && status != 1004 && status != 1005 && status != 1006) ||
            (status >= 3000 && status <= 4999);
+}
+
+// A masked close frame with `status`, framed by wslay's frame layer.
+std::vector<std::uint8_t> ClientCloseFrame(std::uint16_t status) {
+    std::vector<std::uint8_t> frame;
+    wslay_frame_callbacks callbacks{};
+    callbacks.send_callback = [](const std::uint8_t* data, std::size_t length, int, void* user) -> ssize_t {
+        auto& bytes = *static_cast<std::vector<std::uint8_t>*>(user);
+        bytes.insert(bytes.end(), data, data + length);
+        return static_cast<ssize_t>(length);
+    };
+    callbacks.genmask_callback = [](std::uint8_t* buffer, std::size_t length, void*) -> int {
+        Crypto::RandomBytes(std::span<std::uint8_t>(buffer, length));
+        return 0;
+    };
+    wslay_frame_context_ptr context = nullptr;
+    if (wslay_frame_context_init(&context, &callbacks, &frame) != 0) throw std::bad_alloc();
+    const std::array<std::uint8_t, 2> payload{static_cast<std::uint8_t>(status >> 8),
+                                              static_cast<std::uint8_t>(status & 0xFF)};
+    wslay_frame_iocb iocb{};
+    iocb.fin = 1;
+    iocb.opcode = WSLAY_CONNECTION_CLOSE;
+    iocb.mask = 1;
+    iocb.payload_length = payload.size();
+    iocb.data = payload.data();
+    iocb.data_length = payload.size();
+    const auto sent = wslay_frame_send(context, &iocb);
+    wslay_frame_context_free(context);
+    if (sent != static_cast<ssize_t>(payload.size())) throw std::logic_error("A close frame could not be framed.");
+    return frame;
 }
 
 }  // namespace
@@ -83,12 +115,18 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             Crypto::RandomBytes(std::span<std::uint8_t>(buffer, length));
             return 0;
         };
-        callbacks.on_frame_recv_start_callback = [](wslay_event_context_ptr,
+        callbacks.on_frame_recv_start_callback = [](wslay_event_context_ptr context,
                                                     const wslay_event_on_frame_recv_start_arg* arg, void* user) {
             auto& self = *static_cast<Impl*>(user);
             self.frameIsData = IsDataOpcode(arg->opcode);
             self.frameIsClose = arg->opcode == WSLAY_CONNECTION_CLOSE;
             self.frameFin = arg->fin != 0;
+            if (self.frameIsData) {
+                // Checked on what each frame announces, before any of its payload is taken.
+                self.messageBytes =
+                    (arg->opcode == WSLAY_CONTINUATION_FRAME ? self.messageBytes : 0) + arg->payload_length;
+                if (self.messageBytes > MaxMessageBytes) self.Refuse(context, WSLAY_CODE_MESSAGE_TOO_BIG);
+            }
             if (self.frameIsClose) self.closePayload.clear();
             if (arg->opcode == WSLAY_TEXT_FRAME) self.messageType = MessageType::Text;
             if (arg->opcode == WSLAY_BINARY_FRAME) self.messageType = MessageType::Binary;
@@ -96,6 +134,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         callbacks.on_frame_recv_chunk_callback = [](wslay_event_context_ptr,
                                                     const wslay_event_on_frame_recv_chunk_arg* arg, void* user) {
             auto& self = *static_cast<Impl*>(user);
+            if (self.refused) return;
             if (self.frameIsClose) {
                 // At most 125 bytes: a control frame.
                 self.closePayload.insert(self.closePayload.end(), arg->data, arg->data + arg->data_length);
@@ -108,6 +147,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         };
         callbacks.on_frame_recv_end_callback = [](wslay_event_context_ptr context, void* user) {
             auto& self = *static_cast<Impl*>(user);
+            if (self.refused) return;
             if (self.frameIsClose) {
                 self.AnswerClose(context);
                 return;
@@ -119,7 +159,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         callbacks.on_msg_recv_callback = [](wslay_event_context_ptr, const wslay_event_on_msg_recv_arg* arg,
                                             void* user) {
             auto& self = *static_cast<Impl*>(user);
-            if (arg->opcode != WSLAY_CONNECTION_CLOSE) return;
+            if (self.refused || arg->opcode != WSLAY_CONNECTION_CLOSE) return;
             self.closeReceived = true;
             if (arg->status_code != 0) self.closeStatus = arg->status_code;
             if (arg->msg_length > 2) {
@@ -127,9 +167,9 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             }
         };
         if (wslay_event_context_client_init(&context, &callbacks, this) != 0) throw std::bad_alloc();
-        // Data arrives as it comes, not buffered per message: the reader bounds what it keeps.
+        // Data arrives as it comes, not buffered per message: the reader bounds what it keeps, and the start of
+        // each frame bounds the message (wslay would check single frames only).
         wslay_event_config_set_no_buffering(context, 1);
-        wslay_event_config_set_max_recv_msg_length(context, UINT64_C(1) << 62);
     }
 
     ~Impl() { wslay_event_context_free(context); }
@@ -140,6 +180,11 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     // reason. Ours goes first, so wslay's is dropped: the peer's status (1000 when it gave none) and no
     // description. A status the peer may not send is left to wslay, which answers it as a protocol error.
     void AnswerClose(wslay_event_context_ptr context) {
+        if (closePayload.size() == 1) {
+            // A body, when there is one, starts with a two-byte status.
+            Refuse(context, WSLAY_CODE_PROTOCOL_ERROR);
+            return;
+        }
         std::uint16_t status = 1000;
         if (closePayload.size() >= 2) {
             status = static_cast<std::uint16_t>(closePayload[0] << 8 | closePayload[1]);
@@ -147,6 +192,14 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         }
         // Refused only when our own close is already queued or sent, which then is the answer.
         wslay_event_queue_close(context, status, nullptr, 0);
+    }
+
+    // A fault wslay lets through, found in one of its callbacks: our close goes first (wslay's own, should it
+    // find something too, is then refused), and nothing more is read or delivered.
+    void Refuse(wslay_event_context_ptr context, std::uint16_t status) {
+        refused = true;
+        wslay_event_queue_close(context, status, nullptr, 0);
+        wslay_event_shutdown_read(context);
     }
 
     void UpdateState() {
@@ -173,9 +226,27 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         writeDone.cancel();
     }
 
-    [[noreturn]] void Fail(const char* message) {
+    [[noreturn]] void Fail(const std::string& message) {
         Abort();
         throw WebSocketError(message);
+    }
+
+    // The peer broke the protocol: the close frame saying why goes out (as far as the line allows), then the line
+    // is dropped and the receive fails with that status. `framed` is the status of a fault wslay's frame layer
+    // found, for which wslay queues a close without any: that close is ours to frame, and wslay sends nothing
+    // more.
+    Task<void> FailProtocol(std::optional<std::uint16_t> framed) {
+        if (framed) {
+            const auto frame = ClientCloseFrame(*framed);
+            outbound.insert(outbound.end(), frame.begin(), frame.end());
+            framingStopped = true;
+        }
+        try {
+            co_await Flush();
+        } catch (const WebSocketError&) {
+        }
+        const std::uint16_t status = framed.value_or(wslay_event_get_status_code_sent(context));
+        Fail(Text::Format(ProtocolMessage, status));
     }
 
     // Writes whatever wslay has queued (the caller's message, pongs, a close answer). Only one write is ever in
@@ -188,8 +259,10 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
                 co_await writeDone.async_wait(asio::as_tuple(asio::use_awaitable));
                 continue;
             }
-            if (wslay_event_send(context) != 0) Fail(ProtocolMessage);
+            if (!framingStopped && wslay_event_send(context) != 0) Fail(LostMessage);
             if (outbound.empty()) {
+                // Past our own close for a protocol fault nothing else goes out: the line is being dropped.
+                if (framingStopped) throw WebSocketError(LostMessage);
                 UpdateState();
                 co_return;
             }
@@ -247,15 +320,12 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             inbound = std::span<const std::uint8_t>(readBuffer.data(), count);
             const int received = wslay_event_recv(context);
             inbound = {};
-            if (received != 0) Fail(ProtocolMessage);
-            if (!closeReceived && wslay_event_get_read_enabled(context) == 0) {
-                // wslay refused a frame and queued its close (1002 and the like): say so, then drop the line.
-                try {
-                    co_await Flush();
-                } catch (const WebSocketError&) {
-                }
-                Fail(ProtocolMessage);
-            }
+            // Our callbacks never fail, so this is wslay's frame layer refusing a malformed frame header (a
+            // fragmented or oversized control frame, a length not in its shortest form).
+            if (received == WSLAY_ERR_CALLBACK_FAILURE) co_await FailProtocol(WSLAY_CODE_PROTOCOL_ERROR);
+            if (received != 0) Fail(LostMessage);
+            // wslay or a callback refused a frame and queued the close naming why (1002, 1007, 1009).
+            if (!closeReceived && wslay_event_get_read_enabled(context) == 0) co_await FailProtocol(std::nullopt);
             co_await Flush();
         }
     }
@@ -326,12 +396,15 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     bool frameIsData = false;
     bool frameIsClose = false;
     bool frameFin = false;
+    std::uint64_t messageBytes = 0;  // announced so far by the frames of the current data message
+    bool refused = false;
     std::vector<std::uint8_t> closePayload;
     bool reading = false;
 
     std::vector<std::uint8_t> outbound;
     std::vector<std::uint8_t> batch;
     bool writing = false;
+    bool framingStopped = false;  // our own close frame went into `outbound`: wslay writes nothing after it
     asio::steady_timer writeDone;  // never expires; cancelled to wake callers waiting for a write
 
     bool closeQueued = false;

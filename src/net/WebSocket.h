@@ -19,6 +19,10 @@ namespace quorvel {
 // destruction), so a message is never left half written with more to follow.
 class WebSocket {
 public:
+    // A longer message is refused with close status 1009. The readers stream what they receive, so this only bounds
+    // what a peer may announce: far above anything the servers send in one message.
+    static constexpr std::uint64_t MaxMessageBytes = 16777216;
+
     enum class State { Open, CloseSent, CloseReceived, Closed, Aborted };
     enum class MessageType { Binary, Text, Close };
 
@@ -39,7 +43,8 @@ public:
     State GetState() const;
 
     // Up to buffer.size() bytes of the current message (never of two messages), or the peer's close. Throws
-    // WebSocketError when the connection fails or the peer breaks the protocol, OperationCancelled when
+    // WebSocketError when the connection fails or the peer breaks the protocol (once the close frame naming the
+    // fault, 1002, 1007 or 1009, has gone out; the message gives that status), OperationCancelled when
     // `cancellation` fires.
     Task<ReceiveResult> Receive(std::span<std::uint8_t> buffer, CancellationToken cancellation);
     // Sends one whole message and completes once it is written.

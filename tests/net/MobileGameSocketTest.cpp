@@ -14,6 +14,7 @@
 #include "platform/async/NetworkContext.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Text.h"
 #include "testserver/PeerProcess.h"
 #include "testserver/TestServer.h"
 
@@ -297,6 +298,62 @@ TEST_F(WsPeerTest, ServerClosesAreReportedAndAnsweredWithoutADescription) {
         EXPECT_EQ(socket->GetState(), WebSocket::State::Closed) << c.path;
         RunFlow(rig_.loop, socket->CloseOutput(4000, "late", {}));  // already answered: nothing more goes out
         EXPECT_EQ(peer_.WaitFor("close "), c.answer) << c.path;
+    }
+}
+
+// A peer breaking the protocol gets the close frame RFC 6455 names for it before the client drops the line, and
+// the receive fails saying so. The frames are written raw by the ws server, which then reports the close it got.
+TEST_F(WsPeerTest, ProtocolErrorsAreClosedWithTheirStatusBeforeTheLineIsDropped) {
+    const auto length64 = [](std::uint64_t length) {
+        std::string hex;
+        for (int shift = 56; shift >= 0; shift -= 8) hex += Text::Hex(std::vector{static_cast<std::uint8_t>(length >> shift)});
+        return hex;
+    };
+    constexpr std::uint64_t Max = WebSocket::MaxMessageBytes;
+    struct Case {
+        const char* name;
+        std::string path;  // after /raw/
+        std::uint16_t status;
+    };
+    const Case cases[] = {
+        {"reserved opcode", "8300", 1002},
+        {"reserved bit 1", "c200", 1002},
+        {"reserved bit 3", "9200", 1002},
+        {"frame masked by the server", "828000000000", 1002},
+        {"fragmented ping", "0900", 1002},
+        {"ping over 125 bytes", "897e007e" + std::string(252, '0'), 1002},
+        {"close over 125 bytes", "887e007e03e8" + std::string(248, '0'), 1002},
+        {"continuation without a start", "800161", 1002},
+        {"new message inside a fragmented one", "0101618101" "62", 1002},
+        {"length not in its shortest form", "827e0005" "0102030405", 1002},
+        {"length with its top bit set", "827f" + length64(UINT64_C(1) << 63), 1002},
+        {"close status 1005", "880203ed", 1002},
+        {"close status 999", "880203e7", 1002},
+        {"close status 5000", "88021388", 1002},
+        {"close with a one-byte body", "880103", 1002},
+        {"text of invalid UTF-8", "8102c328", 1007},
+        {"text ending inside a character", "8101c3", 1007},
+        {"fragmented text of invalid UTF-8", "0101c3" "800128", 1007},
+        {"close reason of invalid UTF-8", "880403e8c328", 1007},
+        // A frame is looked at once its first payload byte is in.
+        {"message over the limit", "827f" + length64(Max + 1) + "00", 1009},
+        {"fragments adding up over the limit", "65536/807f" + length64(Max - 65536 + 1) + "00", 1009},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto socket = Connect(base_ + "/raw/" + c.path);
+        std::vector<std::uint8_t> buffer(4096);
+        std::string failure = "no failure";
+        try {
+            // Whatever came whole before the fault may be delivered first.
+            while (RunFlow(rig_.loop, socket->Receive(buffer, {})).type != WebSocket::MessageType::Close) {
+            }
+        } catch (const WebSocketError& error) {
+            failure = error.what();
+        }
+        EXPECT_EQ(failure, Text::Format("The WebSocket peer broke the protocol (close status {0}).", c.status));
+        EXPECT_EQ(socket->GetState(), WebSocket::State::Aborted);
+        EXPECT_EQ(peer_.WaitFor("close "), std::to_string(c.status) + " ");
     }
 }
 

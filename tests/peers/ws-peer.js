@@ -28,7 +28,13 @@ wss.on('connection', (ws, request) => {
   ws.on('close', (code, reason) => console.log('close ' + code + ' ' + reason.toString()));
 
   const close = /^\/close\/(\d+)$/.exec(request.url);
-  if (close) {
+  // Bytes written to the connection past ws's own framing, after a binary fragment of the given size when one is
+  // named: a peer that breaks the protocol.
+  const raw = /^\/raw\/(?:(\d+)\/)?([0-9a-f]*)$/.exec(request.url);
+  if (raw) {
+    if (raw[1]) ws.send(pattern(Number(raw[1])), { binary: true, fin: false });
+    ws._socket.write(Buffer.from(raw[2], 'hex'));
+  } else if (close) {
     ws.close(Number(close[1]), 'bye');
   } else if (request.url === '/close') {
     ws.close();  // a close frame without a status
