@@ -123,13 +123,20 @@ void Activate(std::shared_ptr<const MobileContentCatalog> catalog, const std::st
     ++state.revision;
 }
 
+// The last installed manifest, or null when there is none or it no longer verifies (another trust anchor or
+// build). A file that is there but cannot be read fails with UnreadableInstallationMessage: taking it for no
+// installation would drop the generation floor and let anything be installed over it.
 std::shared_ptr<const MobileContentCatalog> ReadCachedManifest(const std::filesystem::path& path,
                                                                const MobileContentBootstrap& bootstrap) {
+    std::optional<std::string> bytes;
     try {
-        const auto text = Files::ReadCapped(path, MobileContentAssets::MaxManifestBytes);
-        if (!text) return nullptr;
-        return std::make_shared<const MobileContentCatalog>(MobileContentAssets::VerifyManifest(*text, bootstrap));
+        bytes = Files::ReadCapped(path, MobileContentAssets::MaxStoredManifestBytes);
     } catch (const IoError&) {
+        std::throw_with_nested(IoError(std::string(MobileContentAssets::UnreadableInstallationMessage)));
+    }
+    if (!bytes) return nullptr;
+    try {
+        return std::make_shared<const MobileContentCatalog>(MobileContentAssets::VerifyManifest(*bytes, bootstrap));
     } catch (const InvalidDataError&) {
     } catch (const FormatError&) {
     } catch (const std::invalid_argument&) {
@@ -220,6 +227,7 @@ Task<void> MobileContentAssets::Install(std::string language, std::function<void
     Report(progress, LocaleCheck(language));
 
     try {
+        // Stored as it came: the bytes verified now are the bytes the next start verifies.
         const std::string envelope = co_await Current().environment.source->DownloadManifest(address);
         auto latest = std::make_shared<const MobileContentCatalog>(VerifyManifest(envelope, *bootstrap));
         if (cached && latest->generation < cached->generation)
@@ -297,10 +305,10 @@ std::optional<MobileContentBootstrap> MobileContentAssets::ReadBootstrap() {
     return MobileContentBootstrap::Parse(*text);
 }
 
-MobileContentCatalog MobileContentAssets::VerifyManifest(std::string_view envelopeText,
+MobileContentCatalog MobileContentAssets::VerifyManifest(std::string_view envelopeBytes,
                                                          const MobileContentBootstrap& bootstrap) {
-    const std::string payload =
-        MobileSignedManifest::Verify(envelopeText, bootstrap.keyId.value_or(""), bootstrap.publicKey.value_or(""));
+    const std::string payload = MobileSignedManifest::Verify(
+        Text::DecodeUnicode(envelopeBytes), bootstrap.keyId.value_or(""), bootstrap.publicKey.value_or(""));
     const auto& environment = Current().environment;
     return MobileContentCatalog::Read(payload,
                                       {environment.platform, environment.engineVersion, bootstrap.requiresPacks});

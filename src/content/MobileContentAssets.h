@@ -27,6 +27,9 @@ class MobileContentAssets {
 public:
     static constexpr std::string_view BootstrapPath = "Quorvel/Content/updater";
     static constexpr std::size_t MaxManifestBytes = 2097152;
+    // The stored manifest is read within this: the envelope is stored as downloaded (within MaxManifestBytes), but
+    // earlier builds stored its decoded text, up to three times as long, and such an installation still counts.
+    static constexpr std::size_t MaxStoredManifestBytes = 3 * MaxManifestBytes;
     static constexpr std::string_view CacheFolder = "QuorvelContent";
     static constexpr std::string_view ActiveFile = "active.json";
     static constexpr std::string_view PackSuffix = ".bundle";
@@ -44,6 +47,8 @@ public:
     static constexpr std::string_view IntegrityMessage = "A mobile content download failed its integrity check.";
     static constexpr std::string_view KeptInstallationWarning =
         "The game file update could not be applied. Using the last verified installation.";
+    // An "active.json" that exists but cannot be read (nor shown to be absent): nothing is installed over it.
+    static constexpr std::string_view UnreadableInstallationMessage = "The installed game content could not be read.";
 
     // What the content packs work with. `resources` holds the built-in resources (the bootstrap among them) and
     // stays with the caller, as does `source`.
@@ -59,7 +64,8 @@ public:
 
     // Brings the packs of `language` ("en" or "fr") up to date and activates them. Completes at once when that
     // language is active or no bootstrap exists. A failed update with a complete earlier installation is logged
-    // and that installation is activated instead; otherwise the failure escapes and what was active stays.
+    // and that installation is activated instead; otherwise the failure escapes and what was active stays. An
+    // earlier installation whose manifest cannot be read fails it at once (UnreadableInstallationMessage).
     // `progress` (may be empty) receives the texts to show.
     static Task<void> Install(std::string language, std::function<void(const std::string&)> progress);
     // True when the bootstrap exists and says the game cannot run from built-in resources alone.
@@ -81,8 +87,10 @@ public:
 
     // The bootstrap resource, none when it does not exist. Throws FormatError when it is not readable.
     static std::optional<MobileContentBootstrap> ReadBootstrap();
-    // Verifies the envelope with the bootstrap's anchor and applies the manifest rules for this build.
-    static MobileContentCatalog VerifyManifest(std::string_view envelopeText, const MobileContentBootstrap& bootstrap);
+    // Decodes the envelope's bytes as text (Text::DecodeUnicode), verifies it with the bootstrap's anchor and
+    // applies the manifest rules for this build. The bytes that pass are the ones stored, so a stored manifest is
+    // judged on exactly what was judged when it was downloaded.
+    static MobileContentCatalog VerifyManifest(std::string_view envelopeBytes, const MobileContentBootstrap& bootstrap);
     // The lower-case form every pack asset key is written in (culture-invariant).
     static std::string AssetKey(std::string_view path);
     // The address of a pack beside the manifest: "objects/<hash>.bundle" resolved against the manifest address.

@@ -15,8 +15,9 @@ class MobileContentSource {
 public:
     virtual ~MobileContentSource() = default;
 
-    // The signed envelope text at `address`. Throws IoError("Could not check for game file updates.") when the
-    // server answers with another status than 200, and the transport's errors.
+    // The signed envelope at `address`, its bytes as served (at most MobileContentAssets::MaxManifestBytes). Throws
+    // IoError("Could not check for game file updates.") when the server answers with another status than 200, and
+    // the transport's errors.
     virtual Task<std::string> DownloadManifest(std::string address) = 0;
     // Streams the pack at `address` into `output`, at most `limit` bytes, and returns the count copied. `progress`
     // receives the running count on the caller's executor. Throws IoError("The game content download was

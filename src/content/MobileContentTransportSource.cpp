@@ -36,7 +36,7 @@ Task<std::string> MobileContentTransportSource::DownloadManifest(std::string add
     request.headers.emplace_back("Cache-Control", "no-cache");
     HttpResponse response = co_await transport_.Send(std::move(request), deadline.Token());
     if (response.Status() != 200) throw IoError(std::string(MobileContentAssets::CheckFailedMessage));
-    co_return co_await transport_.ReadText(response, MobileContentAssets::MaxManifestBytes, deadline.Token());
+    co_return co_await transport_.ReadBytes(response, MobileContentAssets::MaxManifestBytes, deadline.Token());
 }
 
 Task<std::uint64_t> MobileContentTransportSource::DownloadPack(std::string address, MobileContentSideFile& output,

@@ -5,7 +5,6 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 #include <boost/asio/as_tuple.hpp>
@@ -27,6 +26,7 @@
 #include "platform/async/NetworkContext.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Text.h"
 
 namespace quorvel {
 namespace {
@@ -78,36 +78,12 @@ template <class Outer>
     std::throw_with_nested(std::move(outer));
 }
 
-std::string DecodeText(std::string bytes) {
-    const auto starts = [&](std::string_view mark) { return std::string_view(bytes).starts_with(mark); };
-    const char* charset = nullptr;
-    std::size_t skip = 0;
-    if (starts(std::string_view("\xFF\xFE\x00\x00", 4))) {
-        charset = "UTF-32LE", skip = 4;
-    } else if (starts(std::string_view("\x00\x00\xFE\xFF", 4))) {
-        charset = "UTF-32BE", skip = 4;
-    } else if (starts("\xEF\xBB\xBF")) {
-        skip = 3;
-    } else if (starts("\xFF\xFE")) {
-        charset = "UTF-16LE", skip = 2;
-    } else if (starts("\xFE\xFF")) {
-        charset = "UTF-16BE", skip = 2;
-    }
-    const char* data = bytes.data() + skip;
-    const auto size = static_cast<int32_t>(bytes.size() - skip);
-    const icu::UnicodeString text =
-        charset ? icu::UnicodeString(data, size, charset) : icu::UnicodeString::fromUTF8(icu::StringPiece(data, size));
-    std::string utf8;
-    text.toUTF8String(utf8);
-    return utf8;
-}
-
 class StringSink final : public ByteSink {
 public:
-    void Write(std::span<const std::uint8_t> bytes) override {
-        text.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    void Write(std::span<const std::uint8_t> chunk) override {
+        bytes.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
     }
-    std::string text;
+    std::string bytes;
 };
 
 }  // namespace
@@ -408,11 +384,16 @@ Task<std::uint64_t> MobileTransport::CopyResponse(HttpResponse& content, ByteSin
         asio::use_awaitable);
 }
 
-Task<std::string> MobileTransport::ReadText(HttpResponse& content, std::uint64_t limit,
-                                            CancellationToken cancellation) {
+Task<std::string> MobileTransport::ReadBytes(HttpResponse& content, std::uint64_t limit,
+                                             CancellationToken cancellation) {
     StringSink sink;
     co_await CopyResponse(content, sink, limit, cancellation);
-    co_return DecodeText(std::move(sink.text));
+    co_return std::move(sink.bytes);
+}
+
+Task<std::string> MobileTransport::ReadText(HttpResponse& content, std::uint64_t limit,
+                                            CancellationToken cancellation) {
+    co_return Text::DecodeUnicode(co_await ReadBytes(content, limit, cancellation));
 }
 
 }  // namespace quorvel

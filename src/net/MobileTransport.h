@@ -96,7 +96,9 @@ public:
     // IoError("The request must use an absolute HTTPS address.") or IoError("Could not connect securely to the
     // server.") with the cause nested.
     Task<HttpResponse> Send(HttpRequest request, CancellationToken cancellation);
-    // The whole body as UTF-8 text (a byte-order mark selects UTF-16 or UTF-32), within `limit` bytes.
+    // The whole body as it came, within `limit` bytes.
+    Task<std::string> ReadBytes(HttpResponse& content, std::uint64_t limit, CancellationToken cancellation);
+    // The whole body as UTF-8 text (Text::DecodeUnicode), within `limit` bytes.
     Task<std::string> ReadText(HttpResponse& content, std::uint64_t limit, CancellationToken cancellation);
     // Streams the body into `output` through one pooled 64 KiB buffer; returns the byte count. Progress, when
     // given, is posted to the caller's executor at most once per 512 KiB and once more at the end. Throws

@@ -195,7 +195,7 @@ std::map<std::string, std::string> ContentTest::CacheFiles() const {
     const auto cache = MobileContentAssets::CacheDirectory();
     if (!fs::exists(cache)) return files;
     for (const auto& item : fs::directory_iterator(cache))
-        files[item.path().filename().string()] = TempDirectory::Read(item.path());
+        files[item.path().filename().string()] = item.is_directory() ? "<folder>" : TempDirectory::Read(item.path());
     return files;
 }
 

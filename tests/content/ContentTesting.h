@@ -131,7 +131,7 @@ protected:
 
     std::string LoadText(std::string_view path);
     std::string ActiveText() const;
-    // The cache folder's files and their bytes.
+    // The cache folder's files and their bytes ("<folder>" for a folder).
     std::map<std::string, std::string> CacheFiles() const;
 
     TempDirectory temp;

@@ -94,6 +94,44 @@ TEST_F(MobileContentAssetsTest, AnHttpAddressIsRefusedEvenWithACompleteInstallat
     EXPECT_EQ(InstallFailure("en"), "invalid data: The game content update address is invalid.");
 }
 
+// An installed manifest that cannot be read says nothing of its generation, so nothing may be installed over it
+// (an older manifest would pass a floor that is not known): the update fails before anything is fetched, and
+// the installation is left as it is.
+TEST_F(MobileContentAssetsTest, AStoredManifestThatCannotBeReadBlocksTheUpdate) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+    };
+    const Case cases[] = {
+        {"a folder in its place",
+         [](const fs::path& active) {
+             fs::remove(active);
+             fs::create_directory(active);
+         }},
+        {"longer than any stored manifest",
+         [](const fs::path& active) {
+             TempDirectory::Write(active, std::string(MobileContentAssets::MaxStoredManifestBytes + 1, ' '));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dataDirectory);
+        WriteBootstrap();
+        Publish(2, StandardPacks("v2"));
+        ASSERT_EQ(Install("fr"), nullptr);
+        const auto active = MobileContentAssets::CacheDirectory() / MobileContentAssets::ActiveFile;
+        c.spoil(active);
+        const auto before = CacheFiles();
+        Publish(1, StandardPacks("v1"));
+        Restart();
+        script.ClearRequests();
+        EXPECT_EQ(InstallFailure("fr"), "I/O: " + std::string(MobileContentAssets::UnreadableInstallationMessage));
+        EXPECT_TRUE(script.Requests().empty());
+        EXPECT_EQ(MobileContentAssets::InstalledLocale(), std::nullopt);
+        EXPECT_EQ(CacheFiles(), before);
+    }
+}
+
 TEST_F(MobileContentAssetsTest, APackOfTheWrongLengthInTheCacheIsDownloadedAgain) {
     WriteBootstrap();
     Publish(1, StandardPacks("v1"));

@@ -3,6 +3,7 @@
 
 #include "content/ContentTesting.h"
 #include "platform/core/Crypto.h"
+#include "platform/core/Text.h"
 
 namespace quorvel::contenttest {
 namespace {
@@ -43,6 +44,52 @@ TEST_F(MobileContentOverTlsTest, FreshThenCachedInstallation) {
     ASSERT_EQ(Describe(Install("fr")), "none");
     EXPECT_EQ(script.Requests(), std::vector<std::string>{"manifest.json"});
     EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 v1");
+}
+
+// Content rollback through padding: a genuine manifest with an unsigned envelope field of invalid UTF-8 bytes
+// verifies (the field is ignored), but its decoded text, each bad byte grown to U+FFFD, is three times as long.
+// Stored that way it outgrew the size the next start read with, so that start took the installation as absent,
+// skipped the generation floor and installed an older, validly signed manifest, or failed without the server.
+TEST_F(MobileContentOverTlsTest, APaddedManifestNeitherLowersTheFloorNorDropsTheInstallation) {
+    struct Case {
+        std::string name;
+        bool storedDecoded;                 // active.json holds the decoded text, as earlier builds stored it
+        std::function<void()> nextStart;    // what the server does at the next start
+    };
+    const std::vector<Case> cases = {
+        {"as downloaded, an older manifest served", false, [&] { Publish(1, StandardPacks("v1")); }},
+        {"as downloaded, the server offline", false, [&] { WriteBootstrap(false, "https://localhost:1/m.json"); }},
+        {"decoded, an older manifest served", true, [&] { Publish(1, StandardPacks("v1")); }},
+        {"decoded, the server offline", true, [&] { WriteBootstrap(false, "https://localhost:1/m.json"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dataDirectory);
+        WriteBootstrap();
+        const std::string genuine = Publish(2, StandardPacks("v2"));
+        // Enough bad bytes for the decoded text to pass the download limit that the bytes stay within.
+        const std::string badBytes(MobileContentAssets::MaxManifestBytes / 3 + 1, '\xFF');
+        const std::string padded = "{\"padding\": \"" + badBytes + "\", " + genuine.substr(1);
+        ASSERT_LT(padded.size(), MobileContentAssets::MaxManifestBytes);
+        ASSERT_GT(Text::DecodeUnicode(padded).size(), MobileContentAssets::MaxManifestBytes);
+        TempDirectory::Write(server / "manifest.json", padded);
+        ASSERT_EQ(Describe(Install("fr")), "none");
+        EXPECT_EQ(ActiveText(), padded) << "stored byte for byte";
+        EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 v2");
+
+        const auto activeFile = MobileContentAssets::CacheDirectory() / MobileContentAssets::ActiveFile;
+        if (c.storedDecoded) TempDirectory::Write(activeFile, Text::DecodeUnicode(padded));
+        const std::string stored = ActiveText();
+        c.nextStart();
+        Restart();
+        log.lines.clear();
+        EXPECT_EQ(Describe(Install("fr")), "none");
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].text, MobileContentAssets::KeptInstallationWarning);
+        EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 v2");
+        EXPECT_EQ(LoadText("Quorvel/Texts/Greeting"), "bonjour v2");
+        EXPECT_EQ(ActiveText(), stored);
+    }
 }
 
 // Every refusal, first without any installation (the failure reaches the caller and nothing becomes active),

@@ -1,5 +1,6 @@
 #include "platform/core/Text.h"
 
+#include <unicode/unistr.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -369,6 +370,30 @@ std::string ToUtf8(std::u16string_view utf16) {
         AppendUtf8(out, c);
     }
     return out;
+}
+
+std::string DecodeUnicode(std::string_view bytes) {
+    const auto starts = [&](std::string_view mark) { return bytes.starts_with(mark); };
+    const char* charset = nullptr;
+    std::size_t skip = 0;
+    if (starts(std::string_view("\xFF\xFE\x00\x00", 4))) {
+        charset = "UTF-32LE", skip = 4;
+    } else if (starts(std::string_view("\x00\x00\xFE\xFF", 4))) {
+        charset = "UTF-32BE", skip = 4;
+    } else if (starts("\xEF\xBB\xBF")) {
+        skip = 3;
+    } else if (starts("\xFF\xFE")) {
+        charset = "UTF-16LE", skip = 2;
+    } else if (starts("\xFE\xFF")) {
+        charset = "UTF-16BE", skip = 2;
+    }
+    const char* data = bytes.data() + skip;
+    const auto size = static_cast<int32_t>(bytes.size() - skip);
+    const icu::UnicodeString text =
+        charset ? icu::UnicodeString(data, size, charset) : icu::UnicodeString::fromUTF8(icu::StringPiece(data, size));
+    std::string utf8;
+    text.toUTF8String(utf8);
+    return utf8;
 }
 
 std::string TruncateUtf16(std::string_view utf8, std::size_t maxUnits) {

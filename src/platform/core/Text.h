@@ -94,6 +94,9 @@ inline std::vector<std::string> SplitFields(std::string_view line) {
 std::size_t Utf16Length(std::string_view utf8);
 std::u16string ToUtf16(std::string_view utf8);
 std::string ToUtf8(std::u16string_view utf16);  // a lone surrogate becomes U+FFFD
+// Text from bytes as served or stored: UTF-8, unless a byte-order mark names UTF-16 or UTF-32 (either order);
+// the mark is dropped, and ill-formed sequences become U+FFFD (the decoded text may be three times the bytes).
+std::string DecodeUnicode(std::string_view bytes);
 // The longest prefix of at most maxUnits UTF-16 units that ends on a code point boundary (a surrogate pair
 // is kept whole or dropped whole). Returned as UTF-8; ill-formed input comes back repaired with U+FFFD.
 std::string TruncateUtf16(std::string_view utf8, std::size_t maxUnits);
