@@ -1,0 +1,235 @@
+#include "net/WebSocketFrames.h"
+
+#include <wslay/wslay.h>
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <stdexcept>
+
+#include "platform/core/Crypto.h"
+
+namespace quorvel {
+namespace {
+
+bool IsDataOpcode(std::uint8_t opcode) {
+    return opcode == WSLAY_CONTINUATION_FRAME || opcode == WSLAY_TEXT_FRAME || opcode == WSLAY_BINARY_FRAME;
+}
+
+// The statuses a peer may put in a close frame (RFC 6455, 7.4); any other is a protocol error, answered by wslay.
+bool IsValidCloseStatus(std::uint16_t status) {
+    return (status >= 1000 && status <= 1011 && status != 1004 && status != 1005 && status != 1006) ||
+           (status >= 3000 && status <= 4999);
+}
+
+int GenerateMask(std::uint8_t* buffer, std::size_t length) {
+    Crypto::RandomBytes(std::span<std::uint8_t>(buffer, length));
+    return 0;
+}
+
+ssize_t Append(std::vector<std::uint8_t>& bytes, const std::uint8_t* data, std::size_t length) {
+    bytes.insert(bytes.end(), data, data + length);
+    return static_cast<ssize_t>(length);
+}
+
+// A masked close frame with `status`, framed by wslay's frame layer.
+std::vector<std::uint8_t> ClientCloseFrame(std::uint16_t status) {
+    std::vector<std::uint8_t> frame;
+    wslay_frame_callbacks callbacks{};
+    callbacks.send_callback = [](const std::uint8_t* data, std::size_t length, int, void* user) -> ssize_t {
+        return Append(*static_cast<std::vector<std::uint8_t>*>(user), data, length);
+    };
+    callbacks.genmask_callback = [](std::uint8_t* buffer, std::size_t length, void*) {
+        return GenerateMask(buffer, length);
+    };
+    wslay_frame_context_ptr context = nullptr;
+    if (wslay_frame_context_init(&context, &callbacks, &frame) != 0) throw std::bad_alloc();
+    const std::array<std::uint8_t, 2> payload{static_cast<std::uint8_t>(status >> 8),
+                                              static_cast<std::uint8_t>(status & 0xFF)};
+    wslay_frame_iocb iocb{};
+    iocb.fin = 1;
+    iocb.opcode = WSLAY_CONNECTION_CLOSE;
+    iocb.mask = 1;
+    iocb.payload_length = payload.size();
+    iocb.data = payload.data();
+    iocb.data_length = payload.size();
+    const auto sent = wslay_frame_send(context, &iocb);
+    wslay_frame_context_free(context);
+    if (sent != static_cast<ssize_t>(payload.size())) throw std::logic_error("A close frame could not be framed.");
+    return frame;
+}
+
+}  // namespace
+
+struct WebSocketFrames::Callbacks {
+    static WebSocketFrames& Self(void* user) { return *static_cast<WebSocketFrames*>(user); }
+
+    static ssize_t Read(wslay_event_context_ptr context, std::uint8_t* buffer, std::size_t length, int, void* user) {
+        auto& self = Self(user);
+        if (self.inbound_.empty()) {
+            wslay_event_set_error(context, WSLAY_ERR_WOULDBLOCK);
+            return -1;
+        }
+        const std::size_t count = std::min(length, self.inbound_.size());
+        std::copy_n(self.inbound_.begin(), count, buffer);
+        self.inbound_ = self.inbound_.subspan(count);
+        return static_cast<ssize_t>(count);
+    }
+
+    static ssize_t Write(wslay_event_context_ptr, const std::uint8_t* data, std::size_t length, int, void* user) {
+        return Append(Self(user).outbound_, data, length);
+    }
+
+    static int Mask(wslay_event_context_ptr, std::uint8_t* buffer, std::size_t length, void*) {
+        return GenerateMask(buffer, length);
+    }
+
+    static void FrameStart(wslay_event_context_ptr, const wslay_event_on_frame_recv_start_arg* arg, void* user) {
+        auto& self = Self(user);
+        self.frameIsData_ = IsDataOpcode(arg->opcode);
+        self.frameIsClose_ = arg->opcode == WSLAY_CONNECTION_CLOSE;
+        self.frameFin_ = arg->fin != 0;
+        if (self.frameIsData_) {
+            // Checked on what each frame announces, before any of its payload is taken.
+            self.messageBytes_ =
+                (arg->opcode == WSLAY_CONTINUATION_FRAME ? self.messageBytes_ : 0) + arg->payload_length;
+            if (self.messageBytes_ > WebSocket::MaxMessageBytes) self.Refuse(WSLAY_CODE_MESSAGE_TOO_BIG);
+        }
+        if (self.frameIsClose_) self.closePayload_.clear();
+        if (arg->opcode == WSLAY_TEXT_FRAME) self.messageType_ = WebSocket::MessageType::Text;
+        if (arg->opcode == WSLAY_BINARY_FRAME) self.messageType_ = WebSocket::MessageType::Binary;
+    }
+
+    static void FrameChunk(wslay_event_context_ptr, const wslay_event_on_frame_recv_chunk_arg* arg, void* user) {
+        auto& self = Self(user);
+        if (self.refused_) return;
+        if (self.frameIsClose_) {
+            // At most 125 bytes: a control frame.
+            self.closePayload_.insert(self.closePayload_.end(), arg->data, arg->data + arg->data_length);
+            return;
+        }
+        if (!self.frameIsData_ || arg->data_length == 0) return;
+        auto& chunks = self.chunks_;
+        if (chunks.empty() || chunks.back().end) chunks.push_back({self.messageType_, {}});
+        chunks.back().bytes.insert(chunks.back().bytes.end(), arg->data, arg->data + arg->data_length);
+    }
+
+    static void FrameEnd(wslay_event_context_ptr, void* user) {
+        auto& self = Self(user);
+        if (self.refused_) return;
+        if (self.frameIsClose_) {
+            self.AnswerClose();
+            return;
+        }
+        if (!self.frameIsData_ || !self.frameFin_) return;
+        auto& chunks = self.chunks_;
+        if (chunks.empty() || chunks.back().end) chunks.push_back({self.messageType_, {}});
+        chunks.back().end = true;
+    }
+
+    static void Message(wslay_event_context_ptr, const wslay_event_on_msg_recv_arg* arg, void* user) {
+        auto& self = Self(user);
+        if (self.refused_ || arg->opcode != WSLAY_CONNECTION_CLOSE) return;
+        self.closeReceived_ = true;
+        if (arg->status_code != 0) self.closeStatus_ = arg->status_code;
+        if (arg->msg_length > 2) {
+            self.closeDescription_.assign(reinterpret_cast<const char*>(arg->msg) + 2, arg->msg_length - 2);
+        }
+    }
+};
+
+WebSocketFrames::WebSocketFrames() {
+    wslay_event_callbacks callbacks{};
+    callbacks.recv_callback = &Callbacks::Read;
+    callbacks.send_callback = &Callbacks::Write;
+    callbacks.genmask_callback = &Callbacks::Mask;
+    callbacks.on_frame_recv_start_callback = &Callbacks::FrameStart;
+    callbacks.on_frame_recv_chunk_callback = &Callbacks::FrameChunk;
+    callbacks.on_frame_recv_end_callback = &Callbacks::FrameEnd;
+    callbacks.on_msg_recv_callback = &Callbacks::Message;
+    if (wslay_event_context_client_init(&context_, &callbacks, this) != 0) throw std::bad_alloc();
+    // Data arrives as it comes, not buffered per message: the reader bounds what it keeps, and the start of each
+    // frame bounds the message (wslay would check single frames only).
+    wslay_event_config_set_no_buffering(context_, 1);
+}
+
+WebSocketFrames::~WebSocketFrames() {
+    wslay_event_context_free(context_);
+}
+
+std::optional<std::uint16_t> WebSocketFrames::Receive(std::span<const std::uint8_t> bytes) {
+    if (stopped_) return std::nullopt;
+    inbound_ = bytes;
+    const int received = wslay_event_recv(context_);
+    inbound_ = {};
+    if (received == WSLAY_ERR_CALLBACK_FAILURE) {
+        // Our callbacks never fail, so this is wslay's frame layer refusing a malformed frame header (a fragmented
+        // or oversized control frame, a length not in its shortest form). wslay then queues a close without a
+        // status: ours is framed here instead, and wslay frames nothing more.
+        const auto frame = ClientCloseFrame(WSLAY_CODE_PROTOCOL_ERROR);
+        outbound_.insert(outbound_.end(), frame.begin(), frame.end());
+        stopped_ = true;
+        return WSLAY_CODE_PROTOCOL_ERROR;
+    }
+    if (received != 0) throw std::bad_alloc();
+    if (closeReceived_ || wslay_event_get_read_enabled(context_) != 0) return std::nullopt;
+    // wslay or a callback refused a frame and queued the close naming why (1002, 1007, 1009).
+    if (!Frame()) throw std::bad_alloc();
+    stopped_ = true;
+    return wslay_event_get_status_code_sent(context_);
+}
+
+bool WebSocketFrames::QueueMessage(std::span<const std::uint8_t> message, WebSocket::MessageType type) {
+    const wslay_event_msg queued{
+        static_cast<std::uint8_t>(type == WebSocket::MessageType::Text ? WSLAY_TEXT_FRAME : WSLAY_BINARY_FRAME),
+        message.data(), message.size()};
+    return wslay_event_queue_msg(context_, &queued) == 0;
+}
+
+bool WebSocketFrames::QueuePing() {
+    static constexpr std::uint8_t NoPayload = 0;
+    const wslay_event_msg ping{WSLAY_PING, &NoPayload, 0};
+    return wslay_event_queue_msg(context_, &ping) == 0;
+}
+
+bool WebSocketFrames::QueueClose(std::uint16_t status, const std::string& description) {
+    const int queued = wslay_event_queue_close(
+        context_, status, reinterpret_cast<const std::uint8_t*>(description.data()), description.size());
+    return queued == 0 || queued == WSLAY_ERR_NO_MORE_MSG;
+}
+
+bool WebSocketFrames::Frame() {
+    return stopped_ || wslay_event_send(context_) == 0;
+}
+
+bool WebSocketFrames::CloseSent() const {
+    return wslay_event_get_close_sent(context_) != 0;
+}
+
+// The peer's whole close frame is in; wslay would next queue an answer repeating the peer's status and reason.
+// Ours goes first, so wslay's is dropped: the peer's status (1000 when it gave none) and no description. A
+// status the peer may not send is left to wslay, which answers it as a protocol error.
+void WebSocketFrames::AnswerClose() {
+    if (closePayload_.size() == 1) {
+        // A body, when there is one, starts with a two-byte status.
+        Refuse(WSLAY_CODE_PROTOCOL_ERROR);
+        return;
+    }
+    std::uint16_t status = 1000;
+    if (closePayload_.size() >= 2) {
+        status = static_cast<std::uint16_t>(closePayload_[0] << 8 | closePayload_[1]);
+        if (!IsValidCloseStatus(status)) return;
+    }
+    // Refused only when our own close is already queued or sent, which then is the answer.
+    wslay_event_queue_close(context_, status, nullptr, 0);
+}
+
+// A fault wslay lets through, found in one of its callbacks: our close goes first (wslay's own, should it find
+// something too, is then refused), and nothing more is read or delivered.
+void WebSocketFrames::Refuse(std::uint16_t status) {
+    refused_ = true;
+    wslay_event_queue_close(context_, status, nullptr, 0);
+    wslay_event_shutdown_read(context_);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,87 @@
+#pragma once
+
+// For net/ only: the client side of RFC 6455 framing, without any I/O.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "net/WebSocket.h"
+
+struct wslay_event_context;
+
+namespace quorvel {
+
+// wslay's event layer driven by hand: the bytes read from the peer go in; message data, the peer's close and the
+// bytes to write come out. It masks what it sends, answers pings and the peer's close, and refuses what breaks the
+// protocol with the close frame RFC 6455 names for it. Its owner does the reading and writing and serialises the
+// calls.
+class WebSocketFrames {
+public:
+    // Received data: a message arrives as chunks in order, the last one marked as its end.
+    struct Chunk {
+        WebSocket::MessageType type = WebSocket::MessageType::Binary;
+        std::vector<std::uint8_t> bytes;
+        std::size_t taken = 0;  // how much of it the owner has passed on
+        bool end = false;
+    };
+
+    WebSocketFrames();
+    ~WebSocketFrames();
+    WebSocketFrames(const WebSocketFrames&) = delete;
+    WebSocketFrames& operator=(const WebSocketFrames&) = delete;
+
+    // Takes bytes read from the peer. For a protocol fault in them, the close frame naming it (status 1002, 1007
+    // or 1009) is framed into Outbound and that status is returned: the owner writes what is pending and drops
+    // the line, and nothing more is read or framed. Throws std::bad_alloc when wslay runs out of memory.
+    std::optional<std::uint16_t> Receive(std::span<const std::uint8_t> bytes);
+
+    // Queue a message, a ping or our close (false when nothing more may be sent, or the description is too
+    // long); Frame puts what is queued into Outbound (false when wslay fails).
+    bool QueueMessage(std::span<const std::uint8_t> message, WebSocket::MessageType type);
+    bool QueuePing();
+    bool QueueClose(std::uint16_t status, const std::string& description);
+    bool Frame();
+
+    // The bytes framed and not yet taken by the owner.
+    std::vector<std::uint8_t>& Outbound() { return outbound_; }
+    // A protocol fault ended the framing: only what Outbound holds still goes out.
+    bool Stopped() const { return stopped_; }
+    bool CloseSent() const;
+
+    std::deque<Chunk>& Chunks() { return chunks_; }
+    // The peer's close, once it came whole (its answer is then queued: the peer's status, 1000 when it gave none,
+    // without a description).
+    bool CloseReceived() const { return closeReceived_; }
+    std::optional<std::uint16_t> CloseStatus() const { return closeStatus_; }
+    const std::string& CloseDescription() const { return closeDescription_; }
+
+private:
+    struct Callbacks;
+    void AnswerClose();
+    void Refuse(std::uint16_t status);
+
+    wslay_event_context* context_ = nullptr;
+    std::span<const std::uint8_t> inbound_;
+    std::vector<std::uint8_t> outbound_;
+    bool stopped_ = false;
+
+    std::deque<Chunk> chunks_;
+    WebSocket::MessageType messageType_ = WebSocket::MessageType::Binary;
+    bool frameIsData_ = false;
+    bool frameIsClose_ = false;
+    bool frameFin_ = false;
+    std::uint64_t messageBytes_ = 0;  // announced so far by the frames of the current data message
+    bool refused_ = false;
+    std::vector<std::uint8_t> closePayload_;
+
+    bool closeReceived_ = false;
+    std::optional<std::uint16_t> closeStatus_;
+    std::string closeDescription_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,56 @@
+// Fuzz target: the client's WebSocket framing on arbitrary bytes from the peer, fed in pieces of one size (set by
+// the first byte) as reads would split them. Nothing may escape. A fault is answered by a close frame naming it
+// (1002, 1007 or 1009) as the last bytes written, and nothing is taken after it; no message grows past
+// MaxMessageBytes; the peer's close is answered with its own status, or 1000 when it gave none.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "net/WebSocketFrames.h"
+
+namespace {
+
+// The status of the masked two-byte close frame that ends `bytes`, or 0 when they do not end with one.
+std::uint16_t ClosingStatus(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 8) return 0;
+    const auto* frame = bytes.data() + bytes.size() - 8;
+    if (frame[0] != 0x88 || frame[1] != 0x82) return 0;
+    return static_cast<std::uint16_t>((frame[6] ^ frame[2]) << 8 | (frame[7] ^ frame[3]));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using quorvel::WebSocket;
+    using quorvel::WebSocketFrames;
+    if (size == 0) return 0;
+    const std::size_t piece = std::size_t{data[0]} + 1;
+    const std::span<const std::uint8_t> stream(data + 1, size - 1);
+
+    WebSocketFrames frames;
+    std::uint64_t messageBytes = 0;
+    for (std::size_t at = 0; at < stream.size(); at += piece) {
+        const auto fault = frames.Receive(stream.subspan(at, std::min(piece, stream.size() - at)));
+        for (const auto& chunk : frames.Chunks()) {
+            messageBytes += chunk.bytes.size();
+            if (messageBytes > WebSocket::MaxMessageBytes) std::abort();
+            if (chunk.end) messageBytes = 0;
+        }
+        frames.Chunks().clear();
+        if (fault) {
+            if (*fault != 1002 && *fault != 1007 && *fault != 1009) std::abort();
+            if (!frames.Frame() || ClosingStatus(frames.Outbound()) != *fault) std::abort();
+            if (frames.Receive(stream.subspan(at)) || !frames.Chunks().empty()) std::abort();
+            return 0;
+        }
+        if (!frames.Frame()) std::abort();
+        if (frames.CloseReceived()) {
+            if (ClosingStatus(frames.Outbound()) != frames.CloseStatus().value_or(1000)) std::abort();
+            return 0;
+        }
+        frames.Outbound().clear();
+    }
+    return 0;
+}
