@@ -55,7 +55,7 @@ public:
     struct Environment {
         Assets* resources = nullptr;
         MobileContentSource* source = nullptr;
-        std::string platform;       // the running platform's name (Device::PlatformName)
+        std::string platform;  // the running platform's name (Device::PlatformName)
         std::string engineVersion{EngineVersion};
     };
     // Starts over with this environment: no packs active, nothing opened. The revision moves on, so caches of

@@ -29,6 +29,15 @@ protected:
         change(payload);
         ServeManifest(payload);
     }
+    // Runs the update, which must fail and be absorbed: the warning once, and the installation of `version` serves.
+    void ExpectKeptInstallation(const std::string& version) {
+        log.lines.clear();
+        EXPECT_EQ(Describe(Install("fr")), "none");
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].text, MobileContentAssets::KeptInstallationWarning);
+        EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 " + version);
+        EXPECT_EQ(LoadText("Quorvel/Texts/Greeting"), "bonjour " + version);
+    }
 };
 
 TEST_F(MobileContentOverTlsTest, FreshThenCachedInstallation) {
@@ -53,8 +62,8 @@ TEST_F(MobileContentOverTlsTest, FreshThenCachedInstallation) {
 TEST_F(MobileContentOverTlsTest, APaddedManifestNeitherLowersTheFloorNorDropsTheInstallation) {
     struct Case {
         std::string name;
-        bool storedDecoded;                 // active.json holds the decoded text, as earlier builds stored it
-        std::function<void()> nextStart;    // what the server does at the next start
+        bool storedDecoded;               // active.json holds the decoded text, as earlier builds stored it
+        std::function<void()> nextStart;  // what the server does at the next start
     };
     const std::vector<Case> cases = {
         {"as downloaded, an older manifest served", false, [&] { Publish(1, StandardPacks("v1")); }},
@@ -82,12 +91,7 @@ TEST_F(MobileContentOverTlsTest, APaddedManifestNeitherLowersTheFloorNorDropsThe
         const std::string stored = ActiveText();
         c.nextStart();
         Restart();
-        log.lines.clear();
-        EXPECT_EQ(Describe(Install("fr")), "none");
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.lines[0].text, MobileContentAssets::KeptInstallationWarning);
-        EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 v2");
-        EXPECT_EQ(LoadText("Quorvel/Texts/Greeting"), "bonjour v2");
+        ExpectKeptInstallation("v2");
         EXPECT_EQ(ActiveText(), stored);
     }
 }
@@ -171,12 +175,7 @@ TEST_F(MobileContentOverTlsTest, EveryRefusalLeavesTheActiveInstallationAsItWas)
         Publish(2, StandardPacks("v2"));
         c.spoil();
         Restart();
-        log.lines.clear();
-        EXPECT_EQ(Describe(Install("fr")), "none");
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_EQ(log.lines[0].text, MobileContentAssets::KeptInstallationWarning);
-        EXPECT_EQ(LoadText("Quorvel/Maps/12"), "map 12 v1");
-        EXPECT_EQ(LoadText("Quorvel/Texts/Greeting"), "bonjour v1");
+        ExpectKeptInstallation("v1");
         const auto after = CacheFiles();
         for (const auto& [name, bytes] : before) {
             EXPECT_EQ(after.contains(name) ? after.at(name) : "<gone>", bytes) << name;

@@ -306,7 +306,8 @@ TEST_F(WsPeerTest, ServerClosesAreReportedAndAnsweredWithoutADescription) {
 TEST_F(WsPeerTest, ProtocolErrorsAreClosedWithTheirStatusBeforeTheLineIsDropped) {
     const auto length64 = [](std::uint64_t length) {
         std::string hex;
-        for (int shift = 56; shift >= 0; shift -= 8) hex += Text::Hex(std::vector{static_cast<std::uint8_t>(length >> shift)});
+        for (int shift = 56; shift >= 0; shift -= 8)
+            hex += Text::Hex(std::vector{static_cast<std::uint8_t>(length >> shift)});
         return hex;
     };
     constexpr std::uint64_t Max = WebSocket::MaxMessageBytes;
@@ -324,8 +325,14 @@ TEST_F(WsPeerTest, ProtocolErrorsAreClosedWithTheirStatusBeforeTheLineIsDropped)
         {"ping over 125 bytes", "897e007e" + std::string(252, '0'), 1002},
         {"close over 125 bytes", "887e007e03e8" + std::string(248, '0'), 1002},
         {"continuation without a start", "800161", 1002},
-        {"new message inside a fragmented one", "0101618101" "62", 1002},
-        {"length not in its shortest form", "827e0005" "0102030405", 1002},
+        {"new message inside a fragmented one",
+         "0101618101"
+         "62",
+         1002},
+        {"length not in its shortest form",
+         "827e0005"
+         "0102030405",
+         1002},
         {"length with its top bit set", "827f" + length64(UINT64_C(1) << 63), 1002},
         {"close status 1005", "880203ed", 1002},
         {"close status 999", "880203e7", 1002},
@@ -333,7 +340,10 @@ TEST_F(WsPeerTest, ProtocolErrorsAreClosedWithTheirStatusBeforeTheLineIsDropped)
         {"close with a one-byte body", "880103", 1002},
         {"text of invalid UTF-8", "8102c328", 1007},
         {"text ending inside a character", "8101c3", 1007},
-        {"fragmented text of invalid UTF-8", "0101c3" "800128", 1007},
+        {"fragmented text of invalid UTF-8",
+         "0101c3"
+         "800128",
+         1007},
         {"close reason of invalid UTF-8", "880403e8c328", 1007},
         // A frame is looked at once its first payload byte is in.
         {"message over the limit", "827f" + length64(Max + 1) + "00", 1009},

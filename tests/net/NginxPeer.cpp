@@ -59,8 +59,8 @@ NginxPeer::NginxPeer(const testserver::TestCertificates& certificates,
     for (int attempt = 0; attempt < 5 && !process_; ++attempt) {
         port_ = FreePort();
         std::string filled = config;
-        for (const auto& [key, value] :
-             {std::pair<std::string, std::string>{"@PREFIX@", folder_.Path().string()}, {"@PORT@", std::to_string(port_)}}) {
+        for (const auto& [key, value] : {std::pair<std::string, std::string>{"@PREFIX@", folder_.Path().string()},
+                                         {"@PORT@", std::to_string(port_)}}) {
             for (auto at = filled.find(key); at != std::string::npos; at = filled.find(key)) {
                 filled.replace(at, key.size(), value);
             }

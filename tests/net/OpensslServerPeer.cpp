@@ -10,9 +10,9 @@ OpensslServerPeer::OpensslServerPeer(const testserver::TestCertificates& certifi
     const auto intermediate = folder_.Write("intermediate.pem", certificates.intermediatePem);
     const auto key = folder_.Write("leaf.key", certificates.leafKeyPem, true);
 
-    std::vector<std::string> arguments = {"openssl",     "s_server",           "-accept", "127.0.0.1:0",
-                                          "-cert",       leaf.string(),        "-key",    key.string(),
-                                          "-cert_chain", intermediate.string(), "-www"};
+    std::vector<std::string> arguments = {"openssl",     "s_server", "-accept",    "127.0.0.1:0", "-cert",
+                                          leaf.string(), "-key",     key.string(), "-cert_chain", intermediate.string(),
+                                          "-www"};
     arguments.insert(arguments.end(), options.begin(), options.end());
     process_ = std::make_unique<testserver::PeerProcess>(arguments);
     // "ACCEPT 127.0.0.1:<port>" once it listens.
@@ -22,8 +22,7 @@ OpensslServerPeer::OpensslServerPeer(const testserver::TestCertificates& certifi
     port_ = static_cast<std::uint16_t>(std::stoi(listening->substr(colon + 1)));
 }
 
-std::string OpensslServerPeer::Url(const std::string& scheme, const std::string& host,
-                                   const std::string& path) const {
+std::string OpensslServerPeer::Url(const std::string& scheme, const std::string& host, const std::string& path) const {
     return scheme + "://" + host + ":" + std::to_string(port_) + path;
 }
 

@@ -72,8 +72,8 @@ protected:
         try {
             MobileContentTransportSource source(transport_);
             MobileContentSideFile output(folder_.Path() / "pack.download");
-            RunFlow(rig_.loop, source.DownloadPack(peer.Url("https", "127.0.0.1", "/objects/pack.bundle"), output,
-                                                   1 << 20, {}));
+            RunFlow(rig_.loop,
+                    source.DownloadPack(peer.Url("https", "127.0.0.1", "/objects/pack.bundle"), output, 1 << 20, {}));
             return "downloaded";
         } catch (const std::exception& failure) {
             return Describe(failure);
@@ -143,7 +143,8 @@ TEST_F(SecureConnectTest, APinRefusalEndsTheHandshakeWithABadCertificateAlert) {
         using ClientPath = std::function<std::string(const OpensslServerPeer&)>;
         for (const auto& [name, path] :
              {std::pair<const char*, ClientPath>{"backend", [this](const auto& peer) { return Backend(peer); }},
-              std::pair<const char*, ClientPath>{"game socket", [this](const auto& peer) { return GameSocket(peer); }}}) {
+              std::pair<const char*, ClientPath>{"game socket",
+                                                 [this](const auto& peer) { return GameSocket(peer); }}}) {
             OpensslServerPeer peer(chain_, {version, "-msg"});
             EXPECT_NE(path(peer).find("certificate verify failed"), std::string::npos) << name;
             const auto alert = peer.WaitForLine(", Alert [");
