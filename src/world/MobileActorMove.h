@@ -11,13 +11,13 @@ namespace quorvel {
 struct MobileActorMove {
     std::int32_t Type = 0;
     std::int32_t Id = 0;
-    Cell To;
     std::int32_t Speed = 0;
+    ::quorvel::Cell Cell;
     bool Teleport = false;
 
-    // The line's text after its three-character prefix. Moves are read with the actor presentation; until
-    // then no line parses and every raw move is dropped.
-    static bool TryRead(std::string_view rest, bool teleport, MobileActorMove& move) { return false; }
+    // The line's text after its three-character prefix: type, id, x and y as decimal integers (else false), then
+    // for a move the speed (0 when absent or not a number); further fields are ignored.
+    static bool TryRead(std::string_view payload, bool teleport, MobileActorMove& move);
 };
 
 }  // namespace quorvel

@@ -146,13 +146,24 @@ public:
     bool IsCompanionSelected(std::int32_t id) const { return allControlledActorsSelected || id == focusedCompanionId; }
     float DowsingScreenAngle(float angle) const { return angle + 90 - cameraHeading; }
 
-    // The packets and services of the actor presentation, portals and world effects come with those features;
-    // until then the world claims none of their packets.
-    void HandleActorPresentationPacket(const GamePacket& fields) {}
+    // What the other actors do: cloaks, hits and deaths, companions, facings, guri poses and afterimages, parties,
+    // rest, dances, shop flags, creature forms and revivals.
+    void HandleActorPresentationPacket(const GamePacket& fields);
+    // A timed move of a registered actor (never the local player): √(dx² + dy²) × 2.5 / speed seconds.
+    void MoveActor(std::int32_t type, std::int32_t id, std::int32_t x, std::int32_t y, std::int32_t speed);
+    void PlayAttack(std::int32_t attackerType, std::int32_t attackerId, std::int32_t targetType,
+                    std::int32_t targetId, std::int32_t playerId, std::int32_t pose, std::int32_t reduction);
+    // Monsters are marked to leave the scene once their death animation ends; the others stay defeated.
+    void DefeatActor(MobileSceneActor& actor, std::int32_t type);
+    bool PlayerHasShop(std::int32_t id) const { return personalShopOwners.contains(id); }
+    bool FullyCloakedPlayer(std::int32_t id) const {
+        const MobileSceneActor* actor = PlayerActor(id);
+        return actor && actor->CloakAlpha == 0;
+    }
+
+    // Portals and world effects come with those features; until then the world claims none of their packets.
     void HandlePortalPacket(const GamePacket& fields) {}
     void HandleWorldEffectPacket(const GamePacket& fields) {}
-    void PlayAttack(std::int32_t attackerType, std::int32_t attackerId, std::int32_t targetType,
-                    std::int32_t targetId, std::int32_t playerId, std::int32_t pose, std::int32_t reduction) {}
 
     // The lobby carousel behind the character screens comes with the actor art; until then the lobby lists its
     // characters on the page alone.
