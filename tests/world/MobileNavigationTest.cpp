@@ -5,10 +5,15 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <queue>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/assets/Assets.h"
 
 namespace quorvel {
 
@@ -99,6 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{"over_the_cap", OpenGridFile(2049, 2048), false},
                     LoadCase{"largest_header", GridHeader(65535, 65535), false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MobileNavigation, BuiltInMapGridsAreAccepted) {
+    int maps = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Assets::FindBuiltInFolder() / "Quorvel/Maps")) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(".grid.bytes")) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        MobileNavigation navigation;
+        EXPECT_TRUE(navigation.Load(file)) << name;
+        ++maps;
+    }
+    EXPECT_GT(maps, 0);
+}
 
 TEST(MobileNavigation, CellBitZeroBlocksAndTheOtherBitsAreUnused) {
     MobileNavigation navigation;
