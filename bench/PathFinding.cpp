@@ -48,8 +48,9 @@ constexpr int Side = 256;
 // A quarter of the cells blocked at random, and walls every 32 rows and columns with a few gaps, so that routes
 // have to find their way round.
 std::vector<std::uint8_t> ObstacleGrid() {
-    std::vector<std::uint8_t> file = {Side & 255, Side >> 8, Side & 255, Side >> 8};
-    file.resize(4 + Side * Side, 0);
+    std::vector<std::uint8_t> file(4 + Side * Side, 0);
+    file[0] = file[2] = Side & 255;
+    file[1] = file[3] = Side >> 8;
     std::mt19937 random(256);
     std::uniform_int_distribution<int> percent(0, 99);
     for (int y = 0; y < Side; ++y) {
@@ -174,9 +175,9 @@ void RunSearches(benchmark::State& state, Find find) {
     const double perSearch =
         static_cast<double>(allocations.load() - before) / (static_cast<double>(state.iterations()) * count);
     const double routeAllocations = RouteAllocationsPerSearch(routes);
-    // Seconds per search, shown in microseconds: the inverse of searches (× 1e−6) per second.
-    state.counters["us_per_search"] =
-        benchmark::Counter(count * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // CPU seconds per search: the inverse of searches per second.
+    state.counters["sec_per_search"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_search"] = perSearch;
     state.counters["route_allocs"] = routeAllocations;
     state.counters["search_allocs"] = perSearch - routeAllocations;

@@ -33,8 +33,9 @@ Bytes GridHeader(std::uint16_t width, std::uint16_t height) {
 }
 
 Bytes OpenGridFile(std::uint16_t width, std::uint16_t height) {
-    Bytes file = GridHeader(width, height);
-    file.resize(file.size() + std::size_t{width} * height, 0);
+    Bytes file(4 + std::size_t{width} * height, 0);
+    const Bytes header = GridHeader(width, height);
+    std::copy(header.begin(), header.end(), file.begin());
     return file;
 }
 
