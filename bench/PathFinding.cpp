@@ -4,38 +4,16 @@
 // many of them the returned route itself needs (a std::deque of that many cells).
 #include <benchmark/benchmark.h>
 
-// The counting operator new below pairs with free(); GCC cannot see that the replacement is consistent.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <deque>
-#include <new>
 #include <queue>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "world/MobileNavigation.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -133,7 +111,8 @@ const std::vector<Search>& Searches() {
         while (found.size() < 64) {
             const Cell start{coordinate(random), coordinate(random)};
             const Cell destination{coordinate(random), coordinate(random)};
-            if (!grid.IsWalkable(start.x, start.y) || MobileNavigation::WithinWalkRange(start, destination, 64)) continue;
+            if (!grid.IsWalkable(start.x, start.y) || MobileNavigation::WithinWalkRange(start, destination, 64))
+                continue;
             const Route route = grid.FindWalkPath(start, destination, 0);
             if (route.empty() || route.back() != destination) continue;
             if (RouteCost(start, route) != RouteCost(start, TextbookAStar(grid, start, destination))) std::abort();
@@ -146,12 +125,12 @@ const std::vector<Search>& Searches() {
 
 // Allocations a std::deque needs to hold the routes of one round of searches.
 double RouteAllocationsPerSearch(const std::vector<Route>& routes) {
-    const long before = allocations.load();
+    const long before = quorvel::bench::Allocations();
     for (const Route& route : routes) {
         Route copy(route.begin(), route.end());
         benchmark::DoNotOptimize(copy);
     }
-    return static_cast<double>(allocations.load() - before) / static_cast<double>(routes.size());
+    return static_cast<double>(quorvel::bench::Allocations() - before) / static_cast<double>(routes.size());
 }
 
 // One iteration runs every search once.
@@ -165,7 +144,7 @@ void RunSearches(benchmark::State& state, Find find) {
         routes.push_back(find(search));
         cells += static_cast<double>(routes.back().size());
     }
-    const long before = allocations.load();
+    const long before = quorvel::bench::Allocations();
     for (auto _ : state) {
         for (const Search& search : searches) {
             Route route = find(search);
@@ -173,7 +152,7 @@ void RunSearches(benchmark::State& state, Find find) {
         }
     }
     const double perSearch =
-        static_cast<double>(allocations.load() - before) / (static_cast<double>(state.iterations()) * count);
+        static_cast<double>(quorvel::bench::Allocations() - before) / (static_cast<double>(state.iterations()) * count);
     const double routeAllocations = RouteAllocationsPerSearch(routes);
     // CPU seconds per search: the inverse of searches per second.
     state.counters["sec_per_search"] =

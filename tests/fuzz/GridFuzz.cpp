@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The input's first and last cell bytes pick the footprint, the route's ends and its range.
     const std::uint8_t first = data[4];
     const std::uint8_t last = data[size - 1];
-    const Cell anchor{static_cast<std::int32_t>(first % (width + 2)) - 1, static_cast<std::int32_t>(last % (height + 2)) - 1};
+    const Cell anchor{static_cast<std::int32_t>(first % (width + 2)) - 1,
+                      static_cast<std::int32_t>(last % (height + 2)) - 1};
     const std::int32_t footprintWidth = first >> 5;
     const std::int32_t footprintHeight = last >> 5;
     fresh.BlockArea(anchor, footprintWidth, footprintHeight);
