@@ -107,8 +107,8 @@ private:
     // parent's index + 1; a cost is read only where the parent entry is set.
     std::vector<std::int32_t> routeParents;
     std::vector<std::int32_t> routeCosts;
-    std::vector<std::int32_t> routeVisited;      // every index whose parent entry this search set
-    std::vector<FrontierEntry> routeFrontier;    // min-heap with lazy deletion
+    std::vector<std::int32_t> routeVisited;    // every index whose parent entry this search set
+    std::vector<FrontierEntry> routeFrontier;  // min-heap with lazy deletion
     std::vector<Cell> reversedRoute;
 };
 

@@ -29,11 +29,11 @@ struct PairCase {
 TEST(MobileMapModelAnimation, KeyPairBlendsAndWrapsOnlyInsideTheSpan) {
     const PairCase cases[] = {
         {{0, 100}, 50, 0, {0, 1, 0.5f}},
-        {{0, 100}, -10, 0, {0, 1, 0}},     // before the first key: limited to 0
+        {{0, 100}, -10, 0, {0, 1, 0}},  // before the first key: limited to 0
         {{0, 100}, 100, 0, {1, 1, 0}},
-        {{0, 100}, 150, 0, {1, 1, 0}},     // span 0: the last key holds
-        {{0, 100}, 150, 200, {1, 0, 0.5f}},  // halfway from the last key back to the first
-        {{0, 100}, 250, 200, {1, 1, 0}},   // past the span: no wrapping
+        {{0, 100}, 150, 0, {1, 1, 0}},        // span 0: the last key holds
+        {{0, 100}, 150, 200, {1, 0, 0.5f}},   // halfway from the last key back to the first
+        {{0, 100}, 250, 200, {1, 1, 0}},      // past the span: no wrapping
         {{20, 100}, 160, 200, {1, 0, 0.5f}},  // the loop closes at span + the first key's time
         {{0, 250}, 240, 200, {0, 1, 0.96f}},
         {{0, 100, 100}, 100, 0, {2, 2, 0}},
@@ -101,9 +101,9 @@ TEST(MobileMapEffect, TrackTimesLoopFromTheirStart) {
     EXPECT_EQ(track.GetTime(0), 200);
     EXPECT_EQ(track.GetTime(250.9), 450);
     EXPECT_EQ(track.GetTime(500), 300);
-    EXPECT_EQ(track.GetTime(-100), 500);  // a negative phase still lands inside the loop
-    EXPECT_EQ(Track(2, 1, 10, 100, {}).GetTime(500), 200);   // no span
-    EXPECT_EQ(Track(2, 5, 0, 100, {}).GetTime(500), 200);    // no rate
+    EXPECT_EQ(track.GetTime(-100), 500);                    // a negative phase still lands inside the loop
+    EXPECT_EQ(Track(2, 1, 10, 100, {}).GetTime(500), 200);  // no span
+    EXPECT_EQ(Track(2, 5, 0, 100, {}).GetTime(500), 200);   // no rate
     EXPECT_EQ(Track(2, 5, -10, 100, {}).GetTime(500), 200);
 
     const Track huge(INT_MAX, INT_MAX, INT_MAX, INT_MAX, {});  // saturates instead of overflowing

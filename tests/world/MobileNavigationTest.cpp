@@ -5,10 +5,15 @@
 #include <climits>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <queue>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "platform/assets/Assets.h"
 
 namespace quorvel {
 
@@ -23,13 +28,14 @@ using Rows = std::vector<std::string>;
 using Route = std::deque<Cell>;
 
 Bytes GridHeader(std::uint16_t width, std::uint16_t height) {
-    return {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
-            static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8)};
+    return {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(height),
+            static_cast<std::uint8_t>(height >> 8)};
 }
 
 Bytes OpenGridFile(std::uint16_t width, std::uint16_t height) {
-    Bytes file = GridHeader(width, height);
-    file.resize(file.size() + std::size_t{width} * height, 0);
+    Bytes file(4 + std::size_t{width} * height, 0);
+    const Bytes header = GridHeader(width, height);
+    std::copy(header.begin(), header.end(), file.begin());
     return file;
 }
 
@@ -88,10 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LoadCase{"one_cell", OpenGridFile(1, 1), true},
                     LoadCase{"width_little_endian", OpenGridFile(258, 3), true},
                     LoadCase{"largest_allowed", OpenGridFile(2048, 2048), true},
-                    LoadCase{"three_bytes", Bytes{1, 0, 1}, false},
-                    LoadCase{"empty", Bytes{}, false},
-                    LoadCase{"width_zero", GridHeader(0, 5), false},
-                    LoadCase{"height_zero", GridHeader(5, 0), false},
+                    LoadCase{"three_bytes", Bytes{1, 0, 1}, false}, LoadCase{"empty", Bytes{}, false},
+                    LoadCase{"width_zero", GridHeader(0, 5), false}, LoadCase{"height_zero", GridHeader(5, 0), false},
                     LoadCase{"one_byte_too_long", WithExtraByte(OpenGridFile(4, 3)), false},
                     LoadCase{"one_byte_short", WithoutLastByte(OpenGridFile(4, 3)), false},
                     LoadCase{"header_only", GridHeader(1, 1), false},
@@ -99,6 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{"over_the_cap", OpenGridFile(2049, 2048), false},
                     LoadCase{"largest_header", GridHeader(65535, 65535), false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MobileNavigation, BuiltInMapGridsAreAccepted) {
+    int maps = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Assets::FindBuiltInFolder() / "Quorvel/Maps")) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(".grid.bytes")) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        MobileNavigation navigation;
+        EXPECT_TRUE(navigation.Load(file)) << name;
+        ++maps;
+    }
+    EXPECT_GT(maps, 0);
+}
 
 TEST(MobileNavigation, CellBitZeroBlocksAndTheOtherBitsAreUnused) {
     MobileNavigation navigation;
@@ -158,14 +176,11 @@ TEST(MobileNavigation, StepsNeedAWalkableTargetAndDiagonalsAnOpenSide) {
     const StepCase cases[] = {
         {{1, 1}, {-1, -1}, false},  // both side cells blocked: no cutting the corner
         {{1, 1}, {+1, -1}, true},   // one side cell open is enough
-        {{1, 1}, {0, -1}, false},
-        {{1, 1}, {-1, 0}, false},
-        {{0, 2}, {+1, -1}, true},
-        {{1, 0}, {+1, 0}, true},    // the start cell itself is not tested
-        {{-1, 2}, {+1, 0}, true},   // not even when it lies outside
-        {{2, 2}, {+1, 0}, false},   // the target is outside
-        {{2, 2}, {+1, +1}, false},
-        {{INT_MAX, 0}, {+1, 0}, false},
+        {{1, 1}, {0, -1}, false},  {{1, 1}, {-1, 0}, false},
+        {{0, 2}, {+1, -1}, true},  {{1, 0}, {+1, 0}, true},  // the start cell itself is not tested
+        {{-1, 2}, {+1, 0}, true},                            // not even when it lies outside
+        {{2, 2}, {+1, 0}, false},                            // the target is outside
+        {{2, 2}, {+1, +1}, false}, {{INT_MAX, 0}, {+1, 0}, false},
     };
     for (const StepCase& c : cases) {
         EXPECT_EQ(navigation.CanStep(c.from, c.step.x, c.step.y), c.allowed)
@@ -299,7 +314,8 @@ void ExpectSoundRoute(const MobileNavigation& navigation, Cell start, Cell desti
     Cell at = start;
     std::int64_t cost = 0;
     for (const Cell next : route) {
-        ASSERT_TRUE(MobileNavigation::WithinWalkRange(at, next, 1) && navigation.CanStep(at, next.x - at.x, next.y - at.y));
+        ASSERT_TRUE(MobileNavigation::WithinWalkRange(at, next, 1) &&
+                    navigation.CanStep(at, next.x - at.x, next.y - at.y));
         cost += next.x != at.x && next.y != at.y ? 14 : 10;
         at = next;
     }
@@ -372,17 +388,18 @@ TEST_P(JoystickStep, TakesTheBestForwardStep) {
 // Every case starts on (1, 1) of a 3 × 3 grid.
 INSTANTIATE_TEST_SUITE_P(
     Headings, JoystickStep,
-    testing::Values(JoystickCase{"straight", OpenRows(3, 3), {1, 0}, {0, 0}, true, {2, 1}},
-                    JoystickCase{"blocked_ahead_slides_diagonally", {"..#", "..#", "..."}, {1, 0}, {0, 0}, true, {2, 2}},
-                    JoystickCase{"everything_ahead_blocked_stays", {"..#", "..#", "..#"}, {1, 0}, {0, 0}, false, {1, 1}},
-                    // 0.9135 + 0.04 keeping the direction beats the diagonal's 0.9335.
-                    JoystickCase{"keeps_previous_direction", OpenRows(3, 3), {0.4067f, 0.9135f}, {0, 1}, true, {1, 2}},
-                    JoystickCase{"without_previous_direction", OpenRows(3, 3), {0.4067f, 0.9135f}, {0, 0}, true, {2, 2}},
-                    // Equal scores of (+1, −1) and (+1, +1): the earlier step of the table wins.
-                    JoystickCase{"tie_keeps_earlier_step", {"...", "..#", "..."}, {1, 0}, {0, 0}, true, {2, 0}},
-                    // A previous direction that does not lead forward earns no bonus.
-                    JoystickCase{"backward_previous_direction", OpenRows(3, 3), {1, 0}, {-1, 0}, true, {2, 1}},
-                    JoystickCase{"no_heading", OpenRows(3, 3), {0, 0}, {0, 0}, false, {1, 1}}),
+    testing::Values(
+        JoystickCase{"straight", OpenRows(3, 3), {1, 0}, {0, 0}, true, {2, 1}},
+        JoystickCase{"blocked_ahead_slides_diagonally", {"..#", "..#", "..."}, {1, 0}, {0, 0}, true, {2, 2}},
+        JoystickCase{"everything_ahead_blocked_stays", {"..#", "..#", "..#"}, {1, 0}, {0, 0}, false, {1, 1}},
+        // 0.9135 + 0.04 keeping the direction beats the diagonal's 0.9335.
+        JoystickCase{"keeps_previous_direction", OpenRows(3, 3), {0.4067f, 0.9135f}, {0, 1}, true, {1, 2}},
+        JoystickCase{"without_previous_direction", OpenRows(3, 3), {0.4067f, 0.9135f}, {0, 0}, true, {2, 2}},
+        // Equal scores of (+1, −1) and (+1, +1): the earlier step of the table wins.
+        JoystickCase{"tie_keeps_earlier_step", {"...", "..#", "..."}, {1, 0}, {0, 0}, true, {2, 0}},
+        // A previous direction that does not lead forward earns no bonus.
+        JoystickCase{"backward_previous_direction", OpenRows(3, 3), {1, 0}, {-1, 0}, true, {2, 1}},
+        JoystickCase{"no_heading", OpenRows(3, 3), {0, 0}, {0, 0}, false, {1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct HeadingCase {
@@ -395,14 +412,11 @@ struct HeadingCase {
 TEST(MobileNavigation, JoystickHeadingFollowsTheCameraOnTheMirroredGrid) {
     const HeadingCase cases[] = {
         {{1, 0}, {0, 0, 1}, {1, 0, 0}, {-1, 0}},  // screen right is world +X, which is grid −x
-        {{0, 1}, {0, 0, 1}, {1, 0, 0}, {0, 1}},
-        {{2, 2}, {0, 0, 1}, {1, 0, 0}, {-0.70710678f, 0.70710678f}},
+        {{0, 1}, {0, 0, 1}, {1, 0, 0}, {0, 1}},        {{2, 2}, {0, 0, 1}, {1, 0, 0}, {-0.70710678f, 0.70710678f}},
         {{0, 1}, {0, -0.8f, 0.6f}, {1, 0, 0}, {0, 1}},  // a pitched camera still walks at full heading
         {{0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 0}},        // looking straight down: forward has no heading
-        {{1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0}},
-        {{0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0}},
-        {{1, 0}, {1, 0, 0}, {0, 0, -1}, {0, -1}},
-        {{0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0}},
+        {{1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0}},      {{0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0}},
+        {{1, 0}, {1, 0, 0}, {0, 0, -1}, {0, -1}},      {{0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0}},
     };
     for (const HeadingCase& c : cases) {
         const glm::vec2 heading = MobileNavigation::JoystickHeading(c.input, c.forward, c.right);
