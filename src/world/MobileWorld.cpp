@@ -115,6 +115,9 @@ void MobileWorld::ClearScene() {
     mapCamera = nullptr;
     avatar.reset();
     cameraFocusActor = nullptr;
+    selectedActor = nullptr;
+    selectionMarker = nullptr;
+    selectionMeshes.clear();
     criticalShakeAt = -1;
     worldDanceAt = -1;
     avatarId = 0;
@@ -212,6 +215,7 @@ void MobileWorld::RemoveActor(std::int32_t type, std::int32_t id) {
         return;
     }
     if (cameraFocusActor == &actor) cameraFocusActor = nullptr;
+    if (selectedActor == &actor) selectedActor = nullptr;
     actor.Transform.Destroy();
     actors.erase(found);
 }
@@ -337,7 +341,8 @@ void MobileWorld::LateUpdate() {
     }
     for (const ActorKey& key : completedDeaths) RemoveActor(key.type, key.id);
     completedDeaths.clear();
-    // World effects and the selection marker come with their features.
+    // World effects come with their feature.
+    TrackSelectionMarker();
 }
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "app/GamePacket.h"
 #include "platform/engine/Component.h"
 #include "platform/scene/ModelCache.h"
+#include "platform/scene/ShaderProperties.h"
 #include "platform/ui/Geometry.h"
 #include "world/ActorKey.h"
 #include "world/Cell.h"
@@ -29,6 +31,7 @@ class SceneObject;
 namespace scene {
 class Camera;
 class Material;
+class MeshRenderer;
 }
 
 // The map scene component on the application's scene object: it shows the lobby carousel or one game map with its
@@ -90,6 +93,10 @@ public:
     bool VisualEffectsEnabled = true;
     bool CriticalShakeEnabled = true;
     double criticalShakeAt = -1;
+    MobileSceneActor* selectedActor = nullptr;
+    SceneObject* selectionMarker = nullptr;
+    std::vector<scene::MeshRenderer*> selectionMeshes;
+    std::unique_ptr<scene::MaterialPropertyBlock> selectionMaterial;
 
     // Scene life.
     bool ShowMap(std::int32_t id, std::int32_t playerId, const MobilePlayerAppearance& look, Cell cell,
@@ -145,6 +152,30 @@ public:
     void FocusControlledActors(std::int32_t companionId, bool all);
     bool IsCompanionSelected(std::int32_t id) const { return allControlledActorsSelected || id == focusedCompanionId; }
     float DowsingScreenAngle(float angle) const { return angle + 90 - cameraHeading; }
+
+    // Picking, selection and projection; viewport points 0..1 and screen points in pixels, both from the
+    // bottom-left. Every query is false, none or 0 without camera, map or actor, or off screen.
+    bool TryPickGroundCell(glm::vec2 viewport, Cell& cell) const;
+    ActorKey PickActor(glm::vec2 normalized) const;
+    void SetSelectedActor(std::int32_t type, std::int32_t id);
+    void SetSelectionAttackTint(bool attacking);
+    void TrackSelectionMarker();
+    bool TryGetSelectedScreenPoint(glm::vec2& point) const;
+    bool TryGetActorScreenPoint(std::int32_t type, std::int32_t id, glm::vec2& point) const;
+    bool TryGetActorFeetScreenPoint(std::int32_t type, std::int32_t id, glm::vec2& point) const;
+    bool TryProjectActorPoint(const MobileSceneActor* actor, bool head, glm::vec2& point) const;
+    const MobileSceneActor* ActorForOverhead(std::int32_t type, std::int32_t id) const;
+    bool TryGetPickupTarget(std::int32_t type, std::int32_t id, glm::vec3& target) const;
+    bool TryGetDamageAnchor(std::int32_t type, std::int32_t id, glm::vec3& point) const;
+    bool TryProjectDamage(const glm::vec3& anchor, const glm::vec3& offset, glm::vec2& screen, float& pixelsPerUnit) const;
+    bool TryGetQuestScreenDirection(glm::vec2 destination, glm::vec2 feet, glm::vec2& direction) const;
+    bool TryGetCombatTargetCell(ActorKey target, Cell& cell) const;
+    bool TryGetAttackTargetCell(std::int32_t id, Cell& cell) const { return TryGetCombatTargetCell({3, id}, cell); }
+    bool TryGetInteractionCell(std::int32_t type, std::int32_t id, Cell& cell) const;
+    bool TryGetControlledCompanionCell(std::int32_t id, Cell& cell) const;
+    std::int32_t NearbyMonster(float range, std::int32_t preferred) const;
+    std::int32_t NearbyMonsterFrom(glm::vec2 origin, float range, std::int32_t preferred) const;
+    std::string SkillCellTargets(Cell origin, Cell target, std::int32_t primary, const std::vector<Cell>& mask) const;
 
     // What the other actors do: cloaks, hits and deaths, companions, facings, guri poses and afterimages, parties,
     // rest, dances, shop flags, creature forms and revivals.

@@ -37,6 +37,7 @@ TEST(MapGeneratorTest, CommittedMapsAreWhatTheGeneratorMakes) {
         EXPECT_TRUE(ReadFile(folder / (name + ".background.bytes")) == map.background) << id;
         EXPECT_TRUE(GenerateMap(id).glb == map.glb) << "generation must not depend on anything but the id";
     }
+    EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / "Quorvel/Target/marker.glb") == MarkerModel());
 }
 
 TEST(MapGeneratorTest, GridsAreClosedAtTheEdgesAndOneOpenRegion) {

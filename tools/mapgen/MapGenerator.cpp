@@ -460,7 +460,8 @@ tinygltf::Value Numbers(std::initializer_list<double> values) {
     return tinygltf::Value(std::move(array));
 }
 
-std::string Glb(const Blueprint& map, const MeshBuilder& groundMesh) {
+// A document with one buffer and the Map Surface material every mesh here uses.
+tinygltf::Model EmptyDocument() {
     tinygltf::Model model;
     model.asset.version = "2.0";
     model.asset.generator = "quorvel mapgen";
@@ -472,6 +473,19 @@ std::string Glb(const Blueprint& map, const MeshBuilder& groundMesh) {
     materialExtras["shader"] = tinygltf::Value(std::string("Quorvel/Map Surface"));
     surface.extras = tinygltf::Value(std::move(materialExtras));
     model.materials.push_back(surface);
+    return model;
+}
+
+std::string WriteGlb(tinygltf::Model& model) {
+    model.buffers[0].data.resize((model.buffers[0].data.size() + 3) & ~std::size_t{3});
+    std::ostringstream out;
+    tinygltf::TinyGLTF writer;
+    if (!writer.WriteGltfSceneToStream(&model, out, false, true)) throw std::runtime_error("glTF writer failed");
+    return out.str();
+}
+
+std::string Glb(const Blueprint& map, const MeshBuilder& groundMesh) {
+    tinygltf::Model model = EmptyDocument();
 
     tinygltf::Node root;
     root.name = map.name;
@@ -507,17 +521,39 @@ std::string Glb(const Blueprint& map, const MeshBuilder& groundMesh) {
     scene.nodes = {0};
     model.scenes.push_back(scene);
     model.defaultScene = 0;
-    model.buffers[0].data.resize((model.buffers[0].data.size() + 3) & ~std::size_t{3});
-
-    std::ostringstream out;
-    tinygltf::TinyGLTF writer;
-    if (!writer.WriteGltfSceneToStream(&model, out, false, true)) throw std::runtime_error("glTF writer failed");
-    return out.str();
+    return WriteGlb(model);
 }
 
 }  // namespace
 
 std::vector<std::int32_t> MapIds() { return {1, 2}; }
+
+std::string MarkerModel() {
+    MeshBuilder diamond;
+    const glm::vec3 gold{1.0f, 0.86f, 0.35f};
+    const glm::vec3 tip{0, 0, 0};
+    const glm::vec3 top{0, 0.42f, 0};
+    const glm::vec3 middle{0, 0.26f, 0};
+    std::array<glm::vec3, 4> ring;
+    for (int i = 0; i < 4; ++i) {
+        const float a = 1.5707963f * static_cast<float>(i);
+        ring[i] = middle + glm::vec3(std::cos(a) * 0.13f, 0, std::sin(a) * 0.13f);
+    }
+    for (int i = 0; i < 4; ++i) {
+        diamond.Face({ring[i], ring[(i + 1) % 4], tip}, middle, gold);
+        diamond.Face({ring[i], ring[(i + 1) % 4], top}, middle, gold * 1.1f);
+    }
+    tinygltf::Model model = EmptyDocument();
+    tinygltf::Node node;
+    node.name = "Marker";
+    node.mesh = AddMesh(model, diamond, "Marker");
+    model.nodes = {node};
+    tinygltf::Scene scene;
+    scene.nodes = {0};
+    model.scenes.push_back(scene);
+    model.defaultScene = 0;
+    return WriteGlb(model);
+}
 
 GeneratedMap GenerateMap(std::int32_t id) {
     const Blueprint map = MakeBlueprint(id);

@@ -25,6 +25,10 @@ std::vector<std::int32_t> MapIds();
 // The map's files, the same bytes on every run and machine. Throws std::invalid_argument for an unknown id.
 GeneratedMap GenerateMap(std::int32_t id);
 
+// The selection marker floating over a selected actor ("Quorvel/Target/marker.glb"): a small diamond pointing
+// down, white-ish so the renderer's tint shows.
+std::string MarkerModel();
+
 // The ground's height at a world point of the map as it stands in the scene (the model instantiated with scale
 // (−1, 1, 1)), exactly as the ground mesh interpolates it; 0 outside the map.
 float GroundHeight(std::int32_t id, float worldX, float worldZ);

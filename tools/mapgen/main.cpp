@@ -1,4 +1,5 @@
-// Writes the built-in maps into a resources folder: Quorvel/Maps/{id}.glb, {id}.grid.bytes, {id}.background.bytes.
+// Writes the built-in maps into a resources folder: Quorvel/Maps/{id}.glb, {id}.grid.bytes, {id}.background.bytes,
+// and the selection marker Quorvel/Target/marker.glb.
 // Run by hand when the maps change (`mapgen resources`); a test checks the committed files match.
 #include <filesystem>
 #include <fstream>
@@ -24,5 +25,8 @@ int main(int argc, char** argv) {
         std::cout << "map " << id << " (" << map.name << "): " << map.glb.size() << " bytes of model, " << map.width
                   << " x " << map.height << " cells\n";
     }
+    const std::filesystem::path target = std::filesystem::path(argv[1]) / "Quorvel" / "Target";
+    std::filesystem::create_directories(target);
+    std::ofstream(target / "marker.glb", std::ios::binary) << quorvel::mapgen::MarkerModel();
     return 0;
 }
