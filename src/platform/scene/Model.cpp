@@ -348,6 +348,9 @@ ModelPart ReadPart(const Reader& reader, const tinygltf::Model& gltf, const tiny
     for (std::uint32_t index : mesh->indices) {
         if (index >= count) Refuse(name, "a mesh index points past its vertices");
     }
+    // Negating x mirrors every triangle: reversing each one's order keeps its front on the same side, glTF's
+    // counter-clockwise fronts becoming the scene's clockwise ones.
+    for (std::size_t i = 0; i < mesh->indices.size(); i += 3) std::swap(mesh->indices[i + 1], mesh->indices[i + 2]);
     mesh->RecalculateBounds();
     return {std::move(mesh), ReadMaterial(gltf, primitive.material, name)};
 }

@@ -74,7 +74,7 @@ tinygltf::Value ToValue(const nlohmann::json& json) {
 std::string WriteModel(const std::function<void(tinygltf::Model&)>& edit = {}) {
     tinygltf::Model model;
     tinygltf::Buffer buffer;
-    // A triangle in the XZ plane at height 2, counter-clockwise seen from above (glTF's front).
+    // A triangle in the XZ plane at height 2, counter-clockwise seen from below: glTF's front faces −Y.
     AppendFloats(buffer.data, {1, 2, 0, 0, 2, 1, 0, 2, 0});
     const std::size_t indexOffset = buffer.data.size();
     const std::uint16_t indices[] = {0, 1, 2};
@@ -173,7 +173,13 @@ TEST_F(ModelTest, ComesBackWithHierarchyMirroredXLayersCollidersAndComponents) {
     EXPECT_EQ(ground->Layer(), 8);
     auto* renderer = ground->GetComponent<MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
-    ExpectNear(renderer->GetMesh()->positions[0], {-1, 2, 0});
+    const Mesh& mesh = *renderer->GetMesh();
+    ExpectNear(mesh.positions[0], {-1, 2, 0});
+    // The front still faces −Y: clockwise seen from there, so that the right-hand rule over the scene's numbers
+    // points to the front as it did over glTF's.
+    const glm::vec3 a = mesh.positions[mesh.indices[0]], b = mesh.positions[mesh.indices[1]],
+                    c = mesh.positions[mesh.indices[2]];
+    ExpectNear(glm::normalize(glm::cross(b - a, c - a)), {0, -1, 0});
     EXPECT_EQ(renderer->GetMaterial()->GetShader().name, "Quorvel/Map Surface");
     ASSERT_NE(ground->GetComponent<MeshCollider>(), nullptr);
     auto* marker = ground->GetComponent<Marker>();
