@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -44,11 +42,6 @@ const std::vector<std::string> FrenchTexts = {
     "Connexion",    "Adresse e-mail",  "Mot de passe", "Se souvenir de moi", "Mot de passe oublié ?",
     "Se connecter", "Créer un compte", "Français"};
 
-std::filesystem::path ArtifactFolder() {
-    // build/<preset>/tests/tests_app -> build/<preset>/artifacts
-    return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "artifacts";
-}
-
 // Where an element with this text is drawn, in panel coordinates; empty when no element shows it.
 std::vector<ui::Rect> PlacesOf(ui::Element& root, const std::string& text) {
     std::vector<ui::Rect> places;
@@ -64,7 +57,7 @@ public:
     PageRender(const char* language, int width, int height)
         : width_(width), height_(height), headless_([&](HeadlessRunner& runner) {
               runner.GetDevice().SetScreenSize({width, height});
-              runner.GetDevice().SetSafeArea({0, 0, width, height});
+              runner.GetDevice().SetSafeArea({0, 0, float(width), float(height)});
               AppPreferences().SetString(MobileLanguage::Preference, language);
               MobileLanguage::Forget();
           }) {
@@ -87,11 +80,7 @@ public:
         Panel().BuildDrawList(list);
         renderer_.RenderFrame(target.Target(), list, Panel().Scale(), {0, 0, 0, 1});
         Snapshot snapshot = Snapshot::Capture(target.Target());
-        std::filesystem::create_directories(ArtifactFolder());
-        const auto file =
-            ArtifactFolder() / (name + "-" + std::to_string(width_) + "x" + std::to_string(height_) + ".png");
-        snapshot.SavePng(file.string());
-        std::cout << "account page snapshot: " << file.string() << "\n";
+        SaveArtifact(snapshot, name + "-" + std::to_string(width_) + "x" + std::to_string(height_));
         return snapshot;
     }
 

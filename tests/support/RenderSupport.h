@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
+#include <string>
 
 #include "platform/render/HeadlessGlContext.h"
 #include "platform/render/Snapshot.h"
@@ -15,6 +17,11 @@ namespace quorvel {
 HeadlessGlContext& SharedGlContext();
 
 void PrintTo(Rgba8 color, std::ostream* os);
+
+// build/<preset>/artifacts, where screenshot tests leave their frames for people to look at.
+std::filesystem::path ArtifactFolder();
+// Saves `snapshot` there as <name>.png and says where on standard output.
+void SaveArtifact(const Snapshot& snapshot, const std::string& name);
 
 // Each channel within `tolerance` of the expected colour.
 MATCHER_P2(NearColor, expected, tolerance, "") {

@@ -13,6 +13,7 @@
 #include "platform/device/DesktopInput.h"
 #include "platform/device/DesktopWindow.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/GlSceneRenderer.h"
 #include "platform/render/HeadlessGlContext.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Renderer.h"
@@ -38,11 +39,13 @@ struct DesktopRuntime::State {
     ui::Panel panel;
     DesktopInput input;
     std::unique_ptr<AudioDevice> audio;
-    // Exactly one of these gives the GL context; the renderer is declared after them so it goes first.
+    // Exactly one of these gives the GL context; the renderers are declared after them so they go first, the
+    // scene's (which uses the other's textures) before the other.
     std::unique_ptr<DesktopWindow> window;
     std::unique_ptr<HeadlessGlContext> headless;
     std::unique_ptr<OffscreenTarget> offscreen;
     std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<GlSceneRenderer> sceneRenderer;
     ui::DrawList drawList;
     std::vector<SDL_Event> pendingInput;
     bool quit = false;
@@ -91,6 +94,9 @@ DesktopRuntime::DesktopRuntime(const DesktopSettings& settings) : state_(std::ma
     s.audio = std::make_unique<AudioDevice>();
     if (s.window || s.headless) {
         s.renderer = std::make_unique<Renderer>();
+        s.sceneRenderer =
+            std::make_unique<GlSceneRenderer>(s.engine.GetScene(), s.engine.GetDevice(), s.renderer->Textures());
+        s.renderer->SetSceneRenderer(s.sceneRenderer.get());
         s.engine.SetRenderScaleOffered(true);
     }
 

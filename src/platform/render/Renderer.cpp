@@ -39,14 +39,6 @@ void main() {
 }
 )";
 
-void SetSampling(GLuint texture) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 }  // namespace
 
 Renderer::Renderer() : program_(std::make_unique<GlProgram>(VertexShader, FragmentShader)) {
@@ -70,16 +62,9 @@ Renderer::Renderer() : program_(std::make_unique<GlProgram>(VertexShader, Fragme
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(ui::DrawVertex, color)));
     glBindVertexArray(0);
-
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture_);
-    SetSampling(whiteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
 }
 
 Renderer::~Renderer() {
-    for (auto& [key, cached] : textures_) glDeleteTextures(1, &cached.id);
-    glDeleteTextures(1, &whiteTexture_);
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
@@ -93,7 +78,6 @@ void Renderer::SetRenderScale(float scale) {
 }
 
 void Renderer::RenderFrame(const RenderTarget& target, const ui::DrawList& ui, float panelScale, ui::Color clear) {
-    ++frame_;
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.width, target.height);
     glDisable(GL_SCISSOR_TEST);
@@ -102,7 +86,7 @@ void Renderer::RenderFrame(const RenderTarget& target, const ui::DrawList& ui, f
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (scene_ != nullptr) DrawScene(target);
     DrawUi(target, ui, panelScale);
-    ReleaseIdleTextures();
+    textures_.EndFrame();
 }
 
 void Renderer::DrawScene(const RenderTarget& target) {
@@ -166,54 +150,12 @@ void Renderer::DrawUi(const RenderTarget& target, const ui::DrawList& ui, float 
         int bottom = std::clamp(static_cast<int>(std::lround(command.clip.Bottom() * panelScale)), 0, target.height);
         if (right <= left || bottom <= top) continue;
         glScissor(left, target.height - bottom, right - left, bottom - top);
-        glBindTexture(GL_TEXTURE_2D, TextureFor(command.texture));
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(command.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(std::size_t{command.indexOffset} * sizeof(std::uint32_t)));
     }
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
-}
-
-unsigned Renderer::TextureFor(const ui::Texture* texture) {
-    // A texture without a full set of pixels draws as white rather than reading past its buffer.
-    if (texture == nullptr || texture->Width() <= 0 || texture->Height() <= 0 ||
-        texture->Pixels().size() < std::size_t(texture->Width()) * std::size_t(texture->Height()) * 4) {
-        return whiteTexture_;
-    }
-    auto [it, added] = textures_.try_emplace(texture->Id());
-    CachedTexture& cached = it->second;
-    cached.lastUsedFrame = frame_;
-    if (!added && cached.revision == texture->Revision()) return cached.id;
-
-    if (added) {
-        glGenTextures(1, &cached.id);
-        SetSampling(cached.id);
-    } else {
-        glBindTexture(GL_TEXTURE_2D, cached.id);
-    }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (added || cached.width != texture->Width() || cached.height != texture->Height()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->Pixels().data());
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                        texture->Pixels().data());
-    }
-    cached.revision = texture->Revision();
-    cached.width = texture->Width();
-    cached.height = texture->Height();
-    return cached.id;
-}
-
-void Renderer::ReleaseIdleTextures() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsedFrame > TextureIdleFrames) {
-            glDeleteTextures(1, &it->second.id);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 }  // namespace quorvel

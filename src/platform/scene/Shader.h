@@ -22,7 +22,7 @@ struct Shader {
     bool fogged = true;
 };
 
-// The built-in shader of that name, or null:
+// The built-in shader of that name, or null (how each reads its values: docs/formats.md, "Scene shaders"):
 //   "Quorvel/Map Surface"       lit-looking opaque surface: _BaseColor, _BaseMap (+_ST); map fog, weather colours
 //   "Quorvel/ActorSprite"       alpha-blended sprite: _BaseMap from the sprite, vertex tint, _ApplyEntityLighting
 //   "Quorvel/Unlit Transparent" alpha-blended, unlit: _BaseColor, _BaseMap (+_ST), _EffectUvU, _EffectUvV
