@@ -1,7 +1,9 @@
 // The main thread's scene frame: 200 actors, each a sorting group of 8 body-layer sprites, walking over a mirrored
 // map mesh of 51,200 triangles under the map camera. One frame runs the engine's steps (the actors move and turn to
 // the camera), then builds the camera's draw list for the recording renderer: transforms, culling, sorting and
-// submission. Reported: time per frame, items drawn, and allocations per frame after warm-up (expected 0).
+// submission. Reported: time per frame, items drawn, and allocations per frame after warm-up (expected 0). The same
+// frame is also drawn by the GL scene renderer, for its draw calls and frame time.
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +13,10 @@
 
 #include "AllocationCount.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/render/GlSceneRenderer.h"
+#include "platform/render/HeadlessGlContext.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
 #include "platform/scene/RecordingSceneRenderer.h"
@@ -91,7 +97,8 @@ struct SceneFrame {
     Camera* camera = nullptr;
     std::unique_ptr<RecordingSceneRenderer> recorder;
 
-    SceneFrame() {
+    // With `record`, the recording renderer keeps each frame's lists.
+    explicit SceneFrame(bool record = true) {
         // The map camera: 12° vertical field, clips 3..200, 30 units back from the focus at a 45° pitch.
         SceneObject& view = engine.CreateObject("Mobile Camera");
         camera = &view.AddComponent<Camera>();
@@ -129,6 +136,7 @@ struct SceneFrame {
             actors.push_back(&actor);
         }
         engine.CreateObject("World").AddComponent<Walkers>(std::move(actors), *camera);
+        if (!record) return;
         recorder = std::make_unique<RecordingSceneRenderer>(engine.GetScene());
         engine.AddFrameHook(FramePhase::Render, [this] { recorder->RenderScene(1280, 720); });
     }
@@ -170,6 +178,35 @@ void BM_BuildSceneDrawList(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(list.opaque.size() + list.transparent.size());
 }
 BENCHMARK(BM_BuildSceneDrawList)->Unit(benchmark::kMicrosecond);
+
+// The whole frame drawn by the GL scene renderer into a 1280 × 720 target (EGL surfaceless, Mesa llvmpipe here),
+// finished (glFinish) so that the rasteriser's share counts: wall time, since llvmpipe draws on its own threads.
+struct GlSceneFrame {
+    HeadlessGlContext context;
+    OffscreenTarget target{1280, 720};
+    Renderer renderer;
+    SceneFrame scene{false};
+    GlSceneRenderer sceneRenderer{scene.engine.GetScene(), scene.engine.GetDevice(), renderer.Textures()};
+    ui::DrawList ui;
+
+    GlSceneFrame() {
+        renderer.SetSceneRenderer(&sceneRenderer);
+        scene.engine.AddFrameHook(FramePhase::Render, [this] {
+            renderer.RenderFrame(target.Target(), ui, 1, {0, 0, 0, 1});
+            glFinish();
+        });
+    }
+};
+
+void BM_SceneFrameGl(benchmark::State& state) {
+    GlSceneFrame frame;
+    frame.scene.runner.Step(3);  // warm-up: programs compiled, the map and the atlas uploaded
+    const long before = Allocations();
+    for (auto _ : state) frame.scene.runner.Step();
+    ReportAllocations(state, before);
+    state.counters["draw_calls"] = frame.sceneRenderer.DrawCalls();
+}
+BENCHMARK(BM_SceneFrameGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace quorvel::scene
