@@ -347,27 +347,23 @@ Blueprint MakeBlueprint(std::int32_t id) {
     }
 }
 
+// Facets: every triangle has its own vertices, coloured at its centre and lit by its own normal, so paving,
+// paths and grass keep crisp edges instead of smearing across the two-cell vertex spacing.
 MeshBuilder GroundMesh(const Blueprint& map, const Heightfield& ground) {
     MeshBuilder mesh;
-    auto height = [&](int i, int j) { return ground.At(std::clamp(i, 0, ground.Columns() - 1), std::clamp(j, 0, ground.Rows() - 1)); };
-    for (int j = 0; j < ground.Rows(); ++j) {
-        for (int i = 0; i < ground.Columns(); ++i) {
-            const glm::vec2 p = Heightfield::Vertex(i, j);
-            const float h = ground.At(i, j);
-            // Central differences; X falls as i grows.
-            const float dx = (height(i - 1, j) - height(i + 1, j)) / (2 * VertexSpacing);
-            const float dz = (height(i, j + 1) - height(i, j - 1)) / (2 * VertexSpacing);
-            const glm::vec3 normal = glm::normalize(glm::vec3(-dx, 1, -dz));
-            mesh.positions.emplace_back(p.x, h, p.y);
-            mesh.colors.push_back(MeshBuilder::Lit(map.groundColor(p, h), normal));
-        }
-    }
-    const auto columns = static_cast<std::uint32_t>(ground.Columns());
-    for (std::uint32_t j = 0; j + 1 < static_cast<std::uint32_t>(ground.Rows()); ++j) {
-        for (std::uint32_t i = 0; i + 1 < columns; ++i) {
-            const std::uint32_t a = j * columns + i, b = a + 1, c = a + columns, d = c + 1;
-            // Both triangles face +Y by the right-hand rule and share the diagonal a–d.
-            mesh.indices.insert(mesh.indices.end(), {a, b, d, a, d, c});
+    auto corner = [&](int i, int j) {
+        const glm::vec2 p = Heightfield::Vertex(i, j);
+        return glm::vec3(p.x, ground.At(i, j), p.y);
+    };
+    for (int j = 0; j + 1 < ground.Rows(); ++j) {
+        for (int i = 0; i + 1 < ground.Columns(); ++i) {
+            const glm::vec3 a = corner(i, j), b = corner(i + 1, j), c = corner(i, j + 1), d = corner(i + 1, j + 1);
+            // Both triangles share the diagonal a–d, as Heightfield::Height interpolates.
+            for (const auto& triangle : {std::array{a, b, d}, std::array{a, d, c}}) {
+                const glm::vec3 centre = (triangle[0] + triangle[1] + triangle[2]) / 3.0f;
+                const glm::vec3 color = map.groundColor({centre.x, centre.z}, centre.y);
+                mesh.Face({triangle[0], triangle[1], triangle[2]}, centre - glm::vec3(0, 1, 0), color);
+            }
         }
     }
     return mesh;
