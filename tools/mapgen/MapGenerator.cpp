@@ -17,11 +17,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#define TINYGLTF_NO_STB_IMAGE
-#define TINYGLTF_NO_STB_IMAGE_WRITE
-#define TINYGLTF_NO_EXTERNAL_IMAGE
-#define TINYGLTF_NO_FS
-#include <tiny_gltf.h>
+#include "platform/scene/TinyGltf.h"
 
 // Coordinates: the generator works in the scene's world space as a map stands there (model instantiated with scale
 // (−1, 1, 1)). That space is also the file's glTF space, because the loader's import mirror and the instance's

@@ -7,14 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-// Images stay encoded until we decode them ourselves; external files are never opened (a model names only what
-// it carries inside).
 #define TINYGLTF_IMPLEMENTATION
-#define TINYGLTF_NO_STB_IMAGE
-#define TINYGLTF_NO_STB_IMAGE_WRITE
-#define TINYGLTF_NO_EXTERNAL_IMAGE
-#define TINYGLTF_NO_FS
-#include <tiny_gltf.h>
+#include "platform/scene/TinyGltf.h"
 
 #include "platform/assets/PngImage.h"
 #include "platform/core/Errors.h"

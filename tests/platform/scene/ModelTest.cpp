@@ -8,11 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#define TINYGLTF_NO_STB_IMAGE
-#define TINYGLTF_NO_STB_IMAGE_WRITE
-#define TINYGLTF_NO_EXTERNAL_IMAGE
-#define TINYGLTF_NO_FS
-#include <tiny_gltf.h>
+#include "platform/scene/TinyGltf.h"
 
 #include "platform/core/Errors.h"
 #include "platform/engine/HeadlessRunner.h"
