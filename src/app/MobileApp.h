@@ -54,6 +54,8 @@
 #include "platform/async/Task.h"
 #include "platform/engine/Component.h"
 #include "play/HudLayers.h"
+#include "play/JoystickActions.h"
+#include "play/Journeys.h"
 #include "play/MobileMapViews.h"
 #include "play/Movement.h"
 #include "play/QuestLog.h"
@@ -61,6 +63,7 @@
 #include "play/StoryScenes.h"
 #include "play/TargetHud.h"
 #include "play/WorldFrame.h"
+#include "play/WorldInput.h"
 #include "play/WorldRouter.h"
 #include "social/Chat.h"
 #include "social/Community.h"
@@ -73,6 +76,7 @@
 #include "world/MobileWorld.h"
 #include "world/MobileWorldAudio.h"
 #include "world/MobileWornGear.h"
+#include "world/PlayerAppearance.h"
 
 namespace quorvel {
 
@@ -149,6 +153,8 @@ public:
     void OnGameWindowClosed(GameMenuPanel panel);
     // A new HUD page hosts the game windows: the open one closes and NPC interactions start afresh.
     void AttachGameMenu(ElementRef page);
+    // Opens or closes the game menu; the menu's entries come with the game menu, until then it stays closed.
+    void ToggleGameMenu() {}
     // The scroll pane game windows share: automatic scroller, classes "game-pane game-scroll" and the given ones.
     static std::shared_ptr<ui::ScrollView> QuestScroll(std::string_view classes);
     void ShowPlayerNotice(const std::string& message);
@@ -227,6 +233,8 @@ public:
     std::shared_ptr<GameConnection> game;
     std::unique_ptr<MobileInventory> gameInventory;
     std::unique_ptr<MobileMapViews> mapViews;
+    // The map views, made on first use.
+    MobileMapViews& MapViews();
     // Made with the first HUD and kept.
     std::unique_ptr<MobileDamageNumbers> damageNumbers;
 
@@ -256,18 +264,21 @@ public:
     std::int32_t playerId = 0;
     bool worldLoaded = false;
     std::optional<GamePacket> entryLevelPacket;
-    // The look of the local player (subsystem of the world scene), cleared with the game windows.
-    std::optional<MobileWornGear> localWornGear;
 
     // Features of the shell.
     Settings settings{*this};
     // Features of content and game data.
     Encyclopedia encyclopedia{*this};
     AndroidUpdate androidUpdate{*this};
+    // Features of the world scene.
+    PlayerAppearance appearance{*this};
     // Features of world play and the HUD.
     Movement movement{*this};
     WorldRouter worldRouter{*this};
     WorldFrame worldFrame{*this};
+    WorldInput worldInput{*this};
+    JoystickActions joystickActions{*this};
+    Journeys journeys{*this};
     StoryScenes storyScenes{*this};
     TargetHud targetHud{*this};
     StatusHud statusHud{*this};

@@ -102,6 +102,11 @@ std::shared_ptr<ui::ScrollView> MobileApp::QuestScroll(std::string_view classes)
     return scroll;
 }
 
+MobileMapViews& MobileApp::MapViews() {
+    if (!mapViews) mapViews = std::make_unique<MobileMapViews>();
+    return *mapViews;
+}
+
 void MobileApp::ShowPlayerNotice(const std::string& message) {}
 
 void MobileApp::HandleGamePause(bool paused) {
@@ -187,7 +192,8 @@ void MobileApp::ResetGameWindows() {
     speech.worldSpeech.clear();
     speech.speechLayer.reset();
     equipment.characterClassTitle.reset();
-    localWornGear.reset();
+    appearance.localPlayerAppearance.reset();
+    appearance.localWornGear.reset();
     settings.serverWallClock.reset();
     settings.ResetCharacterPreferences();
     specialists.specialistPoints.reset();
@@ -223,6 +229,7 @@ void MobileApp::ResetGameWindows() {
     arena.ResetArena();
     targetHud.ResetTargetHud();
     playerSheet.playerSheet.reset();
+    journeys.StopWorldJourney(std::nullopt);
     groundItems.ResetGroundItems();
     companions.controlledCompanions.clear();
     companions.companionCommand.reset();

@@ -68,6 +68,14 @@ void MobileNotices::ShowTransient(std::string message, std::int32_t type) {
     transientNoticeState = {std::move(message), time_.RealtimeSinceStartup() + TransientSeconds, type != 0};
 }
 
+void MobileNotices::Attach(ElementRef hudPage, MobileMapViews* mapViews) {
+    page = std::move(hudPage);
+}
+
+void MobileNotices::Update(double now) {
+    if (transientNoticeState.Message && now >= transientNoticeState.ExpiresAt) transientNoticeState.Message.reset();
+}
+
 void MobileNotices::Reset() {
     noticeDialogs.clear();
     transientNoticeState = {};

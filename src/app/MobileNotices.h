@@ -11,6 +11,7 @@
 
 namespace quorvel {
 
+class MobileMapViews;
 class Time;
 
 // What the server has to say that no feature claimed: the dialog queue whose answers send the server's reply
@@ -49,6 +50,11 @@ public:
                      bool eventQuestion = false, std::function<bool()> canAccept = nullptr);
     void ShowTransient(std::string message, std::int32_t type);
     void SetAnnouncementsEnabled(bool enabled) { showAnnouncements = enabled; }
+    // A new HUD page hosts the notices. Their labels, the top-notice strip and the dialogs on the page come with
+    // the notices' HUD; until then the page is only remembered.
+    void Attach(ElementRef hudPage, MobileMapViews* mapViews);
+    // Forgets the transient notice once it has expired.
+    void Update(double now);
     void Reset();
 
     // The template of the key in field `keyIndex` filled with the later fields; "" for an unknown key or a

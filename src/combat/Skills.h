@@ -56,6 +56,8 @@ public:
     std::optional<RepeatingAttack> repeatingAttack;
     std::optional<PendingAttack> pendingAttack;
     double castExpiresAt = 0;
+    // No cast starts before this real time.
+    double nextAttack = 0;
 
     bool CanCast(std::int32_t castId, double now) const;
     void CancelAttackApproach();

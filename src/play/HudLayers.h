@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "app/GamePacket.h"
 #include "app/UiRefs.h"
 #include "world/ActorKey.h"
 
@@ -10,7 +11,8 @@ namespace quorvel {
 
 class MobileApp;
 
-// The HUD layers drawn over actors: nameplates, actor icons and the scene overlay.
+// The HUD layers drawn over actors: nameplates, actor icons and the scene overlay. Each comes with its feature;
+// until then a HUD page has none of them.
 class HudLayers {
 public:
     explicit HudLayers(MobileApp& app) : app_(app) {}
@@ -20,7 +22,16 @@ public:
     // Real time the dowsing overlay started; -1 when none.
     double dowsingStartedAt = -1;
 
+    void BuildActorIcons(const ElementRef& page) {}
+    void BuildSceneOverlay(const ElementRef& page) {}
+    void BuildWorldNameplates(const ElementRef& page) {}
+    void HandleActorIconPacket(const GamePacket& fields) {}
+    void HandleSceneOverlayPacket(const GamePacket& fields) {}
+    void HandleWorldNameplatePacket(const GamePacket& fields) {}
     void ResetWorldNameplates() { worldNameplates.clear(); }
+    void UpdateActorIcons(double now) {}
+    void UpdateSceneOverlay(double now) {}
+    void UpdateWorldNameplates() {}
 
 private:
     MobileApp& app_;

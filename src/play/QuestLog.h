@@ -25,6 +25,7 @@ public:
     std::map<std::int32_t, std::vector<std::int32_t>> liveQuestRewards;
     std::int32_t selectedQuestSlot = -1;
 
+    void BuildQuestTracker() {}
     void HandleQuestLogPacket(const GamePacket& fields) {}
     void ResetQuestLog() {
         liveQuests.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@ namespace quorvel {
 
 class MobileApp;
 
-// Story scenes: slides shown over the world.
+// Story scenes: slides shown over the world. Loading and playing a scene come with the story scenes; until then
+// none opens.
 class StoryScenes {
 public:
     struct StorySlide {
@@ -26,6 +28,9 @@ public:
 
     bool StoryOpen() const { return storyOverlay != nullptr; }
     void CloseStoryScene();
+    void OpenStoryScene(std::int32_t id) {}
+    // True while a scene is showing: the world's per-frame work stops there for the frame.
+    bool UpdateStoryScene(double now) { return StoryOpen(); }
 
 private:
     MobileApp& app_;

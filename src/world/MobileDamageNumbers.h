@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "app/UiRefs.h"
+
 namespace quorvel {
 
 class MobileWorld;
@@ -14,6 +16,8 @@ public:
 
     explicit MobileDamageNumbers(MobileWorld& world) : world_(world) {}
 
+    // Forgets pending numbers and puts the numbers' layer on the HUD page.
+    void Attach(const ElementRef& page) {}
     void Add(std::int32_t type, std::int32_t id, std::int32_t amount, Style style, double delay, bool shake) {}
     void AddResult(std::int32_t type, std::int32_t id, std::int32_t hitMode, Style style, double delay) {}
     void Update(double now) {}

@@ -1,5 +1,6 @@
 #include "world/MobileWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/MobileContentAssets.h"
@@ -93,7 +94,7 @@ bool MobileWorld::ShowMap(std::int32_t id, std::int32_t playerId, const MobilePl
     followAvatar = true;
     avatarId = playerId;
     avatar->Cell = cell;
-    avatar->Direction = direction;
+    avatar->Direction = std::clamp(direction, 0, 7);
     avatar->Move(cell, Position(cell.x, cell.y), 0);
     focus = avatar->Transform.GetTransform().WorldPosition();
     TrackCamera();

@@ -28,8 +28,10 @@ public:
         ambientVolume = ambient;
         effectsVolume = effects;
     }
-    void HandlePacket(const GamePacket& fields) {}
-    void Update(double now) {}
+    // Every packet received in the world; `stepEndsAt` is the unscaled time the player's current step ends (0
+    // when standing).
+    void HandlePacket(const GamePacket& fields, std::int32_t playerId, double stepEndsAt) {}
+    void Update(double now, double stepEndsAt) {}
     void Reset() {}
 
 private:

@@ -22,6 +22,9 @@ struct MobileWornGear {
     // A '.'-separated list in the order Hat, Armor, Primary, Secondary, Mask, Fairy, CostumeSuit, CostumeHat,
     // WeaponSkin.
     static MobileWornGear FromVisualList(std::string_view text);
+    // A '.'-separated list indexed by equipment slot: Primary 0, Armor 1, Hat 2, Secondary 5, Mask 9, Fairy 10,
+    // CostumeSuit 13, CostumeHat 14, WeaponSkin 15.
+    static MobileWornGear FromSpawn(std::string_view text);
     // The integer at `index`; 0 past the end, for a non-integer or a negative item.
     static std::int32_t ItemAt(const std::vector<std::string>& items, std::size_t index);
 

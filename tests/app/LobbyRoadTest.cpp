@@ -84,11 +84,11 @@ TEST_F(LobbyRoadTest, FromSignInToTheWorldEntry) {
     EXPECT_EQ(lobby.Openings(), Texts{Username});
     EXPECT_DOUBLE_EQ(App().lobbyDeadline, App().Now() + MobileApp::WorldEntrySeconds);
 
-    // The world entry does not come: at its deadline the connection is given up and the server list says so.
+    // The world entry comes: in the world, the entry deadline no longer applies.
+    ASSERT_TRUE(Settle([this] { return App().inWorld || !App().game; }));
     Headless().Advance(MobileApp::WorldEntrySeconds + 1);
-    EXPECT_FALSE(App().game);
-    EXPECT_EQ(Titles(), Texts{"Select server"});
-    EXPECT_EQ(Notice(), "The connection to Aster · Channel 1 was interrupted. Retry to reconnect.");
+    EXPECT_TRUE(App().game);
+    EXPECT_TRUE(App().inWorld);
 }
 
 TEST_F(LobbyRoadTest, AnUnansweredLobbyCommandTimesOut) {

@@ -8,6 +8,7 @@
 #include "app/AppServices.h"
 #include "app/MobileLanguage.h"
 #include "platform/core/Preferences.h"
+#include "platform/core/Text.h"
 #include "platform/engine/SceneObject.h"
 
 namespace quorvel {
@@ -60,9 +61,10 @@ RecordingConnection& HeadlessApp::EnterLobby(const std::string& name) {
 
 RecordingConnection& HeadlessApp::EnterWorld(std::int32_t playerId) {
     RecordingConnection& connection = EnterLobby();
-    app_->inWorld = true;
-    app_->worldLoaded = true;
-    app_->playerId = playerId;
+    // As after "select 0" and "OK": the server's world entry puts the character on map 1.
+    app_->enteringWorld = true;
+    connection.Receive(Text::Format("at {0} {1} {2} {3} 2", playerId, MapId, EntryCell.x, EntryCell.y));
+    Step();
     return connection;
 }
 

@@ -33,8 +33,10 @@ public:
     RecordingConnection& Connect();
     // Connected, with a complete character list in which `name` takes slot 0: the lobby.
     RecordingConnection& EnterLobby(const std::string& name = "Aria");
-    // In the lobby, then on a map as far as the shell knows (the world entry itself is world play's).
+    // In the lobby, then entered into the world: the world entry puts the character on built-in map 1.
     RecordingConnection& EnterWorld(std::int32_t playerId = 77);
+    static constexpr std::int32_t MapId = 1;
+    static constexpr Cell EntryCell{48, 52};
 
     // Moves the clock by `seconds` and runs one frame.
     void Advance(double seconds);

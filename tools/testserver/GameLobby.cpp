@@ -2,7 +2,9 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <iterator>
 #include <set>
+#include <utility>
 
 #include "platform/core/Crypto.h"
 #include "platform/core/Text.h"
@@ -74,6 +76,7 @@ struct GameLobby::State {
     std::condition_variable liveChanged;
     GameWorld world;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
+    std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
 
     std::int32_t PlayerIdOf(std::int32_t gameAccountId, std::int32_t slot) {
         auto [at, added] = playerIds.try_emplace({gameAccountId, slot}, 0);
@@ -235,6 +238,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                     break;
                 }
             }
+            if (inWorld) {
+                for (const std::string& line : std::exchange(state_->pushed[*inWorld], {})) AppendServerFrame(reply, line);
+            }
         }
         if (!reply.empty()) session.SendBinary(reply);
     }
@@ -248,6 +254,12 @@ void GameLobby::DropConnections() {
 void GameLobby::AddCharacter(std::int32_t gameAccountId, LobbyCharacterRecord character) {
     const std::lock_guard lock(state_->mutex);
     state_->characters[gameAccountId][character.slot] = std::move(character);
+}
+
+void GameLobby::Push(std::int32_t playerId, std::vector<std::string> packets) {
+    const std::lock_guard lock(state_->mutex);
+    auto& queued = state_->pushed[playerId];
+    queued.insert(queued.end(), std::make_move_iterator(packets.begin()), std::make_move_iterator(packets.end()));
 }
 
 std::map<std::int32_t, LobbyCharacterRecord> GameLobby::Characters(std::int32_t gameAccountId) const {

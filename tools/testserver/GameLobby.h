@@ -26,6 +26,7 @@ namespace quorvel::testserver {
 //   "select {slot}"                                                  -> "OK", or "info {refusal}";
 //   "game_start" after an accepted "select"                          -> the world entry (GameWorld::Enter);
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
+// Lines a test pushes to a character in the world follow the reply to its connection's next packet.
 // A connection whose opening matches no session gets "fail" and is closed.
 class GameLobby {
 public:
@@ -56,6 +57,9 @@ public:
 
     // What tests look at and arrange.
     void AddCharacter(std::int32_t gameAccountId, LobbyCharacterRecord character);
+    // Queues packets for the connection whose character is in the world as `playerId`; they go out after the
+    // reply to its next packet (the keep-alive at the latest).
+    void Push(std::int32_t playerId, std::vector<std::string> packets);
     std::map<std::int32_t, LobbyCharacterRecord> Characters(std::int32_t gameAccountId) const;
     std::vector<Received> ReceivedPackets() const;
     GameWorld& World();

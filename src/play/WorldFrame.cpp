@@ -1,0 +1,195 @@
+#include "play/WorldFrame.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "app/MobileApp.h"
+#include "app/MobileUi.h"
+#include "combat/MobileHotbar.h"
+#include "platform/core/Text.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/controls/Label.h"
+
+namespace quorvel {
+
+namespace {
+
+// An element of the HUD that lets touches pass through to what lies below.
+ElementRef PassThrough(std::string_view classes) {
+    ElementRef element = MobileUi::Element(classes);
+    element->SetPickingMode(ui::PickingMode::Ignore);
+    return element;
+}
+
+}  // namespace
+
+void WorldFrame::UpdateWorld(double now) {
+    MobileApp& app = app_;
+    if (now >= nextPulse) {
+        nextPulse = now + PulseSeconds;
+        app.SendGame(Text::Format("pulse {0}", static_cast<std::int64_t>(now - enteredAt)));
+    }
+    app.notices->Update(now);
+    app.quicklist.UpdateQuicklistEditing(now);
+    app.worldAudio->Update(now, app.movement.stepEndsAt);
+    if (app.storyScenes.UpdateStoryScene(now)) return;
+
+    app.timespaces.UpdateTimespaceClocks(now);
+    app.guri.UpdateGuriActions(now);
+    app.raids.UpdateRaidHud(now);
+    app.familyFarm.UpdateFamilyFarm(now);
+    app.arena.UpdateArenaHud(now);
+
+    app.movement.UpdateMovement(now, app.GetEngine().GetTime().UnscaledTime());
+    app.movement.UpdatePortalArrival();
+    app.movement.UpdateWorldInteraction(now);
+    app.journeys.UpdateWorldJourney(now);
+
+    app.skills.UpdateAttackApproach(now);
+    app.groundItems.UpdateGroundItems(now);
+    app.joystickActions.UpdateJoystickActions(now);
+    app.companions.UpdateCompanionControl(now);
+
+    if (app.movement.joystickPointer >= 0 || app.skills.CastingAttack(now)) app.world->WakePlayer(now);
+    app.movement.UpdatePlayerRest(now);
+    if (app.mapViews) {
+        app.mapViews->SetPlayer(app.journeys.worldMapId, app.movement.predictedCell);
+        app.mapViews->SetPlayerDirection(app.world->PlayerDirection());
+    }
+    app.hotbar.RefreshCombat(now);
+    app.targetHud.ClearCloakedTarget();
+}
+
+void WorldFrame::DrawWorldHud(double now) {
+    MobileApp& app = app_;
+    app.groundItems.DrawGroundItems(now);
+    if (app.damageNumbers) app.damageNumbers->Update(now);
+    app.targetHud.UpdateTargetHud(now);
+    app.hudLayers.UpdateWorldNameplates();
+    app.speech.UpdateWorldSpeech(now);
+    app.hudLayers.UpdateActorIcons(now);
+    app.hudLayers.UpdateSceneOverlay(now);
+    app.shopSigns.UpdateShopBanners();
+}
+
+void WorldFrame::ShowHud(bool firstMap) {
+    MobileApp& app = app_;
+    ui::Element& surface = app.pages->Show(false);
+    surface.AddClass("hud");
+    const ElementRef page = surface.Shared();
+    app.AttachGameMenu(page);
+
+    app.movement.joystickPointer = -1;
+    app.skills.nextAttack = 0;
+    app.movement.movement = {0, 0};
+
+    ElementRef touch = MobileUi::Element("world-tap");
+    app.worldInput.BindWorldInput(touch);
+    page->Add(touch);
+
+    app.hudLayers.BuildSceneOverlay(page);
+    app.groundItems.BuildGroundItems(page);
+    if (!app.damageNumbers) app.damageNumbers = std::make_unique<MobileDamageNumbers>(*app.world);
+    app.damageNumbers->Attach(page);
+    app.shopSigns.BuildShopBanners(page);
+    app.targetHud.BuildTargetHud(page);
+
+    ElementRef header = PassThrough("hud-header");
+    ElementRef left = PassThrough("hud-left");
+    if (ElementRef status = app.statusHud.CreateStatusHud(firstMap)) left->Add(status);
+    app.targetHud.RegisterLocalTarget();
+    app.hudLayers.BuildWorldNameplates(page);
+    app.speech.BuildWorldSpeech(page);
+    app.hudLayers.BuildActorIcons(page);
+    app.buffs.BuildBuffHud(left);
+    if (ElementRef party = app.party.BuildPartyHud()) left->Add(party);
+    header->Add(left);
+    page->Add(header);
+
+    MobileMapViews& views = app.MapViews();
+    views.UseNewWorldMap = app.settings.ReadOption("new-world-map", true);
+    views.Attach(page);
+    views.SetPlayer(app.journeys.worldMapId, app.movement.playerCell);
+    views.SetPlayerDirection(app.world->PlayerDirection());
+
+    app.timespaces.BuildTimespaceHud(page);
+    app.guri.BuildGuriActions(page);
+    app.raids.BuildRaidHud(page);
+    app.miniland.BuildMinilandHud(page);
+    app.familyFarm.BuildFarmSceneVitals(page);
+    app.arena.BuildArenaHud(page);
+
+    target = MobileUi::Text("", "status-center");
+    target->SetPickingMode(ui::PickingMode::Ignore);
+    page->Add(target);
+
+    ElementRef controls = PassThrough("hud-controls");
+    ElementRef group = PassThrough("joystick-group");
+    group->Add(BuildJoystick());
+    app.joystickActions.BuildJoystickActions(group);
+    controls->Add(group);
+    if (ElementRef chat = app.chat.BuildChatHud()) controls->Add(chat);
+    app.hotbar.hotbar = std::make_shared<MobileHotbar>(
+        [&app](std::int32_t slot) { app.quicklist.UseSkillShortcut(slot); },
+        [&app](std::int32_t direction) { app.quicklist.ChangeSkillBank(direction); }, [&app] { app.ToggleGameMenu(); });
+    app.hotbar.hotbar->SetBank(app.quicklist.bank);
+    controls->Add(app.hotbar.hotbar->Root());
+    page->Add(controls);
+
+    app.notices->Attach(page, app.mapViews.get());
+    app.questLog.BuildQuestTracker();
+    app.hotbar.ApplyShortcutVisibility();
+    app.pages->RefreshSafeArea();
+
+    if (!app.worldLoaded) {
+        app.movement.joystick->SetEnabled(false);
+        target->SetText(Text::Format("Map {0} is unavailable in this build.", app.journeys.worldMapId));
+    }
+    app.hotbar.RefreshCombat(app.Now());
+}
+
+ElementRef WorldFrame::BuildJoystick() {
+    MobileApp& app = app_;
+    Movement& movement = app.movement;
+    ElementRef joystick = MobileUi::Element("joystick");
+    joystick->SetName("joystick");
+    ElementRef knob = PassThrough("joystick-knob");
+    knob->SetName("joystick-knob");
+    joystick->Add(knob);
+    movement.joystick = joystick;
+    movement.joystickKnob = knob;
+
+    // The element owns its callbacks, so it outlives every call of theirs.
+    ui::Element* stick = joystick.get();
+    joystick->RegisterCallback<ui::PointerDownEvent>([&app, &movement, stick](ui::PointerDownEvent& event) {
+        if (movement.joystickPointer >= 0 || !stick->EnabledInHierarchy()) return;
+        const double now = app.Now();
+        app.groundItems.CancelGroundPickup();
+        app.skills.CancelAttackApproach();
+        app.journeys.StopWorldJourney(std::nullopt);
+        app.gathering.CancelGatheringApproach();
+        app.companions.FollowPlayerWithCompanions();
+        movement.walkRoute.reset();
+        movement.joystickPointer = event.pointerId;
+        stick->CapturePointer(event.pointerId);
+        movement.SetMovement(event.localPosition);
+        movement.TryStandPlayer(now);
+        movement.UpdateMovement(now, app.GetEngine().GetTime().UnscaledTime());
+    });
+    joystick->RegisterCallback<ui::PointerMoveEvent>([&movement](ui::PointerMoveEvent& event) {
+        if (event.pointerId == movement.joystickPointer) movement.SetMovement(event.localPosition);
+    });
+    joystick->RegisterCallback<ui::PointerUpEvent>(
+        [&movement](ui::PointerUpEvent& event) { movement.ReleaseJoystick(event.pointerId); });
+    joystick->RegisterCallback<ui::PointerCancelEvent>(
+        [&movement](ui::PointerCancelEvent& event) { movement.ReleaseJoystick(event.pointerId); });
+    joystick->RegisterCallback<ui::PointerCaptureOutEvent>([&movement](ui::PointerCaptureOutEvent& event) {
+        if (event.pointerId == movement.joystickPointer) movement.ResetJoystick();
+    });
+    return joystick;
+}
+
+}  // namespace quorvel
