@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <boost/asio/awaitable.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "LobbyLoopback.h"
+#include "mapgen/MapGenerator.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/controls/Label.h"
+#include "world/MobileSceneActor.h"
+
+namespace quorvel {
+namespace {
+
+// From the account into the world, against the stand-in servers: the map its world keeps the character on,
+// with the map's actors, and world packets arriving through the real connection.
+class WorldRoadTest : public LobbyLoopback, public testing::WithParamInterface<std::int32_t> {
+protected:
+    WorldRoadTest() { login.entries = {"0:0:0:1.1.Aster"}; }
+
+    // Signed in, joined, a character made in slot 0; returns its id in the world.
+    std::int32_t Lobby() {
+        SignIn();
+        RunOperation([this] { return App().OpenServerList(true); });
+        EXPECT_TRUE(Settle([this] { return App().foundLobby || !App().game; })) << Notice();
+        Press("Create character");
+        Fill("Name", "Aria");
+        Press("Create");
+        EXPECT_TRUE(Settle([this] { return !App().awaitingLobbyAction || !App().game; }));
+        return lobby.PlayerId(App().activeChannel->first.id, 0);
+    }
+
+    bool Received(const std::string& packet) const {
+        const auto packets = ChannelPackets();
+        return std::ranges::find(packets, packet) != packets.end();
+    }
+};
+
+TEST_P(WorldRoadTest, EnterWorldStandsThePlayerOnTheMapAmongItsActors) {
+    const std::int32_t map = GetParam();
+    const std::int32_t player = Lobby();
+    const mapgen::GeneratedMap generated = mapgen::GenerateMap(map);
+    lobby.World().Place(player, map, generated.spawnX, generated.spawnY);
+    const std::size_t actorCount = lobby.World().Actors(map).size() + 1;  // the player is not there yet
+
+    Press("Enter world");
+    MobileWorld& world = *App().world;
+    ASSERT_TRUE(Settle([&] { return world.actors.size() + 1 == actorCount || !App().game; })) << Notice();
+
+    EXPECT_TRUE(App().inWorld);
+    EXPECT_FALSE(App().enteringWorld);
+    EXPECT_EQ(App().playerId, player);
+    EXPECT_EQ(App().journeys.worldMapId, map);
+    EXPECT_TRUE(App().worldLoaded);
+    EXPECT_TRUE(world.MapShown());
+    EXPECT_TRUE(App().pages->Surface->HasClass("hud"));
+    EXPECT_EQ(App().worldFrame.target->Text(), "");
+    const auto actors = lobby.World().Actors(map);
+    ASSERT_EQ(actors.size(), actorCount);
+    for (const auto& actor : actors) {
+        SCOPED_TRACE(Text::Format("{0} {1}", actor.type, actor.id));
+        const MobileSceneActor* shown = world.FindActor(actor.type, actor.id);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->Cell, (Cell{actor.x, actor.y}));
+        EXPECT_EQ(shown->Direction, actor.direction);
+        EXPECT_NE(shown->FallbackBody(), nullptr) << "no sprites yet: a capsule";
+        if (actor.type == 1) {
+            EXPECT_EQ(shown, world.avatar.get());
+        }
+    }
+    EXPECT_EQ(App().movement.playerCell, (Cell{generated.spawnX, generated.spawnY}));
+    EXPECT_TRUE(App().movement.canMove) << "the entry's condition";
+
+    // A packet of the buffs arrives through the real connection and reaches their handler.
+    lobby.Push(player, {Text::Format("bf 1 {0} 0.7.600", player)});
+    Headless().Advance(MobileApp::KeepaliveSeconds);  // the keep-alive is the packet it follows
+    ASSERT_TRUE(Settle([this] { return !App().buffs.timedBuffs.empty() || !App().game; }));
+    EXPECT_EQ(App().buffs.timedBuffs.at(0).Card, 7);
+    EXPECT_DOUBLE_EQ(App().buffs.timedBuffs.at(0).Duration, 60);
+
+    // The pulse goes after 60 s with the whole seconds, and the stand-in records it.
+    Headless().Advance(WorldFrame::PulseSeconds - MobileApp::KeepaliveSeconds + 0.5);
+    EXPECT_TRUE(Settle([this] { return Received("pulse 60") || !App().game; }));
+    EXPECT_TRUE(App().game);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMaps, WorldRoadTest, testing::Values(1, 2));
+
+}  // namespace
+}  // namespace quorvel

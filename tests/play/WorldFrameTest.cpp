@@ -1,0 +1,177 @@
+#include "play/WorldFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/MobileApp.h"
+#include "combat/MobileHotbar.h"
+#include "platform/engine/Engine.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/controls/Label.h"
+#include "support/HeadlessApp.h"
+
+namespace quorvel {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr std::int32_t Player = 77;
+
+Texts Pulses(const RecordingConnection& connection) {
+    Texts pulses;
+    std::ranges::copy_if(connection.sent, std::back_inserter(pulses),
+                         [](const std::string& packet) { return packet.starts_with("pulse"); });
+    return pulses;
+}
+
+// The classes of an element's children, in order.
+Texts ChildClasses(const ui::Element& parent) {
+    Texts classes;
+    for (const auto& child : parent.Children()) {
+        std::string names;
+        for (const ui::Atom& name : child->Classes()) names += (names.empty() ? "" : " ") + std::string(name.Text());
+        classes.push_back(names);
+    }
+    return classes;
+}
+
+class WorldFrameTest : public ::testing::Test {
+protected:
+    MobileApp& App() { return headless.App(); }
+    ui::Element& Joystick() { return *App().movement.joystick; }
+
+    // One pointer event at the middle of an element, delivered in the next frame's input phase.
+    void Pointer(ui::Element& element, int pointer, bool down) {
+        ui::Panel& panel = *App().panel;
+        panel.Update(headless.Now());
+        const ui::Rect bounds = element.WorldBound();
+        const ui::Vec2 at = panel.PanelToScreen({bounds.x + bounds.width / 2, bounds.y + bounds.height / 2});
+        headless.Runner().Inject([&panel, at, pointer, down] {
+            if (down) {
+                panel.PointerDown({pointer, 0, at, 0});
+            } else {
+                panel.PointerUp({pointer, 0, at, 0});
+            }
+        });
+        headless.Step();
+    }
+
+    HeadlessApp headless;
+};
+
+TEST_F(WorldFrameTest, ThePulseCarriesTheWholeSecondsSinceTheFirstMap) {
+    RecordingConnection& connection = headless.EnterWorld(Player);
+    headless.Advance(59.5);
+    EXPECT_EQ(Pulses(connection), Texts{});
+    headless.Advance(1);
+    EXPECT_EQ(Pulses(connection), Texts{"pulse 60"});
+
+    App().HandlePacket("at 77 2 24 30");  // a map change keeps the count
+    headless.Advance(59.5);
+    EXPECT_EQ(Pulses(connection), Texts{"pulse 60"});
+    headless.Advance(1.5);  // a frame that comes late
+    EXPECT_EQ(Pulses(connection), (Texts{"pulse 60", "pulse 121"}));
+}
+
+TEST_F(WorldFrameTest, AStoryScenePausesTheWorldButNotTheNotices) {
+    headless.EnterWorld(Player);
+    App().storyScenes.storyOverlay = std::make_shared<ui::Element>();
+    App().notices->ShowTransient("Welcome", 0);
+    headless.Advance(MobileNotices::TransientSeconds + 1);
+    EXPECT_FALSE(App().notices->transientNoticeState.Message);
+    App().storyScenes.CloseStoryScene();
+}
+
+TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
+    headless.EnterWorld(Player);
+    ui::Element& page = *App().pages->Surface;
+    EXPECT_TRUE(page.HasClass("hud"));
+    EXPECT_EQ(ChildClasses(page), (Texts{"world-tap", "hud-header", "label status-center", "hud-controls"}));
+    ui::Element& header = page.ChildAt(1);
+    EXPECT_EQ(ChildClasses(header), Texts{"hud-left"});
+    ui::Element& controls = page.ChildAt(3);
+    EXPECT_EQ(ChildClasses(controls), (Texts{"joystick-group", "combat"}));
+    ui::Element& group = controls.ChildAt(0);
+    EXPECT_EQ(ChildClasses(group), Texts{"joystick"});
+    EXPECT_EQ(ChildClasses(group.ChildAt(0)), Texts{"joystick-knob"});
+    EXPECT_EQ(&group.ChildAt(0), App().movement.joystick.get());
+    EXPECT_EQ(&controls.ChildAt(1), App().hotbar.hotbar->Root().get());
+    EXPECT_EQ(App().hotbar.hotbar->setLabel->Text(), "Set 1/3");
+
+    // Only the touch layer and the joystick take touches; the rest lets them through.
+    EXPECT_EQ(page.ChildAt(0).GetPickingMode(), ui::PickingMode::Position);
+    EXPECT_EQ(Joystick().GetPickingMode(), ui::PickingMode::Position);
+    for (ui::Element* passing : {&header, &header.ChildAt(0), &page.ChildAt(2), &controls, &group, &Joystick().ChildAt(0)}) {
+        EXPECT_EQ(passing->GetPickingMode(), ui::PickingMode::Ignore) << ChildClasses(*passing->Parent()).size();
+    }
+    EXPECT_EQ(App().worldFrame.target.get(), &page.ChildAt(2));
+    EXPECT_EQ(App().worldFrame.target->Text(), "");
+    EXPECT_TRUE(Joystick().EnabledSelf());
+    EXPECT_EQ(App().notices->page.get(), &page);
+
+    // A map change builds a new page; what the app keeps comes along.
+    const MobileDamageNumbers* numbers = App().damageNumbers.get();
+    const MobileMapViews* views = App().mapViews.get();
+    ASSERT_NE(numbers, nullptr);
+    ASSERT_NE(views, nullptr);
+    App().HandlePacket("at 77 2 24 30");
+    EXPECT_NE(App().pages->Surface.get(), &page);
+    EXPECT_EQ(App().damageNumbers.get(), numbers);
+    EXPECT_EQ(App().mapViews.get(), views);
+}
+
+TEST_F(WorldFrameTest, AMapWithoutContentShowsItsTextAndLeavesNoScene) {
+    headless.EnterWorld(Player);
+    ASSERT_TRUE(App().world->MapShown());
+    App().HandlePacket("at 77 999 10 12");
+    EXPECT_TRUE(App().inWorld);
+    EXPECT_FALSE(App().worldLoaded);
+    MobileWorld& world = *App().world;
+    EXPECT_FALSE(world.MapShown());
+    EXPECT_EQ(world.content, nullptr);
+    EXPECT_EQ(world.avatar, nullptr);
+    EXPECT_EQ(world.FindActor(1, Player), nullptr);
+    EXPECT_TRUE(world.actors.empty());
+    EXPECT_EQ(App().worldFrame.target->Text(), "Map 999 is unavailable in this build.");
+
+    App().HandlePacket("in 3 1 2001 10 12 1 100 100 0 0 0 -1 1 0 -1 - 0 -1 0");
+    EXPECT_TRUE(world.actors.empty()) << "nothing is placed on a map that is not there";
+
+    EXPECT_FALSE(Joystick().EnabledInHierarchy());
+    Pointer(Joystick(), 1, true);
+    EXPECT_EQ(App().movement.joystickPointer, -1) << "the joystick does not react";
+}
+
+TEST_F(WorldFrameTest, TheJoystickIsHeldByOnePointerAtATime) {
+    headless.EnterWorld(Player);
+    Movement& movement = App().movement;
+    movement.walkRoute = std::deque<Cell>{{1, 1}};
+    App().skills.repeatingAttack = Skills::RepeatingAttack{0, 5};
+
+    Pointer(Joystick(), 1, true);
+    EXPECT_EQ(movement.joystickPointer, 1);
+    EXPECT_TRUE(Joystick().HasPointerCapture(1));
+    EXPECT_FALSE(movement.walkRoute);
+    EXPECT_FALSE(App().skills.repeatingAttack);
+
+    Pointer(Joystick(), 2, true);
+    EXPECT_EQ(movement.joystickPointer, 1) << "a second finger is ignored";
+    Pointer(Joystick(), 2, false);
+    EXPECT_EQ(movement.joystickPointer, 1) << "and lifting it releases nothing";
+    Pointer(Joystick(), 1, false);
+    EXPECT_EQ(movement.joystickPointer, -1);
+    EXPECT_FALSE(Joystick().HasPointerCapture(1));
+
+    Pointer(Joystick(), 3, true);
+    ASSERT_EQ(movement.joystickPointer, 3);
+    Joystick().ReleasePointer(3);  // the capture is lost
+    EXPECT_EQ(movement.joystickPointer, -1);
+    EXPECT_EQ(movement.movement, (ui::Vec2{0, 0}));
+}
+
+}  // namespace
+}  // namespace quorvel
