@@ -1,5 +1,6 @@
 #include "play/WorldRouter.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "app/MobileApp.h"
@@ -28,6 +29,18 @@ MobilePlayerAppearance LobbyLook(const MobileApp& app) {
                                   .Gear = character.Gear};
 }
 
+// Offers the packet to the handler of one of the app's features (held by value or by pointer); routing goes on.
+template <auto Feature, auto Handle>
+bool Offer(MobileApp& app, const GamePacket& fields) {
+    auto& feature = app.*Feature;
+    if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(feature)>>) {
+        (feature->*Handle)(fields);
+    } else {
+        (feature.*Handle)(fields);
+    }
+    return false;
+}
+
 }  // namespace
 
 const std::vector<WorldRouter::Step>& WorldRouter::Steps() {
@@ -50,93 +63,31 @@ const std::vector<WorldRouter::Step>& WorldRouter::Steps() {
                app.HandleGameWindowPacket(fields);
                return false;
            }},
-          {"HandleAttackSkillPacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.skills.HandleAttackSkillPacket(fields);
-               return false;
-           }},
+          {"HandleAttackSkillPacket", Offer<&MobileApp::skills, &Skills::HandleAttackSkillPacket>},
           {"HandlePlayerAppearancePacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.appearance.HandlePlayerAppearancePacket(fields);
-               return false;
-           }}}},
+           Offer<&MobileApp::appearance, &PlayerAppearance::HandlePlayerAppearancePacket>}}},
         {Gate::InWorld,
-         {{"HandleStatusPacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.statusHud.HandleStatusPacket(fields);
-               return false;
-           }},
-          {"HandleTargetPacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.targetHud.HandleTargetPacket(fields);
-               return false;
-           }},
-          {"HandleTimespacePacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.timespaces.HandleTimespacePacket(fields);
-               return false;
-           }},
-          {"HandleGuriActionPacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.guri.HandleGuriActionPacket(fields);
-               return false;
-           }},
-          {"HandleGatheringPacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.gathering.HandleGatheringPacket(fields);
-               return false;
-           }},
-          {"HandleSceneOverlayPacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.hudLayers.HandleSceneOverlayPacket(fields);
-               return false;
-           }},
+         {{"HandleStatusPacket", Offer<&MobileApp::statusHud, &StatusHud::HandleStatusPacket>},
+          {"HandleTargetPacket", Offer<&MobileApp::targetHud, &TargetHud::HandleTargetPacket>},
+          {"HandleTimespacePacket", Offer<&MobileApp::timespaces, &Timespaces::HandleTimespacePacket>},
+          {"HandleGuriActionPacket", Offer<&MobileApp::guri, &Guri::HandleGuriActionPacket>},
+          {"HandleGatheringPacket", Offer<&MobileApp::gathering, &Gathering::HandleGatheringPacket>},
+          {"HandleSceneOverlayPacket", Offer<&MobileApp::hudLayers, &HudLayers::HandleSceneOverlayPacket>},
           {"MobileWorld::HandleActorPresentationPacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.world->HandleActorPresentationPacket(fields);
-               return false;
-           }},
-          {"HandleActorIconPacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.hudLayers.HandleActorIconPacket(fields);
-               return false;
-           }},
-          {"HandleCompanionControlPacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.companions.HandleCompanionControlPacket(fields);
-               return false;
-           }},
-          {"HandleGroundItemPacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.groundItems.HandleGroundItemPacket(fields);
-               return false;
-           }},
-          {"HandleShopBannerPacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.shopSigns.HandleShopBannerPacket(fields);
-               return false;
-           }},
-          {"MobileWorld::HandlePortalPacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.world->HandlePortalPacket(fields);
-               return false;
-           }},
-          {"MobileWorld::HandleWorldEffectPacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.world->HandleWorldEffectPacket(fields);
-               return false;
-           }},
+           Offer<&MobileApp::world, &MobileWorld::HandleActorPresentationPacket>},
+          {"HandleActorIconPacket", Offer<&MobileApp::hudLayers, &HudLayers::HandleActorIconPacket>},
+          {"HandleCompanionControlPacket", Offer<&MobileApp::companions, &Companions::HandleCompanionControlPacket>},
+          {"HandleGroundItemPacket", Offer<&MobileApp::groundItems, &GroundItems::HandleGroundItemPacket>},
+          {"HandleShopBannerPacket", Offer<&MobileApp::shopSigns, &ShopSigns::HandleShopBannerPacket>},
+          {"MobileWorld::HandlePortalPacket", Offer<&MobileApp::world, &MobileWorld::HandlePortalPacket>},
+          {"MobileWorld::HandleWorldEffectPacket", Offer<&MobileApp::world, &MobileWorld::HandleWorldEffectPacket>},
           {"MobileMapViews::HandlePacket",
            [](MobileApp& app, const GamePacket& fields) {
                if (app.mapViews) app.mapViews->HandlePacket(fields);
                return false;
            }}}},
         {Gate::EnteringOrInWorld,
-         {{"HandleWorldNameplatePacket",
-           [](MobileApp& app, const GamePacket& fields) {
-               app.hudLayers.HandleWorldNameplatePacket(fields);
-               return false;
-           }}}},
+         {{"HandleWorldNameplatePacket", Offer<&MobileApp::hudLayers, &HudLayers::HandleWorldNameplatePacket>}}},
         {Gate::Always,
          {{"own headers",
            [](MobileApp& app, const GamePacket& fields) { return app.worldRouter.HandleOwnHeader(fields); }}}},

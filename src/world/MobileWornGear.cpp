@@ -1,39 +1,48 @@
 #include "world/MobileWornGear.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/core/Text.h"
 
 namespace quorvel {
 
-MobileWornGear MobileWornGear::FromVisualList(std::string_view text) {
+namespace {
+
+// Where a list puts one gear field.
+struct ListEntry {
+    std::int32_t MobileWornGear::*field;
+    std::size_t index;
+};
+
+constexpr ListEntry VisualList[] = {
+    {&MobileWornGear::Hat, 0},       {&MobileWornGear::Armor, 1},       {&MobileWornGear::Primary, 2},
+    {&MobileWornGear::Secondary, 3}, {&MobileWornGear::Mask, 4},        {&MobileWornGear::Fairy, 5},
+    {&MobileWornGear::CostumeSuit, 6}, {&MobileWornGear::CostumeHat, 7}, {&MobileWornGear::WeaponSkin, 8},
+};
+
+// Indexed by equipment slot.
+constexpr ListEntry SpawnList[] = {
+    {&MobileWornGear::Primary, 0},      {&MobileWornGear::Armor, 1},       {&MobileWornGear::Hat, 2},
+    {&MobileWornGear::Secondary, 5},    {&MobileWornGear::Mask, 9},        {&MobileWornGear::Fairy, 10},
+    {&MobileWornGear::CostumeSuit, 13}, {&MobileWornGear::CostumeHat, 14}, {&MobileWornGear::WeaponSkin, 15},
+};
+
+MobileWornGear ReadList(std::string_view text, std::span<const ListEntry> entries) {
     const std::vector<std::string> items = Text::Split(text, '.');
     MobileWornGear gear;
-    gear.Hat = ItemAt(items, 0);
-    gear.Armor = ItemAt(items, 1);
-    gear.Primary = ItemAt(items, 2);
-    gear.Secondary = ItemAt(items, 3);
-    gear.Mask = ItemAt(items, 4);
-    gear.Fairy = ItemAt(items, 5);
-    gear.CostumeSuit = ItemAt(items, 6);
-    gear.CostumeHat = ItemAt(items, 7);
-    gear.WeaponSkin = ItemAt(items, 8);
+    for (const ListEntry& entry : entries) gear.*entry.field = MobileWornGear::ItemAt(items, entry.index);
     return gear;
 }
 
+}  // namespace
+
+MobileWornGear MobileWornGear::FromVisualList(std::string_view text) {
+    return ReadList(text, VisualList);
+}
+
 MobileWornGear MobileWornGear::FromSpawn(std::string_view text) {
-    const std::vector<std::string> items = Text::Split(text, '.');
-    MobileWornGear gear;
-    gear.Primary = ItemAt(items, 0);
-    gear.Armor = ItemAt(items, 1);
-    gear.Hat = ItemAt(items, 2);
-    gear.Secondary = ItemAt(items, 5);
-    gear.Mask = ItemAt(items, 9);
-    gear.Fairy = ItemAt(items, 10);
-    gear.CostumeSuit = ItemAt(items, 13);
-    gear.CostumeHat = ItemAt(items, 14);
-    gear.WeaponSkin = ItemAt(items, 15);
-    return gear;
+    return ReadList(text, SpawnList);
 }
 
 std::int32_t MobileWornGear::ItemAt(const std::vector<std::string>& items, std::size_t index) {

@@ -1,6 +1,7 @@
 // Fuzz target: packet lines through the application's routers on a headless app. The first byte chooses the
-// lobby state the lines arrive in; every further line is routed by HandlePacket and offered to the window
-// stage. Nothing may throw or crash, whatever the lines hold.
+// state the lines arrive in (its lowest bit puts a player in the world, on a map entered through the real entry
+// packet, so the world stage and its handlers have a scene to act on); every further line is routed by
+// HandlePacket and offered to the window stage. Nothing may throw or crash, whatever the lines hold.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -41,7 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::uint8_t state = data[0];
     app.game = std::make_shared<GameConnection>(AppTransport(), AppBackendAuthority());  // never connected
-    app.inWorld = state & 1;
+    if (state & 1) {
+        app.enteringWorld = true;
+        app.HandlePacket("at 77 1 48 52 2");
+    }
     app.enteringWorld = state & 2;
     app.awaitingLobbyAction = state & 4;
     app.listingCharacters = state & 8;

@@ -185,6 +185,16 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
         }
     }
 
+    // Packets a test pushes to the character follow the reply to its connection's next packet, once.
+    lobby.Push(player + 1, {"bf 1 0 0.9.10"});  // nobody in the world
+    lobby.Push(player, {"bf 1 2 0.7.600", "msg 0 Hello"});
+    EXPECT_EQ(Command("0", "msg"), (Packets{"bf 1 2 0.7.600", "msg 0 Hello"}));
+    EXPECT_TRUE(Run(connection_->Send("0")));
+    EXPECT_TRUE(Run(connection_->Send("pulse 60")));
+    ASSERT_TRUE(nettest::PollUntil(loop, [&] { return ReceivedTexts().back() == "pulse 60"; }));
+    std::string packet;
+    EXPECT_FALSE(connection_->TryRead(packet)) << packet;
+
     Run(connection_->Leave());
     ASSERT_TRUE(nettest::PollUntil(loop, [&] { return !world.Find(1, player); }));
 }
