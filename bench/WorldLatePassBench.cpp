@@ -1,6 +1,8 @@
 // The world's late pass on the main thread: map 1 shown with the local player and 200 registered actors (NPCs and
-// monsters as capsules, on walkable cells around the spawn) under the following camera. Each engine frame walks
-// the player one cell every 0.25 s, so the camera keeps following; the scene is drawn for the recording renderer.
+// monsters as capsules, on walkable cells around the spawn) under the following camera. The player steps one cell
+// every 0.25 s, so the camera keeps following, and every frame a fifteenth of the actors starts a walk to a
+// neighbouring cell and back, so that most of them are moving at any time; the scene is drawn for the recording
+// renderer.
 // Timed: MobileWorld::LateUpdate alone, between two probes whose late steps run just before and just after it.
 // Reported: the late pass per frame (the aggregates of 10 repetitions, the median among them) and allocations per
 // late pass after warm-up.
@@ -13,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "AllocationCount.h"
 #include "content/MobileContentAssets.h"
@@ -59,6 +62,7 @@ struct WorldScene {
     Clock::time_point before, after;
     long allocationsBefore = 0, allocationsAfter = 0;
     int frame = 0;
+    std::vector<Cell> homes;
 
     WorldScene() {
         MobileContentAssets::Attach({&engine.GetAssets(), nullptr, {}, {}});
@@ -75,6 +79,7 @@ struct WorldScene {
                     if (!world->navigation.IsWalkable(x, y)) continue;
                     const std::int32_t type = placed % 3 == 0 ? 2 : 3;
                     world->PlaceActor(type, 1000 + placed, x, y, 1, placed % 8, std::nullopt, false);
+                    homes.push_back({x, y});
                     ++placed;
                 }
             }
@@ -86,10 +91,17 @@ struct WorldScene {
 
     // One engine frame; every 15th starts the player's next step along a row of cells and back.
     void Frame() {
-        if (frame++ % 15 == 0) {
-            const int column = (frame / 15) % 8;
+        const int round = frame / 15;
+        if (frame % 15 == 0) {
+            const int column = round % 8;
             world->MovePlayer(Spawn.x + (column < 4 ? column : 8 - column), Spawn.y, StepSeconds);
         }
+        for (std::size_t i = static_cast<std::size_t>(frame % 15); i < homes.size(); i += 15) {
+            const Cell home = homes[i];
+            const std::int32_t dx = round % 2 == 0 && world->navigation.IsWalkable(home.x + 1, home.y) ? 1 : 0;
+            world->MoveActor(i % 3 == 0 ? 2 : 3, 1000 + static_cast<std::int32_t>(i), home.x + dx, home.y, 4);
+        }
+        ++frame;
         runner.Step(1, FrameSeconds);
     }
 };
