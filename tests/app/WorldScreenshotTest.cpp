@@ -1,0 +1,124 @@
+// The world entry as the desktop runtime draws it: the stand-in's entry packets for a character on each of our
+// maps, the scene drawn by the GL scene renderer under the HUD page. The player and the map's NPCs and monsters
+// stand as capsules of their colours where the camera shows them; the frames are saved as build artifacts.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/MobileApp.h"
+#include "mapgen/MapGenerator.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/GlSceneRenderer.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Snapshot.h"
+#include "platform/scene/Camera.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/TextEngine.h"
+#include "support/HeadlessApp.h"
+#include "support/RenderSupport.h"
+#include "testserver/GameWorld.h"
+#include "world/MobileSceneActor.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int Width = 1280;
+constexpr int Height = 720;
+constexpr std::int32_t Player = 77;
+
+// A capsule's colour seen under the map's light: every channel the same share of the colour's.
+MATCHER_P(ShadeOf, colour, "") {
+    const float share = static_cast<float>(std::max({arg.r, arg.g, arg.b})) /
+                        static_cast<float>(std::max({colour.r, colour.g, colour.b}));
+    auto close = [&](int seen, int base) { return std::abs(seen - share * static_cast<float>(base)) <= 14; };
+    return share >= 0.3f && close(arg.r, colour.r) && close(arg.g, colour.g) && close(arg.b, colour.b);
+}
+
+class WorldScreenshotTest : public testing::TestWithParam<std::int32_t> {
+protected:
+    WorldScreenshotTest() {
+        renderer_.SetSceneRenderer(&scene_);
+        App().panel->SetTextEngine(&text_);
+    }
+
+    MobileApp& App() { return headless_.App(); }
+
+    // The frame as the runtime draws it: the engine's frame, the scene, then the UI over it.
+    Snapshot Save(const std::string& name) {
+        headless_.Step();
+        ui::Panel& panel = *App().panel;
+        panel.Update(headless_.Runner().GetTime());
+        ui::DrawList list;
+        panel.BuildDrawList(list);
+        renderer_.RenderFrame(target_.Target(), list, panel.Scale(), {0, 0, 0, 1});
+        Snapshot snapshot = Snapshot::Capture(target_.Target());
+        SaveArtifact(snapshot, name);
+        return snapshot;
+    }
+
+    // Where the middle of an actor's body is drawn (rows from the top).
+    static glm::vec3 BodyPoint(const MobileWorld& world, const MobileSceneActor& actor) {
+        return world.view->WorldToScreenPoint(actor.Transform.GetTransform().WorldPosition() + glm::vec3(0, 0.42f, 0));
+    }
+    static Rgba8 At(const Snapshot& shot, glm::vec3 screen) {
+        return shot.At(static_cast<int>(screen.x), Height - 1 - static_cast<int>(screen.y));
+    }
+    // On screen and not under the joystick or the quicklist bar.
+    bool InView(glm::vec3 screen) {
+        if (screen.z <= 0 || screen.x < 0 || screen.y < 0 || screen.x >= Width || screen.y >= Height) return false;
+        const ui::Vec2 point = App().panel->ScreenToPanel({screen.x, screen.y});
+        const ui::Element* controls = App().pages->Surface->Query({}, "hud-controls");
+        return std::ranges::none_of(controls->Children(), [&](const auto& control) {
+            return control->WorldBound().Contains(point);
+        });
+    }
+
+    HeadlessGlContext& context_ = SharedGlContext();
+    HeadlessApp headless_{[](HeadlessRunner& runner) {
+        runner.GetDevice().SetScreenSize({Width, Height});
+        runner.GetDevice().SetSafeArea({0, 0, float(Width), float(Height)});
+    }};
+    OffscreenTarget target_{Width, Height};
+    ui::TextEngine text_;
+    Renderer renderer_;
+    GlSceneRenderer scene_{headless_.Runner().GetEngine().GetScene(), headless_.Runner().GetDevice(),
+                           renderer_.Textures()};
+};
+
+TEST_P(WorldScreenshotTest, ThePlayerStandsOnTheMapAmongItsActors) {
+    const std::int32_t map = GetParam();
+    const mapgen::GeneratedMap generated = mapgen::GenerateMap(map);
+    testserver::GameWorld stand;
+    stand.Place(Player, map, generated.spawnX, generated.spawnY);
+    testserver::LobbyCharacterRecord aria;
+    aria.name = "Aria";
+    RecordingConnection& connection = headless_.EnterLobby("Aria");
+    App().SendLobby("select 0", true);
+    connection.Receive(stand.Enter(aria, Player));
+    headless_.Step();
+    ASSERT_TRUE(App().worldLoaded);
+
+    const Snapshot shot = Save("world-entry-map-" + std::to_string(map));
+    const MobileWorld& world = *App().world;
+    EXPECT_THAT(At(shot, BodyPoint(world, *world.avatar)), ShadeOf(Rgba8{68, 133, 179, 255})) << "the player";
+    int seen = 0;
+    for (const auto& [key, actor] : world.actors) {
+        const glm::vec3 screen = BodyPoint(world, *actor);
+        if (!InView(screen)) continue;
+        SCOPED_TRACE(std::to_string(key.type) + " " + std::to_string(key.id));
+        const Rgba8 expected = key.type == 2 ? Rgba8{189, 154, 87, 255} : Rgba8{180, 87, 78, 255};
+        EXPECT_THAT(At(shot, screen), ShadeOf(expected));
+        ++seen;
+    }
+    EXPECT_GT(seen, 0) << "some of the map's actors are in view";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothMaps, WorldScreenshotTest, testing::Values(1, 2));
+
+}  // namespace
+}  // namespace quorvel
