@@ -159,18 +159,18 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     Command("select 1", "OK");
     const std::int32_t player = lobby.PlayerId(account_.id, 1);
     GameWorld& world = lobby.World();
-    const auto map = mapgen::GenerateMap(GameWorld::EntryMap);
+    const auto map = mapgen::GenerateMap(GameWorld::EntryMap(1));
     const Packets entry = Command("game_start", "in");
     ASSERT_GE(entry.size(), 6u);
     EXPECT_EQ(entry[0], Text::Format("c_info Aldric - -1 -1 - {0} 0 1 0 9 0 0 0 0 0", player));
-    EXPECT_EQ(entry[1], Text::Format("at {0} 1 {1} {2} 2 0 0 0 0", player, map.spawnX, map.spawnY));
+    EXPECT_EQ(entry[1], Text::Format("at {0} 2 {1} {2} 2 0 0 0 0", player, map.spawnX, map.spawnY)) << "slot 1 enters the village";
     EXPECT_EQ(entry[2].substr(0, 6), "lev 1 ");
     EXPECT_EQ(entry[3], "stat 100 100 60 60 0 0");
     EXPECT_EQ(entry[4], Text::Format("cond 1 {0} 0 0 10", player));
     EXPECT_EQ(entry[5].substr(0, 10), "in 1 Aldri");
 
     // The rest of the burst places every other actor of the map, each on an open cell.
-    const auto actors = world.Actors(GameWorld::EntryMap);
+    const auto actors = world.Actors(GameWorld::EntryMap(1));
     Packets rest;
     nettest::PollUntil(loop, [&] {
         std::string packet;

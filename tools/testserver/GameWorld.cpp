@@ -62,6 +62,11 @@ GameWorld::GameWorld() {
     }
 }
 
+std::int32_t GameWorld::EntryMap(std::int32_t slot) {
+    const std::vector<std::int32_t> ids = mapgen::MapIds();
+    return ids[static_cast<std::size_t>(std::max(slot, 0)) % ids.size()];
+}
+
 const GameWorld::MapState* GameWorld::MapOf(std::int32_t mapId) const {
     const auto found = maps_.find(mapId);
     return found == maps_.end() ? nullptr : &found->second;
@@ -97,8 +102,8 @@ std::vector<std::string> GameWorld::Enter(const LobbyCharacterRecord& character,
     auto [at, first] = players_.try_emplace(playerId);
     WorldActor& player = at->second;
     if (first || !MapOf(player.mapId)) {
-        const MapState& entry = maps_.at(EntryMap);
-        player.mapId = EntryMap;
+        player.mapId = EntryMap(character.slot);
+        const MapState& entry = maps_.at(player.mapId);
         player.x = entry.map.spawnX;
         player.y = entry.map.spawnY;
         player.direction = 2;

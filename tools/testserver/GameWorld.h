@@ -31,8 +31,9 @@ struct WorldActor {
 // Safe to call from the server's connection threads.
 class GameWorld {
 public:
-    // Where characters enter unless a test moves them elsewhere.
-    static constexpr std::int32_t EntryMap = 1;
+    // Where a character first enters unless a test places it elsewhere: the lobby slot picks the map (slot 0 the
+    // field, slot 1 the village, slot 2 the field again), so a person trying things by hand reaches every map.
+    static std::int32_t EntryMap(std::int32_t slot);
 
     GameWorld();
 
