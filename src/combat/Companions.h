@@ -68,7 +68,7 @@ public:
     void UpdateCompanionControl(double now);
 
 private:
-    MobileApp& app_;
+    [[maybe_unused]] MobileApp& app_;
 };
 
 }  // namespace quorvel

@@ -37,14 +37,6 @@ Int Integer(const Json& object, std::string_view key, std::string_view expected)
 
 }  // namespace
 
-Json Parse(std::string_view text) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& failure) {
-        throw FormatError(failure.what());
-    }
-}
-
 bool IsNull(const Json& value) {
     if (value.is_null()) return true;
     if (!value.is_object()) throw FormatError("The JSON value is not an object.");
@@ -101,16 +93,22 @@ std::optional<std::vector<std::int32_t>> Int32Array(const Json& object, std::str
     return numbers;
 }
 
-std::optional<std::vector<Json>> ObjectArray(const Json& object, std::string_view key) {
+std::optional<std::vector<const Json*>> ObjectArray(const Json& object, std::string_view key) {
     const Json* value = Find(object, key);
     if (!value || value->is_null()) return std::nullopt;
     if (!value->is_array()) WrongType(key, "an array");
-    std::vector<Json> records;
+    std::vector<const Json*> records;
     records.reserve(value->size());
     for (const Json& element : *value) {
         if (!element.is_null() && !element.is_object()) WrongType(key, "an array of objects");
-        records.push_back(element);
+        records.push_back(&element);
     }
+    return records;
+}
+
+std::vector<const Json*> PresentObjects(const Json& object, std::string_view key) {
+    auto records = ObjectArray(object, key).value_or(std::vector<const Json*>{});
+    std::erase_if(records, [](const Json* record) { return record->is_null(); });
     return records;
 }
 

@@ -3,20 +3,23 @@
 // Reading of the JSON records the content documents are made of (signed envelopes, manifests, settings).
 // Included only by content .cpp files: it brings in nlohmann/json.
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/JsonDocument.h"
+
 namespace quorvel::ContentJson {
 
 using Json = nlohmann::json;
 
-// The parsed document. Text that is not JSON throws FormatError carrying the reader's own message.
-Json Parse(std::string_view text);
+// The parsed document. Text that is not JSON, or that nests deeper than JsonDocument::MaxDepth, throws
+// FormatError.
+inline Json Parse(std::string_view text) {
+    return JsonDocument::Parse(text);
+}
 
 // True for JSON null; records read from null are "not produced". Any other value that is not an object throws
 // FormatError.
@@ -33,7 +36,10 @@ bool Boolean(const Json& object, std::string_view key);
 std::optional<std::vector<std::optional<std::string>>> TextArray(const Json& object, std::string_view key);
 // An array of 32-bit integers; null elements are not allowed.
 std::optional<std::vector<std::int32_t>> Int32Array(const Json& object, std::string_view key);
-// An array of objects; a null element stays null (for the caller to treat as a missing record).
-std::optional<std::vector<Json>> ObjectArray(const Json& object, std::string_view key);
+// The objects of an array, in place within `object` (which must outlive them); a null element stays null (for
+// the caller to treat as a missing record).
+std::optional<std::vector<const Json*>> ObjectArray(const Json& object, std::string_view key);
+// The objects of an array without its null elements; none when the array is absent or null.
+std::vector<const Json*> PresentObjects(const Json& object, std::string_view key);
 
 }  // namespace quorvel::ContentJson

@@ -44,7 +44,7 @@ std::optional<MobileContentCatalog> ReadCatalog(std::string_view payload) {
     catalog.generation = ContentJson::Int64(document, "Generation");
     if (auto records = ContentJson::ObjectArray(document, "Bundles")) {
         catalog.bundles.emplace();
-        for (const auto& record : *records) catalog.bundles->push_back(ReadBundle(record));
+        for (const auto* record : *records) catalog.bundles->push_back(ReadBundle(*record));
     }
     return catalog;
 }

@@ -32,7 +32,7 @@ public:
     void UpdateGuriActions(double now) {}
 
 private:
-    MobileApp& app_;
+    [[maybe_unused]] MobileApp& app_;
 };
 
 }  // namespace quorvel

@@ -38,7 +38,7 @@ public:
     void ResetWarehouse();
 
 private:
-    MobileApp& app_;
+    [[maybe_unused]] MobileApp& app_;
 };
 
 }  // namespace quorvel

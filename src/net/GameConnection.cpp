@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "net/GameFrameAssembler.h"
 #include "net/GameProtocol.h"
+#include "net/GameReceiver.h"
 #include "net/MobileGameSocket.h"
 #include "net/MobileTransport.h"
 #include "net/PacketHandOver.h"
@@ -66,24 +66,9 @@ Task<void> CloseOutput(std::shared_ptr<State> state, std::uint16_t status, std::
     }
 }
 
-// Queues one decoded frame for the main thread, or says the loop must end (a queue limit). The packets of one
-// receive reach the main thread together, when the loop publishes them.
-bool Queue(PacketHandOver& packets, std::span<const std::uint8_t> frame) {
-    if (packets.WaitingPackets() >= GameConnection::MaxQueuedPackets) return false;
-    auto& text = packets.BatchText();
-    const std::size_t start = text.size();
-    const auto units = static_cast<std::int64_t>(GameProtocol::AppendGameFrame(frame, frame.size(), text));
-    if (packets.WaitingCharacters() + units > GameConnection::MaxQueuedCharacters) {
-        text.resize(start);
-        return false;
-    }
-    packets.Add(units);
-    return true;
-}
-
 Task<void> Receive(std::shared_ptr<State> state) {
     std::vector<std::uint8_t> buffer(GameConnection::ReceiveBufferBytes);
-    GameFrameAssembler assembler(GameConnection::MaxPacketBytes);
+    GameReceiver receiver(state->packets);
     std::exception_ptr unexpected;
     try {
         while (state->Active()) {
@@ -94,10 +79,7 @@ Task<void> Receive(std::shared_ptr<State> state) {
                 break;
             }
             if (received.type == WebSocket::MessageType::Text) break;
-            const bool going = assembler.Feed(std::span(buffer).first(received.count),
-                                              [&](auto frame) { return Queue(state->packets, frame); });
-            state->packets.Publish();
-            if (!going) break;
+            if (!receiver.Take(std::span(buffer).first(received.count))) break;
         }
     } catch (const OperationCancelled&) {
     } catch (const WebSocketError&) {

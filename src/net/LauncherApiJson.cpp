@@ -1,9 +1,9 @@
 #include "net/LauncherApiJson.h"
 
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Errors.h"
+#include "platform/core/JsonDocument.h"
 
 namespace quorvel {
 namespace {
@@ -46,8 +46,13 @@ void ReadInt(const Json& object, const char* key, std::int32_t& field) {
 }
 
 Json ParseObject(std::string_view text) {
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) Invalid("reply");
+    Json json;
+    try {
+        json = JsonDocument::Parse(text);
+    } catch (const FormatError&) {
+        Invalid("reply");
+    }
+    if (!json.is_object()) Invalid("reply");
     return json;
 }
 

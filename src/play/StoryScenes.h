@@ -33,7 +33,7 @@ public:
     bool UpdateStoryScene(double now) { return StoryOpen(); }
 
 private:
-    MobileApp& app_;
+    [[maybe_unused]] MobileApp& app_;
 };
 
 }  // namespace quorvel

@@ -34,7 +34,7 @@ public:
     void ResetMentorship();
 
 private:
-    MobileApp& app_;
+    [[maybe_unused]] MobileApp& app_;
 };
 
 }  // namespace quorvel

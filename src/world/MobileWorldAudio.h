@@ -35,7 +35,7 @@ public:
     void Reset() {}
 
 private:
-    MobileWorld& world_;
+    [[maybe_unused]] MobileWorld& world_;
     ActorPortrait actorPortrait_;
 };
 

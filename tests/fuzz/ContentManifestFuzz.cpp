@@ -6,8 +6,14 @@
 #include <set>
 #include <string_view>
 
+#include "FuzzSetup.h"
+#include "content/MobileContentAssets.h"
 #include "content/MobileContentCatalog.h"
 #include "platform/core/Errors.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return quorvel::fuzz::Setup(argc, argv, quorvel::MobileContentAssets::MaxManifestBytes);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using quorvel::MobileContentCatalog;

@@ -6,9 +6,15 @@
 #include <span>
 #include <string>
 
+#include "FuzzSetup.h"
 #include "net/GameFrameAssembler.h"
 #include "net/GameProtocol.h"
 #include "platform/core/Errors.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Many frames of the 64-byte limit used here, across many reads.
+    return quorvel::fuzz::Setup(argc, argv, 65536);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;

@@ -8,9 +8,16 @@
 #include <span>
 #include <string>
 
+#include "FuzzSetup.h"
+#include "net/GameConnection.h"
 #include "net/GameProtocol.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Text.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // A frame of the largest packet, after the byte that chooses its length.
+    return quorvel::fuzz::Setup(argc, argv, quorvel::GameConnection::MaxPacketBytes + 1);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;

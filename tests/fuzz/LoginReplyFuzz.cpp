@@ -4,8 +4,13 @@
 #include <cstdlib>
 #include <span>
 
+#include "FuzzSetup.h"
 #include "net/GameProtocolLogin.h"
 #include "platform/core/Errors.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return quorvel::fuzz::Setup(argc, argv, quorvel::GameProtocol::LoginReplyBufferBytes);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel::GameProtocol;

@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSetup.h"
 #include "content/ContentJson.h"
+#include "content/MobileContentAssets.h"
 #include "content/MobileSignedManifest.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Text.h"
@@ -33,6 +35,10 @@ std::optional<std::string> Accepted(std::string_view text) {
     return std::nullopt;
 }
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return quorvel::fuzz::Setup(argc, argv, quorvel::MobileContentAssets::MaxManifestBytes);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -2,7 +2,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "FuzzSetup.h"
 #include "net/MobileGameSocket.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return quorvel::fuzz::Setup(argc, argv, quorvel::MobileGameSocket::MaxUpgradeReplyBytes);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

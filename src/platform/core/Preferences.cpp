@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Errors.h"
 #include "platform/core/Files.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/Log.h"
 
 namespace quorvel {
@@ -44,7 +44,11 @@ void Preferences::Load() {
         return;
     }
     if (!text) return;
-    auto document = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json document;  // stays null when the text does not parse
+    try {
+        document = JsonDocument::Parse(*text);
+    } catch (const FormatError&) {
+    }
     if (!document.is_object()) {
         Log::Warning("Preferences file is corrupt and was ignored: " + file_.string());
         return;
