@@ -6,8 +6,7 @@
 
 namespace quorvel {
 
-GameReceiver::GameReceiver(PacketHandOver& packets)
-    : packets_(packets), assembler_(GameConnection::MaxPacketBytes) {}
+GameReceiver::GameReceiver(PacketHandOver& packets) : packets_(packets), assembler_(GameConnection::MaxPacketBytes) {}
 
 bool GameReceiver::Take(std::span<const std::uint8_t> received) {
     const bool going = assembler_.Feed(received, [&](auto frame) { return Queue(frame); });

@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::invalid_argument&) {
         return 0;
     }
-    const bool plainHost =
-        !settings.backendHost.empty() && settings.backendHost.size() <= 253 &&
-        std::all_of(settings.backendHost.begin(), settings.backendHost.end(),
-                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; });
+    const bool plainHost = !settings.backendHost.empty() && settings.backendHost.size() <= 253 &&
+                           std::all_of(settings.backendHost.begin(), settings.backendHost.end(), [](char c) {
+                               return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+                           });
     if (settings.windowWidth < 320 || settings.windowWidth > 16384 || settings.windowHeight < 240 ||
         settings.windowHeight > 16384 || settings.backendPort == 0 || !plainHost ||
         (settings.headlessFrames && *settings.headlessFrames < 0))

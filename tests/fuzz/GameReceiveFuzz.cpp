@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int send = 0; send < sends && going; ++send) {
         for (std::size_t at = 0; at < stream.size() && going; at += GameConnection::ReceiveBufferBytes) {
             try {
-                going = receiver.Take(stream.subspan(at, std::min(GameConnection::ReceiveBufferBytes, stream.size() - at)));
+                going =
+                    receiver.Take(stream.subspan(at, std::min(GameConnection::ReceiveBufferBytes, stream.size() - at)));
             } catch (const InvalidDataError&) {
                 packets.Publish();
                 going = false;

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // In memory where there is such a folder: every save flushes the file to its disk.
     static const std::filesystem::path file =
         (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                    : std::filesystem::temp_directory_path()) /
+                                                   : std::filesystem::temp_directory_path()) /
         ("quorvel-preferences-fuzz-" + std::to_string(getpid()) + ".json");
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);

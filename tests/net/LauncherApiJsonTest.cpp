@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/core/Errors.h"
 
@@ -119,15 +120,12 @@ TEST(LauncherApiJson, AbsentAndNullFieldsKeepDefaults) {
 }
 
 TEST(LauncherApiJson, UnreadableRepliesAreInvalidData) {
-    const char* sessions[] = {"",
-                              "null",
-                              "[]",
-                              "\"text\"",
-                              "{",
-                              R"({"accessToken":5})",
-                              R"({"accessToken":["a"]})",
-                              "{\"accessToken\":\"\xFF\"}"};
-    for (const char* text : sessions) {
+    const std::string sessions[] = {"", "null", "[]", "\"text\"", "{", R"({"accessToken":5})",
+                                    R"({"accessToken":["a"]})", "{\"accessToken\":\"\xFF\"}",
+                                    // Nested past the cap of 64 levels, the reply's own included.
+                                    R"({"a":)" + std::string(64, '[') + std::string(64, ']') + "}",
+                                    R"({"a":)" + std::string(20000, '[') + std::string(20000, ']') + "}"};
+    for (const auto& text : sessions) {
         SCOPED_TRACE(text);
         EXPECT_THROW(LauncherApiJson::Read<LauncherApi::Session>(text), InvalidDataError);
     }

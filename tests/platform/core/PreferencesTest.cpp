@@ -87,6 +87,7 @@ TEST_F(PreferencesTest, CorruptOrMissingFileReadsAsEmpty) {
         std::string("\0\xff\xfe garbage", 11),
         "{\"a\": {\"i\": 1}",          // cut short
         "{\"a\": {\"s\": \"\xff\"}}",  // not UTF-8
+        "{\"a\": {\"i\": 1}, \"b\": " + std::string(20000, '[') + std::string(20000, ']') + "}",  // too deep
     };
     for (const auto& content : files) {
         SCOPED_TRACE(content);
