@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
+#include "net/GameConnection.h"
 #include "social/MobileChatText.h"
 
 namespace {
@@ -45,6 +47,11 @@ void CheckCleaned(const std::string& text, std::size_t limit) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Chat texts and names arrive as fields of a packet.
+    return quorvel::fuzz::Setup(argc, argv, quorvel::GameConnection::MaxPacketBytes);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using quorvel::MobileChatText;

@@ -6,7 +6,7 @@
 #include <set>
 #include <string_view>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "content/MobileContentAssets.h"
 #include "content/MobileContentCatalog.h"
 #include "platform/core/Errors.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "app/MobileLocalizedContent.h"
 #include "content/MobileContentAssets.h"
 #include "content/MobileContentBootstrap.h"

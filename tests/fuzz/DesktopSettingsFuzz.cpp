@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "platform/device/DesktopSettings.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "net/GameFrameAssembler.h"
 #include "net/GameProtocol.h"
 #include "platform/core/Errors.h"

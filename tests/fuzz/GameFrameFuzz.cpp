@@ -1,14 +1,12 @@
 // Fuzz target: DecodeGameFrame on arbitrary bytes, with the frame length taken from the input's first byte so
 // that frames with bytes beyond their length are covered too. A decoded text must be well-formed UTF-8, the
 // length reported in UTF-16 units must be the text's, and appending must agree with decoding.
-#include <unicode/utf8.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "net/GameConnection.h"
 #include "net/GameProtocol.h"
 #include "platform/core/Errors.h"
@@ -44,12 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!valid) return 0;
     if (units != quorvel::Text::Utf16Length(text)) std::abort();
     // Whatever the bytes, the text is well-formed UTF-8 (malformed input was replaced).
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto count = static_cast<std::int32_t>(text.size());
-    for (std::int32_t i = 0; i < count;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, count, c);
-        if (c <= 0) std::abort();
-    }
+    if (!quorvel::fuzz::EveryCodePoint(text, [](UChar32 c) { return c != 0; })) std::abort();
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "net/GameConnection.h"
 #include "net/GameReceiver.h"
 #include "net/PacketHandOver.h"

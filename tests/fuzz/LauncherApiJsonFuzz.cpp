@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "app/MobileApp.h"
 #include "net/LauncherApi.h"
 #include "net/LauncherApiJson.h"

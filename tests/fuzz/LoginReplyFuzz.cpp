@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "net/GameProtocolLogin.h"
 #include "platform/core/Errors.h"
 

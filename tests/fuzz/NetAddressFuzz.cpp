@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "net/NetAddress.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

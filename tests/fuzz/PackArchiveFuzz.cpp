@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "platform/assets/Assets.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

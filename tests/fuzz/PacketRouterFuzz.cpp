@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "app/AppServices.h"
 #include "app/MobileApp.h"
 #include "app/MobileLocalizedContent.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "platform/assets/PngImage.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "platform/core/Preferences.h"
 
 namespace {

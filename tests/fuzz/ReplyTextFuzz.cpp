@@ -1,31 +1,14 @@
 // Fuzz target: the decoding of HTTPS reply bodies into text (byte-order marks, UTF-8, UTF-16 and UTF-32 in both
 // byte orders) on arbitrary bytes. The text is always well-formed UTF-8, and a UTF-8 body without a mark and
 // with no ill-formed sequence comes back unchanged.
-#include <unicode/utf8.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "net/LauncherApi.h"
 #include "platform/core/Text.h"
-
-namespace {
-
-bool WellFormed(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto count = static_cast<std::int32_t>(text.size());
-    for (std::int32_t i = 0; i < count;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, count, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return quorvel::fuzz::Setup(argc, argv, quorvel::LauncherApi::MaxResponseBytes);
@@ -34,9 +17,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string text = quorvel::Text::DecodeUnicode(bytes);
-    if (!WellFormed(text)) std::abort();
+    if (!quorvel::fuzz::WellFormedUtf8(text)) std::abort();
     const bool marked = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
                         bytes.starts_with("\xFE\xFF") || bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4));
-    if (!marked && WellFormed(bytes) && text != bytes) std::abort();
+    if (!marked && quorvel::fuzz::WellFormedUtf8(bytes) && text != bytes) std::abort();
     return 0;
 }

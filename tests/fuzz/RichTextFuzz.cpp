@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "net/GameConnection.h"
 #include "platform/ui/RichText.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "content/ContentJson.h"
 #include "content/MobileContentAssets.h"
 #include "content/MobileSignedManifest.h"

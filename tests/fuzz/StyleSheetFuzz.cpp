@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Selector.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "net/MobileGameSocket.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

@@ -23,7 +23,7 @@
 #include <span>
 #include <vector>
 
-#include "FuzzSetup.h"
+#include "FuzzSupport.h"
 #include "net/SecureConnect.h"
 #include "net/WebSocket.h"
 #include "platform/core/Errors.h"

@@ -1,0 +1,54 @@
+#pragma once
+
+// Shared by the fuzz targets. Setup is what every libFuzzer program does first, from its LLVMFuzzerInitialize:
+// it lets libFuzzer make inputs as large as the target's real input can be (left to itself it stops at 4 KiB or at the
+// largest seed, far below what a reply, a pack or a packet may hold; a -max_len on the command line still wins), and
+// drops the log lines the code under test writes (they are formatted all the same), which would otherwise bury
+// libFuzzer's own output.
+
+#include <unicode/utf8.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace quorvel::fuzz {
+
+inline int Setup(int* argc, char*** argv, std::size_t maxInputBytes) {
+    Log::SetSink([](LogLevel, std::string_view) {});
+    for (int i = 1; i < *argc; ++i) {
+        if (std::string_view((*argv)[i]).starts_with("-max_len=")) return 0;
+    }
+    static std::string flag;
+    static std::vector<char*> arguments;
+    flag = "-max_len=" + std::to_string(maxInputBytes);
+    arguments.assign(*argv, *argv + *argc);
+    arguments.push_back(flag.data());
+    arguments.push_back(nullptr);
+    *argc += 1;
+    *argv = arguments.data();
+    return 0;
+}
+
+// Whether the text is well-formed UTF-8 whose every code point passes `check`.
+template <class Check>
+bool EveryCodePoint(std::string_view utf8, Check&& check) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto count = static_cast<std::int32_t>(utf8.size());
+    for (std::int32_t i = 0; i < count;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, count, c);
+        if (c < 0 || !check(c)) return false;
+    }
+    return true;
+}
+
+inline bool WellFormedUtf8(std::string_view text) {
+    return EveryCodePoint(text, [](UChar32) { return true; });
+}
+
+}  // namespace quorvel::fuzz
