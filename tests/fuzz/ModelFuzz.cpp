@@ -3,11 +3,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/scene/Model.h"
 #include "platform/scene/PhysicsScene.h"
 #include "platform/scene/Scene.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Models are assets of a pack, up to a few MiB.
+    return quorvel::fuzz::Setup(argc, argv, 4 * 1024 * 1024);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
