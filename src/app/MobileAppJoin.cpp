@@ -96,8 +96,9 @@ bool Expect(std::string_view text, std::size_t& at, std::string_view choices) {
 }
 
 // "yyyy-MM-ddTHH:mm:ss[.fraction](Z|+HH:mm|-HH:mm)", a space allowed for the "T": the date-time-with-offset form
-// the backend writes expiry times in.
-std::optional<std::chrono::system_clock::time_point> ParseDateTimeOffset(std::string_view text) {
+// the backend writes expiry times in, as seconds since 1970 UTC: a double holds every year the form can write,
+// where the system clock's nanoseconds end in 2262.
+std::optional<double> ParseDateTimeOffset(std::string_view text) {
     using namespace std::chrono;
     std::size_t at = 0;
     const auto year = ReadDigits(text, at, 4);
@@ -115,21 +116,19 @@ std::optional<std::chrono::system_clock::time_point> ParseDateTimeOffset(std::st
     const year_month_day date{std::chrono::year(*year), std::chrono::month(unsigned(*month)),
                               std::chrono::day(unsigned(*day))};
     if (!date.ok() || *hour > 23 || *minute > 59 || *second > 59) return std::nullopt;
-    system_clock::duration fraction{};
+    double fraction = 0;
     if (at < text.size() && text[at] == '.') {
         ++at;
         const std::size_t start = at;
         double scale = 0.1;
-        double seconds = 0;
         while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-            seconds += (text[at] - '0') * scale;
+            fraction += (text[at] - '0') * scale;
             scale /= 10;
             ++at;
         }
         if (at == start) return std::nullopt;
-        fraction = duration_cast<system_clock::duration>(duration<double>(seconds));
     }
-    minutes offset{0};
+    int offsetMinutes = 0;
     if (at < text.size() && text[at] == 'Z') {
         ++at;
     } else {
@@ -137,12 +136,13 @@ std::optional<std::chrono::system_clock::time_point> ParseDateTimeOffset(std::st
         const int sign = text[at++] == '-' ? -1 : 1;
         const auto offsetHours = ReadDigits(text, at, 2);
         if (!offsetHours || !Expect(text, at, ":")) return std::nullopt;
-        const auto offsetMinutes = ReadDigits(text, at, 2);
-        if (!offsetMinutes || *offsetHours > 14 || *offsetMinutes > 59) return std::nullopt;
-        offset = minutes(sign * (*offsetHours * 60 + *offsetMinutes));
+        const auto minutesPart = ReadDigits(text, at, 2);
+        if (!minutesPart || *offsetHours > 14 || *minutesPart > 59) return std::nullopt;
+        offsetMinutes = sign * (*offsetHours * 60 + *minutesPart);
     }
     if (at != text.size()) return std::nullopt;
-    return sys_days(date) + hours(*hour) + minutes(*minute) + seconds(*second) + fraction - offset;
+    const double days = sys_days(date).time_since_epoch().count();
+    return days * 86400 + *hour * 3600 + (*minute - offsetMinutes) * 60 + *second + fraction;
 }
 
 // Whether the channel list still offers the channel (its world and number; the name may change).
@@ -163,8 +163,8 @@ struct JoiningScope {
 
 bool MobileApp::TicketStillValid(std::string_view expiresAt, std::chrono::system_clock::time_point now) {
     const auto expiry = ParseDateTimeOffset(expiresAt);
-    return expiry && *expiry > now + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                         std::chrono::duration<double>(TicketReuseSeconds));
+    const double nowSeconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+    return expiry && *expiry > nowSeconds + TicketReuseSeconds;
 }
 
 void MobileApp::StartRun(std::function<Task<void>()> operation) {

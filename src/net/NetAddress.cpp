@@ -83,7 +83,10 @@ std::optional<NetAddress> ParseAbsoluteAddress(std::string_view text) {
     if (uri.has_port() && !uri.port().empty() && uri.port_number() == 0) return std::nullopt;
     address.authority = address.port == defaultPort ? bracketed : bracketed + ":" + std::to_string(address.port);
 
+    // After an authority the path is empty or starts with "/" (RFC 3986, path-abempty); the URL parser lets a
+    // port run on into a path ("host:443ab/x" as port 443 and path "ab/x"), which no request may carry.
     address.pathAndQuery = uri.encoded_path();
+    if (!address.pathAndQuery.empty() && address.pathAndQuery.front() != '/') return std::nullopt;
     if (address.pathAndQuery.empty()) address.pathAndQuery = "/";
     if (uri.has_query()) address.pathAndQuery += "?" + std::string(uri.encoded_query());
     return address;

@@ -155,6 +155,10 @@ TEST(TicketExpiry, TextsWithOffsets) {
         {"2026-03-01T12:00:15.5Z", true},
         {"2026-03-01T12:00:30", false},  // no offset
         {"2026-02-30T12:00:30Z", false},
+        // Past the year 2262 the system clock's nanoseconds end; the date still reads (it once overflowed).
+        {"6776-03-05T10:00:00+00:00", true},
+        {"9999-12-31T23:59:59.999-14:00", true},
+        {"0001-01-01T00:00:00Z", false},
         {"tomorrow", false},
         {"", false},
     };
