@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "world/MobileNavigation.h"
 
 namespace {
@@ -22,6 +23,11 @@ void Check(bool condition) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // The largest grid file: a byte per cell of the largest grid, after its four bytes of size.
+    return quorvel::fuzz::Setup(argc, argv, quorvel::MobileNavigation::MaxCells + 4);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::vector<std::uint8_t> Previous = {2, 0, 1, 0, 0, 1};

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "net/WebSocketFrames.h"
 
 namespace {
@@ -21,6 +22,11 @@ std::uint16_t ClosingStatus(const std::vector<std::uint8_t>& bytes) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Long streams of frames; a message at its size limit is the unit tests' case.
+    return quorvel::fuzz::Setup(argc, argv, 1024 * 1024);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using quorvel::WebSocket;

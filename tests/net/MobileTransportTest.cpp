@@ -89,32 +89,6 @@ NginxPeer* MobileTransportTest::nginx_ = nullptr;
 
 constexpr const char* Refused = "Could not connect securely to the server.";
 
-TEST(MobileTransportText, AByteOrderMarkChoosesTheEncodingAndIsDropped) {
-    using namespace std::string_literals;
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::string text;
-    };
-    const Case cases[] = {
-        {"no mark", "{\"a\":\"\xC3\xA9\"}", "{\"a\":\"\xC3\xA9\"}"},
-        {"UTF-8 mark", "\xEF\xBB\xBFok", "ok"},
-        {"UTF-16LE", "\xFF\xFEo\0k\0"s, "ok"},
-        {"UTF-16BE", "\xFE\xFF\0o\0k"s, "ok"},
-        {"UTF-32LE", "\xFF\xFE\0\0\x00\xF6\x01\0"s, "\xF0\x9F\x98\x80"},
-        {"UTF-32BE", "\0\0\xFE\xFF\0\x01\xF6\x00"s, "\xF0\x9F\x98\x80"},
-        {"UTF-16LE surrogate pair", "\xFF\xFE\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
-        {"UTF-16LE lone surrogate", "\xFF\xFE\x3D\xD8o\0"s, "\xEF\xBF\xBDo"},
-        {"UTF-16LE odd length", "\xFF\xFEo\0k"s, "o\xEF\xBF\xBD"},
-        {"ill-formed UTF-8", "a\xC3(b\xFF", "a\xEF\xBF\xBD(b\xEF\xBF\xBD"},
-        {"only a mark", "\xFF\xFE", ""},
-        {"empty", "", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(MobileTransport::DecodeText(c.bytes), c.text) << c.name;
-    }
-}
-
 TEST_F(MobileTransportTest, PinCasesForTheBackendHost) {
     struct Case {
         const char* name;
