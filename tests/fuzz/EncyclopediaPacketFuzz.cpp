@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "content/MobileEncyclopediaData.h"
+#include "net/GameConnection.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -35,6 +37,11 @@ void CheckStore(const quorvel::MobileEncyclopediaData& data) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Packet lines are at most a packet long; several make up one input.
+    return quorvel::fuzz::Setup(argc, argv, quorvel::GameConnection::MaxPacketBytes);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
