@@ -54,7 +54,9 @@ public:
             Log::Warning("Resource file system unavailable: " + LastPhysfsError());
             return {};
         }
-        std::string mountPoint = "m" + std::to_string(nextId_++);
+        // Appended rather than concatenated: GCC 12 reports a false overlap for "m" + std::to_string(...).
+        std::string mountPoint = "m";
+        mountPoint += std::to_string(nextId_++);
         if (!PHYSFS_mount(source.c_str(), mountPoint.c_str(), 1)) {
             Log::Warning("Cannot mount resources from " + source + ": " + LastPhysfsError());
             ShutDownWhenUnused();
@@ -169,13 +171,28 @@ std::shared_ptr<const std::string> Assets::Load(std::string_view path, AssetType
 std::shared_ptr<const ui::Texture> Assets::LoadTexture(std::string_view path) {
     if (!Accept(path)) return nullptr;
     return textures_.GetOrLoad(std::string(path), [&]() -> std::shared_ptr<const ui::Texture> {
-        // The encoded bytes are not kept: only the decoded texture is cached.
-        auto bytes = Read(path, AssetType::Texture);
-        if (!bytes) return nullptr;
-        auto texture = PngImage::Decode(*bytes);
+        std::shared_ptr<ui::Texture> texture;
+        if (auto prefetch = prefetched_.extract(std::string(path))) {
+            texture = prefetch.mapped().get();
+        } else {
+            // The encoded bytes are not kept: only the decoded texture is cached.
+            auto bytes = Read(path, AssetType::Texture);
+            if (!bytes) return nullptr;
+            texture = PngImage::Decode(*bytes);
+        }
         if (!texture) Log::Warning("Resource " + std::string(path) + " is not a readable PNG image");
         return texture;
     });
+}
+
+void Assets::PrefetchTexture(std::string_view path) {
+    if (!Accept(path)) return;
+    std::string key(path);
+    if (textures_.Contains(key) || prefetched_.contains(key)) return;
+    auto bytes = Read(path, AssetType::Texture);
+    if (!bytes) return;
+    prefetched_.emplace(std::move(key),
+                        std::async(std::launch::async, [bytes = std::move(bytes)] { return PngImage::Decode(*bytes); }));
 }
 
 std::shared_ptr<const std::string> Assets::Read(std::string_view path, AssetType type) const {
@@ -206,6 +223,7 @@ std::shared_ptr<const std::string> Assets::Read(std::string_view path, AssetType
 void Assets::ClearCaches() {
     contents_.Clear();
     textures_.Clear();
+    prefetched_.clear();
 }
 
 }  // namespace quorvel
