@@ -29,7 +29,7 @@ void InstallNetwork(const quorvel::DesktopSettings& settings) {
         transport.extraTrustAnchors.push_back(std::move(*anchors));
     }
     std::string authority = settings.backendHost;
-    if (settings.backendPort != 443) authority.append(":").append(std::to_string(settings.backendPort));
+    if (settings.backendPort != 443) authority += ":" + std::to_string(settings.backendPort);
     InstallAppNetwork(transport, std::move(authority));
 }
 

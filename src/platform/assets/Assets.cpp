@@ -54,9 +54,7 @@ public:
             Log::Warning("Resource file system unavailable: " + LastPhysfsError());
             return {};
         }
-        // Appended rather than concatenated: GCC 12 reports a false overlap for "m" + std::to_string(...).
-        std::string mountPoint = "m";
-        mountPoint += std::to_string(nextId_++);
+        std::string mountPoint = "m" + std::to_string(nextId_++);
         if (!PHYSFS_mount(source.c_str(), mountPoint.c_str(), 1)) {
             Log::Warning("Cannot mount resources from " + source + ": " + LastPhysfsError());
             ShutDownWhenUnused();
