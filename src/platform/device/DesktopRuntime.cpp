@@ -19,6 +19,7 @@
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/TextEngine.h"
@@ -53,7 +54,8 @@ struct DesktopRuntime::State {
     // What the last drawn frame was drawn for; a frame with nothing changed since is not drawn again.
     PixelSize drawnSize;
     float drawnScale = 0;
-    bool redraw = true;  // the window system asked for the picture again
+    bool redraw = true;       // the window system asked for the picture again
+    bool sceneShown = false;  // the last frame drawn had a running camera
     bool drewFrame = false;
     int framesDrawn = 0;
     bool quit = false;
@@ -283,11 +285,14 @@ void DesktopRuntime::State::Render() {
     PixelSize screen = engine.GetDevice().ScreenSize();
     float scale = engine.RenderScale();
     bool screenshot = lastFrame && !settings.screenshotFile.empty();
-    // The window keeps showing the last frame drawn; a scene is drawn every frame, as it may move on its own.
-    bool changed = redraw || panel.NeedsRepaint() || renderer->HasSceneRenderer() || !(screen == drawnSize) ||
+    // The window keeps showing the last frame drawn. A running camera's scene is drawn every frame, as it may move
+    // on its own, and once more after the last camera stops, to clear it away.
+    bool scene = !engine.GetScene().Cameras().empty();
+    bool changed = redraw || panel.NeedsRepaint() || scene || sceneShown || !(screen == drawnSize) ||
                    scale != drawnScale;
     if (!changed && !screenshot) return;
     redraw = false;
+    sceneShown = scene;
     drawnSize = screen;
     drawnScale = scale;
     drewFrame = true;

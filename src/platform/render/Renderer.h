@@ -29,7 +29,6 @@ public:
 
     // Not owned; nullptr removes it.
     void SetSceneRenderer(SceneRenderer* scene) { scene_ = scene; }
-    bool HasSceneRenderer() const { return scene_ != nullptr; }
     // Share of the target's resolution the scene is rendered at, clamped to 0.5..1; the UI always gets full size.
     void SetRenderScale(float scale);
     float RenderScale() const { return renderScale_; }
