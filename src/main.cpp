@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <future>
 #include <string_view>
 #include <vector>
 
@@ -16,12 +17,9 @@
 
 namespace {
 
-// Hands the runtime's audio, panel and backend settings to the application and starts it once the engine has
-// loaded.
-void StartClient(quorvel::DesktopRuntime& runtime, const quorvel::DesktopSettings& settings) {
+// The network thread and the backend transport with its trust store, for the application.
+void InstallNetwork(const quorvel::DesktopSettings& settings) {
     using namespace quorvel;
-    InstallAppAudio(&runtime.Audio());
-    InstallAppPanel(&runtime.Panel());
     TransportSettings transport;
     transport.apiHost = settings.backendHost;
     if (!settings.trustAnchorsFile.empty()) {
@@ -33,6 +31,13 @@ void StartClient(quorvel::DesktopRuntime& runtime, const quorvel::DesktopSetting
     std::string authority = settings.backendHost;
     if (settings.backendPort != 443) authority += ":" + std::to_string(settings.backendPort);
     InstallAppNetwork(transport, std::move(authority));
+}
+
+// Hands the runtime's audio and panel to the application and starts it once the engine has loaded.
+void StartClient(quorvel::DesktopRuntime& runtime) {
+    using namespace quorvel;
+    InstallAppAudio(&runtime.Audio());
+    InstallAppPanel(&runtime.Panel());
     runtime.GetEngine().AddStartHook(&MobileApp::StartApp);
 }
 
@@ -53,8 +58,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        DesktopRuntime runtime(settings);
-        StartClient(runtime, settings);
+        // Reading the system's trust store takes tens of milliseconds: it happens while the window opens.
+        std::future<void> network = std::async(std::launch::async, [&settings] { InstallNetwork(settings); });
+        DesktopRuntime runtime(settings, &MobileApp::PrefetchFirstPage);
+        network.get();
+        StartClient(runtime);
         return runtime.Run();
     } catch (const DisplayUnavailable& failure) {
         std::fprintf(stderr, "quorvel: %s\n", failure.what());

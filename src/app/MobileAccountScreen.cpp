@@ -25,7 +25,6 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::string_view LogoTexture = "Quorvel/quorvel-logo";
 constexpr std::string_view StyleSheetPath = "Quorvel/Account";
 
 std::string Trimmed(std::string_view text) {

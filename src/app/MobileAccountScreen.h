@@ -35,6 +35,8 @@ public:
     using RunWrapper = std::function<Task<void>(Operation)>;
     using SignedIn = std::function<Task<void>(LauncherApi::Session, bool remember)>;
 
+    static constexpr std::string_view LogoTexture = "Quorvel/quorvel-logo";
+
     // The engine starts the operations and gives the device (what it can remember) and the built-in art.
     MobileAccountScreen(MobilePage& pages, LauncherApi& api, RunWrapper run, SignedIn signedIn, Engine& engine);
     ~MobileAccountScreen();

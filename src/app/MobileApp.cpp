@@ -37,6 +37,11 @@ void MobileApp::StartApp(Engine& engine) {
     object.SetActive(true);
 }
 
+void MobileApp::PrefetchFirstPage(Assets& assets) {
+    assets.PrefetchTexture(MobilePage::LandscapePath);
+    assets.PrefetchTexture(MobileAccountScreen::LogoTexture);
+}
+
 bool MobileApp::IsSettingOn(std::string_view key, std::int32_t defaultValue) {
     return AppPreferences().GetInt(std::string(OptionPrefix) + std::string(key), defaultValue) != 0;
 }
@@ -119,15 +124,17 @@ void MobileApp::OnCreate() {
 }
 
 void MobileApp::Start() {
-    Spawn(GetEngine().GetMainLoop(), FirstFrame(), "MobileApp::FirstFrame");
-}
-
-Task<void> MobileApp::FirstFrame() {
+    // The first-frame step up to its first wait runs here, so the frame it starts in already shows the sign-in
+    // page; a spawned flow would only begin at the next frame's main-loop phase.
     RefreshAndroidOrientation();
     pages = std::make_unique<MobilePage>(panel->Root(), GetEngine().GetDevice());
     panel->Root().RegisterCallback<ui::PointerDownEvent>(
         [this](ui::PointerDownEvent&) { statusHud.ToggleStatusExperience(); }, ui::Phase::TrickleDown);
     CreateAccountScreen();
+    Spawn(GetEngine().GetMainLoop(), AwaitUpdateAndResume(), "MobileApp::AwaitUpdateAndResume");
+}
+
+Task<void> MobileApp::AwaitUpdateAndResume() {
     const bool updateRequired = co_await androidUpdate.RequireAndroidUpdate();
     // A required update keeps the page behind its overlay; an app being destroyed starts nothing new.
     if (updateRequired || leaving) co_return;

@@ -80,6 +80,7 @@
 
 namespace quorvel {
 
+class Assets;
 class Engine;
 class GameConnection;
 class MobileAccountScreen;
@@ -124,6 +125,9 @@ public:
 
     // The start hook: creates the inactive object "Quorvel Mobile", adds the app and activates it.
     static void StartApp(Engine& engine);
+    // Starts decoding the sign-in page's art (its landscape and logo), the slowest part of the first frame, so
+    // that it can happen while the platform sets up the window.
+    static void PrefetchFirstPage(Assets& assets);
     // The integer option "quorvel.options." + key, with the default when absent: true unless it is 0.
     static bool IsSettingOn(std::string_view key, std::int32_t defaultValue);
     // Frame rate and render scale from the preferences.
@@ -336,7 +340,8 @@ private:
     void CreatePanel();
     // Lays the app's own panel out each frame the way the desktop runtime lays out its own.
     void LayOutOwnPanel();
-    Task<void> FirstFrame();
+    // The first-frame step from its first wait on: the update check, then the remembered sign-in.
+    Task<void> AwaitUpdateAndResume();
     // The account screen on the root page, showing sign-in.
     void CreateAccountScreen();
     Task<void> RememberedSignIn(std::string token);

@@ -142,7 +142,9 @@ TEST_F(SessionFlowTest, AcceptingASessionRemembersItOnlyWhereTheDeviceCanAndWhen
         App().AcceptSession({"access-1", "refresh-1"}, c.remember);
         ASSERT_TRUE(App().session);
         EXPECT_EQ(App().session->refreshToken, "refresh-1");
-        if (c.writeSucceeds) EXPECT_EQ(bridge->storedToken, c.stored) << c.android << c.remember;
+        if (c.writeSucceeds) {
+            EXPECT_EQ(bridge->storedToken, c.stored) << c.android << c.remember;
+        }
         EXPECT_EQ(Notice(), c.notice);
     }
 }
@@ -171,7 +173,9 @@ TEST_F(SessionFlowTest, AnExpiredAccessTokenIsRefreshedOnceAndTheListShownWithou
         ASSERT_TRUE(App().session);
         EXPECT_NE(App().session->accessToken, first.accessToken);
         EXPECT_EQ(bridge->storedToken.has_value(), rememberedBefore);
-        if (rememberedBefore) EXPECT_EQ(bridge->storedToken, App().session->refreshToken);
+        if (rememberedBefore) {
+            EXPECT_EQ(bridge->storedToken, App().session->refreshToken);
+        }
         EXPECT_EQ(Notice(), "");
     }
 }

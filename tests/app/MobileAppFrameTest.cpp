@@ -11,6 +11,7 @@
 #include "platform/core/Preferences.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/DrawList.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Label.h"
 #include "support/FakeAndroidBridge.h"
@@ -34,6 +35,24 @@ TEST(MobileAppStart, TheStartHookCreatesTheApplicationObjectAndItsServices) {
     EXPECT_EQ(app.world, object->GetComponent<MobileWorld>());
     EXPECT_TRUE(app.worldAudio && app.notices && app.gameWindows);
     EXPECT_EQ(headless.Runner().GetEngine().TargetFrameRate(), 60);
+}
+
+TEST(MobileAppStart, TheFirstFrameDrawsTheSignInPage) {
+    std::size_t commands = 0;
+    bool signIn = false;
+    HeadlessApp headless([&](HeadlessRunner& runner) {
+        Engine& engine = runner.GetEngine();
+        engine.AddFrameHook(FramePhase::Render, [&engine, &commands, &signIn] {
+            if (engine.GetTime().FrameCount() != 1) return;
+            MobileApp& app = *engine.Find(MobileApp::ObjectName)->GetComponent<MobileApp>();
+            signIn = app.accountScreen != nullptr;
+            ui::DrawList list;
+            app.panel->BuildDrawList(list);
+            commands = list.commands.size();
+        });
+    });
+    EXPECT_TRUE(signIn);
+    EXPECT_GT(commands, 10u) << "the page, not an empty root";
 }
 
 TEST(MobileAppStart, TheSettingsHelpersApplyTheStoredOptions) {
@@ -77,13 +96,17 @@ TEST(MobileAppStart, DisplaySettingsLimitTheStoredValues) {
 }
 
 TEST(MobileAppStart, TheOrientationIsAppliedOneFrameAfterItIsAsked) {
-    HeadlessApp headless;
     auto android = std::make_shared<FakeAndroidBridge>();
-    headless.Runner().GetDevice().SetAndroidBridge(android);
-    // The first frame also reads the remembered sign-in; only the orientation calls count here.
+    // The first frames also read the remembered sign-in; only the orientation calls count here.
     const auto orientations = [&] {
         return std::count(android->calls.begin(), android->calls.end(), "ApplyLandscapeOrientation");
     };
+    std::vector<std::ptrdiff_t> afterFrame;
+    HeadlessApp headless([&](HeadlessRunner& runner) {
+        runner.GetDevice().SetAndroidBridge(android);
+        runner.GetEngine().AddFrameHook(FramePhase::Present, [&] { afterFrame.push_back(orientations()); });
+    });
+    EXPECT_EQ(afterFrame, (std::vector<std::ptrdiff_t>{0, 1})) << "asked in the first frame, applied in the next";
     headless.Step(3);
     EXPECT_EQ(orientations(), 1) << "the first frame asks once";
     headless.Runner().GetEngine().DeliverPause(true);

@@ -354,7 +354,9 @@ TEST(WindowStage, AClaimedInvitationNeverReachesTheNotices) {
         app.HandleGameWindowPacket(GamePacket(c.packet));
         // An unclaimed one is the generic server question with the localized text.
         ASSERT_EQ(app.notices->noticeDialogs.size(), c.claimed ? 0u : 1u) << c.packet;
-        if (!c.claimed) EXPECT_EQ(app.notices->noticeDialogs[0].Message, "Brin invites you to a party.");
+        if (!c.claimed) {
+            EXPECT_EQ(app.notices->noticeDialogs[0].Message, "Brin invites you to a party.");
+        }
     }
     std::filesystem::remove_all(folder);
 }

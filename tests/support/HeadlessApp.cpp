@@ -28,7 +28,8 @@ HeadlessApp::HeadlessApp(const std::function<void(HeadlessRunner&)>& prepare)
     MobileLanguage::Forget();
     if (prepare) prepare(runner_);
     runner_.GetEngine().AddStartHook(&MobileApp::StartApp);
-    // The start hook and creation run in the first frame, the first-frame step in the next.
+    // The start hook, the creation and the sign-in page come in the first frame; the update check and the
+    // remembered sign-in start in the next.
     runner_.Step(2);
     SceneObject* object = runner_.GetEngine().Find(MobileApp::ObjectName);
     app_ = object ? object->GetComponent<MobileApp>() : nullptr;

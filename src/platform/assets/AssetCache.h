@@ -16,6 +16,7 @@ public:
         entries_.emplace(key, value);
         return value;
     }
+    bool Contains(const Key& key) const { return entries_.contains(key); }
     void Clear() { entries_.clear(); }
 
 private:

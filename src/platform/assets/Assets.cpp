@@ -169,13 +169,28 @@ std::shared_ptr<const std::string> Assets::Load(std::string_view path, AssetType
 std::shared_ptr<const ui::Texture> Assets::LoadTexture(std::string_view path) {
     if (!Accept(path)) return nullptr;
     return textures_.GetOrLoad(std::string(path), [&]() -> std::shared_ptr<const ui::Texture> {
-        // The encoded bytes are not kept: only the decoded texture is cached.
-        auto bytes = Read(path, AssetType::Texture);
-        if (!bytes) return nullptr;
-        auto texture = PngImage::Decode(*bytes);
+        std::shared_ptr<ui::Texture> texture;
+        if (auto prefetch = prefetched_.extract(std::string(path))) {
+            texture = prefetch.mapped().get();
+        } else {
+            // The encoded bytes are not kept: only the decoded texture is cached.
+            auto bytes = Read(path, AssetType::Texture);
+            if (!bytes) return nullptr;
+            texture = PngImage::Decode(*bytes);
+        }
         if (!texture) Log::Warning("Resource " + std::string(path) + " is not a readable PNG image");
         return texture;
     });
+}
+
+void Assets::PrefetchTexture(std::string_view path) {
+    if (!Accept(path)) return;
+    std::string key(path);
+    if (textures_.Contains(key) || prefetched_.contains(key)) return;
+    auto bytes = Read(path, AssetType::Texture);
+    if (!bytes) return;
+    prefetched_.emplace(std::move(key),
+                        std::async(std::launch::async, [bytes = std::move(bytes)] { return PngImage::Decode(*bytes); }));
 }
 
 std::shared_ptr<const std::string> Assets::Read(std::string_view path, AssetType type) const {
@@ -206,6 +221,7 @@ std::shared_ptr<const std::string> Assets::Read(std::string_view path, AssetType
 void Assets::ClearCaches() {
     contents_.Clear();
     textures_.Clear();
+    prefetched_.clear();
 }
 
 }  // namespace quorvel

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +43,9 @@ public:
     std::shared_ptr<const std::string> Load(std::string_view path, AssetType type);
     // The decoded PNG with premultiplied alpha, or null when missing or unreadable.
     std::shared_ptr<const ui::Texture> LoadTexture(std::string_view path);
+    // Reads the PNG at `path` now and decodes it on a thread of its own, so that a later LoadTexture of it finds it
+    // decoded or waits only for the rest: for art the first frame shows, while slower things are set up.
+    void PrefetchTexture(std::string_view path);
 
 private:
     struct MountEntry {
@@ -54,6 +59,7 @@ private:
     std::vector<MountEntry> mounts_;
     AssetCache<std::pair<AssetType, std::string>, std::string> contents_;
     AssetCache<std::string, ui::Texture> textures_;
+    std::map<std::string, std::future<std::shared_ptr<ui::Texture>>> prefetched_;
 };
 
 }  // namespace quorvel

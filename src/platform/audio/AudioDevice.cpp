@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/audio/AudioClip.h"
@@ -27,7 +32,38 @@ int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(std::isfinite(volume) ? volume : 0.f, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 
+// ALSA prints its errors to stderr by default; a missing card is expected here, so they go to the debug log.
+void QuietAlsaError(const char* file, int line, const char* function, int error, const char* format, ...) {
+    char message[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+    Log::Debug(std::string("ALSA: ") + message);
+}
+
+bool SoundOutputPresent() {
+    const char* requested = std::getenv("SDL_AUDIODRIVER");
+    if (requested != nullptr && *requested != '\0') return true;
+    int card = -1;
+    if (snd_card_next(&card) == 0 && card >= 0) return true;
+    if (std::getenv("PULSE_SERVER") != nullptr) return true;
+    std::error_code ignored;
+    std::vector<std::filesystem::path> sockets{"/run/pulse/native"};
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+        sockets.push_back(std::filesystem::path(runtime) / "pulse" / "native");
+        sockets.push_back(std::filesystem::path(runtime) / "pipewire-0");
+    }
+    return std::any_of(sockets.begin(), sockets.end(),
+                       [&](const auto& socket) { return std::filesystem::exists(socket, ignored); });
+}
+
 }  // namespace
+
+std::vector<std::string> AudioDevice::DefaultDrivers() {
+    if (SoundOutputPresent()) return {""};
+    return {};
+}
 
 AudioClip::~AudioClip() {
     // Freeing a chunk halts every voice that still plays it.
@@ -41,6 +77,7 @@ MusicTrack::~MusicTrack() {
 AudioDevice::AudioDevice(const std::vector<std::string>& drivers) {
     if (instance != nullptr) throw std::logic_error("Only one audio device may be open at a time.");
     instance = this;
+    snd_lib_error_set_handler(QuietAlsaError);
     for (const std::string& name : drivers) {
         // SDL_mixer starts the audio subsystem itself when it is not running, so the driver is chosen through the
         // hint rather than SDL_AudioInit; "" leaves the choice (and SDL_AUDIODRIVER) to SDL.
@@ -62,7 +99,7 @@ AudioDevice::AudioDevice(const std::vector<std::string>& drivers) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (!open_) {
-        Log::Warning("No audio device could be opened; sound is off.");
+        Log::Info(drivers.empty() ? "Sound is off: there is no sound device." : "Sound is off: no sound device opened.");
         return;
     }
     Mix_Init(MIX_INIT_OGG);

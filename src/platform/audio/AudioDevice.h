@@ -15,12 +15,15 @@ class MusicTrack;
 
 // The process's audio output through SDL2_mixer: voices for samples and one music stream. It tries the drivers
 // in order ("" is SDL's own choice, which honours SDL_AUDIODRIVER) and, when none opens, runs silent: every load
-// gives an empty clip and every play does nothing, so a machine without sound never fails. One at a time; its
+// gives an empty clip and every play does nothing, so a machine without sound never fails. Either way it says in
+// one log line where the sound goes; the sound libraries' own complaints go to the debug log. One at a time; its
 // sources must not outlive it. Main thread only.
 class AudioDevice {
 public:
     static constexpr int VoiceCount = 32;
-    static std::vector<std::string> DefaultDrivers() { return {"", "dummy"}; }
+    // SDL's own choice when SDL_AUDIODRIVER names a driver or there is a sound card or a sound server to reach;
+    // none otherwise, so a machine without sound is not probed (which is slow and noisy).
+    static std::vector<std::string> DefaultDrivers();
 
     explicit AudioDevice(const std::vector<std::string>& drivers = DefaultDrivers());
     ~AudioDevice();

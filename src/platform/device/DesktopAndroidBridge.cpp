@@ -7,7 +7,8 @@
 namespace quorvel {
 
 void DesktopAndroidBridge::ApplyLandscapeOrientation() {
-    Log::Info("Landscape orientation: not on Android, nothing to apply");
+    // Asked at every start and resume: worth a line only when debugging.
+    Log::Debug("Landscape orientation: not on Android, nothing to apply");
 }
 
 void DesktopAndroidBridge::OpenInstaller(std::int32_t versionCode) {

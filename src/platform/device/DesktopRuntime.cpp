@@ -12,12 +12,14 @@
 #include "platform/core/Log.h"
 #include "platform/device/DesktopInput.h"
 #include "platform/device/DesktopWindow.h"
+#include "platform/device/FramePacer.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/GlSceneRenderer.h"
 #include "platform/render/HeadlessGlContext.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/TextEngine.h"
@@ -47,7 +49,15 @@ struct DesktopRuntime::State {
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<GlSceneRenderer> sceneRenderer;
     ui::DrawList drawList;
+    FramePacer pacer;
     std::vector<SDL_Event> pendingInput;
+    // What the last drawn frame was drawn for; a frame with nothing changed since is not drawn again.
+    PixelSize drawnSize;
+    float drawnScale = 0;
+    bool redraw = true;       // the window system asked for the picture again
+    bool sceneShown = false;  // the last frame drawn had a running camera
+    bool drewFrame = false;
+    int framesDrawn = 0;
     bool quit = false;
     bool lastFrame = false;
     bool paused = false;
@@ -62,7 +72,8 @@ struct DesktopRuntime::State {
     void Render();
 };
 
-DesktopRuntime::DesktopRuntime(const DesktopSettings& settings) : state_(std::make_unique<State>(settings)) {
+DesktopRuntime::DesktopRuntime(const DesktopSettings& settings, const std::function<void(Assets&)>& prepare)
+    : state_(std::make_unique<State>(settings)) {
     State& s = *state_;
     if (!settings.dataDirectory.empty()) Files::SetDataDirectory(settings.dataDirectory);
     Assets& assets = s.engine.GetAssets();
@@ -72,6 +83,7 @@ DesktopRuntime::DesktopRuntime(const DesktopSettings& settings) : state_(std::ma
         Log::Warning("No built-in resources folder was found.");
     }
     if (!settings.resourceOverlay.empty()) assets.Mount(settings.resourceOverlay, Assets::MountPosition::Front);
+    if (prepare) prepare(assets);
 
     if (settings.headlessFrames) {
         s.framesLeft = *settings.headlessFrames;
@@ -115,7 +127,7 @@ DesktopRuntime::DesktopRuntime(const DesktopSettings& settings) : state_(std::ma
     });
     s.engine.AddFrameHook(FramePhase::Render, [&s] { s.Render(); });
     s.engine.AddFrameHook(FramePhase::Present, [&s] {
-        if (s.window) s.window->Present();
+        if (s.window && s.drewFrame) s.window->Present();
     });
 }
 
@@ -142,20 +154,24 @@ void DesktopRuntime::RequestQuit() {
     state_->quit = true;
 }
 
+int DesktopRuntime::FramesDrawn() const {
+    return state_->framesDrawn;
+}
+
 int DesktopRuntime::Run() {
     State& s = *state_;
-    using namespace std::chrono;
     while (!s.quit) {
-        auto frameStart = steady_clock::now();
         if (s.settings.headlessFrames) {
             if (s.framesLeft-- <= 0) break;
             s.lastFrame = s.framesLeft == 0;
         }
         s.engine.RunFrame();
         if (s.window && !s.quit) {
-            // Vsync caps the rate at the display's; this holds it to the target when that is lower.
-            auto period = duration<double>(1.0 / std::max(1, s.engine.TargetFrameRate()));
-            std::this_thread::sleep_until(frameStart + duration_cast<steady_clock::duration>(period));
+            // Vsync caps the rate at the display's; the pacer holds it to the target, also when frames are not
+            // drawn (and so do not wait for the display).
+            double now = s.clock.Now();
+            double wait = s.pacer.Next(now, 1.0 / std::max(1, s.engine.TargetFrameRate())) - now;
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
     }
     s.engine.Shutdown();
@@ -216,6 +232,9 @@ void DesktopRuntime::State::HandleWindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateScreenSize();
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            redraw = true;
+            break;
         default:
             break;
     }
@@ -261,14 +280,29 @@ void DesktopRuntime::State::ShowKeyboard(const ui::KeyboardRequest* request) {
 }
 
 void DesktopRuntime::State::Render() {
+    drewFrame = false;
     if (!renderer) return;
     PixelSize screen = engine.GetDevice().ScreenSize();
+    float scale = engine.RenderScale();
+    bool screenshot = lastFrame && !settings.screenshotFile.empty();
+    // The window keeps showing the last frame drawn. A running camera's scene is drawn every frame, as it may move
+    // on its own, and once more after the last camera stops, to clear it away.
+    bool scene = !engine.GetScene().Cameras().empty();
+    bool changed = redraw || panel.NeedsRepaint() || scene || sceneShown || !(screen == drawnSize) ||
+                   scale != drawnScale;
+    if (!changed && !screenshot) return;
+    redraw = false;
+    sceneShown = scene;
+    drawnSize = screen;
+    drawnScale = scale;
+    drewFrame = true;
+    ++framesDrawn;
     RenderTarget target = offscreen ? offscreen->Target() : RenderTarget{0, screen.width, screen.height};
-    renderer->SetRenderScale(engine.RenderScale());
+    renderer->SetRenderScale(scale);
     drawList.Clear();
     panel.BuildDrawList(drawList);
     renderer->RenderFrame(target, drawList, panel.Scale(), Background);
-    if (lastFrame && !settings.screenshotFile.empty()) {
+    if (screenshot) {
         try {
             Snapshot::Capture(target).SavePng(settings.screenshotFile.string());
             Log::Info("Screenshot written to " + settings.screenshotFile.string());

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/device/DesktopSettings.h"
 
 namespace quorvel {
 
+class Assets;
 class AudioDevice;
 class Engine;
 namespace ui {
@@ -17,8 +19,9 @@ class Panel;
 // lifecycle turned into focus and pause, the renderer drawing each frame and the audio device open.
 class DesktopRuntime {
 public:
-    // Throws DisplayUnavailable when a window is wanted and there is no display.
-    explicit DesktopRuntime(const DesktopSettings& settings);
+    // Throws DisplayUnavailable when a window is wanted and there is no display. `prepare` runs once the resources
+    // are mounted, before the window opens (which takes a while): to start loading what the first frame shows.
+    explicit DesktopRuntime(const DesktopSettings& settings, const std::function<void(Assets&)>& prepare = {});
     ~DesktopRuntime();
     DesktopRuntime(const DesktopRuntime&) = delete;
     DesktopRuntime& operator=(const DesktopRuntime&) = delete;
@@ -34,6 +37,8 @@ public:
     int Run();
     // Ends the loop after the current frame.
     void RequestQuit();
+    // Frames drawn so far: fewer than those run when nothing on screen changed in between.
+    int FramesDrawn() const;
 
 private:
     struct State;

@@ -11,6 +11,15 @@
 namespace quorvel {
 namespace {
 
+constexpr const char* NoDisplay =
+    "Quorvel Mobile needs a display to open its window, and none was found. Set DISPLAY or WAYLAND_DISPLAY, or run "
+    "without one using --headless N.";
+
+bool Named(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
 std::string SdlError() {
     const char* error = SDL_GetError();
     return error != nullptr && *error != '\0' ? error : "unknown error";
@@ -30,6 +39,12 @@ DesktopWindow::DesktopWindow(const Options& options) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, options.title.c_str());
 
+    // With neither X nor Wayland named in the environment there is no display to look for, and with only X named
+    // none but X: SDL would try Wayland anyway, whose library complains about the runtime directory when it fails.
+    if (!Named("SDL_VIDEODRIVER") && !Named("WAYLAND_DISPLAY")) {
+        if (!Named("DISPLAY")) throw DisplayUnavailable(NoDisplay);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw DisplayUnavailable("Quorvel Mobile needs a display to open its window (" + SdlError() +
                                  "). Set DISPLAY or WAYLAND_DISPLAY, or run without one using --headless N.");
@@ -40,9 +55,7 @@ DesktopWindow::DesktopWindow(const Options& options) {
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && (requested == nullptr || driver != requested)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw DisplayUnavailable(
-            "Quorvel Mobile needs a display to open its window, and none was found. Set DISPLAY or "
-            "WAYLAND_DISPLAY, or run without one using --headless N.");
+        throw DisplayUnavailable(NoDisplay);
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

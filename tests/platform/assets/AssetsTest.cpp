@@ -6,7 +6,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/assets/AssetPath.h"
 
@@ -118,15 +120,21 @@ TEST_F(AssetsTest, UnsafePathsAreRejectedWithoutSearching) {
     EXPECT_EQ(Text("Quorvel/ok"), "ok");
 }
 
-TEST_F(AssetsTest, PngIsDecodedWithPremultipliedAlpha) {
-    const unsigned char pixels[] = {255, 0, 0, 255, 200, 100, 50, 128};  // opaque red, then half-transparent
+// A PNG of one row of RGBA pixels.
+std::string RowPng(const std::vector<unsigned char>& pixels) {
     std::string png;
+    const int width = static_cast<int>(pixels.size() / 4);
     stbi_write_png_to_func(
         [](void* out, void* data, int size) {
             static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
         },
-        &png, 2, 1, 4, pixels, 8);
-    builtIn.Write("Quorvel/Icons/Dot.png", png);
+        &png, width, 1, 4, pixels.data(), width * 4);
+    return png;
+}
+
+TEST_F(AssetsTest, PngIsDecodedWithPremultipliedAlpha) {
+    // Opaque red, then half-transparent.
+    builtIn.Write("Quorvel/Icons/Dot.png", RowPng({255, 0, 0, 255, 200, 100, 50, 128}));
     overlay.Write("Quorvel/Icons/Broken.png", "not a png");
 
     auto texture = assets.LoadTexture("Quorvel/Icons/Dot");
@@ -137,6 +145,41 @@ TEST_F(AssetsTest, PngIsDecodedWithPremultipliedAlpha) {
     EXPECT_EQ(assets.LoadTexture("Quorvel/Icons/Dot"), texture);
     EXPECT_EQ(assets.LoadTexture("Quorvel/Icons/Broken"), nullptr);
     EXPECT_EQ(assets.LoadTexture("Quorvel/Icons/Missing"), nullptr);
+}
+
+TEST_F(AssetsTest, APrefetchedTextureIsWhatALaterLoadGivesAndNothingElseIsKeptFromIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Assets&)> afterPrefetch;
+        std::vector<std::uint8_t> loaded;  // empty: no texture
+    };
+    const std::vector<Case> cases = {
+        {"found and decoded", {}, {100, 50, 25, 128}},
+        {"a file written after a prefetch that found none", [this](Assets&) {
+             overlay.Write("Quorvel/Late.png", RowPng({0, 0, 255, 255}));
+         }, {0, 0, 255, 255}},
+        {"not a PNG", {}, {}},
+        {"the mounts changed since: searched again", [this](Assets& assets) {
+             TempFolder front;
+             front.Write("Quorvel/Dot.png", RowPng({0, 255, 0, 255}));
+             assets.Mount(front.Path(), Assets::MountPosition::Front);
+             EXPECT_EQ(assets.LoadTexture("Quorvel/Dot")->Pixels(), (std::vector<std::uint8_t>{0, 255, 0, 255}));
+             assets.Unmount(front.Path());
+         }, {100, 50, 25, 128}},
+    };
+    builtIn.Write("Quorvel/Dot.png", RowPng({200, 100, 50, 128}));
+    builtIn.Write("Quorvel/Broken.png", "not a png");
+    const std::vector<std::string> paths = {"Quorvel/Dot", "Quorvel/Late", "Quorvel/Broken", "Quorvel/Dot"};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        Assets fresh;
+        fresh.Mount(builtIn.Path(), Assets::MountPosition::Back);
+        fresh.Mount(overlay.Path(), Assets::MountPosition::Front);
+        fresh.PrefetchTexture(paths[i]);
+        if (cases[i].afterPrefetch) cases[i].afterPrefetch(fresh);
+        auto texture = fresh.LoadTexture(paths[i]);
+        EXPECT_EQ(texture ? texture->Pixels() : std::vector<std::uint8_t>{}, cases[i].loaded) << cases[i].what;
+        EXPECT_EQ(fresh.LoadTexture(paths[i]), texture) << cases[i].what << ": cached";
+    }
 }
 
 TEST_F(AssetsTest, ZipPackMountedInFrontServesItsFilesUntilUnmounted) {

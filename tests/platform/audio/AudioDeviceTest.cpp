@@ -13,6 +13,8 @@
 #include "platform/audio/MusicSource.h"
 #include "platform/audio/MusicTrack.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Log.h"
+#include "support/EnvironmentVariable.h"
 
 namespace quorvel {
 namespace {
@@ -91,6 +93,48 @@ TEST(AudioDeviceSilentTest, RunsSilentWhenNoDriverOpensAndNothingFails) {
     device.SetListenerPaused(true);
     device.SetListenerPaused(false);
     music.Stop();
+}
+
+// What a person sees in the terminal: one line saying where the sound goes, and nothing from the sound libraries.
+TEST(AudioDeviceSilentTest, SaysInOneLineWhereTheSoundGoes) {
+    struct Case {
+        std::vector<std::string> drivers;
+        std::string line;  // empty: either one, as the machine has a sound card or not
+    };
+    const std::vector<Case> cases = {
+        {{}, "Sound is off: there is no sound device."},
+        {{"no-such-driver"}, "Sound is off: no sound device opened."},
+        {{"dummy"}, "Audio output through the dummy driver."},
+        // Without a card ALSA complains at length; that goes to the debug log.
+        {{"alsa"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        auto previous = Log::SetSink([&](LogLevel level, std::string_view line) {
+            if (level >= LogLevel::Info) lines.emplace_back(line);
+        });
+        testing::internal::CaptureStderr();
+        { AudioDevice device(c.drivers); }
+        std::string printed = testing::internal::GetCapturedStderr();
+        Log::SetSink(std::move(previous));
+        EXPECT_EQ(printed, "") << c.line;
+        ASSERT_EQ(lines.size(), 1u) << c.line;
+        if (!c.line.empty()) {
+            EXPECT_EQ(lines[0], c.line);
+        } else {
+            EXPECT_TRUE(lines[0] == "Sound is off: no sound device opened." ||
+                        lines[0] == "Audio output through the alsa driver.")
+                << lines[0];
+        }
+    }
+}
+
+TEST(AudioDeviceSilentTest, ADriverNamedInTheEnvironmentIsTried) {
+    EnvironmentVariable driver("SDL_AUDIODRIVER");
+    driver.Set("dummy");
+    EXPECT_EQ(AudioDevice::DefaultDrivers(), std::vector<std::string>{""});
+    AudioDevice device(AudioDevice::DefaultDrivers());
+    EXPECT_EQ(device.DriverName(), "dummy");
 }
 
 class AudioDeviceTest : public ::testing::Test {

@@ -3,39 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "TempDirectory.h"
 #include "platform/core/Errors.h"
+#include "support/EnvironmentVariable.h"
 
 namespace quorvel {
 namespace {
-
-// Restores an environment variable on scope exit.
-class EnvironmentVariable {
-public:
-    explicit EnvironmentVariable(const char* name) : name_(name) {
-        if (const char* value = std::getenv(name)) saved_ = value;
-    }
-    ~EnvironmentVariable() {
-        if (saved_)
-            ::setenv(name_, saved_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    void Set(const char* value) {
-        if (value)
-            ::setenv(name_, value, 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 TEST(FilesDataDirectory, FollowsTheUsersDataHomeUnlessSet) {
     EnvironmentVariable xdg("XDG_DATA_HOME"), home("HOME");

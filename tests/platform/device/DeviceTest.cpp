@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -30,8 +31,9 @@ TEST(DeviceTest, DesktopDefaultsAndSettersFromTheRuntime) {
 }
 
 TEST(DeviceTest, DesktopStandInAnswersWithoutThrowingAndSaysWhatItSkipped) {
-    std::vector<std::string> lines;
-    auto previous = Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    auto previous = Log::SetSink([&](LogLevel level, std::string_view line) { lines.emplace_back(level, line); });
+    Log::SetMinimumLevel(LogLevel::Debug);
     Device device;
     AndroidBridge& android = device.Android();
     EXPECT_NO_THROW({
@@ -47,10 +49,14 @@ TEST(DeviceTest, DesktopStandInAnswersWithoutThrowingAndSaysWhatItSkipped) {
         android.OpenInstaller(121);
     });
     Log::SetSink(previous);
+    Log::SetMinimumLevel(LogLevel::Info);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("orientation"), std::string::npos);
-    EXPECT_NE(lines[1].find("121"), std::string::npos);
-    for (const auto& line : lines) EXPECT_EQ(line.find("refresh-token"), std::string::npos);
+    // The orientation is asked for at every start: only the debug log hears of it.
+    EXPECT_EQ(lines[0].first, LogLevel::Debug);
+    EXPECT_NE(lines[0].second.find("orientation"), std::string::npos);
+    EXPECT_EQ(lines[1].first, LogLevel::Info);
+    EXPECT_NE(lines[1].second.find("121"), std::string::npos);
+    for (const auto& [level, line] : lines) EXPECT_EQ(line.find("refresh-token"), std::string::npos);
 }
 
 TEST(DeviceTest, InstalledBridgeIsUsedUntilReset) {
