@@ -10,6 +10,8 @@
 #include "platform/core/Preferences.h"
 #include "platform/core/Text.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
 
 namespace quorvel {
 
@@ -70,6 +72,22 @@ RecordingConnection& HeadlessApp::EnterWorld(std::int32_t playerId) {
 
 void HeadlessApp::Advance(double seconds) {
     runner_.Step(1, seconds);
+}
+
+ui::Vec2 Center(const ui::Element& element) {
+    const ui::Rect bound = element.WorldBound();
+    return {bound.x + bound.width / 2, bound.y + bound.height / 2};
+}
+
+void HeadlessApp::Tap(ui::Element& element) {
+    ui::Panel& panel = *app_->panel;
+    panel.Update(runner_.GetTime());  // a page built since the last frame has no layout yet
+    const ui::Vec2 at = panel.PanelToScreen(Center(element));
+    runner_.Inject([&panel, at] {
+        panel.PointerDown({1, 0, at, 0});
+        panel.PointerUp({1, 0, at, 0});
+    });
+    runner_.Step(1, 0.0);
 }
 
 }  // namespace quorvel

@@ -9,6 +9,7 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -171,6 +172,15 @@ struct TestServer::State {
             for (const auto& [name, value] : reply.headers) response.set(name, value);
             response.body() = reply.body;
             response.keep_alive(request.keep_alive());
+            if (reply.cutAfter) {
+                response.prepare_payload();
+                http::response_serializer<http::string_body> serializer(response);
+                http::write_header(stream, serializer, error);
+                Throw(error, "reply");
+                asio::write(stream, asio::buffer(reply.body.data(), std::min(*reply.cutAfter, reply.body.size())),
+                            error);
+                return;  // the TCP connection ends without the rest, and without a TLS close
+            }
             if (reply.chunked) {
                 response.chunked(true);
             } else {

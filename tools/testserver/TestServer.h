@@ -27,6 +27,9 @@ struct HttpReply {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     bool chunked = false;  // sent with chunked transfer coding, so no length is announced
+    // The connection drops after this many bytes of the body, the whole body's length announced (a download
+    // cut short).
+    std::optional<std::size_t> cutAfter = std::nullopt;
 };
 
 // One accepted WebSocket, driven by a handler on the connection's own thread with blocking calls. Every call

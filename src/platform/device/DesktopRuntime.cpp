@@ -10,6 +10,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/device/DesktopAndroidBridge.h"
 #include "platform/device/DesktopInput.h"
 #include "platform/device/DesktopWindow.h"
 #include "platform/engine/Engine.h"
@@ -65,6 +66,8 @@ struct DesktopRuntime::State {
 DesktopRuntime::DesktopRuntime(const DesktopSettings& settings) : state_(std::make_unique<State>(settings)) {
     State& s = *state_;
     if (!settings.dataDirectory.empty()) Files::SetDataDirectory(settings.dataDirectory);
+    s.engine.GetDevice().SetAndroidBridge(std::make_shared<DesktopAndroidBridge>(
+        DesktopAndroidBridge::InstalledBuild{settings.androidVersionCode, settings.androidSigner}));
     Assets& assets = s.engine.GetAssets();
     if (auto builtIn = Assets::FindBuiltInFolder(); !builtIn.empty()) {
         assets.Mount(builtIn, Assets::MountPosition::Back);

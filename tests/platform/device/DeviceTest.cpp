@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/TempDirectory.h"
 #include "platform/device/DesktopAndroidBridge.h"
 #include "support/FakeAndroidBridge.h"
 
@@ -30,10 +33,13 @@ TEST(DeviceTest, DesktopDefaultsAndSettersFromTheRuntime) {
 }
 
 TEST(DeviceTest, DesktopStandInAnswersWithoutThrowingAndSaysWhatItSkipped) {
+    TempDirectory temp;
+    Files::SetDataDirectory(temp.path() / "data");
     std::vector<std::string> lines;
     auto previous = Log::SetSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
     Device device;
     AndroidBridge& android = device.Android();
+    const std::string package = (temp.path() / "data" / DesktopAndroidBridge::PackageFile).string();
     EXPECT_NO_THROW({
         EXPECT_FALSE(android.SessionStoreSupported());
         EXPECT_EQ(android.SessionStoreRead(), std::nullopt);
@@ -41,16 +47,31 @@ TEST(DeviceTest, DesktopStandInAnswersWithoutThrowingAndSaysWhatItSkipped) {
         EXPECT_FALSE(android.SessionStoreClear());
         EXPECT_EQ(android.KeyboardInsetBottom(true), 0);
         EXPECT_EQ(android.InstalledVersionCode(), 0);
-        EXPECT_EQ(android.InstalledSigner(), "");
-        EXPECT_EQ(android.ApkPath(), "");
+        EXPECT_EQ(android.InstalledSigner(), "") << "a desktop build is not a signed Android app";
+        EXPECT_EQ(android.ApkPath(), package);
         android.ApplyLandscapeOrientation();
         android.OpenInstaller(121);
     });
     Log::SetSink(previous);
+    Files::SetDataDirectory({});
+    EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "data")) << "the package's folder is made for it";
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("orientation"), std::string::npos);
     EXPECT_NE(lines[1].find("121"), std::string::npos);
+    EXPECT_NE(lines[1].find(package), std::string::npos);
     for (const auto& line : lines) EXPECT_EQ(line.find("refresh-token"), std::string::npos);
+    const auto& requests = dynamic_cast<DesktopAndroidBridge&>(android).InstallerRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].versionCode, 121);
+    EXPECT_EQ(requests[0].package, package);
+}
+
+TEST(DeviceTest, DesktopStandInReportsTheBuildItIsToldOf) {
+    const std::string signer(64, 'a');
+    DesktopAndroidBridge android({120, signer});
+    EXPECT_EQ(android.InstalledVersionCode(), 120);
+    EXPECT_EQ(android.InstalledSigner(), signer);
+    EXPECT_TRUE(android.InstallerRequests().empty());
 }
 
 TEST(DeviceTest, InstalledBridgeIsUsedUntilReset) {
