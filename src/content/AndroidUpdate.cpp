@@ -1,6 +1,8 @@
 #include "content/AndroidUpdate.h"
 
 #include <boost/asio/awaitable.hpp>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -110,9 +112,12 @@ Task<void> AndroidUpdate::Install(std::shared_ptr<Prompt> prompt) const {
     prompt->SetStatus("Preparing download…", "Préparation du téléchargement…");
     try {
         const MobileAndroidUpdates updates = Updates();
-        co_await updates.Download(prompt->release, updates.Destination(),
-                                  [prompt](std::uint64_t transferred) { prompt->ShowProgress(transferred); },
-                                  destruction);
+        const std::filesystem::path destination = updates.Destination();
+        // Named, not a temporary of the co_await: the compiler mishandles such temporaries' destruction.
+        std::function<void(std::uint64_t)> progress = [prompt](std::uint64_t transferred) {
+            prompt->ShowProgress(transferred);
+        };
+        co_await updates.Download(prompt->release, destination, std::move(progress), destruction);
         destruction.ThrowIfCancelled();
         updates.OpenInstaller(prompt->release.versionCode);
         prompt->SetStatus("Follow Android's instructions to install the update.",

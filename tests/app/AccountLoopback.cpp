@@ -93,14 +93,7 @@ void AccountLoopback::Start(bool android) {
 }
 
 bool AccountLoopback::Settle(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        Headless().Runner().Step(1, 0.0);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    Headless().Runner().Step(1, 0.0);
-    return true;
+    return Headless().StepUntil(done);
 }
 
 bool AccountLoopback::Idle() {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/AppServices.h"
 #include "app/MobileLanguage.h"
@@ -72,6 +74,17 @@ RecordingConnection& HeadlessApp::EnterWorld(std::int32_t playerId) {
 
 void HeadlessApp::Advance(double seconds) {
     runner_.Step(1, seconds);
+}
+
+bool HeadlessApp::StepUntil(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        runner_.Step(1, 0.0);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    runner_.Step(1, 0.0);
+    return true;
 }
 
 ui::Vec2 Center(const ui::Element& element) {
