@@ -30,8 +30,7 @@ void AndroidUpdate::Prompt::SetStatus(std::string_view english, std::string_view
 
 void AndroidUpdate::Prompt::ShowProgress(std::uint64_t transferred) {
     if (destruction.IsCancellationRequested()) return;
-    const auto percent =
-        static_cast<std::int32_t>(transferred * 100 / static_cast<std::uint64_t>(release.bytes));
+    const auto percent = static_cast<std::int32_t>(transferred * 100 / static_cast<std::uint64_t>(release.bytes));
     if (percent == lastPercent) return;
     lastPercent = percent;
     if (percent == 100) {
@@ -72,9 +71,9 @@ Task<bool> AndroidUpdate::RequireAndroidUpdate() {
 
 void AndroidUpdate::ShowAndroidUpdate(const MobileAndroidUpdates::Release& release) {
     auto overlay = MobileUi::Element("android-update-overlay");
-    const auto body = MobileUi::Window(
-        *overlay, MobileLanguage::Text("An update is available", "Une mise à jour est disponible"),
-        "android-update-window");
+    const auto body =
+        MobileUi::Window(*overlay, MobileLanguage::Text("An update is available", "Une mise à jour est disponible"),
+                         "android-update-window");
     auto version = MobileUi::Text("Version " + release.version, "body-copy");
     version->SetRichText(false);
     body->Add(std::move(version));

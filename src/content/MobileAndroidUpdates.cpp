@@ -90,8 +90,8 @@ std::filesystem::path MobileAndroidUpdates::CachePath() {
 }
 
 Task<std::optional<MobileAndroidUpdates::Release>> MobileAndroidUpdates::Check(std::int64_t installedCode,
-                                                                             std::string installedSigner,
-                                                                             CancellationToken lifetime) const {
+                                                                               std::string installedSigner,
+                                                                               CancellationToken lifetime) const {
     const auto trust = ReadTrust();
     if (!trust) co_return std::nullopt;
     const auto cachePath = CachePath();

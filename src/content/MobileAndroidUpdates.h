@@ -90,8 +90,8 @@ public:
     // ".part"), checked for size and SHA-256 before it is moved into place, within 20 minutes. Throws IoError
     // (DownloadFailedMessage, or the transport's), InvalidDataError (IncompleteMessage, MismatchMessage, or the
     // transport's size limit) or OperationCancelled; then nothing is at `destination` and no side file is left.
-    Task<void> Download(Release release, std::filesystem::path destination,
-                        std::function<void(std::uint64_t)> progress, CancellationToken lifetime) const;
+    Task<void> Download(Release release, std::filesystem::path destination, std::function<void(std::uint64_t)> progress,
+                        CancellationToken lifetime) const;
 
     // The trust anchor, none when the resource is missing or null. Throws FormatError when it cannot be read.
     std::optional<MobileReleaseTrust> ReadTrust() const;

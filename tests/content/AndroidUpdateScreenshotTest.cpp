@@ -70,18 +70,16 @@ TEST_P(AndroidUpdateScreenshotTest, ThePromptCoversThePageWithItsTextsOnScreen) 
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, AndroidUpdateScreenshotTest,
-    testing::Values(Shot{"en",
-                         {"An update is available", "Version 2.1.0 (121)", "Install the update to continue.", "Update"},
-                         ""},
-                    Shot{"fr",
-                         {"Une mise à jour est disponible", "Version 2.1.0 (121)",
-                          "Installez la mise à jour pour continuer.", "Mettre à jour"},
-                         ""},
-                    Shot{"fr",
-                         {"Une mise à jour est disponible", "Version 2.1.0 (121)",
-                          "Installez la mise à jour pour continuer.", "Impossible d'installer la mise à jour. Réessayez.",
-                          "Mettre à jour"},
-                         "Impossible d'installer la mise à jour. Réessayez."}),
+    testing::Values(
+        Shot{"en", {"An update is available", "Version 2.1.0 (121)", "Install the update to continue.", "Update"}, ""},
+        Shot{"fr",
+             {"Une mise à jour est disponible", "Version 2.1.0 (121)", "Installez la mise à jour pour continuer.",
+              "Mettre à jour"},
+             ""},
+        Shot{"fr",
+             {"Une mise à jour est disponible", "Version 2.1.0 (121)", "Installez la mise à jour pour continuer.",
+              "Impossible d'installer la mise à jour. Réessayez.", "Mettre à jour"},
+             "Impossible d'installer la mise à jour. Réessayez."}),
     [](const testing::TestParamInfo<Shot>& info) {
         return std::string(info.param.language) + (info.param.status.empty() ? "" : "_failed");
     });

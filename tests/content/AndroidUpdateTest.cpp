@@ -34,10 +34,10 @@ class AndroidUpdateTest : public testing::Test {
 protected:
     AndroidUpdateTest() {
         Files::SetDataDirectory(temp.path() / "data");
-        InstallAppNetwork(TransportSettings{.apiHost = "localhost",
-                                            .extraTrustAnchors = {feed.certificates.rootPem},
-                                            .systemTrust = false},
-                          feed.Authority());
+        InstallAppNetwork(
+            TransportSettings{
+                .apiHost = "localhost", .extraTrustAnchors = {feed.certificates.rootPem}, .systemTrust = false},
+            feed.Authority());
         // The pins and the release trust anchor come from resources, here an overlay in front of the built-in ones.
         fs::create_directories(overlay / "Quorvel/Content");
         TempDirectory::Write(overlay / "Quorvel/ApiTrust.bytes", feed.certificates.intermediatePem);
@@ -79,7 +79,17 @@ protected:
         }
         return lines;
     }
-    static std::string ReadText(const fs::path& file) { return fs::exists(file) ? TempDirectory::Read(file) : "<none>"; }
+    static std::string ReadText(const fs::path& file) {
+        return fs::exists(file) ? TempDirectory::Read(file) : "<none>";
+    }
+    // The test bridge running 120 from the release's signer, storing packages as "update.apk" in the data folder.
+    std::shared_ptr<FakeAndroidBridge> Installed120() const {
+        auto android = std::make_shared<FakeAndroidBridge>();
+        android->installedCode = 120;
+        android->installedSigner = Signer;
+        android->apkPath = (temp.path() / "data" / "update.apk").string();
+        return android;
+    }
 
     TempDirectory temp;
     fs::path overlay = temp.path() / "overlay";
@@ -116,7 +126,8 @@ TEST_F(AndroidUpdateTest, AFailingAndroidSideIsLoggedAndLeavesTheSignInPageEnabl
 // package installer on a desktop). A second tap finds the package stored and asks for the installer at once.
 TEST_F(AndroidUpdateTest, ARequiredReleaseBlocksThePageAndItsPackageIsHandedToTheInstaller) {
     const auto release = feed.Publish(121, 300000);
-    auto android = std::make_shared<DesktopAndroidBridge>(DesktopAndroidBridge::InstalledBuild{120, std::string(Signer)});
+    auto android =
+        std::make_shared<DesktopAndroidBridge>(DesktopAndroidBridge::InstalledBuild{120, std::string(Signer)});
     Start(android);
     ui::Element* overlay = Overlay();
     ASSERT_NE(overlay, nullptr);
@@ -160,10 +171,7 @@ TEST_F(AndroidUpdateTest, AFailedAttemptInstallsNothingSaysSoAndCanBeRetried) {
     std::string bad = good;
     bad[1000] ^= 0x01;
     TempDirectory::Write(feed.PackageFile(release), bad);
-    auto android = std::make_shared<FakeAndroidBridge>();
-    android->installedCode = 120;
-    android->installedSigner = Signer;
-    android->apkPath = (temp.path() / "data" / "update.apk").string();
+    const auto android = Installed120();
     Start(android);
     ASSERT_NE(Overlay(), nullptr);
 
@@ -184,10 +192,7 @@ TEST_F(AndroidUpdateTest, AFailedAttemptInstallsNothingSaysSoAndCanBeRetried) {
 TEST_F(AndroidUpdateTest, AnAttemptEndedByTheAppGoingAwayShowsNothing) {
     const auto release = feed.Publish(121, 300000);
     feed.SetFault(release.Address(""), {.stall = true});
-    auto android = std::make_shared<FakeAndroidBridge>();
-    android->installedCode = 120;
-    android->installedSigner = Signer;
-    android->apkPath = (temp.path() / "data" / "update.apk").string();
+    const auto android = Installed120();
     Start(android);
     ASSERT_NE(Overlay(), nullptr);
     feed.ClearRequests();
@@ -209,8 +214,8 @@ TEST_F(AndroidUpdateTest, ProgressShowsThePercentageOnceThenVerifying) {
     HeadlessApp headless;
     CancellationSource destruction;
     auto status = std::make_shared<ui::Label>();
-    AndroidUpdate::Prompt prompt{MobileAndroidUpdates::Release{121, "2.1.0", 1000, "", ""}, {}, status,
-                                 destruction.Token()};
+    AndroidUpdate::Prompt prompt{
+        MobileAndroidUpdates::Release{121, "2.1.0", 1000, "", ""}, {}, status, destruction.Token()};
     prompt.ShowProgress(500);
     EXPECT_EQ(status->Text(), "Downloading… 50%");
     status->SetText("");

@@ -89,7 +89,9 @@ protected:
             eachPoll));
     }
 
-    static std::string ReadText(const fs::path& file) { return fs::exists(file) ? TempDirectory::Read(file) : "<none>"; }
+    static std::string ReadText(const fs::path& file) {
+        return fs::exists(file) ? TempDirectory::Read(file) : "<none>";
+    }
     std::string Remembered() const { return ReadText(MobileAndroidUpdates::CachePath()); }
     std::vector<std::string> LogTexts() const {
         std::vector<std::string> texts;
@@ -105,9 +107,9 @@ protected:
     ManualClock clock;
     MainLoop loop{clock};
     NetworkThread network;
-    MobileTransport transport{network, TransportSettings{.apiHost = "localhost",
-                                                         .extraTrustAnchors = {feed.certificates.rootPem},
-                                                         .systemTrust = false}};
+    MobileTransport transport{
+        network, TransportSettings{
+                     .apiHost = "localhost", .extraTrustAnchors = {feed.certificates.rootPem}, .systemTrust = false}};
     FakeAndroidBridge bridge;
     std::unique_ptr<Assets> resources;
     CancellationSource lifetime;
@@ -246,14 +248,13 @@ TEST_F(AndroidUpdatesTest, RememberingReplacesThroughThePartFileAndAFailureIsOnl
 
 TEST_F(AndroidUpdatesTest, AStoredPackageMatchesOnlyWithItsExactSizeAndHash) {
     const std::string bytes = "the package";
-    const Release release{121, "2.1.0", static_cast<std::int64_t>(bytes.size()),
-                          Text::Hex(Crypto::Sha256(bytes)), std::string(Signer)};
+    const Release release{121, "2.1.0", static_cast<std::int64_t>(bytes.size()), Text::Hex(Crypto::Sha256(bytes)),
+                          std::string(Signer)};
     fs::create_directories(dataDirectory);
     const auto matches = [&](CancellationToken token = {}) {
         bool result = false;
-        const auto failure = RunFlow([&]() -> Task<void> {
-            result = co_await MobileAndroidUpdates::Matches(release, destination, token);
-        });
+        const auto failure = RunFlow(
+            [&]() -> Task<void> { result = co_await MobileAndroidUpdates::Matches(release, destination, token); });
         return failure ? Describe(failure) : result ? "matches" : "differs";
     };
     EXPECT_EQ(matches(), "differs") << "missing";
@@ -292,12 +293,17 @@ TEST_F(AndroidUpdatesTest, TheCheckOffersOnlyANewerReleaseOfTheInstalledSignerAn
         {"a newer release from the installed signer", 120, Signer, [&] { feed.Publish(121, 1000); }, 121, "<feed>"},
         {"the installed version code again", 120, Signer, [&] { feed.Publish(120, 1000); }, std::nullopt, "<none>"},
         {"another signer", 120, Signer, [&] { feed.Publish(121, 1000, OtherSigner); }, std::nullopt, "<none>"},
-        {"remembered 121, the feed times out after 4 s", 120, Signer,
+        {"remembered 121, the feed times out after 4 s",
+         120,
+         Signer,
          [&] {
              remember(121);
              feed.SetFault("quorvel-mobile-update.json", {.stall = true});
          },
-         121, untouched, {unavailable + "quorvel::IoError"}, true},
+         121,
+         untouched,
+         {unavailable + "quorvel::IoError"},
+         true},
         {"remembered 121, the feed offers 121 again", 120, Signer,
          [&] {
              remember(121);
@@ -334,7 +340,9 @@ TEST_F(AndroidUpdatesTest, TheCheckOffersOnlyANewerReleaseOfTheInstalledSignerAn
              feed.SetFault("quorvel-mobile-update.json", {.status = 404});
          },
          121, untouched},
-        {"the feed is larger than 16384 bytes", 120, Signer,
+        {"the feed is larger than 16384 bytes",
+         120,
+         Signer,
          [&] {
              remember(121);
              feed.Publish(122, 1000);
@@ -342,28 +350,42 @@ TEST_F(AndroidUpdatesTest, TheCheckOffersOnlyANewerReleaseOfTheInstalledSignerAn
              envelope["padding"] = std::string(16384, 'x');
              TempDirectory::Write(temp.path() / "feed/quorvel-mobile-update.json", envelope.dump());
          },
-         121, untouched, {unavailable + "quorvel::InvalidDataError"}},
-        {"the feed's release is invalid", 120, Signer,
+         121,
+         untouched,
+         {unavailable + "quorvel::InvalidDataError"}},
+        {"the feed's release is invalid",
+         120,
+         Signer,
          [&] {
              Json payload = UpdateFeedServer::PayloadOf(feed.Publish(121, 1000));
              payload["Bytes"] = 0;
              feed.ServePayload(payload);
          },
-         std::nullopt, "<none>", {unavailable + "quorvel::InvalidDataError"}},
-        {"the feed is signed by another key", 120, Signer,
+         std::nullopt,
+         "<none>",
+         {unavailable + "quorvel::InvalidDataError"}},
+        {"the feed is signed by another key",
+         120,
+         Signer,
          [&] {
              remember(121);
              const Json payload = UpdateFeedServer::PayloadOf(feed.Publish(122, 1000));
              TempDirectory::Write(temp.path() / "feed/quorvel-mobile-update.json",
                                   SignEnvelope(payload.dump(), TestKeyId, SigningKey::Generate()));
          },
-         121, untouched, {unavailable + "quorvel::InvalidDataError"}},
-        {"the feed is cut short", 120, Signer,
+         121,
+         untouched,
+         {unavailable + "quorvel::InvalidDataError"}},
+        {"the feed is cut short",
+         120,
+         Signer,
          [&] {
              feed.Publish(121, 1000);
              feed.SetFault("quorvel-mobile-update.json", {.cutAfter = 40});
          },
-         std::nullopt, "<none>", {unavailable + "quorvel::IoError"}},
+         std::nullopt,
+         "<none>",
+         {unavailable + "quorvel::IoError"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,7 +397,9 @@ TEST_F(AndroidUpdatesTest, TheCheckOffersOnlyANewerReleaseOfTheInstalledSignerAn
         log.lines.clear();
         const auto offered = Check(c.installed, c.signer, c.advanceClock ? ClockAfterRequest(0.5) : nullptr);
         EXPECT_EQ(offered ? std::optional(offered->versionCode) : std::nullopt, c.offered);
-        EXPECT_EQ(Remembered(), c.remembered == untouched ? before : c.remembered == "<feed>" ? feed.Feed() : c.remembered);
+        EXPECT_EQ(Remembered(), c.remembered == untouched  ? before
+                                : c.remembered == "<feed>" ? feed.Feed()
+                                                           : c.remembered);
         EXPECT_EQ(LogTexts(), c.logged);
         EXPECT_EQ(feed.Requests(), std::vector<std::string>{"quorvel-mobile-update.json"});
         EXPECT_EQ(feed.LastHeaders()["cache-control"], "no-cache");

@@ -53,8 +53,8 @@ std::string UpdateFeedServer::ServePayload(const Json& payload) {
 }
 
 Json UpdateFeedServer::PayloadOf(const MobileAndroidUpdates::Release& release) {
-    return Json::parse(ReleasePublisher::Payload(
-        {{}, release.versionCode, release.version, release.signerSha256}, release.bytes, release.sha256));
+    return Json::parse(ReleasePublisher::Payload({{}, release.versionCode, release.version, release.signerSha256},
+                                                 release.bytes, release.sha256));
 }
 
 fs::path UpdateFeedServer::PackageFile(const MobileAndroidUpdates::Release& release) const {

@@ -36,7 +36,7 @@ struct Fault {
     std::optional<std::size_t> cutAfter = std::nullopt;    // the connection drops after this many body bytes
     std::optional<std::size_t> chunkedEnd = std::nullopt;  // the body ends properly after that many, chunked
     std::string appended = {};                             // sent after the body, chunked (no length announced)
-    bool stall = false;                     // no reply until the server goes
+    bool stall = false;                                    // no reply until the server goes
 };
 
 class UpdateFeedServer {
@@ -53,9 +53,8 @@ public:
     std::string TrustText() const;
 
     // A package of `bytes` bytes (deterministic for its seed) published as that release; returns the release.
-    MobileAndroidUpdates::Release Publish(std::int32_t versionCode, std::size_t bytes,
-                                          std::string_view signer = Signer, std::string_view version = "2.1.0",
-                                          char seed = 'a');
+    MobileAndroidUpdates::Release Publish(std::int32_t versionCode, std::size_t bytes, std::string_view signer = Signer,
+                                          std::string_view version = "2.1.0", char seed = 'a');
     // The feed text the last Publish or ServePayload wrote.
     std::string Feed() const;
     // Signs a hand-made payload as the feed (for releases the packer would not publish).

@@ -49,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string text = quorvel::Text::DecodeUnicode(bytes);
         const Release release = MobileAndroidUpdates::ReadRelease(text, FuzzTrust);
         CheckRules(release);
-        const std::string payload =
-            quorvel::MobileSignedManifest::Verify(text, *FuzzTrust.keyId, *FuzzTrust.publicKey);
+        const std::string payload = quorvel::MobileSignedManifest::Verify(text, *FuzzTrust.keyId, *FuzzTrust.publicKey);
         if (!Same(release, Release::Read(payload))) std::abort();
     } catch (const quorvel::InvalidDataError&) {
     } catch (const quorvel::FormatError&) {

@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (command != "build") return Usage();
-        auto parsed =
-            Flags(argc, argv, {"--source", "--out", "--key", "--key-id", "--generation", "--platform", "--engine-version"});
+        auto parsed = Flags(
+            argc, argv, {"--source", "--out", "--key", "--key-id", "--generation", "--platform", "--engine-version"});
         if (!parsed) return Usage();
         auto& flags = *parsed;
         const auto generation = Text::TryParseLong(flags["--generation"]);

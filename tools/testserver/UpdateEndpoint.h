@@ -16,7 +16,6 @@ namespace quorvel::testserver {
 class UpdateEndpoint {
 public:
     static constexpr std::string_view Prefix = "/downloads/";
-    static constexpr std::string_view FeedPath = "/downloads/quorvel-mobile-update.json";
 
     // Serves `published`; its own signing key is made now and kept only in memory.
     explicit UpdateEndpoint(std::filesystem::path published);

@@ -96,10 +96,10 @@ TEST(DesktopSettingsTest, RejectsUnusableValues) {
 
 TEST(DesktopSettingsTest, HelpListsEverySettingWithItsEnvironmentName) {
     std::string help = DesktopSettings::HelpText();
-    for (const char* name : {"--window-size", "--data-dir", "--backend-host", "--backend-port", "--trust-anchors",
-                             "--resource-overlay", "--headless", "QUORVEL_DATA_DIR", "QUORVEL_BACKEND_HOST",
-                             "QUORVEL_TRUST_ANCHORS", "QUORVEL_RESOURCE_OVERLAY", "--android-version-code",
-                             "QUORVEL_ANDROID_VERSION_CODE", "--android-signer", "QUORVEL_ANDROID_SIGNER"}) {
+    for (const char* name :
+         {"--window-size", "--data-dir", "--backend-host", "--backend-port", "--trust-anchors", "--resource-overlay",
+          "--headless", "QUORVEL_DATA_DIR", "QUORVEL_BACKEND_HOST", "QUORVEL_TRUST_ANCHORS", "QUORVEL_RESOURCE_OVERLAY",
+          "--android-version-code", "QUORVEL_ANDROID_VERSION_CODE", "--android-signer", "QUORVEL_ANDROID_SIGNER"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
 }
