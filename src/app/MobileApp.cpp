@@ -284,6 +284,7 @@ void MobileApp::OnPause(bool paused) {
 
 void MobileApp::OnDestroy() {
     leaving = true;
+    lifetime.Cancel();
     if (game) game->Dispose();
     groundItems.ClearGroundItemMarkers();
     groundItems.groundItemPanel.reset();

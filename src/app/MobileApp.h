@@ -51,6 +51,7 @@
 #include "group/Timespaces.h"
 #include "net/GameProtocolLogin.h"
 #include "net/LauncherApi.h"
+#include "platform/async/CancellationSource.h"
 #include "platform/async/Task.h"
 #include "platform/engine/Component.h"
 #include "play/HudLayers.h"
@@ -241,6 +242,9 @@ public:
     MobileMapViews& MapViews();
     // Made with the first HUD and kept.
     std::unique_ptr<MobileDamageNumbers> damageNumbers;
+
+    // Cancelled when the app is destroyed: flows that outlive a frame stop on it without touching the app.
+    CancellationSource lifetime;
 
     // Session and lobby state.
     bool busy = false;

@@ -10,16 +10,6 @@
 namespace quorvel {
 namespace {
 
-// The transport writes the body here from its own thread, one pooled buffer at a time.
-class SideFileSink final : public ByteSink {
-public:
-    explicit SideFileSink(MobileContentSideFile& file) : file_(file) {}
-    void Write(std::span<const std::uint8_t> bytes) override { file_.Write(bytes); }
-
-private:
-    MobileContentSideFile& file_;
-};
-
 HttpRequest Get(std::string address) {
     HttpRequest request;
     request.url = std::move(address);
@@ -46,8 +36,7 @@ Task<std::uint64_t> MobileContentTransportSource::DownloadPack(std::string addre
     deadline.CancelAfter(MobileContentAssets::PackDeadlineSeconds);
     HttpResponse response = co_await transport_.Send(Get(std::move(address)), deadline.Token());
     if (response.Status() != 200) throw IoError(std::string(MobileContentAssets::InterruptedMessage));
-    SideFileSink sink(output);
-    co_return co_await transport_.CopyResponse(response, sink, limit, deadline.Token(), std::move(progress));
+    co_return co_await transport_.CopyResponse(response, output, limit, deadline.Token(), std::move(progress));
 }
 
 }  // namespace quorvel

@@ -1,29 +1,12 @@
 #include "content/MobileSignedManifest.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
 
 #include "content/ContentJson.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Text.h"
 
 namespace quorvel {
-namespace {
-
-// Blank in the Unicode sense, as a key id typed into a settings file might be.
-bool IsBlank(std::string_view text) {
-    std::int32_t offset = 0;
-    const auto length = static_cast<std::int32_t>(text.size());
-    while (offset < length) {
-        UChar32 c;
-        U8_NEXT(text.data(), offset, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<MobileSignedManifest::Envelope> MobileSignedManifest::Envelope::Parse(std::string_view text) {
     const auto document = ContentJson::Parse(text);
@@ -40,7 +23,7 @@ std::optional<MobileSignedManifest::Envelope> MobileSignedManifest::Envelope::Pa
 std::string MobileSignedManifest::Verify(std::string_view envelopeText, std::string_view expectedKeyId,
                                          std::string_view publicKey) {
     const auto envelope = Envelope::Parse(envelopeText);
-    if (IsBlank(expectedKeyId) || !envelope || envelope->envelopeVersion != EnvelopeVersion ||
+    if (Text::IsBlank(expectedKeyId) || !envelope || envelope->envelopeVersion != EnvelopeVersion ||
         envelope->algorithm != Algorithm || envelope->keyId != expectedKeyId)
         throw InvalidDataError(std::string(UnknownKeyMessage));
 

@@ -93,14 +93,7 @@ void AccountLoopback::Start(bool android) {
 }
 
 bool AccountLoopback::Settle(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        Headless().Runner().Step(1, 0.0);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    Headless().Runner().Step(1, 0.0);
-    return true;
+    return Headless().StepUntil(done);
 }
 
 bool AccountLoopback::Idle() {
@@ -145,11 +138,6 @@ int AccountLoopback::Requests(std::string_view method, std::string_view route) c
     return count;
 }
 
-ui::Vec2 Center(const ui::Element& element) {
-    const ui::Rect bound = element.WorldBound();
-    return {bound.x + bound.width / 2, bound.y + bound.height / 2};
-}
-
 ui::Element& AccountLoopback::Surface() {
     if (!App().pages || !App().pages->Surface) throw std::logic_error("no page is shown");
     return *App().pages->Surface;
@@ -190,14 +178,7 @@ std::string AccountLoopback::Notice() {
 }
 
 void AccountLoopback::Tap(ui::Element& element) {
-    ui::Panel& panel = *App().panel;
-    panel.Update(Headless().Runner().GetTime());  // a page built since the last frame has no layout yet
-    const ui::Vec2 at = panel.PanelToScreen(Center(element));
-    Headless().Runner().Inject([&panel, at] {
-        panel.PointerDown({1, 0, at, 0});
-        panel.PointerUp({1, 0, at, 0});
-    });
-    Headless().Runner().Step(1, 0.0);
+    Headless().Tap(element);
 }
 
 void AccountLoopback::Type(ui::TextField& field, std::string_view text) {

@@ -27,9 +27,6 @@ class Element;
 class TextField;
 }  // namespace ui
 
-// The middle of an element's laid-out bounds, in panel pixels.
-ui::Vec2 Center(const ui::Element& element);
-
 // The application on a headless engine against the stand-in account backend over loopback TLS: the backend
 // host is "localhost" with the test chain's root trusted and its intermediate pinned through a resource overlay
 // (as a local run does), the Android side is the test bridge, and the backend keeps its own manual clock so

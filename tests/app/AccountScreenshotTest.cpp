@@ -6,24 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/AppServices.h"
 #include "app/MobileAccountScreen.h"
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
 #include "app/MobilePage.h"
-#include "platform/core/Preferences.h"
-#include "platform/render/OffscreenTarget.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Snapshot.h"
-#include "platform/ui/DrawList.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
-#include "platform/ui/TextEngine.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Dropdown.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextField.h"
-#include "support/HeadlessApp.h"
+#include "support/PageRender.h"
 #include "support/RenderSupport.h"
 
 namespace quorvel {
@@ -50,48 +43,6 @@ std::vector<ui::Rect> PlacesOf(ui::Element& root, const std::string& text) {
     }
     return places;
 }
-
-class PageRender {
-public:
-    // The app started on a screen of this size, in this language, with the bundled fonts.
-    PageRender(const char* language, int width, int height)
-        : width_(width), height_(height), headless_([&](HeadlessRunner& runner) {
-              runner.GetDevice().SetScreenSize({width, height});
-              runner.GetDevice().SetSafeArea({0, 0, float(width), float(height)});
-              AppPreferences().SetString(MobileLanguage::Preference, language);
-              MobileLanguage::Forget();
-          }) {
-        Panel().SetScreenSize({float(width), float(height)});
-        Panel().SetTextEngine(&text_);
-        Settle();
-    }
-
-    MobileApp& App() { return headless_.App(); }
-    ui::Panel& Panel() { return *headless_.App().panel; }
-    void Settle() {
-        headless_.Step();
-        Panel().Update(headless_.Runner().GetTime());
-    }
-
-    // Draws the panel as the desktop runtime does and saves it as build/<preset>/artifacts/<name>.png.
-    Snapshot Save(const std::string& name) {
-        OffscreenTarget target(width_, height_);
-        ui::DrawList list;
-        Panel().BuildDrawList(list);
-        renderer_.RenderFrame(target.Target(), list, Panel().Scale(), {0, 0, 0, 1});
-        Snapshot snapshot = Snapshot::Capture(target.Target());
-        SaveArtifact(snapshot, name + "-" + std::to_string(width_) + "x" + std::to_string(height_));
-        return snapshot;
-    }
-
-private:
-    HeadlessGlContext& context_ = SharedGlContext();
-    ui::TextEngine text_;
-    Renderer renderer_;
-    int width_;
-    int height_;
-    HeadlessApp headless_;
-};
 
 class AccountScreenshotTest : public testing::TestWithParam<Shot> {};
 

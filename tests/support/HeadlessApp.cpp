@@ -4,12 +4,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/AppServices.h"
 #include "app/MobileLanguage.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Text.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
 
 namespace quorvel {
 
@@ -71,6 +75,33 @@ RecordingConnection& HeadlessApp::EnterWorld(std::int32_t playerId) {
 
 void HeadlessApp::Advance(double seconds) {
     runner_.Step(1, seconds);
+}
+
+bool HeadlessApp::StepUntil(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        runner_.Step(1, 0.0);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    runner_.Step(1, 0.0);
+    return true;
+}
+
+ui::Vec2 Center(const ui::Element& element) {
+    const ui::Rect bound = element.WorldBound();
+    return {bound.x + bound.width / 2, bound.y + bound.height / 2};
+}
+
+void HeadlessApp::Tap(ui::Element& element) {
+    ui::Panel& panel = *app_->panel;
+    panel.Update(runner_.GetTime());  // a page built since the last frame has no layout yet
+    const ui::Vec2 at = panel.PanelToScreen(Center(element));
+    runner_.Inject([&panel, at] {
+        panel.PointerDown({1, 0, at, 0});
+        panel.PointerUp({1, 0, at, 0});
+    });
+    runner_.Step(1, 0.0);
 }
 
 }  // namespace quorvel

@@ -13,6 +13,12 @@
 namespace quorvel {
 
 class Preferences;
+namespace ui {
+class Element;
+}
+
+// The middle of an element's laid-out bounds, in panel pixels.
+ui::Vec2 Center(const ui::Element& element);
 
 // The application started through its start hook, its first frame done, on a headless engine with a manual clock, with
 // a preference store of its own (in a fresh file), English as the language, and the lobby reached on a recording
@@ -41,6 +47,12 @@ public:
     // Moves the clock by `seconds` and runs one frame.
     void Advance(double seconds);
     void Step(int frames = 1) { runner_.Step(frames); }
+    // Runs frames with the clock unmoved until `done` holds; false after a real-time bound (real sockets and
+    // threads take real time). One more frame follows, so what `done` waited for has been laid out.
+    bool StepUntil(const std::function<bool()>& done);
+    // A tap (pointer down and up) at the middle of the element through the app's panel, then one frame with the
+    // clock unmoved. An element built since the last frame is laid out first.
+    void Tap(ui::Element& element);
 
 private:
     std::filesystem::path preferencesFile_;

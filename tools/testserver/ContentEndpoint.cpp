@@ -1,25 +1,20 @@
 #include "testserver/ContentEndpoint.h"
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "content/MobileContentAssets.h"
+#include "content/MobileSignedManifest.h"
 #include "packer/ContentPublisher.h"
 #include "platform/core/Files.h"
 
 namespace quorvel::testserver {
 namespace {
 
-// "objects/" + 64 lower-case hex digits + ".bundle": the only pack names there are, so a request can never
-// name a file outside the folder.
+// "objects/" + a SHA-256 in lower-case hex + ".bundle": the only pack names there are.
 bool IsPackObject(std::string_view name) {
     constexpr std::string_view Folder = "objects/", Suffix = ".bundle";
-    if (!name.starts_with(Folder) || !name.ends_with(Suffix)) return false;
-    const auto hash = name.substr(Folder.size(), name.size() - Folder.size() - Suffix.size());
-    return hash.size() == 64 && std::all_of(hash.begin(), hash.end(),
-                                            [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return name.starts_with(Folder) && name.ends_with(Suffix) &&
+           MobileSignedManifest::IsSha256(name.substr(Folder.size(), name.size() - Folder.size() - Suffix.size()));
 }
 
 }  // namespace
@@ -28,16 +23,11 @@ ContentEndpoint::ContentEndpoint(std::filesystem::path published)
     : published_(std::move(published)), key_(SigningKey::Generate()) {}
 
 std::optional<HttpReply> ContentEndpoint::Serve(const HttpRequest& request) const {
-    std::string_view target = request.target;
-    target = target.substr(0, target.find('?'));
-    if (!target.starts_with(Prefix)) return std::nullopt;
-    if (request.method != "GET") return HttpReply{405, {}, "", false};
-    const std::string_view name = target.substr(Prefix.size());
-    if (name != "manifest.json" && !IsPackObject(name)) return HttpReply{404, {}, "", false};
-    std::ifstream file(published_ / std::string(name), std::ios::binary);
-    if (!file) return HttpReply{404, {}, "", false};
-    const std::string type = name == "manifest.json" ? "application/json" : "application/octet-stream";
-    return HttpReply{200, {{"Content-Type", type}}, std::string(std::istreambuf_iterator<char>(file), {}), false};
+    return ServePublished(request, Prefix, published_, [](std::string_view name) -> std::optional<std::string> {
+        if (name == "manifest.json") return "application/json";
+        if (IsPackObject(name)) return "application/octet-stream";
+        return std::nullopt;
+    });
 }
 
 std::string ContentEndpoint::Bootstrap(std::string_view manifestUrl, std::string_view keyId, std::string_view publicKey,

@@ -9,7 +9,10 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -171,6 +174,15 @@ struct TestServer::State {
             for (const auto& [name, value] : reply.headers) response.set(name, value);
             response.body() = reply.body;
             response.keep_alive(request.keep_alive());
+            if (reply.cutAfter) {
+                response.prepare_payload();
+                http::response_serializer<http::string_body> serializer(response);
+                http::write_header(stream, serializer, error);
+                Throw(error, "reply");
+                asio::write(stream, asio::buffer(reply.body.data(), std::min(*reply.cutAfter, reply.body.size())),
+                            error);
+                return;  // the TCP connection ends without the rest, and without a TLS close
+            }
             if (reply.chunked) {
                 response.chunked(true);
             } else {
@@ -206,6 +218,21 @@ struct TestServer::State {
         }
     }
 };
+
+std::optional<HttpReply> ServePublished(
+    const HttpRequest& request, std::string_view prefix, const std::filesystem::path& folder,
+    const std::function<std::optional<std::string>(std::string_view)>& contentType) {
+    std::string_view target = request.target;
+    target = target.substr(0, target.find('?'));
+    if (!target.starts_with(prefix)) return std::nullopt;
+    if (request.method != "GET") return HttpReply{405, {}, "", false};
+    const std::string_view name = target.substr(prefix.size());
+    const auto type = contentType(name);
+    if (!type) return HttpReply{404, {}, "", false};
+    std::ifstream file(folder / std::string(name), std::ios::binary);
+    if (!file) return HttpReply{404, {}, "", false};
+    return HttpReply{200, {{"Content-Type", *type}}, std::string(std::istreambuf_iterator<char>(file), {}), false};
+}
 
 TestServer::TestServer(const TestCertificates& certificates, std::uint16_t port) : state_(std::make_shared<State>()) {
     auto& tls = state_->tls;

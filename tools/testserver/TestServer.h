@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,7 +28,18 @@ struct HttpReply {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     bool chunked = false;  // sent with chunked transfer coding, so no length is announced
+    // The connection drops after this many bytes of the body, the whole body's length announced (a download
+    // cut short).
+    std::optional<std::size_t> cutAfter = std::nullopt;
 };
+
+// The reply to a GET of a published file below `prefix`: none for a target outside it (another endpoint's); 405
+// for another method; 404 when `contentType` gives no type for the name (the target after the prefix, without
+// its query) or `folder` has no such file; else 200 with the file's bytes and that type. `contentType` alone
+// decides which names exist, so a request can never name a file outside the folder.
+std::optional<HttpReply> ServePublished(const HttpRequest& request, std::string_view prefix,
+                                        const std::filesystem::path& folder,
+                                        const std::function<std::optional<std::string>(std::string_view)>& contentType);
 
 // One accepted WebSocket, driven by a handler on the connection's own thread with blocking calls. Every call
 // throws std::runtime_error once the connection is gone, which ends the handler.

@@ -3,7 +3,10 @@
 // its standard input closes. It serves the account backend, the login endpoint and the game channels with their
 // character lobby; the codes the backend would mail are printed. With --content DIR it also serves content packs
 // built from the pack folders of DIR (signed with a key made at start), writes the matching bootstrap into the
-// resource overlay --overlay DIR, and prints every content request it answers.
+// resource overlay --overlay DIR, and prints every content request it answers. With --update-package FILE it
+// also serves that file as a required Android release (--update-version-code N, default 2; --update-version
+// NAME, default "2.0-local"; --update-signer SHA256, the signer the release names), signed with another key made
+// at start, and writes the release trust anchor into the overlay.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "net/GameProtocolLogin.h"
@@ -20,6 +24,7 @@
 #include "testserver/GameLobby.h"
 #include "testserver/LoginEndpoint.h"
 #include "testserver/TestServer.h"
+#include "testserver/UpdateEndpoint.h"
 
 int main(int argc, char** argv) {
     using namespace quorvel::testserver;
@@ -28,6 +33,10 @@ int main(int argc, char** argv) {
     std::string contentSource;
     std::string overlay;
     std::string contentPlatform = "Linux";
+    std::string updatePackage;
+    std::int32_t updateVersionCode = 2;
+    std::string updateVersion = "2.0-local";
+    std::string updateSigner;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--port") port = static_cast<std::uint16_t>(std::atoi(argv[i + 1]));
@@ -35,6 +44,10 @@ int main(int argc, char** argv) {
         if (flag == "--content") contentSource = argv[i + 1];
         if (flag == "--overlay") overlay = argv[i + 1];
         if (flag == "--content-platform") contentPlatform = argv[i + 1];
+        if (flag == "--update-package") updatePackage = argv[i + 1];
+        if (flag == "--update-version-code") updateVersionCode = std::atoi(argv[i + 1]);
+        if (flag == "--update-version") updateVersion = argv[i + 1];
+        if (flag == "--update-signer") updateSigner = argv[i + 1];
     }
     const auto certificates = TestCertificates::Generate();
     if (!rootOut.empty()) std::ofstream(rootOut) << certificates.rootPem;
@@ -57,15 +70,23 @@ int main(int argc, char** argv) {
         content = std::make_unique<ContentEndpoint>(published);
         content->PublishLocal(contentSource, overlay, server.HttpsUrl(ContentEndpoint::ManifestPath), contentPlatform);
     }
-    server.OnHttp([&backend, &content](const HttpRequest& request) {
-        if (content) {
-            if (auto reply = content->Serve(request)) {
-                std::printf("content: %s %s %d\n", request.method.c_str(), request.target.c_str(), reply->status);
-                std::fflush(stdout);
-                return *reply;
-            }
+    const auto releases = std::filesystem::temp_directory_path() / ("quorvel-update-" + std::to_string(server.Port()));
+    std::unique_ptr<UpdateEndpoint> update;
+    if (!updatePackage.empty() && !overlay.empty()) {
+        update = std::make_unique<UpdateEndpoint>(releases);
+        update->PublishLocal(updatePackage, overlay, updateVersionCode, updateVersion, updateSigner);
+    }
+    server.OnHttp([&backend, &content, &update](const HttpRequest& request) {
+        const char* what = "content";
+        std::optional<HttpReply> reply = content ? content->Serve(request) : std::nullopt;
+        if (!reply && update) {
+            what = "update";
+            reply = update->Serve(request);
         }
-        return backend.Handle(request);
+        if (!reply) return backend.Handle(request);
+        std::printf("%s: %s %s %d\n", what, request.method.c_str(), request.target.c_str(), reply->status);
+        std::fflush(stdout);
+        return *reply;
     });
     server.OnWebSocket([&](WebSocketSession& session) {
         if (session.Path() == quorvel::GameProtocol::LoginPath) {
@@ -80,5 +101,6 @@ int main(int argc, char** argv) {
     while (std::getline(std::cin, line)) {
     }
     std::filesystem::remove_all(published);
+    std::filesystem::remove_all(releases);
     return 0;
 }

@@ -83,12 +83,13 @@ Sha256Digest Sha256(std::span<const std::uint8_t> data) {
     return Digest<32>(EVP_sha256(), data);
 }
 
-Sha256Digest Sha256File(const std::filesystem::path& path) {
+Sha256Digest Sha256File(const std::filesystem::path& path, const std::function<void()>& betweenChunks) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw IoError("Cannot open " + path.string());
     auto context = StartDigest(EVP_sha256());
     std::vector<char> chunk(64 * 1024);
     while (in) {
+        if (betweenChunks) betweenChunks();
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         Update(context.get(), chunk.data(), static_cast<std::size_t>(in.gcount()));
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,8 +33,9 @@ inline Sha1Digest Sha1(std::string_view text) {
 inline Sha256Digest Sha256(std::string_view text) {
     return Sha256(AsBytes(text));
 }
-// Reads the file in chunks, so packs of any size hash in constant memory. Throws IoError.
-Sha256Digest Sha256File(const std::filesystem::path& path);
+// Reads the file in chunks, so packs of any size hash in constant memory. Throws IoError. `betweenChunks`, when
+// given, runs before each chunk is read, and what it throws ends the hashing (a cancellation check).
+Sha256Digest Sha256File(const std::filesystem::path& path, const std::function<void()>& betweenChunks = {});
 
 // Base64 of RFC 4648 section 4, with padding, without line breaks.
 std::string Base64Encode(std::span<const std::uint8_t> bytes);

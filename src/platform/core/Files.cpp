@@ -84,9 +84,9 @@ void Files::SetDataDirectory(std::filesystem::path directory) {
     state.chosen = std::move(directory);
 }
 
-void Files::ReplaceAtomically(const std::filesystem::path& path, std::string_view bytes) {
+void Files::ReplaceAtomically(const std::filesystem::path& path, std::string_view bytes, std::string_view sideSuffix) {
     std::filesystem::path side = path;
-    side += SideSuffix;
+    side += sideSuffix;
     std::filesystem::path directory = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
     std::error_code error;
     std::filesystem::create_directories(directory, error);

@@ -24,10 +24,12 @@ public:
     // interrupted write is overwritten by the next replacement and never read.
     static constexpr std::string_view SideSuffix = ".tmp";
 
-    // Writes the bytes to the side file, flushes them to the disk, renames the side file onto the path and
-    // flushes the directory, so that after a crash the path holds either its old content or the new one, whole.
-    // Missing parent directories are created. Throws IoError (the side file is removed).
-    static void ReplaceAtomically(const std::filesystem::path& path, std::string_view bytes);
+    // Writes the bytes to the side file (the path followed by `sideSuffix`), flushes them to the disk, renames the
+    // side file onto the path and flushes the directory, so that after a crash the path holds either its old
+    // content or the new one, whole. Missing parent directories are created. Throws IoError (the side file is
+    // removed).
+    static void ReplaceAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                  std::string_view sideSuffix = SideSuffix);
     static void ReplaceAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
         ReplaceAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }

@@ -87,6 +87,14 @@ Log::Sink Log::SetSink(Sink sink) {
     return previous;
 }
 
-std::string Log::TypeName(const std::exception& failure) { return Demangle(typeid(failure).name()); }
+std::string Log::TypeName(const std::exception& failure) {
+    // A failure thrown with its cause nested is of a library type wrapping the one thrown: name the thrown one.
+    constexpr std::string_view Wrapper = "std::_Nested_exception<";
+    std::string name = Demangle(typeid(failure).name());
+    if (name.starts_with(Wrapper) && name.ends_with('>')) {
+        name = name.substr(Wrapper.size(), name.size() - Wrapper.size() - 1);
+    }
+    return name;
+}
 
 }  // namespace quorvel

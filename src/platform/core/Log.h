@@ -30,6 +30,8 @@ public:
     // Replaces the sink (stderr by default); returns the previous one. Tests use it to capture lines.
     static Sink SetSink(Sink sink);
 
+    // The failure's type as written in code; one thrown with a nested cause (std::throw_with_nested) is named by
+    // the type thrown.
     static std::string TypeName(const std::exception& failure);
 };
 

@@ -1,5 +1,6 @@
 #include "platform/core/Text.h"
 
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
@@ -394,6 +395,12 @@ std::string DecodeUnicode(std::string_view bytes) {
     std::string utf8;
     text.toUTF8String(utf8);
     return utf8;
+}
+
+bool IsBlank(std::string_view utf8) {
+    bool blank = true;
+    ForEachCodePoint(utf8, [&](UChar32 c, std::size_t) { return blank = u_isUWhiteSpace(c) != 0; });
+    return blank;
 }
 
 std::string TruncateUtf16(std::string_view utf8, std::size_t maxUnits) {

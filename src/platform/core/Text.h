@@ -100,6 +100,9 @@ std::string DecodeUnicode(std::string_view bytes);
 // The longest prefix of at most maxUnits UTF-16 units that ends on a code point boundary (a surrogate pair
 // is kept whole or dropped whole). Returned as UTF-8; ill-formed input comes back repaired with U+FFFD.
 std::string TruncateUtf16(std::string_view utf8, std::size_t maxUnits);
+// Empty or only white space in the Unicode sense (as text typed into a settings file or a form may be); an
+// ill-formed sequence is not white space.
+bool IsBlank(std::string_view utf8);
 
 // Lower-case hexadecimal, two digits per byte, no separators.
 std::string Hex(std::span<const std::uint8_t> bytes);

@@ -10,6 +10,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/device/DesktopAndroidBridge.h"
 #include "platform/device/DesktopInput.h"
 #include "platform/device/DesktopWindow.h"
 #include "platform/device/FramePacer.h"
@@ -76,6 +77,8 @@ DesktopRuntime::DesktopRuntime(const DesktopSettings& settings, const std::funct
     : state_(std::make_unique<State>(settings)) {
     State& s = *state_;
     if (!settings.dataDirectory.empty()) Files::SetDataDirectory(settings.dataDirectory);
+    s.engine.GetDevice().SetAndroidBridge(std::make_shared<DesktopAndroidBridge>(
+        DesktopAndroidBridge::InstalledBuild{settings.androidVersionCode, settings.androidSigner}));
     Assets& assets = s.engine.GetAssets();
     if (auto builtIn = Assets::FindBuiltInFolder(); !builtIn.empty()) {
         assets.Mount(builtIn, Assets::MountPosition::Back);

@@ -28,6 +28,10 @@ constexpr Option Options[] = {
     {"--trust-anchors", "QUORVEL_TRUST_ANCHORS", "FILE", "extra trusted root certificates (PEM), for local runs",
      "none"},
     {"--resource-overlay", "QUORVEL_RESOURCE_OVERLAY", "DIR", "folder searched before the built-in resources", "none"},
+    {"--android-version-code", "QUORVEL_ANDROID_VERSION_CODE", "N",
+     "version code of the Android build the desktop reports as installed (self-update)", "0"},
+    {"--android-signer", "QUORVEL_ANDROID_SIGNER", "SHA256",
+     "signing-certificate digest (64 lower-case hex digits) the desktop reports as installed", "none"},
     {"--headless", nullptr, "N", "run N frames with no display, then exit", "off"},
     {"--screenshot", nullptr, "FILE", "write the last frame as PNG on exit", "none"},
     {"--help", nullptr, "", "show this help", ""},
@@ -81,6 +85,17 @@ void Apply(DesktopSettings& settings, const Option& option, std::string_view val
         settings.trustAnchorsFile = std::filesystem::path(value);
     } else if (name == "--resource-overlay") {
         settings.resourceOverlay = std::filesystem::path(value);
+    } else if (name == "--android-version-code") {
+        const auto code = Text::TryParseLong(value);
+        if (!code || *code < 0) Reject(name, "expected a whole number from 0");
+        settings.androidVersionCode = *code;
+    } else if (name == "--android-signer") {
+        // The digest form releases name their signer in: 32 bytes as lower-case hexadecimal.
+        const auto digest = Text::ParseHex(value);
+        if (!digest || digest->size() != 32 || Text::Hex(*digest) != value) {
+            Reject(name, "expected 64 lower-case hexadecimal digits");
+        }
+        settings.androidSigner = std::string(value);
     } else if (name == "--headless") {
         settings.headlessFrames = ParseBoundedInt(name, value, 0, 100000000);
     } else if (name == "--screenshot") {

@@ -28,6 +28,10 @@ struct DesktopSettings {
     std::filesystem::path resourceOverlay;   // folder searched before the built-in resources; empty: none
     std::optional<int> headlessFrames;       // run this many frames with no display, then exit
     std::filesystem::path screenshotFile;    // PNG of the last frame, written on exit; empty: none
+    // The Android build the desktop stand-in of the Android side reports as installed, for trying the self-update
+    // against a local feed: its version code and its signer (SHA-256 hex of the signing certificate; empty: none).
+    std::int64_t androidVersionCode = 0;
+    std::string androidSigner;
     bool help = false;
 
     using Environment = std::function<const char*(const char*)>;

@@ -39,6 +39,23 @@ TEST(CryptoHash, StreamedFileOfOneMillionAs) {
     EXPECT_THROW(Crypto::Sha256File(temp.path() / "missing"), IoError);
 }
 
+TEST(CryptoHash, AFileHashStopsWhenTheCheckBetweenChunksThrows) {
+    TempDirectory temp;
+    auto file = temp.path() / "million";
+    TempDirectory::Write(file, std::string(1000000, 'a'));
+    int chunks = 0;
+    EXPECT_EQ(Text::Hex(Crypto::Sha256File(file, [&] { ++chunks; })),
+              "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    EXPECT_EQ(chunks, 16) << "15 full chunks of 64 KiB, then the rest";
+    chunks = 0;
+    EXPECT_THROW(Crypto::Sha256File(file,
+                                    [&] {
+                                        if (++chunks == 3) throw OperationCancelled();
+                                    }),
+                 OperationCancelled);
+    EXPECT_EQ(chunks, 3);
+}
+
 struct Base64Case {
     const char* plain;
     const char* encoded;

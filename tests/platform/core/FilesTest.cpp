@@ -42,6 +42,16 @@ TEST(FilesReplace, CreatesParentsAndReplacesWholeWithoutLeavingTheSideFile) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);  // data files are the player's own
 }
 
+TEST(FilesReplace, TheSideFileIsTheNameWithTheGivenSuffix) {
+    TempDirectory temp;
+    const auto file = temp.path() / "release.json";
+    std::filesystem::create_directories(temp.path() / "release.json.part" / "in-the-way");
+    EXPECT_THROW(Files::ReplaceAtomically(file, "x", ".part"), IoError);
+    Files::ReplaceAtomically(file, "x");
+    EXPECT_EQ(TempDirectory::Read(file), "x");
+    EXPECT_FALSE(std::filesystem::exists(temp.path() / "release.json.tmp"));
+}
+
 TEST(FilesReplace, FailureThrowsAndRemovesTheSideFile) {
     TempDirectory temp;
     auto target = temp.path() / "occupied";

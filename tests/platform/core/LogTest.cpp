@@ -32,6 +32,18 @@ TEST_F(CapturedLog, WarningNamesTheExceptionType) {
     EXPECT_EQ(lines_[0], "send: quorvel::(anonymous namespace)::CustomFailure: pipe closed");
 }
 
+TEST_F(CapturedLog, AFailureWithANestedCauseIsNamedByTheTypeThrown) {
+    try {
+        try {
+            throw std::invalid_argument("inner");
+        } catch (...) {
+            std::throw_with_nested(CustomFailure("outer"));
+        }
+    } catch (const std::exception& failure) {
+        EXPECT_EQ(Log::TypeName(failure), "quorvel::(anonymous namespace)::CustomFailure");
+    }
+}
+
 TEST_F(CapturedLog, WarningCurrentHandlesNonStandardExceptions) {
     try {
         throw 42;

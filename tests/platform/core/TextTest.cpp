@@ -156,6 +156,11 @@ TEST(TextUtf16, TruncationNeverSplitsASurrogatePair) {
     EXPECT_EQ(Text::TruncateUtf16("\xc3\xa9\xc3\xa9", 1), "\xc3\xa9");
 }
 
+TEST(TextBlank, OnlyUnicodeWhiteSpaceIsBlank) {
+    for (const char* blank : {"", " ", "\t\r\n", "\u3000\u00a0\u2028"}) EXPECT_TRUE(Text::IsBlank(blank)) << blank;
+    for (const char* text : {"a", " 1 ", "\u200b", "\xff", "\xc2"}) EXPECT_FALSE(Text::IsBlank(text)) << text;
+}
+
 TEST(TextHex, EncodesLowerAndParsesStrictly) {
     const std::uint8_t bytes[] = {0x00, 0x7f, 0xab, 0xff};
     EXPECT_EQ(Text::Hex(bytes), "007fabff");

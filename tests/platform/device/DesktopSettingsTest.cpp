@@ -26,6 +26,8 @@ TEST(DesktopSettingsTest, DefaultsAreSafeWithNothingGiven) {
     EXPECT_TRUE(settings.trustAnchorsFile.empty());
     EXPECT_TRUE(settings.resourceOverlay.empty());
     EXPECT_FALSE(settings.headlessFrames.has_value());
+    EXPECT_EQ(settings.androidVersionCode, 0);
+    EXPECT_EQ(settings.androidSigner, "");
     EXPECT_FALSE(settings.help);
 }
 
@@ -33,7 +35,8 @@ TEST(DesktopSettingsTest, ReadsFlagsInBothSpellings) {
     DesktopSettings settings =
         Parse({"--window-size", "1600x900", "--data-dir=/tmp/q", "--backend-host", "play.example.org",
                "--backend-port=8443", "--trust-anchors", "ca.pem", "--resource-overlay", "overlay", "--headless", "3",
-               "--screenshot", "out.png", "--no-vsync"});
+               "--screenshot", "out.png", "--no-vsync", "--android-version-code", "120", "--android-signer",
+               "00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff"});
     EXPECT_EQ(settings.windowWidth, 1600);
     EXPECT_EQ(settings.windowHeight, 900);
     EXPECT_EQ(settings.dataDirectory, "/tmp/q");
@@ -44,6 +47,8 @@ TEST(DesktopSettingsTest, ReadsFlagsInBothSpellings) {
     EXPECT_EQ(settings.headlessFrames, 3);
     EXPECT_EQ(settings.screenshotFile, "out.png");
     EXPECT_FALSE(settings.vsync);
+    EXPECT_EQ(settings.androidVersionCode, 120);
+    EXPECT_EQ(settings.androidSigner, "00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff00ff");
 }
 
 TEST(DesktopSettingsTest, EnvironmentFillsInAndFlagsWin) {
@@ -79,6 +84,9 @@ TEST(DesktopSettingsTest, RejectsUnusableValues) {
         {"--window-size", "10x10"},
         {"--headless", "-1"},
         {"--data-dir="},
+        {"--android-version-code", "-1"},
+        {"--android-signer", "00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF00FF"},
+        {"--android-signer", "00ff"},
     };
     for (const auto& arguments : cases) {
         EXPECT_THROW(Parse(arguments), std::invalid_argument) << arguments[0];
@@ -88,9 +96,10 @@ TEST(DesktopSettingsTest, RejectsUnusableValues) {
 
 TEST(DesktopSettingsTest, HelpListsEverySettingWithItsEnvironmentName) {
     std::string help = DesktopSettings::HelpText();
-    for (const char* name : {"--window-size", "--data-dir", "--backend-host", "--backend-port", "--trust-anchors",
-                             "--resource-overlay", "--headless", "QUORVEL_DATA_DIR", "QUORVEL_BACKEND_HOST",
-                             "QUORVEL_TRUST_ANCHORS", "QUORVEL_RESOURCE_OVERLAY"}) {
+    for (const char* name :
+         {"--window-size", "--data-dir", "--backend-host", "--backend-port", "--trust-anchors", "--resource-overlay",
+          "--headless", "QUORVEL_DATA_DIR", "QUORVEL_BACKEND_HOST", "QUORVEL_TRUST_ANCHORS", "QUORVEL_RESOURCE_OVERLAY",
+          "--android-version-code", "QUORVEL_ANDROID_VERSION_CODE", "--android-signer", "QUORVEL_ANDROID_SIGNER"}) {
         EXPECT_NE(help.find(name), std::string::npos) << name;
     }
 }

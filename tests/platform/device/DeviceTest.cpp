@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/TempDirectory.h"
 #include "platform/device/DesktopAndroidBridge.h"
 #include "support/FakeAndroidBridge.h"
 
@@ -31,11 +34,14 @@ TEST(DeviceTest, DesktopDefaultsAndSettersFromTheRuntime) {
 }
 
 TEST(DeviceTest, DesktopStandInAnswersWithoutThrowingAndSaysWhatItSkipped) {
+    TempDirectory temp;
+    Files::SetDataDirectory(temp.path() / "data");
     std::vector<std::pair<LogLevel, std::string>> lines;
     auto previous = Log::SetSink([&](LogLevel level, std::string_view line) { lines.emplace_back(level, line); });
     Log::SetMinimumLevel(LogLevel::Debug);
     Device device;
     AndroidBridge& android = device.Android();
+    const std::string package = (temp.path() / "data" / DesktopAndroidBridge::PackageFile).string();
     EXPECT_NO_THROW({
         EXPECT_FALSE(android.SessionStoreSupported());
         EXPECT_EQ(android.SessionStoreRead(), std::nullopt);
@@ -43,20 +49,27 @@ TEST(DeviceTest, DesktopStandInAnswersWithoutThrowingAndSaysWhatItSkipped) {
         EXPECT_FALSE(android.SessionStoreClear());
         EXPECT_EQ(android.KeyboardInsetBottom(true), 0);
         EXPECT_EQ(android.InstalledVersionCode(), 0);
-        EXPECT_EQ(android.InstalledSigner(), "");
-        EXPECT_EQ(android.ApkPath(), "");
+        EXPECT_EQ(android.InstalledSigner(), "") << "a desktop build is not a signed Android app";
+        EXPECT_EQ(android.ApkPath(), package);
         android.ApplyLandscapeOrientation();
         android.OpenInstaller(121);
     });
     Log::SetSink(previous);
     Log::SetMinimumLevel(LogLevel::Info);
+    Files::SetDataDirectory({});
+    EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "data")) << "the package's folder is made for it";
     ASSERT_EQ(lines.size(), 2u);
     // The orientation is asked for at every start: only the debug log hears of it.
     EXPECT_EQ(lines[0].first, LogLevel::Debug);
     EXPECT_NE(lines[0].second.find("orientation"), std::string::npos);
     EXPECT_EQ(lines[1].first, LogLevel::Info);
     EXPECT_NE(lines[1].second.find("121"), std::string::npos);
+    EXPECT_NE(lines[1].second.find(package), std::string::npos);
     for (const auto& [level, line] : lines) EXPECT_EQ(line.find("refresh-token"), std::string::npos);
+    const auto& requests = dynamic_cast<DesktopAndroidBridge&>(android).InstallerRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].versionCode, 121);
+    EXPECT_EQ(requests[0].package, package);
 }
 
 TEST(DeviceTest, InstalledBridgeIsUsedUntilReset) {

@@ -1,0 +1,40 @@
+#include "support/PageRender.h"
+
+#include "app/AppServices.h"
+#include "app/MobileLanguage.h"
+#include "platform/core/Preferences.h"
+#include "platform/render/OffscreenTarget.h"
+#include "platform/ui/DrawList.h"
+#include "platform/ui/Panel.h"
+#include "support/RenderSupport.h"
+
+namespace quorvel {
+
+PageRender::PageRender(const char* language, int width, int height)
+    : context_(SharedGlContext()), width_(width), height_(height), headless_([&](HeadlessRunner& runner) {
+          runner.GetDevice().SetScreenSize({width, height});
+          runner.GetDevice().SetSafeArea({0, 0, float(width), float(height)});
+          AppPreferences().SetString(MobileLanguage::Preference, language);
+          MobileLanguage::Forget();
+      }) {
+    Panel().SetScreenSize({float(width), float(height)});
+    Panel().SetTextEngine(&text_);
+    Settle();
+}
+
+void PageRender::Settle() {
+    headless_.Step();
+    Panel().Update(headless_.Runner().GetTime());
+}
+
+Snapshot PageRender::Save(const std::string& name) {
+    OffscreenTarget target(width_, height_);
+    ui::DrawList list;
+    Panel().BuildDrawList(list);
+    renderer_.RenderFrame(target.Target(), list, Panel().Scale(), {0, 0, 0, 1});
+    Snapshot snapshot = Snapshot::Capture(target.Target());
+    SaveArtifact(snapshot, name + "-" + std::to_string(width_) + "x" + std::to_string(height_));
+    return snapshot;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "platform/render/Renderer.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/TextEngine.h"
+#include "support/HeadlessApp.h"
+
+namespace quorvel {
+
+class HeadlessGlContext;
+namespace ui {
+class Panel;
+}
+
+// The application started on a screen of this size, in this language, with the bundled fonts, drawn the way the
+// desktop runtime draws it: for screenshots that people look at.
+class PageRender {
+public:
+    PageRender(const char* language, int width, int height);
+
+    MobileApp& App() { return headless_.App(); }
+    HeadlessApp& Headless() { return headless_; }
+    ui::Panel& Panel() { return *headless_.App().panel; }
+    // One frame, then the panel laid out.
+    void Settle();
+    // Draws the panel and saves it as build/<preset>/artifacts/<name>-<width>x<height>.png.
+    Snapshot Save(const std::string& name);
+
+private:
+    HeadlessGlContext& context_;
+    ui::TextEngine text_;
+    Renderer renderer_;
+    int width_;
+    int height_;
+    HeadlessApp headless_;
+};
+
+}  // namespace quorvel
