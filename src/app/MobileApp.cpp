@@ -183,13 +183,15 @@ void MobileApp::UpdateGame() {
                         !leaving && session && GetEngine().GetDevice().Reachability() != NetworkReachability::None &&
                         activeChannel && characters[static_cast<std::size_t>(characterSlot)];
     if (rejoin) {
-        auto [account, channel] = *activeChannel;
+        const auto [account, channel] = *activeChannel;
         const std::int32_t slot = characterSlot;
         std::string name = characters[static_cast<std::size_t>(slot)]->Name;
         ElementRef body = ServerWindow();
         CloseGame();
         AddPlainNotice(body, "");
-        StartRun([this, account, channel, slot, name] { return RejoinAfterResume(account, channel, slot, name); });
+        StartRun([this, account = account, channel = channel, slot, name] {
+            return RejoinAfterResume(account, channel, slot, name);
+        });
         return;
     }
     ReportConnectionLoss();
