@@ -16,9 +16,8 @@ bool MobileCellonCatalog::Entry::TryPrice(std::int32_t maximumLevel, std::int32_
     const auto held = static_cast<std::int64_t>(carried.size());
     const auto offered = static_cast<std::int64_t>(options.size());
     if (held >= slots || level > maximumLevel || offered == 0) return false;
-    const bool adds = std::ranges::any_of(options, [&](std::int32_t option) {
-        return std::ranges::find(carried, option) == carried.end();
-    });
+    const bool adds = std::ranges::any_of(
+        options, [&](std::int32_t option) { return std::ranges::find(carried, option) == carried.end(); });
     if (!adds) return false;
     price = gold;
     // 64-bit, so that no list length can wrap the product.

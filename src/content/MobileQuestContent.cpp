@@ -45,8 +45,8 @@ std::optional<MobileQuestContent> MobileQuestContent::Read(std::string_view text
 
 std::pair<MobileQuestContent::QuestMap, MobileQuestContent::RewardMap> MobileQuestContent::Load() {
     std::pair<QuestMap, RewardMap> maps;
-    const auto content =
-        ReadCatalogText<MobileQuestContent>(MobileContentAssets::LoadBuiltIn(ResourcePath, AssetType::Text), ResourcePath);
+    const auto content = ReadCatalogText<MobileQuestContent>(
+        MobileContentAssets::LoadBuiltIn(ResourcePath, AssetType::Text), ResourcePath);
     if (!content) return maps;
     for (const Quest& quest : content->Quests) maps.first.insert_or_assign(quest.Id, quest);
     for (const Reward& reward : content->Rewards) maps.second.insert_or_assign(reward.Id, reward);
@@ -54,8 +54,8 @@ std::pair<MobileQuestContent::QuestMap, MobileQuestContent::RewardMap> MobileQue
 }
 
 std::string MobileQuestContent::Title(const QuestMap& quests, std::int32_t id) {
-    if (const auto localized = MobileLocalizedContent::Quest(id); localized && localized->Title &&
-                                                                   !localized->Title->empty()) {
+    if (const auto localized = MobileLocalizedContent::Quest(id);
+        localized && localized->Title && !localized->Title->empty()) {
         return *localized->Title;
     }
     if (const Quest* quest = Find(quests, id); quest && quest->Title && !quest->Title->empty()) return *quest->Title;
@@ -63,8 +63,8 @@ std::string MobileQuestContent::Title(const QuestMap& quests, std::int32_t id) {
 }
 
 std::optional<std::string> MobileQuestContent::Description(const QuestMap& quests, std::int32_t id) {
-    if (const auto localized = MobileLocalizedContent::Quest(id); localized && localized->Description &&
-                                                                   !localized->Description->empty()) {
+    if (const auto localized = MobileLocalizedContent::Quest(id);
+        localized && localized->Description && !localized->Description->empty()) {
         return localized->Description;
     }
     const Quest* quest = Find(quests, id);
@@ -91,26 +91,27 @@ std::vector<MobileQuestContent::RewardLine> MobileQuestContent::Lines(const Rewa
         if (vnum > 0) lines.push_back({vnum, MobileItems::NameOf(vnum) + suffix, std::max(amount, 1), 0});
     };
     switch (reward.Type) {
-    case 14:
-        if (data.size() < 5) break;
-        item(data[playerClass >= 1 && playerClass <= 3 ? static_cast<std::size_t>(playerClass - 1) : 3], "", data[4]);
-        break;
-    case 7:
-        if (data.size() < 5) break;
-        for (std::size_t i = 0; i < 4; ++i) item(data[i], " (possible reward)", data[4]);
-        break;
-    case 8:
-        for (std::size_t i = 0; i < std::min<std::size_t>(data.size(), 4); ++i) item(data[i], "", 1);
-        break;
-    case 17:
-    case 18:
-    case 19:
-        if (data.empty()) break;
-        lines.push_back({0, reward.Type == 19 ? "Job level" : "Level", std::max(data[0], 1),
-                         reward.Type == 19 ? JobLevelIcon : LevelIcon});
-        break;
-    default:
-        break;
+        case 14:
+            if (data.size() < 5) break;
+            item(data[playerClass >= 1 && playerClass <= 3 ? static_cast<std::size_t>(playerClass - 1) : 3], "",
+                 data[4]);
+            break;
+        case 7:
+            if (data.size() < 5) break;
+            for (std::size_t i = 0; i < 4; ++i) item(data[i], " (possible reward)", data[4]);
+            break;
+        case 8:
+            for (std::size_t i = 0; i < std::min<std::size_t>(data.size(), 4); ++i) item(data[i], "", 1);
+            break;
+        case 17:
+        case 18:
+        case 19:
+            if (data.empty()) break;
+            lines.push_back({0, reward.Type == 19 ? "Job level" : "Level", std::max(data[0], 1),
+                             reward.Type == 19 ? JobLevelIcon : LevelIcon});
+            break;
+        default:
+            break;
     }
     return lines;
 }

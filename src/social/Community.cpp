@@ -35,7 +35,7 @@ void Community::OpenCommunity(CommunityPage page, std::uint64_t raidId) {
                                                                {CommunityPage::Groups, "Groups"},
                                                                {CommunityPage::Discussions, "Discussions"}};
     for (const auto& [tabPage, name] : Pages) {
-        auto tab = MobileUi::Action(name, [this, tabPage] { SelectCommunityPage(tabPage); });
+        auto tab = MobileUi::Action(name, [this, page = tabPage] { SelectCommunityPage(page); });
         tab->SetName(std::string("community-tab-") + name);
         if (tabPage == CommunityPage::Discussions) discussionTab = tab;
         tabs->Add(std::move(tab));

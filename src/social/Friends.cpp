@@ -39,8 +39,8 @@ void Friends::ShowFriendRequest(const GamePacket& fields) {
     body->Add(std::move(text));
     auto actions = MobileUi::Element("quest-actions");
     for (const auto& [label, reply] : {std::pair{"Accept", fields[1]}, std::pair{"Decline", fields[2]}}) {
-        actions->Add(MobileUi::Action(label, [this, reply] {
-            app_.SendWindowPacket(reply);
+        actions->Add(MobileUi::Action(label, [this, packet = reply] {
+            app_.SendWindowPacket(packet);
             app_.gameWindows->Close();
         }));
     }

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "platform/assets/Assets.h"
-#include "platform/core/Preferences.h"
 #include "platform/core/TempDirectory.h"
+#include "support/TestLanguage.h"
 
 namespace quorvel {
 
@@ -21,18 +21,17 @@ protected:
     CatalogFixture();
     ~CatalogFixture() override;
 
-    // Writes a resource file (a path below the resources folder, with its extension) and attaches the resources
-    // afresh, so that every catalog reads them again.
-    void Write(const std::string& file, std::string_view text);
-    void Remove(const std::string& file);
+    // Writes a resource file (a path below the resources folder, with its extension), or removes it when `text`
+    // is null, and attaches the resources afresh, so that every catalog reads them again.
+    void Write(const std::string& file, const char* text);
+    void Write(const std::string& file, std::string_view bytes);
     void Attach();
-    // "en" or "fr".
-    void Language(std::string_view code);
+    void Language(std::string_view code) { language.Select(code); }
     std::filesystem::path Resources() const { return temp.path() / "resources"; }
 
     TempDirectory temp;
+    TestLanguage language{temp.path() / "preferences.json"};
     std::unique_ptr<Assets> assets;
-    std::shared_ptr<Preferences> preferences;
 };
 
 }  // namespace quorvel

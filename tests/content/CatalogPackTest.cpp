@@ -2,13 +2,11 @@
 // names of their own, and the built-in catalogs answer for everything the pack lacks.
 #include <gtest/gtest.h>
 
-#include "app/AppServices.h"
-#include "app/MobileLanguage.h"
 #include "app/MobileLocalizedContent.h"
 #include "content/ContentTesting.h"
 #include "content/MobileItems.h"
 #include "content/MobileQuestContent.h"
-#include "platform/core/Preferences.h"
+#include "support/TestLanguage.h"
 
 namespace quorvel::contenttest {
 namespace {
@@ -16,8 +14,6 @@ namespace {
 class CatalogPackTest : public ContentTest {
 protected:
     CatalogPackTest() {
-        InstallAppPreferences(preferences);
-        Language("fr");
         fs::create_directories(builtIn / "Quorvel/Items");
         fs::create_directories(builtIn / "Quorvel/Quest");
         TempDirectory::Write(builtIn / "Quorvel/Items/catalog.json", R"({
@@ -29,29 +25,22 @@ protected:
         Restart();
         WriteBootstrap();
     }
-    ~CatalogPackTest() override {
-        MobileLocalizedContent::Forget();
-        InstallAppPreferences(nullptr);
-        MobileLanguage::Forget();
-    }
-    void Language(std::string_view code) {
-        preferences->SetString(MobileLanguage::Preference, code);
-        MobileLanguage::Forget();
-    }
 
-    std::shared_ptr<Preferences> preferences = std::make_shared<Preferences>(temp.path() / "preferences.json");
+    TestLanguage language{temp.path() / "preferences.json", "fr"};
 };
 
 TEST_F(CatalogPackTest, APackReplacesBuiltInTextsAndTheBuiltInCatalogsAnswerWhatItLacks) {
-    Publish(1, {{"fr.bundle",
-                 "fr",
-                 {{"Quorvel/Localization/items.json", R"({"items": [
+    Publish(
+        1,
+        {{"fr.bundle",
+          "fr",
+          {{"Quorvel/Localization/items.json", R"({"items": [
                        {"vnum": 1, "name": "Épée", "dropAllowed": true, "type": 5},
                        {"vnum": 50, "name": "Lance", "description": "Longue"}]})"},
-                  {"Quorvel/Localization/quests.json", R"({"Quests": [{"Id": 1100, "Title": "Premier"}]})"},
-                  {"Quorvel/Localization/messages.txt", "HELLO\tBonjour {0}\n"},
-                  {"Quorvel/Localization/monsters.txt", "1\tGelée\n"}}},
-                {"en.bundle", "en", {{"Quorvel/Localization/items.json", R"({"items": [{"vnum": 2, "name": "Longbow"}]})"}}}});
+           {"Quorvel/Localization/quests.json", R"({"Quests": [{"Id": 1100, "Title": "Premier"}]})"},
+           {"Quorvel/Localization/messages.txt", "HELLO\tBonjour {0}\n"},
+           {"Quorvel/Localization/monsters.txt", "1\tGelée\n"}}},
+         {"en.bundle", "en", {{"Quorvel/Localization/items.json", R"({"items": [{"vnum": 2, "name": "Longbow"}]})"}}}});
     const auto [quests, rewards] = MobileQuestContent::Load();
     EXPECT_EQ(MobileItems::NameOf(1), "Sword");  // before any pack is active
 
@@ -74,7 +63,7 @@ TEST_F(CatalogPackTest, APackReplacesBuiltInTextsAndTheBuiltInCatalogsAnswerWhat
     EXPECT_EQ(MobileLocalizedContent::MonsterName(1), "Gelée");
 
     // The other language's packs replace these at once; the built-in catalogs stay as they were.
-    Language("en");
+    language.Select("en");
     ASSERT_EQ(Describe(Install("en")), "none");
     EXPECT_EQ(MobileItems::NameOf(1), "Sword");
     EXPECT_EQ(MobileItems::NameOf(2), "Longbow");

@@ -20,24 +20,35 @@ TEST_F(MobileCellonCatalogTest, ReadingTheCatalog) {
         std::size_t options;
     };
     const Case cases[] = {
-        {"valid", R"({"items": [{"vnum": 1031, "level": 1, "gold": 500, "options": [1, 2, 3, 4]},
+        {"valid",
+         R"({"items": [{"vnum": 1031, "level": 1, "gold": 500, "options": [1, 2, 3, 4]},
                                 {"vnum": 1032, "level": 2, "gold": 2000, "options": [2]}]})",
-         {1031, 1032}, 500, 4},
-        {"duplicates: the later entry wins", R"({"items": [{"vnum": 1031, "gold": 500}, null, {"vnum": 1031, "gold": 700}]})",
-         {1031}, 700, 0},
+         {1031, 1032},
+         500,
+         4},
+        {"duplicates: the later entry wins",
+         R"({"items": [{"vnum": 1031, "gold": 500}, null, {"vnum": 1031, "gold": 700}]})",
+         {1031},
+         700,
+         0},
         {"missing fields read as 0 and no options", R"({"items": [{"vnum": 1031}]})", {1031}, 0, 0},
-        {"unknown keys are ignored", R"({"items": [{"vnum": 1031, "gold": 9, "colour": "blue"}], "more": []})", {1031}, 9, 0},
+        {"unknown keys are ignored",
+         R"({"items": [{"vnum": 1031, "gold": 9, "colour": "blue"}], "more": []})",
+         {1031},
+         9,
+         0},
         {"no items", R"({"cellons": []})", {}, 0, 0},
-        {"a wrong type leaves the catalog out", R"({"items": [{"vnum": 1031}, {"vnum": 1032, "options": ["1"]}]})", {}, 0, 0},
+        {"a wrong type leaves the catalog out",
+         R"({"items": [{"vnum": 1031}, {"vnum": 1032, "options": ["1"]}]})",
+         {},
+         0,
+         0},
         {"null options are not numbers", R"({"items": [{"vnum": 1031, "options": [null]}]})", {}, 0, 0},
         {"not JSON", "[", {}, 0, 0},
         {"no resource", nullptr, {}, 0, 0},
     };
     for (const Case& c : cases) {
-        if (c.text)
-            Write("Quorvel/Items/cellon-upgrade.json", c.text);
-        else
-            Remove("Quorvel/Items/cellon-upgrade.json");
+        Write("Quorvel/Items/cellon-upgrade.json", c.text);
         const auto entries = MobileCellonCatalog::Load();
         std::vector<std::int32_t> vnums;
         for (const auto& [vnum, entry] : entries) vnums.push_back(vnum);

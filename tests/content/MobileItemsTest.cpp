@@ -28,25 +28,45 @@ TEST_F(MobileItemsTest, ReadingTheCatalog) {
         const char* what;
         const char* text;  // null: no catalog resource
         std::vector<std::int32_t> known;
-        std::string name5;      // NameOf(5)
-        std::string greeting;   // MessageOf("HELLO")
+        std::string name5;     // NameOf(5)
+        std::string greeting;  // MessageOf("HELLO")
         bool warned;
     };
     const Case cases[] = {
-        {"valid", R"({"items": [{"vnum": 5, "name": "Sword", "type": 0}, {"vnum": 6, "name": "Shield"}],
+        {"valid",
+         R"({"items": [{"vnum": 5, "name": "Sword", "type": 0}, {"vnum": 6, "name": "Shield"}],
                       "messages": [{"key": "HELLO", "text": "Hi {0}"}]})",
-         {5, 6}, "Sword", "Hi {0}", false},
-        {"duplicates: the later record wins", R"({"items": [{"vnum": 5, "name": "Sword"}, null, {"vnum": 5, "name": "Blade"}],
+         {5, 6},
+         "Sword",
+         "Hi {0}",
+         false},
+        {"duplicates: the later record wins",
+         R"({"items": [{"vnum": 5, "name": "Sword"}, null, {"vnum": 5, "name": "Blade"}],
                       "messages": [{"key": "HELLO", "text": "Hi"}, {"key": "HELLO", "text": "Hello"}]})",
-         {5}, "Blade", "Hello", false},
-        {"missing fields: a known item with the defaults", R"({"items": [{"vnum": 5}], "messages": [{"text": "no key"}, {"key": "HELLO"}]})",
-         {5}, "Item 5", "", false},
+         {5},
+         "Blade",
+         "Hello",
+         false},
+        {"missing fields: a known item with the defaults",
+         R"({"items": [{"vnum": 5}], "messages": [{"text": "no key"}, {"key": "HELLO"}]})",
+         {5},
+         "Item 5",
+         "",
+         false},
         {"missing arrays", R"({"messages": [{"key": "HELLO", "text": "Hi"}]})", {}, "Item 5", "Hi", false},
-        {"unknown keys and kinds are read as they stand", R"({"items": [{"vnum": 5, "type": 77, "colour": "red", "name": "Odd"}],
+        {"unknown keys and kinds are read as they stand",
+         R"({"items": [{"vnum": 5, "type": 77, "colour": "red", "name": "Odd"}],
                       "extra": 1})",
-         {5}, "Odd", "", false},
-        {"a wrong type leaves the whole catalog out", R"({"items": [{"vnum": 6, "name": "Shield"}, {"vnum": "5"}]})",
-         {}, "Item 5", "", true},
+         {5},
+         "Odd",
+         "",
+         false},
+        {"a wrong type leaves the whole catalog out",
+         R"({"items": [{"vnum": 6, "name": "Shield"}, {"vnum": "5"}]})",
+         {},
+         "Item 5",
+         "",
+         true},
         {"a number out of range", R"({"items": [{"vnum": 5, "icon": 2147483648}]})", {}, "Item 5", "", true},
         {"a record that is no object", R"({"items": [5]})", {}, "Item 5", "", true},
         {"not JSON", "{", {}, "Item 5", "", true},
@@ -55,10 +75,7 @@ TEST_F(MobileItemsTest, ReadingTheCatalog) {
     };
     for (const Case& c : cases) {
         asynctest::CapturedLog log{LogLevel::Warning};
-        if (c.text)
-            Write(CatalogFile, c.text);
-        else
-            Remove(CatalogFile);
+        Write(CatalogFile, c.text);
         for (std::int32_t vnum : {5, 6}) {
             const bool known = std::find(c.known.begin(), c.known.end(), vnum) != c.known.end();
             EXPECT_EQ(MobileItems::Find(vnum) != nullptr, known) << c.what << " " << vnum;
@@ -116,7 +133,7 @@ TEST_F(MobileItemsTest, NamesAndDescriptionsPreferTheLocalizedCatalog) {
                                                            {"vnum": 3, "name": ""}, {"vnum": 50, "name": "Lance"}]})");
     EXPECT_EQ(MobileItems::NameOf(1), "Épée");
     EXPECT_EQ(MobileItems::DescriptionOf(1), "Sharp");
-    EXPECT_EQ(MobileItems::NameOf(3), "Axe");  // an empty localized name falls back
+    EXPECT_EQ(MobileItems::NameOf(3), "Axe");     // an empty localized name falls back
     EXPECT_EQ(MobileItems::NameOf(50), "Lance");  // used even for an item the catalog does not know
     EXPECT_FALSE(MobileItems::Find(50));
     EXPECT_EQ(MobileItems::NameOf(2), "Item 2");  // known but nameless
@@ -181,7 +198,7 @@ TEST_F(MobileItemsTest, MessageTemplatesByLanguage) {
         Language(c.language);
         EXPECT_EQ(MobileItems::MessageOf(c.key), c.text) << c.language << " " << c.key;
     }
-    Remove("Quorvel/Notices/messages-fr.txt");
+    Write("Quorvel/Notices/messages-fr.txt", nullptr);
     Language("fr");
     EXPECT_EQ(MobileItems::MessageOf("A"), "Alpha");  // without the French table: the English template
 }

@@ -25,30 +25,49 @@ TEST_F(MobileQuestContentTest, ReadingTheCatalog) {
         const char* what;
         const char* text;  // null: no resource
         std::vector<std::int32_t> quests, rewards;
-        std::int32_t next1;        // Next of quest 1
-        std::size_t rewardIds1;    // RewardIds of quest 1
-        std::size_t data7;         // Data of reward 7
+        std::int32_t next1;      // Next of quest 1
+        std::size_t rewardIds1;  // RewardIds of quest 1
+        std::size_t data7;       // Data of reward 7
     };
     const Case cases[] = {
-        {"valid", R"({"Quests": [{"Id": 1, "Title": "One", "Next": 2, "RewardIds": [7]}, {"Id": 2, "RewardIds": []}],
+        {"valid",
+         R"({"Quests": [{"Id": 1, "Title": "One", "Next": 2, "RewardIds": [7]}, {"Id": 2, "RewardIds": []}],
                       "Rewards": [{"Id": 7, "Type": 8, "Data": [1001, 0, 0, 0]}]})",
-         {1, 2}, {7}, 2, 1, 4},
-        {"duplicates: the later record wins", R"({"Quests": [{"Id": 1, "Next": 2}, null, {"Id": 1, "Next": 3}],
+         {1, 2},
+         {7},
+         2,
+         1,
+         4},
+        {"duplicates: the later record wins",
+         R"({"Quests": [{"Id": 1, "Next": 2}, null, {"Id": 1, "Next": 3}],
                       "Rewards": [{"Id": 7, "Data": [1]}, {"Id": 7, "Data": [1, 2]}]})",
-         {1}, {7}, 3, 0, 2},
-        {"missing fields: defaults and empty lists", R"({"Quests": [{"Id": 1}], "Rewards": [{"Id": 7}]})", {1}, {7}, 0, 0, 0},
+         {1},
+         {7},
+         3,
+         0,
+         2},
+        {"missing fields: defaults and empty lists",
+         R"({"Quests": [{"Id": 1}], "Rewards": [{"Id": 7}]})",
+         {1},
+         {7},
+         0,
+         0,
+         0},
         {"a missing array leaves the other", R"({"Rewards": [{"Id": 7, "Type": 99, "Data": [1]}]})", {}, {7}, 0, 0, 1},
         {"unknown keys are ignored", R"({"Quests": [{"Id": 1, "Giver": "Warden"}], "Chapters": 3})", {1}, {}, 0, 0, 0},
-        {"a wrong type leaves both out", R"({"Quests": [{"Id": 1}], "Rewards": [{"Id": 7, "Data": "1"}]})", {}, {}, 0, 0, 0},
+        {"a wrong type leaves both out",
+         R"({"Quests": [{"Id": 1}], "Rewards": [{"Id": 7, "Data": "1"}]})",
+         {},
+         {},
+         0,
+         0,
+         0},
         {"a null number in a list", R"({"Quests": [{"Id": 1, "RewardIds": [null]}]})", {}, {}, 0, 0, 0},
         {"not JSON", "{\"Quests\": [", {}, {}, 0, 0, 0},
         {"no resource", nullptr, {}, {}, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        if (c.text)
-            Write("Quorvel/Quest/catalog.json", c.text);
-        else
-            Remove("Quorvel/Quest/catalog.json");
+        Write("Quorvel/Quest/catalog.json", c.text);
         const auto [quests, rewards] = MobileQuestContent::Load();
         std::vector<std::int32_t> questIds, rewardIds;
         for (const auto& [id, quest] : quests) questIds.push_back(id);
@@ -66,8 +85,9 @@ TEST_F(MobileQuestContentTest, ReadingTheCatalog) {
 }
 
 TEST_F(MobileQuestContentTest, TitlesAndObjectivesPreferTheLocalizedCatalog) {
-    Write("Quorvel/Localization/quests.json",
-          R"({"Quests": [{"Id": 1, "Title": "Un", "Description": ""}, {"Id": 2, "Title": ""}, {"Id": 9, "Title": "Neuf"}]})");
+    Write(
+        "Quorvel/Localization/quests.json",
+        R"({"Quests": [{"Id": 1, "Title": "Un", "Description": ""}, {"Id": 2, "Title": ""}, {"Id": 9, "Title": "Neuf"}]})");
     MobileQuestContent::QuestMap quests;
     quests[1] = {1, "One", "Go.", 0, {}};
     quests[2] = {2, "Two", std::nullopt, 0, {}};
@@ -119,10 +139,14 @@ TEST_F(MobileQuestContentTest, RewardLinesByKindNeverReadPastTheData) {
         {"class 0 takes the fourth", {1, 14, {1, 2, 3, 4, 0}}, 0, {{4, "Club", 1, 0}}},
         {"a class beyond three takes the fourth", {1, 14, {1, 2, 3, 4, 1}}, 5, {{4, "Club", 1, 0}}},
         {"no item for the class", {1, 14, {1, 0, 3, 4, 1}}, 2, {}},
-        {"possible items", {1, 7, {41, 0, -3, 1, 3}}, 1,
+        {"possible items",
+         {1, 7, {41, 0, -3, 1, 3}},
+         1,
          {{41, "Necklace (possible reward)", 3, 0}, {1, "Sword (possible reward)", 3, 0}}},
         {"items, one each", {1, 8, {1, 2}}, 1, {{1, "Sword", 1, 0}, {2, "Bow", 1, 0}}},
-        {"items beyond the fourth are not read", {1, 8, {1, 2, 3, 4, 41}}, 1,
+        {"items beyond the fourth are not read",
+         {1, 8, {1, 2, 3, 4, 41}},
+         1,
          {{1, "Sword", 1, 0}, {2, "Bow", 1, 0}, {3, "Wand", 1, 0}, {4, "Club", 1, 0}}},
         {"an unknown item keeps its number", {1, 8, {77}}, 1, {{77, "Item 77", 1, 0}}},
         {"levels", {1, 17, {3}}, 1, {{0, "Level", 3, 1089}}},

@@ -26,9 +26,10 @@ TEST_F(MobileTargetCatalogTest, ReadingTheCatalog) {
         {"duplicates: the first record is the one found", R"({"Monsters": [{"Vnum": 2, "Name": "Boar"}, null,
                                                                            {"Vnum": 2, "Name": "Pig"}]})",
          true, 2, 0, "Boar", 0},
-        {"missing fields read as zeros and no name", R"({"Monsters": [{"Vnum": 2}], "Buffs": [{}]})", true, 1, 1, "", 0},
-        {"unknown keys are ignored", R"({"Monsters": [{"Vnum": 2, "Name": "Boar", "Colour": 3}], "Npcs": []})",
-         true, 1, 0, "Boar", 0},
+        {"missing fields read as zeros and no name", R"({"Monsters": [{"Vnum": 2}], "Buffs": [{}]})", true, 1, 1, "",
+         0},
+        {"unknown keys are ignored", R"({"Monsters": [{"Vnum": 2, "Name": "Boar", "Colour": 3}], "Npcs": []})", true, 1,
+         0, "Boar", 0},
         {"no arrays", "{}", true, 0, 0, "", 0},
         {"a wrong type leaves the catalog out", R"({"Monsters": [{"Vnum": 2, "Name": 7}]})", false, 0, 0, "", 0},
         {"an array that is no array", R"({"Buffs": {"Vnum": 1}})", false, 0, 0, "", 0},
@@ -37,10 +38,7 @@ TEST_F(MobileTargetCatalogTest, ReadingTheCatalog) {
         {"no resource", nullptr, false, 0, 0, "", 0},
     };
     for (const Case& c : cases) {
-        if (c.text)
-            Write("Quorvel/Target/catalog.json", c.text);
-        else
-            Remove("Quorvel/Target/catalog.json");
+        Write("Quorvel/Target/catalog.json", c.text);
         const auto catalog = MobileTargetCatalog::Load();
         ASSERT_EQ(catalog.has_value(), c.loaded) << c.what;
         if (!catalog) continue;

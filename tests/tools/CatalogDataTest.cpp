@@ -8,8 +8,6 @@
 #include <set>
 #include <sstream>
 
-#include "app/AppServices.h"
-#include "app/MobileLanguage.h"
 #include "app/MobileLocalizedContent.h"
 #include "content/MobileCellonCatalog.h"
 #include "content/MobileContentAssets.h"
@@ -17,9 +15,9 @@
 #include "content/MobileQuestContent.h"
 #include "content/MobileTargetCatalog.h"
 #include "platform/assets/Assets.h"
-#include "platform/core/Preferences.h"
 #include "platform/core/TempDirectory.h"
 #include "platform/core/Text.h"
+#include "support/TestLanguage.h"
 #include "testserver/GameWorld.h"
 
 namespace quorvel::catalogs {
@@ -47,30 +45,19 @@ TEST(CatalogDataTest, CommittedCatalogsAreWhatTheToolWrites) {
 class BuiltInCatalogsTest : public ::testing::Test {
 protected:
     BuiltInCatalogsTest() {
-        InstallAppPreferences(preferences);
-        Language("en");
         resources.Mount(Assets::FindBuiltInFolder(), Assets::MountPosition::Back);
         MobileContentAssets::Environment environment;
         environment.resources = &resources;
         MobileContentAssets::Attach(std::move(environment));
     }
-    ~BuiltInCatalogsTest() override {
-        MobileContentAssets::Attach({});
-        MobileLocalizedContent::Forget();
-        InstallAppPreferences(nullptr);
-        MobileLanguage::Forget();
-    }
-    void Language(std::string_view code) {
-        preferences->SetString(MobileLanguage::Preference, code);
-        MobileLanguage::Forget();
-    }
+    ~BuiltInCatalogsTest() override { MobileContentAssets::Attach({}); }
     void French() {
         resources.Mount(RepositoryRoot() / "packs/fr", Assets::MountPosition::Front);
-        Language("fr");
+        language.Select("fr");
     }
 
     TempDirectory temp;
-    std::shared_ptr<Preferences> preferences = std::make_shared<Preferences>(temp.path() / "preferences.json");
+    TestLanguage language{temp.path() / "preferences.json"};
     Assets resources;
 };
 
@@ -99,7 +86,7 @@ TEST_F(BuiltInCatalogsTest, ItemsOfEveryBagAndSlotWithTheirIconsAndTexts) {
     EXPECT_TRUE(MobileItems::IsQuestItem(2101));
     EXPECT_TRUE(MobileItems::IsQuestItem(2102));
     EXPECT_EQ(MobileItems::EquipmentType(1001).Type, 6);  // a consumable
-    EXPECT_TRUE(MobileItems::IconOf(5675));                // the knapsack's button art
+    EXPECT_TRUE(MobileItems::IconOf(5675));               // the knapsack's button art
 
     French();
     for (const ItemData& item : Items()) {
@@ -119,7 +106,7 @@ TEST_F(BuiltInCatalogsTest, EveryTemplateHasItsFrenchFormAndFitsOneArgument) {
     }
     EXPECT_TRUE(keys.contains("MAP_NAME_1"));
     EXPECT_TRUE(keys.contains("ELITE_MONSTER_PREFIX"));
-    Language("fr");
+    language.Select("fr");
     for (const std::string& key : keys) {
         const std::string french = MobileItems::MessageOf(key);
         EXPECT_FALSE(french.empty()) << key;

@@ -12,7 +12,7 @@
 namespace quorvel::ui {
 class Element;
 class Panel;
-}
+}  // namespace quorvel::ui
 
 namespace quorvel::art {
 

@@ -228,7 +228,10 @@ void DrawItem(Painter& p, const catalogs::ItemData& item) {
         Box(p, {18.5f, 33, 27, 5.5f}, 2, a, 1.2f);
         break;
     case Art::Gloves:
-        for (int i = 0; i < 4; ++i) Box(p, {19.5f + 6.2f * float(i), 9 + (i == 0 || i == 3 ? 4.f : 0.f), 5.6f, 22}, 2.8f, c);
+        for (int i = 0; i < 4; ++i) {
+            const float shorter = i == 0 || i == 3 ? 4.f : 0.f;
+            Box(p, {19.5f + 6.2f * float(i), 9 + shorter, 5.6f, 22}, 2.8f, c);
+        }
         Box(p, {19, 24, 26, 24}, 7, c);
         Turned(p, -35, IconSize, [&] { Box(p, {6, 30, 7, 16}, 3.5f, c); });
         Box(p, {18, 44, 28, 13}, 3, a);
@@ -318,7 +321,8 @@ void DrawItem(Painter& p, const catalogs::ItemData& item) {
         auto x = [](float y) { return 19.f * (y - 7) / 48; };
         for (const float y : {22.f, 36.f}) {
             p.BeginPath();
-            p.Polygon(std::vector<Vec2>{{32 - x(y), y}, {32 + x(y), y}, {32 + x(y + 6), y + 6}, {32 - x(y + 6), y + 6}});
+            const float low = y + 6;
+            p.Polygon(std::vector<Vec2>{{32 - x(y), y}, {32 + x(y), y}, {32 + x(low), low}, {32 - x(low), low}});
             p.Fill(a);
         }
         Box(p, {11, 52, 42, 7}, 3, a);

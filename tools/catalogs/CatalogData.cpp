@@ -70,8 +70,8 @@ constexpr ItemData ItemTable[] = {
     // Costumes.
     {71, 7, 2, 1, 14, false, false, true, 0, "Festival Robe", "Robe de fête", "Bright silk for the harvest festival.",
      "De la soie éclatante pour la fête des moissons.", Art::Robe, 0xc23b5a, 0xf2c94c},
-    {72, 7, 2, 1, 15, false, false, true, 0, "Festival Hat", "Chapeau de fête", "Tall, striped and impossible to miss.",
-     "Haut, rayé et impossible à manquer.", Art::PartyHat, 0x3b7fc2, 0xf2c94c},
+    {72, 7, 2, 1, 15, false, false, true, 0, "Festival Hat", "Chapeau de fête",
+     "Tall, striped and impossible to miss.", "Haut, rayé et impossible à manquer.", Art::PartyHat, 0x3b7fc2, 0xf2c94c},
     // Main bag.
     {1001, 1, 6, 0, 0, true, true, true, 5, "Small Healing Potion", "Petite potion de soin",
      "Restores a little health.", "Rend un peu de santé.", Art::Potion, 0xd8343f, 0xf6d3d3},
@@ -96,8 +96,8 @@ constexpr ItemData ItemTable[] = {
     // Etc bag.
     {2001, 2, 7, 0, 0, true, true, true, 1, "Slime Jelly", "Gelée de slime", "Wobbly, sticky and oddly useful.",
      "Tremblotante, collante et étrangement utile.", Art::Jelly, 0x6fcf5a, 0xd9f5c8},
-    {2002, 2, 7, 0, 0, true, true, true, 3, "Boar Tusk", "Défense de sanglier", "The Smith always wants more of these.",
-     "Le forgeron en veut toujours davantage.", Art::Tusk, 0xf1e6c8, 0x9a8a6a},
+    {2002, 2, 7, 0, 0, true, true, true, 3, "Boar Tusk", "Défense de sanglier",
+     "The Smith always wants more of these.", "Le forgeron en veut toujours davantage.", Art::Tusk, 0xf1e6c8, 0x9a8a6a},
     {2003, 2, 7, 0, 0, true, true, true, 6, "Wisp Ember", "Braise de feu follet", "It never quite goes out.",
      "Elle ne s'éteint jamais tout à fait.", Art::Ember, 0xff7a2c, 0xffe08a},
     {2101, 2, 18, 0, 0, false, false, false, 0, "Warden's Letter", "Lettre du gardien",
@@ -283,7 +283,9 @@ Json ItemCatalog() {
                          {"description", item.descriptionEn}});
     }
     Json messages = Json::array();
-    for (const MessageData& message : MessageTable) messages.push_back({{"key", message.key}, {"text", message.english}});
+    for (const MessageData& message : MessageTable) {
+        messages.push_back({{"key", message.key}, {"text", message.english}});
+    }
     return {{"items", items}, {"messages", messages}};
 }
 
