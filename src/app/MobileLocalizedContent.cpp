@@ -1,9 +1,8 @@
 #include "app/MobileLocalizedContent.h"
 
 #include "app/MobileLanguage.h"
+#include "content/CatalogText.h"
 #include "content/MobileContentAssets.h"
-#include "platform/core/Errors.h"
-#include "platform/core/Log.h"
 #include "platform/core/Text.h"
 
 namespace quorvel {
@@ -23,17 +22,6 @@ struct Tables {
 Tables& Current() {
     static Tables tables;
     return tables;
-}
-
-// A malformed localized catalog is left out: the built-in texts answer instead.
-template <class Record>
-std::optional<Record> ReadCatalog(std::string_view name) {
-    try {
-        return MobileLocalizedContent::ReadJson<Record>(name);
-    } catch (const FormatError& failure) {
-        Log::Warning("Localized catalog " + std::string(name) + " is not readable", failure);
-        return std::nullopt;
-    }
 }
 
 }  // namespace
@@ -93,10 +81,11 @@ void MobileLocalizedContent::Refresh() {
     tables.skillNames = ReadTable(LoadText("skills").get());
     tables.monsterNames = ReadTable(LoadText("monsters").get());
     tables.items.clear();
-    if (const auto catalog = ReadCatalog<MobileItemCatalog>("items"))
+    // A malformed localized catalog is left out: the built-in texts answer instead.
+    if (const auto catalog = ReadCatalogText<MobileItemCatalog>(LoadText("items"), std::string(Root) + "items"))
         for (const auto& item : catalog->items) tables.items.insert_or_assign(item.vnum, item);
     tables.quests.clear();
-    if (const auto catalog = ReadCatalog<MobileQuestContent>("quests"))
+    if (const auto catalog = ReadCatalogText<MobileQuestContent>(LoadText("quests"), std::string(Root) + "quests"))
         for (const auto& quest : catalog->Quests) tables.quests.insert_or_assign(quest.Id, quest);
 }
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/MobileLocalizedContent.h"
+#include "content/MobileItems.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Text.h"
 #include "platform/core/Time.h"
@@ -85,7 +85,7 @@ void MobileNotices::Reset() {
 std::string MobileNotices::LocalizedNotice(const GamePacket& fields, std::size_t keyIndex) {
     std::string key = Text::UrlUnescape(fields[keyIndex]);
     if (const auto hash = key.find('#'); hash != std::string::npos && hash > 0) key.resize(hash);
-    const std::string pattern = MobileLocalizedContent::Message(key);
+    const std::string pattern = MobileItems::MessageOf(key);
     if (pattern.empty()) return {};
     std::vector<std::string> arguments;
     for (std::size_t i = keyIndex + 1; i < fields.Count(); ++i) {

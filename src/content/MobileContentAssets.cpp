@@ -35,6 +35,7 @@ struct State {
     std::map<std::string, std::unique_ptr<Assets>, std::less<>> currentBundles;  // null: failed to open
     std::optional<std::string> installedLocale;
     std::int32_t revision = 0;
+    std::int32_t environments = 0;
 };
 
 State& Current() {
@@ -205,10 +206,12 @@ Task<void> InstallPacks(const MobileContentCatalog& catalog, const std::string& 
 void MobileContentAssets::Attach(Environment environment) {
     auto& state = Current();
     const std::int32_t revision = state.revision;
+    const std::int32_t environments = state.environments;
     state = State{};
     state.environment = std::move(environment);
     // Other resources are other content: caches built from the previous environment's assets must rebuild.
     state.revision = revision + 1;
+    state.environments = environments + 1;
 }
 
 Task<void> MobileContentAssets::Install(std::string language, std::function<void(const std::string&)> progress) {
@@ -265,8 +268,7 @@ std::shared_ptr<const std::string> MobileContentAssets::Load(std::string_view pa
     if (auto* archive = ArchiveFor(key)) {
         if (auto asset = archive->Load(key, type)) return asset;
     }
-    auto* resources = Current().environment.resources;
-    return resources ? resources->Load(path, type) : nullptr;
+    return LoadBuiltIn(path, type);
 }
 
 std::shared_ptr<const ui::Texture> MobileContentAssets::LoadTexture(std::string_view path) {
@@ -274,6 +276,15 @@ std::shared_ptr<const ui::Texture> MobileContentAssets::LoadTexture(std::string_
     if (auto* archive = ArchiveFor(key)) {
         if (auto texture = archive->LoadTexture(key)) return texture;
     }
+    return LoadBuiltInTexture(path);
+}
+
+std::shared_ptr<const std::string> MobileContentAssets::LoadBuiltIn(std::string_view path, AssetType type) {
+    auto* resources = Current().environment.resources;
+    return resources ? resources->Load(path, type) : nullptr;
+}
+
+std::shared_ptr<const ui::Texture> MobileContentAssets::LoadBuiltInTexture(std::string_view path) {
     auto* resources = Current().environment.resources;
     return resources ? resources->LoadTexture(path) : nullptr;
 }
@@ -290,6 +301,10 @@ std::int32_t MobileContentAssets::Revision() {
     return Current().revision;
 }
 
+std::int32_t MobileContentAssets::Environments() {
+    return Current().environments;
+}
+
 std::filesystem::path MobileContentAssets::CacheDirectory() {
     return Files::DataDirectory() / CacheFolder;
 }
@@ -299,8 +314,7 @@ std::optional<std::string> MobileContentAssets::InstalledLocale() {
 }
 
 std::optional<MobileContentBootstrap> MobileContentAssets::ReadBootstrap() {
-    auto* resources = Current().environment.resources;
-    const auto text = resources ? resources->Load(BootstrapPath, AssetType::Text) : nullptr;
+    const auto text = LoadBuiltIn(BootstrapPath, AssetType::Text);
     if (!text) return std::nullopt;
     return MobileContentBootstrap::Parse(*text);
 }

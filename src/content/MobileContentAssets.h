@@ -75,12 +75,17 @@ public:
     // `path` as given, else null.
     static std::shared_ptr<const std::string> Load(std::string_view path, AssetType type);
     static std::shared_ptr<const ui::Texture> LoadTexture(std::string_view path);
+    // The built-in resource at `path` alone, whatever the packs hold: for what only the client itself supplies.
+    static std::shared_ptr<const std::string> LoadBuiltIn(std::string_view path, AssetType type);
+    static std::shared_ptr<const ui::Texture> LoadBuiltInTexture(std::string_view path);
     // True when the lower-cased path is an asset key of an active pack.
     static bool Contains(std::string_view path);
     // Closes every opened pack; the indexes and the active language stay, so later loads open packs again.
     static void ReleaseBundles();
     // Incremented by every activation: caches of pack assets compare it to notice new content.
     static std::int32_t Revision();
+    // Incremented by every Attach: what was read from the built-in resources of an earlier environment is stale.
+    static std::int32_t Environments();
     static std::filesystem::path CacheDirectory();
     // The language whose packs are active, none before the first activation.
     static std::optional<std::string> InstalledLocale();

@@ -23,6 +23,14 @@ struct MobileItemCatalog {
         std::int32_t npcSalePrice = 0;
         std::optional<std::string> name;
         std::optional<std::string> description;
+
+        // What the record's numbers mean. Types 0 to 4 are worn equipment, 18 and 28 quest items. The 1-based
+        // visual selector and equipment slot become 0-based indexes, -1 for none; values below 1 are none (a
+        // selector of the 32-bit minimum must not wrap to the maximum).
+        bool Wearable() const { return type >= 0 && type <= 4; }
+        bool QuestItem() const { return type == 18 || type == 28; }
+        std::int32_t Visual() const { return visualSelector > 0 ? visualSelector - 1 : -1; }
+        std::int32_t Slot() const { return equipmentSlot > 0 ? equipmentSlot - 1 : -1; }
     };
     struct Message {
         std::optional<std::string> key;

@@ -1,83 +1,23 @@
 // Draws the client's own built-in art with the UI toolkit and writes it as PNG into a resources folder:
-// the landscape behind the account pages and the logo over it. Run by hand when the art changes:
+// the landscape behind the account pages, the logo over it, and the icons and portraits of the catalogs.
+// Run by hand when the art changes:
 //   build/dev/tools/art/art resources/Quorvel
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/render/HeadlessGlContext.h"
-#include "platform/render/OffscreenTarget.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Snapshot.h"
-#include "platform/ui/DrawList.h"
+#include "art/ArtKit.h"
+#include "art/CatalogArt.h"
 #include "platform/ui/Element.h"
-#include "platform/ui/Painter.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/TextEngine.h"
 #include "platform/ui/controls/Label.h"
 
-namespace quorvel {
+namespace quorvel::art {
 namespace {
-
-using ui::Color;
-using ui::Painter;
-using ui::Rect;
-using ui::Vec2;
-
-constexpr float Pi = 3.14159265f;
-
-Color Rgb(int r, int g, int b, float a = 1) {
-    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
-
-// A vertical gradient through colour stops (position 0 at the top of the rectangle, 1 at the bottom).
-void VerticalGradient(Painter& painter, const Rect& rect, const std::vector<std::pair<float, Color>>& stops) {
-    std::vector<ui::MeshVertex> vertices;
-    std::vector<std::uint32_t> indices;
-    for (const auto& [at, color] : stops) {
-        const float y = rect.y + rect.height * at;
-        vertices.push_back({{rect.x, y}, {0, 0}, color});
-        vertices.push_back({{rect.Right(), y}, {0, 0}, color});
-    }
-    for (std::uint32_t i = 0; i + 1 < stops.size(); ++i) {
-        const std::uint32_t a = 2 * i;
-        indices.insert(indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
-    }
-    painter.DrawMesh(nullptr, vertices, indices);
-}
-
-// A soft round glow: the colour at the centre fading to nothing at the radius.
-void Glow(Painter& painter, Vec2 center, Vec2 radius, Color color) {
-    constexpr int Segments = 96;
-    constexpr int Rings = 12;
-    std::vector<ui::MeshVertex> vertices{{center, {0, 0}, color}};
-    std::vector<std::uint32_t> indices;
-    for (int ring = 1; ring <= Rings; ++ring) {
-        const float t = float(ring) / Rings;
-        Color c = color;
-        c.a = color.a * std::pow(1 - t, 2.2f);
-        for (int s = 0; s < Segments; ++s) {
-            const float angle = 2 * Pi * s / Segments;
-            vertices.push_back(
-                {{center.x + std::cos(angle) * radius.x * t, center.y + std::sin(angle) * radius.y * t}, {0, 0}, c});
-        }
-    }
-    for (int s = 0; s < Segments; ++s) {
-        indices.insert(indices.end(), {0u, std::uint32_t(1 + s), std::uint32_t(1 + (s + 1) % Segments)});
-    }
-    for (int ring = 1; ring < Rings; ++ring) {
-        const std::uint32_t inner = 1 + (ring - 1) * Segments, outer = 1 + ring * Segments;
-        for (int s = 0; s < Segments; ++s) {
-            const std::uint32_t n = (s + 1) % Segments;
-            indices.insert(indices.end(), {inner + s, outer + s, outer + n, inner + s, outer + n, inner + n});
-        }
-    }
-    painter.DrawMesh(nullptr, vertices, indices);
-}
 
 // A ridge line of summed waves, filled down to the bottom of the picture.
 void Ridge(Painter& painter, const Rect& rect, float base, float height, float seed, Color color) {
@@ -162,44 +102,12 @@ void DrawEmblem(Painter& painter, const Rect& r) {
     painter.Stroke(Rgb(255, 240, 200, 0.9f), {.width = R * 0.02f, .join = ui::LineJoin::Round});
 }
 
-// Renders the panel's tree into a PNG of its size; transparent where nothing was drawn.
-void Write(ui::Panel& panel, const std::filesystem::path& file) {
-    static HeadlessGlContext context;
-    static Renderer renderer;
-    const Vec2 size = panel.ScreenSize();
-    OffscreenTarget target(int(size.x), int(size.y));
-    panel.Update(0);
-    ui::DrawList list;
-    panel.BuildDrawList(list);
-    renderer.RenderFrame(target.Target(), list, panel.Scale(), {0, 0, 0, 0});
-    const Snapshot shot = Snapshot::Capture(target.Target());
-    // The framebuffer holds premultiplied colour; PNG wants it straight.
-    std::vector<std::uint8_t> straight = shot.Pixels();
-    for (std::size_t i = 0; i + 3 < straight.size(); i += 4) {
-        const int alpha = straight[i + 3];
-        if (alpha == 0 || alpha == 255) continue;
-        for (int k = 0; k < 3; ++k) straight[i + k] = std::uint8_t(std::min(255, straight[i + k] * 255 / alpha));
-    }
-    Snapshot(shot.Width(), shot.Height(), std::move(straight)).SavePng(file.string());
-    std::printf("wrote %s\n", file.string().c_str());
-}
-
-ui::Element& Canvas(ui::Panel& panel, std::function<void(Painter&, const Rect&)> draw) {
-    auto canvas = std::make_shared<ui::Element>();
-    canvas->Style().SetPosition(ui::Position::Absolute);
-    canvas->Style().SetLeft(0);
-    canvas->Style().SetTop(0);
-    canvas->Style().SetWidth(panel.Size().x);
-    canvas->Style().SetHeight(panel.Size().y);
-    canvas->SetCustomDraw(std::move(draw));
-    return panel.Root().Add(canvas);
-}
-
 }  // namespace
-}  // namespace quorvel
+}  // namespace quorvel::art
 
 int main(int argc, char** argv) {
     using namespace quorvel;
+    using namespace quorvel::art;
     if (argc != 2) {
         std::fprintf(stderr, "usage: art <resources/Quorvel folder>\n");
         return 2;
@@ -237,5 +145,6 @@ int main(int argc, char** argv) {
         panel.Root().Add(tagline);
         Write(panel, folder / "quorvel-logo.png");
     }
+    WriteCatalogArt(folder);
     return 0;
 }

@@ -7,7 +7,9 @@
 namespace quorvel::testserver {
 namespace {
 
-// Who lives where: a handful of NPCs and monsters near each map's spawn, on cells the generator left open.
+// Who lives where: a handful of NPCs and monsters near each map's spawn, on cells the generator left open. Their
+// appearances are monster and NPC numbers of the built-in target catalog (tools/catalogs), which share one
+// numbering: monsters from 1, NPCs from 301.
 struct Resident {
     std::int32_t mapId;
     std::int32_t type;
@@ -19,13 +21,14 @@ struct Resident {
 };
 
 constexpr Resident Residents[] = {
-    {1, 2, 101, 1, -3, -2, "Warden"},
+    {1, 2, 101, 301, -3, -2, "Warden"},
     {1, 3, 2001, 1, 6, 3, "Meadow^Slime"},
     {1, 3, 2002, 1, 8, -4, "Meadow^Slime"},
     {1, 3, 2003, 2, -7, 6, "Thorn^Boar"},
-    {2, 2, 201, 2, -2, -4, "Innkeeper"},
-    {2, 2, 202, 3, 4, -3, "Smith"},
-    {2, 2, 203, 1, 0, 6, "Guard"},
+    {1, 3, 2004, 3, 10, 8, "Ember^Wisp"},
+    {2, 2, 201, 302, -2, -4, "Innkeeper"},
+    {2, 2, 202, 303, 4, -3, "Smith"},
+    {2, 2, 203, 301, 0, 6, "Guard"},
 };
 
 }  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+
+namespace quorvel::catalogs {
+
+// The game data we ship, in one place: the catalogs are written from it (`catalogs` writes the files, a test
+// checks the committed ones), the art tool draws its icons and portraits from it, and the stand-in server
+// knows the same items.
+
+// What an icon or portrait shows; the art tool draws each kind in the record's colours.
+enum class Art {
+    Sword, Bow, Wand, Club, Dagger, Tunic, Vest, Hat, Gloves, Boots, Mask, Necklace, Ring, Bracelet, Fairy, Amulet,
+    BladeSkin, Card, Robe, PartyHat, Potion, Bread, Box, Cellon, Knapsack, Jelly, Tusk, Ember, Letter, MapScrap,
+    Bench, FlowerPot,
+    // Portraits, race, element and buff icons.
+    Slime, Boar, Wisp, Warden, Innkeeper, Smith, RaceOoze, RaceBeast, RaceSpirit, RaceFolk, RacePlayer, Element,
+    BuffBlessing, BuffPoison, BuffHaste, BuffGuard,
+};
+
+struct ItemData {
+    std::int32_t vnum;
+    std::int32_t bag;  // the inventory bag the server keeps it in
+    std::int32_t type;
+    std::int32_t visualSelector;  // 1-based, 0 for none
+    std::int32_t equipmentSlot;   // 1-based, 0 for none
+    bool npcSaleAllowed;
+    bool dropAllowed;
+    bool tradeAllowed;
+    std::int32_t npcSalePrice;
+    const char* nameEn;
+    const char* nameFr;
+    const char* descriptionEn;
+    const char* descriptionFr;
+    Art art;
+    std::uint32_t color;   // 0xRRGGBB
+    std::uint32_t accent;  // 0xRRGGBB
+};
+
+// Monsters and NPCs share one numbering.
+struct MonsterData {
+    std::int32_t vnum;
+    std::int32_t level;
+    std::int32_t portrait;
+    std::int32_t raceIcon;
+    std::int32_t elementIcon;
+    std::int32_t basicAttackRange;
+    const char* nameEn;
+    const char* nameFr;
+    Art art;
+    std::uint32_t color;
+    std::uint32_t accent;
+};
+
+// An icon that belongs to no item or monster: races, elements, buffs.
+struct IconData {
+    std::int32_t id;
+    std::int32_t buffCard;  // 0 for none
+    Art art;
+    std::uint32_t color;
+    std::uint32_t accent;
+};
+
+std::span<const ItemData> Items();
+std::span<const MonsterData> Monsters();
+std::span<const IconData> TargetIcons();
+
+// Every file the catalogs consist of, by path relative to the repository root, with its exact bytes.
+std::map<std::string, std::string> CatalogFiles();
+
+}  // namespace quorvel::catalogs
