@@ -30,8 +30,8 @@ std::optional<MobileCellonCatalog> MobileCellonCatalog::Read(std::string_view te
     const J::Json document = J::Parse(text);
     if (J::IsNull(document)) return std::nullopt;
     MobileCellonCatalog catalog;
-    for (const J::Json& record : J::ObjectArray(document, "items").value_or(std::vector<J::Json>{})) {
-        if (record.is_null()) continue;
+    for (const J::Json* entry : J::PresentObjects(document, "items")) {
+        const J::Json& record = *entry;
         catalog.items.push_back({J::Int32(record, "vnum"), J::Int32(record, "level"), J::Int32(record, "gold"),
                                  J::Int32Array(record, "options").value_or(std::vector<std::int32_t>{})});
     }

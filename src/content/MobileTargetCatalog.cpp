@@ -13,15 +13,15 @@ std::optional<MobileTargetCatalog> MobileTargetCatalog::Read(std::string_view te
     const J::Json document = J::Parse(text);
     if (J::IsNull(document)) return std::nullopt;
     MobileTargetCatalog catalog;
-    for (const J::Json& record : J::ObjectArray(document, "Monsters").value_or(std::vector<J::Json>{})) {
-        if (record.is_null()) continue;
+    for (const J::Json* entry : J::PresentObjects(document, "Monsters")) {
+        const J::Json& record = *entry;
         catalog.Monsters.push_back({J::Int32(record, "Vnum"), J::Text(record, "Name").value_or(""),
                                     J::Int32(record, "Level"), J::Int32(record, "Portrait"),
                                     J::Int32(record, "RaceIcon"), J::Int32(record, "ElementIcon"),
                                     J::Int32(record, "BasicAttackRange")});
     }
-    for (const J::Json& record : J::ObjectArray(document, "Buffs").value_or(std::vector<J::Json>{})) {
-        if (record.is_null()) continue;
+    for (const J::Json* entry : J::PresentObjects(document, "Buffs")) {
+        const J::Json& record = *entry;
         catalog.Buffs.push_back({J::Int32(record, "Vnum"), J::Int32(record, "Icon")});
     }
     return catalog;
