@@ -65,11 +65,14 @@ protected:
         App().panel->Update(app_->Runner().GetTime());
         return Status().IsDisplayed() ? Status().Text() : "<hidden>";
     }
-    // Taps "Update" and waits for the attempt to end (the button is enabled again).
-    void InstallOnce() {
+    // Taps "Update" and waits for the attempt to end (the button is enabled again). An attempt that goes to the
+    // network is still under way after the tap's frame; one that finds the package stored may be over by then.
+    void InstallOnce(bool overNetwork = true) {
         app_->Tap(UpdateButton());
-        EXPECT_FALSE(UpdateButton().EnabledSelf());
-        EXPECT_EQ(StatusShown(), "Preparing download…");
+        if (overNetwork) {
+            EXPECT_FALSE(UpdateButton().EnabledSelf());
+            EXPECT_EQ(StatusShown(), "Preparing download…");
+        }
         EXPECT_TRUE(app_->StepUntil([this] { return UpdateButton().EnabledSelf(); }));
     }
     std::vector<std::string> UpdateLog() const {
@@ -158,7 +161,8 @@ TEST_F(AndroidUpdateTest, ARequiredReleaseBlocksThePageAndItsPackageIsHandedToTh
     EXPECT_EQ(feed.Requests(), std::vector<std::string>{release.Address("")});
 
     feed.ClearRequests();
-    InstallOnce();
+    InstallOnce(false);
+    EXPECT_EQ(StatusShown(), "Follow Android's instructions to install the update.");
     EXPECT_EQ(android->InstallerRequests().size(), 2u);
     EXPECT_TRUE(feed.Requests().empty()) << "the stored package is used";
     EXPECT_NE(Overlay(), nullptr) << "the prompt never closes";
