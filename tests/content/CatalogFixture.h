@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/assets/Assets.h"
 #include "platform/core/TempDirectory.h"
@@ -28,6 +29,13 @@ protected:
     void Attach();
     void Language(std::string_view code) { language.Select(code); }
     std::filesystem::path Resources() const { return temp.path() / "resources"; }
+    // The keys of a map in order.
+    template <class Map>
+    static std::vector<typename Map::key_type> Keys(const Map& map) {
+        std::vector<typename Map::key_type> keys;
+        for (const auto& entry : map) keys.push_back(entry.first);
+        return keys;
+    }
 
     TempDirectory temp;
     TestLanguage language{temp.path() / "preferences.json"};

@@ -50,9 +50,7 @@ TEST_F(MobileCellonCatalogTest, ReadingTheCatalog) {
     for (const Case& c : cases) {
         Write("Quorvel/Items/cellon-upgrade.json", c.text);
         const auto entries = MobileCellonCatalog::Load();
-        std::vector<std::int32_t> vnums;
-        for (const auto& [vnum, entry] : entries) vnums.push_back(vnum);
-        EXPECT_EQ(vnums, c.vnums) << c.what;
+        EXPECT_EQ(Keys(entries), c.vnums) << c.what;
         if (entries.empty()) continue;
         EXPECT_EQ(entries.begin()->second.gold, c.gold) << c.what;
         EXPECT_EQ(entries.begin()->second.options.size(), c.options) << c.what;

@@ -69,11 +69,8 @@ TEST_F(MobileQuestContentTest, ReadingTheCatalog) {
     for (const Case& c : cases) {
         Write("Quorvel/Quest/catalog.json", c.text);
         const auto [quests, rewards] = MobileQuestContent::Load();
-        std::vector<std::int32_t> questIds, rewardIds;
-        for (const auto& [id, quest] : quests) questIds.push_back(id);
-        for (const auto& [id, reward] : rewards) rewardIds.push_back(id);
-        EXPECT_EQ(questIds, c.quests) << c.what;
-        EXPECT_EQ(rewardIds, c.rewards) << c.what;
+        EXPECT_EQ(Keys(quests), c.quests) << c.what;
+        EXPECT_EQ(Keys(rewards), c.rewards) << c.what;
         if (quests.contains(1)) {
             EXPECT_EQ(quests.at(1).Next, c.next1) << c.what;
             EXPECT_EQ(quests.at(1).RewardIds.size(), c.rewardIds1) << c.what;

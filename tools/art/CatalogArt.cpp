@@ -48,13 +48,18 @@ void Oval(Painter& p, Vec2 c, float rx, float ry, Color fill, float width = 1.6f
     Shape(p, Ellipse(c, rx, ry), fill, width);
 }
 
-void Disc(Painter& p, Vec2 c, float r, Color fill, float width = 1.6f) {
-    p.BeginPath();
-    p.Circle(c, r);
+// Fills the current path, outlined in a darker shade when `width` is above 0.
+void Finish(Painter& p, Color fill, float width) {
     if (width > 0)
         Outline(p, fill, Edge(fill), width);
     else
         p.Fill(fill);
+}
+
+void Disc(Painter& p, Vec2 c, float r, Color fill, float width = 1.6f) {
+    p.BeginPath();
+    p.Circle(c, r);
+    Finish(p, fill, width);
 }
 
 void Box(Painter& p, const Rect& r, float radius, Color fill, float width = 1.6f) {
@@ -113,10 +118,7 @@ void Flame(Painter& p, Vec2 c, float s, Color fill, float width) {
     p.QuadraticCurveTo({c.x - 8 * s, c.y + 26 * s}, {c.x - 14 * s, c.y + 14 * s});
     p.BezierCurveTo({c.x - 20 * s, c.y}, {c.x - 10 * s, c.y - 10 * s}, {c.x, c.y - 26 * s});
     p.ClosePath();
-    if (width > 0)
-        Outline(p, fill, Edge(fill), width);
-    else
-        p.Fill(fill);
+    Finish(p, fill, width);
 }
 
 void Droplet(Painter& p, Vec2 c, float s, Color fill, float width) {
@@ -127,10 +129,7 @@ void Droplet(Painter& p, Vec2 c, float s, Color fill, float width) {
     p.BezierCurveTo({c.x - 7 * s, c.y + 21 * s}, {c.x - 14 * s, c.y + 16 * s}, {c.x - 14 * s, c.y + 8 * s});
     p.BezierCurveTo({c.x - 14 * s, c.y}, {c.x - 6 * s, c.y - 8 * s}, {c.x, c.y - 20 * s});
     p.ClosePath();
-    if (width > 0)
-        Outline(p, fill, Edge(fill), width);
-    else
-        p.Fill(fill);
+    Finish(p, fill, width);
 }
 
 void Blob(Painter& p, Vec2 c, float s, Color fill, float width) {
