@@ -285,15 +285,26 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     const float innerAvailH = hm == MeasureMode::Undefined ? Nan : std::max(0.f, availH - pbH);
 
     if (e.measure_) {
-        if (wm == MeasureMode::Exactly && hm == MeasureMode::Exactly) return finish(0, 0);
-        Vec2 content = e.measure_(innerAvailW, wm, innerAvailH, hm);
-        if (wm == MeasureMode::AtMost) {
-            // Limits that move the width off the content's choice: the content is measured again at that width.
-            float w = Clamp(content.x + pbW, minW, maxW);
-            if (std::abs(w - pbW - content.x) > 1e-4f)
-                content = e.measure_(w - pbW, MeasureMode::Exactly, innerAvailH, hm);
+        Vec2 size = finish(0, 0);
+        if (wm != MeasureMode::Exactly || hm != MeasureMode::Exactly) {
+            Vec2 content = e.measure_(innerAvailW, wm, innerAvailH, hm);
+            if (wm == MeasureMode::AtMost) {
+                // Limits that move the width off the content's choice: the content is measured again at that width.
+                float w = Clamp(content.x + pbW, minW, maxW);
+                if (std::abs(w - pbW - content.x) > 1e-4f)
+                    content = e.measure_(w - pbW, MeasureMode::Exactly, innerAvailH, hm);
+            }
+            size = finish(content.x, content.y);
         }
-        return finish(content.x, content.y);
+        // The content is the element's own (text, a picture); children it holds are placed over it.
+        if (perform) {
+            for (auto& childPtr : e.children_) {
+                if (childPtr->computed_->box.display == Display::None) continue;
+                if (childPtr->computed_->box.position == Position::Absolute)
+                    LayoutAbsolute(e, *childPtr, size, IsRow(box.flexDirection));
+            }
+        }
+        return size;
     }
     if (e.children_.empty()) return finish(0, 0);
 

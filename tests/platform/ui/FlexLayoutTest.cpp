@@ -511,6 +511,27 @@ TEST_F(FlexLayoutTable, AbsoluteStaticPositions) {
     });
 }
 
+// Text-like content (a label, a button) holds absolutely placed children over its own content.
+Child Over(const char* css, int words, std::vector<Child> children) {
+    Child child(css, std::move(children));
+    child.words = words;
+    return child;
+}
+
+TEST_F(FlexLayoutTable, TextHoldsAbsolutelyPlacedChildren) {
+    Run({
+        {"placed by insets in the padding box",
+         "flex-direction: row; width: 200; height: 100",
+         {Over("position: relative; width: 60; height: 40; padding: 5; border: 1px", 2,
+               {"position: absolute; left: 2; top: 26; width: 38; height: 14"})},
+         {R(0, 0, 200, 100), R(0, 0, 60, 40), R(3, 27, 38, 14)}},
+        {"sized by the content and at the static position",
+         "flex-direction: row; width: 200; height: 100",
+         {Over("position: relative; padding: 5", 2, {"position: absolute; width: 8; height: 10"})},
+         {R(0, 0, 200, 100), R(0, 0, 70, 100), R(5, 5, 8, 10)}},
+    });
+}
+
 TEST_F(FlexLayout, OnlyDirtyPathsAreLaidOutAgain) {
     container = &Box(panel.Root(), "width: 500; flex-direction: row; flex-wrap: wrap");
     std::vector<Element*> cells;
