@@ -164,6 +164,14 @@ public:
     static std::shared_ptr<ui::ScrollView> QuestScroll(std::string_view classes);
     void ShowPlayerNotice(const std::string& message);
 
+    // --- the inventory ---
+    // The inventory model, made on first need with the game-window send, the player id and the quicklist binding.
+    MobileInventory& EnsureInventory();
+    // The inventory window as the game window Inventory.
+    void OpenInventory();
+    // The inventory window, its item details shown in `detailHost` when given (a shop's pane), else beside it.
+    ElementRef BuildInventoryWindow(MobileInventory::Action close, ElementRef detailHost);
+
     // --- pause, failures and leaving ---
     void HandleGamePause(bool paused);
     void HandleGameFailure(const GamePacket& fields);

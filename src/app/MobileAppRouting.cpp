@@ -157,12 +157,7 @@ void MobileApp::HandleGameWindowPacket(const GamePacket& fields) {
     } else if (OneOf(fields, {"cmm", "cmt", "cmtd", "gmbr", "gmsg", "ginfo", "fmanage", "fprogress"})) {
         family.HandleFamilyWindowPacket(fields);
     } else if (OneOf(fields, {"inv", "ivn", "gold", "invcap", "item_locks"})) {
-        if (!gameInventory) {
-            gameInventory = std::make_unique<MobileInventory>(
-                [this](const std::string& packet) { SendWindowPacket(packet); }, [this] { return playerId; },
-                [this](const MobileInventory::ItemSlot& item) { skillWindow.OpenInventoryShortcut(item); });
-        }
-        gameInventory->HandlePacket(fields);
+        EnsureInventory().HandlePacket(fields);
     } else if (OneOf(fields, {"qop", "qsti", "qstqty", "qstchap", "qstlist"})) {
         questLog.HandleQuestLogPacket(fields);
     } else if (header == "scr") {

@@ -39,6 +39,9 @@ void MobileApp::SendGame(std::string packet, std::optional<std::string> precedin
 
 void MobileApp::OnGameWindowClosed(GameMenuPanel panel) {
     switch (panel) {
+        case GameMenuPanel::Inventory:
+            if (gameInventory) gameInventory->Close();
+            break;
         case GameMenuPanel::Skills:
             skillWindow.CloseSkillWindow();
             break;
@@ -87,6 +90,31 @@ void MobileApp::OnGameWindowClosed(GameMenuPanel panel) {
         default:
             break;
     }
+}
+
+MobileInventory& MobileApp::EnsureInventory() {
+    if (!gameInventory) {
+        gameInventory = std::make_unique<MobileInventory>(
+            [this](const std::string& packet) { SendWindowPacket(packet); }, [this] { return playerId; },
+            [this](const MobileInventory::ItemSlot& item) { skillWindow.OpenInventoryShortcut(item); });
+    }
+    return *gameInventory;
+}
+
+void MobileApp::OpenInventory() {
+    const ElementRef overlay = gameWindows->OpenOverlay(GameMenuPanel::Inventory);
+    if (overlay) overlay->Add(BuildInventoryWindow([this] { gameWindows->Close(); }, nullptr));
+}
+
+ElementRef MobileApp::BuildInventoryWindow(MobileInventory::Action close, ElementRef detailHost) {
+    MobileInventory& inventory = EnsureInventory();
+    inventory.LinkInChat = [this](const MobileInventory::ItemSlot& item) { chat.LinkInventoryItem(item); };
+    inventory.InspectItem = [this](const MobileInventory::ItemSlot& item,
+                                   std::function<void(const std::string&)> display, ElementRef pointControls,
+                                   ElementRef rewardArea) {
+        inspection.InspectInventoryItem(item, std::move(display), std::move(pointControls), std::move(rewardArea));
+    };
+    return inventory.BuildWindow(std::move(close), std::move(detailHost));
 }
 
 void MobileApp::AttachGameMenu(ElementRef page) {

@@ -14,7 +14,6 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Dropdown.h"
-#include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextField.h"
 #include "support/PageRender.h"
 #include "support/RenderSupport.h"
@@ -35,15 +34,6 @@ const std::vector<std::string> FrenchTexts = {
     "Connexion",    "Adresse e-mail",  "Mot de passe", "Se souvenir de moi", "Mot de passe oublié ?",
     "Se connecter", "Créer un compte", "Français"};
 
-// Where an element with this text is drawn, in panel coordinates; empty when no element shows it.
-std::vector<ui::Rect> PlacesOf(ui::Element& root, const std::string& text) {
-    std::vector<ui::Rect> places;
-    for (ui::Label* label : root.QueryAll<ui::Label>()) {
-        if (label->Text() == text && label->IsDisplayed() && label->IsVisible()) places.push_back(label->WorldBound());
-    }
-    return places;
-}
-
 class AccountScreenshotTest : public testing::TestWithParam<Shot> {};
 
 TEST_P(AccountScreenshotTest, TheSignInPageShowsItsTextsOnScreen) {
@@ -54,7 +44,7 @@ TEST_P(AccountScreenshotTest, TheSignInPageShowsItsTextsOnScreen) {
     const ui::Vec2 size = panel.Size();
     const ui::Rect screen{0, 0, size.x, size.y};
     for (const std::string& text : shot.texts) {
-        const std::vector<ui::Rect> places = PlacesOf(panel.Root(), text);
+        const std::vector<ui::Rect> places = PageRender::PlacesOf(panel.Root(), text);
         ASSERT_FALSE(places.empty()) << "\"" << text << "\" is not shown";
         const ui::Rect& place = places.front();
         EXPECT_GT(place.width, 0) << text;

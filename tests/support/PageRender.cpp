@@ -5,7 +5,9 @@
 #include "platform/core/Preferences.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/controls/Label.h"
 #include "support/RenderSupport.h"
 
 namespace quorvel {
@@ -35,6 +37,14 @@ Snapshot PageRender::Save(const std::string& name) {
     Snapshot snapshot = Snapshot::Capture(target.Target());
     SaveArtifact(snapshot, name + "-" + std::to_string(width_) + "x" + std::to_string(height_));
     return snapshot;
+}
+
+std::vector<ui::Rect> PageRender::PlacesOf(ui::Element& root, const std::string& text) {
+    std::vector<ui::Rect> places;
+    for (ui::Label* label : root.QueryAll<ui::Label>()) {
+        if (label->Text() == text && label->IsDisplayed() && label->IsVisible()) places.push_back(label->WorldBound());
+    }
+    return places;
 }
 
 }  // namespace quorvel

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/Geometry.h"
 #include "platform/ui/TextEngine.h"
 #include "support/HeadlessApp.h"
 
@@ -11,8 +13,9 @@ namespace quorvel {
 
 class HeadlessGlContext;
 namespace ui {
+class Element;
 class Panel;
-}
+}  // namespace ui
 
 // The application started on a screen of this size, in this language, with the bundled fonts, drawn the way the
 // desktop runtime draws it: for screenshots that people look at.
@@ -27,6 +30,9 @@ public:
     void Settle();
     // Draws the panel and saves it as build/<preset>/artifacts/<name>-<width>x<height>.png.
     Snapshot Save(const std::string& name);
+
+    // Where a displayed label with this text is drawn, in panel coordinates; empty when none shows it.
+    static std::vector<ui::Rect> PlacesOf(ui::Element& root, const std::string& text);
 
 private:
     HeadlessGlContext& context_;

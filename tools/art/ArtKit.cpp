@@ -132,12 +132,17 @@ ui::Element& Canvas(ui::Panel& panel, std::function<void(Painter&, const Rect&)>
 }
 
 void WritePicture(int size, const std::filesystem::path& file, const std::function<void(Painter&)>& draw) {
-    const float pixels = float(size * Supersampling);
-    ui::Panel panel({pixels, pixels}, {pixels, pixels});
+    WritePicture({float(size), float(size)}, 1, file, draw);
+}
+
+void WritePicture(Vec2 units, int scale, const std::filesystem::path& file, const std::function<void(Painter&)>& draw) {
+    const int factor = scale * Supersampling;
+    const Vec2 pixels{units.x * float(factor), units.y * float(factor)};
+    ui::Panel panel(pixels, pixels);
     Canvas(panel, [&](Painter& painter, const Rect& r) {
         painter.Save();
         painter.Translate({r.x, r.y});
-        painter.Scale({float(Supersampling), float(Supersampling)});
+        painter.Scale({float(factor), float(factor)});
         draw(painter);
         painter.Restore();
     });

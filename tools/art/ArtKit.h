@@ -43,5 +43,7 @@ void Write(ui::Panel& panel, const std::filesystem::path& file, int downsample =
 ui::Element& Canvas(ui::Panel& panel, std::function<void(Painter&, const Rect&)> draw);
 // A square picture of `size` pixels drawn by `draw` in a `size` × `size` space, smoothed by supersampling.
 void WritePicture(int size, const std::filesystem::path& file, const std::function<void(Painter&)>& draw);
+// A picture drawn by `draw` in a space of `units`, written `scale` pixels a unit, smoothed by supersampling.
+void WritePicture(Vec2 units, int scale, const std::filesystem::path& file, const std::function<void(Painter&)>& draw);
 
 }  // namespace quorvel::art

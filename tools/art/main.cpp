@@ -1,5 +1,6 @@
 // Draws the client's own built-in art with the UI toolkit and writes it as PNG into a resources folder:
-// the landscape behind the account pages, the logo over it, and the icons and portraits of the catalogs.
+// the landscape behind the account pages, the logo over it, the icons and portraits of the catalogs, and the
+// inventory window's frame, tabs and cells.
 // Run by hand when the art changes:
 //   build/dev/tools/art/art resources/Quorvel
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "art/ArtKit.h"
 #include "art/CatalogArt.h"
+#include "art/InventoryArt.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/TextEngine.h"
@@ -146,5 +148,6 @@ int main(int argc, char** argv) {
         Write(panel, folder / "quorvel-logo.png");
     }
     WriteCatalogArt(folder);
+    WriteInventoryArt(folder);
     return 0;
 }
