@@ -3,6 +3,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -61,6 +62,22 @@ void LobbyLoopback::RunOperation(std::function<Task<void>()> operation) {
 
 void LobbyLoopback::SignIn() {
     App().AcceptSession(Registered(), false);
+}
+
+std::int32_t LobbyLoopback::MakeCharacter(std::string_view name) {
+    SignIn();
+    RunOperation([this] { return App().OpenServerList(true); });
+    EXPECT_TRUE(Settle([this] { return App().foundLobby || !App().game; })) << Notice();
+    Press("Create character");
+    Fill("Name", name);
+    Press("Create");
+    EXPECT_TRUE(Settle([this] { return !App().awaitingLobbyAction || !App().game; }));
+    return lobby.PlayerId(App().activeChannel->first.id, 0);
+}
+
+bool LobbyLoopback::Received(const std::string& packet) const {
+    const auto packets = ChannelPackets();
+    return std::find(packets.begin(), packets.end(), packet) != packets.end();
 }
 
 int LobbyLoopback::TicketRequests() const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AccountLoopback.h"
@@ -30,6 +31,10 @@ protected:
     void RunOperation(std::function<Task<void>()> operation);
     // A registered account whose session the app holds.
     void SignIn();
+    // Signed in, the single channel joined and a character of that name made in slot 0; its id in the world.
+    std::int32_t MakeCharacter(std::string_view name = "Aria");
+    // The packets the game channels received include this one.
+    bool Received(const std::string& packet) const;
     // How many game tickets were asked for.
     int TicketRequests() const;
     // The packets the game channels received, in order.

@@ -2,7 +2,6 @@
 
 #include <boost/asio/awaitable.hpp>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,28 +20,11 @@ namespace {
 class WorldRoadTest : public LobbyLoopback, public testing::WithParamInterface<std::int32_t> {
 protected:
     WorldRoadTest() { login.entries = {"0:0:0:1.1.Aster"}; }
-
-    // Signed in, joined, a character made in slot 0; returns its id in the world.
-    std::int32_t Lobby() {
-        SignIn();
-        RunOperation([this] { return App().OpenServerList(true); });
-        EXPECT_TRUE(Settle([this] { return App().foundLobby || !App().game; })) << Notice();
-        Press("Create character");
-        Fill("Name", "Aria");
-        Press("Create");
-        EXPECT_TRUE(Settle([this] { return !App().awaitingLobbyAction || !App().game; }));
-        return lobby.PlayerId(App().activeChannel->first.id, 0);
-    }
-
-    bool Received(const std::string& packet) const {
-        const auto packets = ChannelPackets();
-        return std::ranges::find(packets, packet) != packets.end();
-    }
 };
 
 TEST_P(WorldRoadTest, EnterWorldStandsThePlayerOnTheMapAmongItsActors) {
     const std::int32_t map = GetParam();
-    const std::int32_t player = Lobby();
+    const std::int32_t player = MakeCharacter();
     const mapgen::GeneratedMap generated = mapgen::GenerateMap(map);
     lobby.World().Place(player, map, generated.spawnX, generated.spawnY);
     const std::size_t actorCount = lobby.World().Actors(map).size() + 1;  // the player is not there yet

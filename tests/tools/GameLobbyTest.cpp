@@ -169,14 +169,13 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     EXPECT_EQ(entry[4], Text::Format("cond 1 {0} 0 0 10", player));
     EXPECT_EQ(entry[5].substr(0, 10), "in 1 Aldri");
 
-    // The rest of the burst places every other actor of the map, each on an open cell.
+    // The rest of the burst places every other actor of the map, each on an open cell; the bags follow.
     const auto actors = world.Actors(GameWorld::EntryMap(1));
-    Packets rest;
-    nettest::PollUntil(loop, [&] {
-        std::string packet;
-        while (connection_->TryRead(packet)) rest.push_back(packet);
-        return rest.size() + 1 >= actors.size();
-    });
+    Packets rest = ReadThrough("item_locks");
+    const auto bags =
+        std::find_if(rest.begin(), rest.end(), [](const std::string& p) { return p.starts_with("invcap"); });
+    ASSERT_EQ(std::vector(bags, rest.end()), lobby.Inventory().Enter(player));
+    rest.erase(bags, rest.end());
     ASSERT_EQ(rest.size() + 1, actors.size());
     for (const WorldActor& actor : actors) {
         EXPECT_TRUE(world.Walkable(actor.mapId, actor.x, actor.y)) << actor.id;

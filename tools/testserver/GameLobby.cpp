@@ -75,6 +75,7 @@ struct GameLobby::State {
     std::set<WebSocketSession*> live;
     std::condition_variable liveChanged;
     GameWorld world;
+    GameInventory inventory;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
 
@@ -220,6 +221,11 @@ void GameLobby::Serve(WebSocketSession& session) {
             const Reply answer = state_->Answer(*account, packet, selected);
             switch (answer.kind) {
                 case Reply::Kind::Nothing:
+                    if (inWorld) {
+                        for (const std::string& line : state_->inventory.Answer(*inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
+                    }
                     break;
                 case Reply::Kind::List:
                     reply = state_->ListStream(account->gameAccountId);
@@ -233,7 +239,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                 case Reply::Kind::World: {
                     const std::int32_t player = state_->PlayerIdOf(account->gameAccountId, *selected);
                     const auto& character = state_->characters[account->gameAccountId].at(*selected);
-                    for (const std::string& line : state_->world.Enter(character, player)) AppendServerFrame(reply, line);
+                    for (const std::string& line : state_->world.Enter(character, player))
+                        AppendServerFrame(reply, line);
+                    for (const std::string& line : state_->inventory.Enter(player)) AppendServerFrame(reply, line);
                     inWorld = player;
                     break;
                 }
@@ -273,7 +281,13 @@ std::vector<GameLobby::Received> GameLobby::ReceivedPackets() const {
     return state_->received;
 }
 
-GameWorld& GameLobby::World() { return state_->world; }
+GameWorld& GameLobby::World() {
+    return state_->world;
+}
+
+GameInventory& GameLobby::Inventory() {
+    return state_->inventory;
+}
 
 std::int32_t GameLobby::PlayerId(std::int32_t gameAccountId, std::int32_t slot) {
     const std::lock_guard lock(state_->mutex);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testserver/GameInventory.h"
 #include "testserver/GameWorld.h"
 #include "testserver/LobbyCharacterRecord.h"
 #include "testserver/LoginEndpoint.h"
@@ -14,7 +15,6 @@
 
 // The game server's character lobby, for the stand-in's channel endpoint.
 namespace quorvel::testserver {
-
 
 // The lobby of every channel: the sessions the login server opened, up to three characters per game account,
 // and what each connection sent. Kept in memory; safe to call from the server's connection threads.
@@ -24,7 +24,9 @@ namespace quorvel::testserver {
 //   "Char_NEW {name} {slot} {appearance} {hair style} {hair colour}" -> a new list, or "info {refusal}";
 //   "Char_DEL {slot} {game account user name}"                      -> a new list, or "info {refusal}";
 //   "select {slot}"                                                  -> "OK", or "info {refusal}";
-//   "game_start" after an accepted "select"                          -> the world entry (GameWorld::Enter);
+//   "game_start" after an accepted "select"                          -> the world entry (GameWorld::Enter)
+//                                                                       and the bags (GameInventory::Enter);
+//   in the world, the item actions                                   -> GameInventory::Answer;
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // Lines a test pushes to a character in the world follow the reply to its connection's next packet.
 // A connection whose opening matches no session gets "fail" and is closed.
@@ -63,6 +65,7 @@ public:
     std::map<std::int32_t, LobbyCharacterRecord> Characters(std::int32_t gameAccountId) const;
     std::vector<Received> ReceivedPackets() const;
     GameWorld& World();
+    GameInventory& Inventory();
     // The player id the world knows a lobby character by (the same on every connection and channel).
     std::int32_t PlayerId(std::int32_t gameAccountId, std::int32_t slot);
     // The game account user names of the connections served, in order (a refused opening gives "").
