@@ -129,7 +129,7 @@ void MobileApp::Start() {
     RefreshAndroidOrientation();
     pages = std::make_unique<MobilePage>(panel->Root(), GetEngine().GetDevice());
     panel->Root().RegisterCallback<ui::PointerDownEvent>(
-        [this](ui::PointerDownEvent&) { statusHud.ToggleStatusExperience(); }, ui::Phase::TrickleDown);
+        [this](ui::PointerDownEvent& event) { statusHud.ToggleStatusExperience(event); }, ui::Phase::TrickleDown);
     CreateAccountScreen();
     Spawn(GetEngine().GetMainLoop(), AwaitUpdateAndResume(), "MobileApp::AwaitUpdateAndResume");
 }

@@ -59,6 +59,7 @@
 #include "play/Journeys.h"
 #include "play/MobileMapViews.h"
 #include "play/Movement.h"
+#include "play/PlayerActions.h"
 #include "play/QuestLog.h"
 #include "play/StatusHud.h"
 #include "play/StoryScenes.h"
@@ -298,6 +299,7 @@ public:
     StoryScenes storyScenes{*this};
     TargetHud targetHud{*this};
     StatusHud statusHud{*this};
+    PlayerActions playerActionBar{*this};
     HudLayers hudLayers{*this};
     QuestLog questLog{*this};
     // Features of combat and character.

@@ -161,21 +161,24 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     GameWorld& world = lobby.World();
     const auto map = mapgen::GenerateMap(GameWorld::EntryMap(1));
     const Packets entry = Command("game_start", "in");
-    ASSERT_GE(entry.size(), 6u);
+    ASSERT_GE(entry.size(), 4u);
     EXPECT_EQ(entry[0], Text::Format("c_info Aldric - -1 -1 - {0} 0 1 0 9 0 0 0 0 0", player));
     EXPECT_EQ(entry[1], Text::Format("at {0} 2 {1} {2} 2 0 0 0 0", player, map.spawnX, map.spawnY)) << "slot 1 enters the village";
-    EXPECT_EQ(entry[2].substr(0, 6), "lev 1 ");
-    EXPECT_EQ(entry[3], "stat 100 100 60 60 0 0");
-    EXPECT_EQ(entry[4], Text::Format("cond 1 {0} 0 0 10", player));
-    EXPECT_EQ(entry[5].substr(0, 10), "in 1 Aldri");
+    EXPECT_EQ(entry[2], Text::Format("cond 1 {0} 0 0 10", player));
+    EXPECT_EQ(entry[3].substr(0, 10), "in 1 Aldri");
 
-    // The rest of the burst places every other actor of the map, each on an open cell; the bags follow.
+    // The rest of the burst places every other actor of the map, each on an open cell; the character's own
+    // state and the bags follow.
     const auto actors = world.Actors(GameWorld::EntryMap(1));
     Packets rest = ReadThrough("item_locks");
     const auto bags =
         std::find_if(rest.begin(), rest.end(), [](const std::string& p) { return p.starts_with("invcap"); });
     ASSERT_EQ(std::vector(bags, rest.end()), lobby.Inventory().Enter(player));
     rest.erase(bags, rest.end());
+    ASSERT_GE(rest.size(), 2u);
+    EXPECT_EQ(std::vector(rest.end() - 2, rest.end()),
+              (Packets{"lev 1 120 1 45 300 300 0 0", "stat 820 1000 360 500 0 0"}));
+    rest.erase(rest.end() - 2, rest.end());
     ASSERT_EQ(rest.size() + 1, actors.size());
     for (const WorldActor& actor : actors) {
         EXPECT_TRUE(world.Walkable(actor.mapId, actor.x, actor.y)) << actor.id;

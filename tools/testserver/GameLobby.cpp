@@ -76,6 +76,7 @@ struct GameLobby::State {
     std::condition_variable liveChanged;
     GameWorld world;
     GameInventory inventory;
+    GameStatus status;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
 
@@ -225,6 +226,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : state_->inventory.Answer(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
+                        for (const std::string& line : state_->status.Answer(*inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
                     }
                     break;
                 case Reply::Kind::List:
@@ -241,6 +245,8 @@ void GameLobby::Serve(WebSocketSession& session) {
                     const auto& character = state_->characters[account->gameAccountId].at(*selected);
                     for (const std::string& line : state_->world.Enter(character, player))
                         AppendServerFrame(reply, line);
+                    for (const std::string& line : state_->status.Enter(character, player))
+                        AppendServerFrame(reply, line);
                     for (const std::string& line : state_->inventory.Enter(player)) AppendServerFrame(reply, line);
                     inWorld = player;
                     break;
@@ -248,6 +254,7 @@ void GameLobby::Serve(WebSocketSession& session) {
             }
             if (inWorld) {
                 for (const std::string& line : std::exchange(state_->pushed[*inWorld], {})) AppendServerFrame(reply, line);
+                for (const std::string& line : state_->status.TakeChanges(*inWorld)) AppendServerFrame(reply, line);
             }
         }
         if (!reply.empty()) session.SendBinary(reply);
@@ -287,6 +294,10 @@ GameWorld& GameLobby::World() {
 
 GameInventory& GameLobby::Inventory() {
     return state_->inventory;
+}
+
+GameStatus& GameLobby::Status() {
+    return state_->status;
 }
 
 std::int32_t GameLobby::PlayerId(std::int32_t gameAccountId, std::int32_t slot) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testserver/GameInventory.h"
+#include "testserver/GameStatus.h"
 #include "testserver/GameWorld.h"
 #include "testserver/LobbyCharacterRecord.h"
 #include "testserver/LoginEndpoint.h"
@@ -24,11 +25,15 @@ namespace quorvel::testserver {
 //   "Char_NEW {name} {slot} {appearance} {hair style} {hair colour}" -> a new list, or "info {refusal}";
 //   "Char_DEL {slot} {game account user name}"                      -> a new list, or "info {refusal}";
 //   "select {slot}"                                                  -> "OK", or "info {refusal}";
-//   "game_start" after an accepted "select"                          -> the world entry (GameWorld::Enter)
-//                                                                       and the bags (GameInventory::Enter);
+//   "game_start" after an accepted "select"                          -> the world entry (GameWorld::Enter),
+//                                                                       the character's own state
+//                                                                       (GameStatus::Enter) and the bags
+//                                                                       (GameInventory::Enter);
 //   in the world, the item actions                                   -> GameInventory::Answer;
+//   in the world, the specialist and rest requests                   -> GameStatus::Answer;
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
-// Lines a test pushes to a character in the world follow the reply to its connection's next packet.
+// Lines a test pushes to a character in the world, and the changes of its own state, follow the reply to its
+// connection's next packet.
 // A connection whose opening matches no session gets "fail" and is closed.
 class GameLobby {
 public:
@@ -66,6 +71,7 @@ public:
     std::vector<Received> ReceivedPackets() const;
     GameWorld& World();
     GameInventory& Inventory();
+    GameStatus& Status();
     // The player id the world knows a lobby character by (the same on every connection and channel).
     std::int32_t PlayerId(std::int32_t gameAccountId, std::int32_t slot);
     // The game account user names of the connections served, in order (a refused opening gives "").

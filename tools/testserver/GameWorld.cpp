@@ -120,8 +120,6 @@ std::vector<std::string> GameWorld::Enter(const LobbyCharacterRecord& character,
         Text::Format("c_info {0} - -1 -1 - {1} 0 {2} {3} {4} {5} 0 0 0 0", character.name, playerId, character.gender,
                      character.hairStyle, character.hairColor, character.classId),
         Text::Format("at {0} {1} {2} {3} {4} 0 0 0 0", playerId, player.mapId, player.x, player.y, player.direction),
-        Text::Format("lev {0} 0 1 0 300 300 0 0", character.level),
-        Text::Format("stat {0} {1} {2} {3} 0 0", player.hp, player.hpMax, 60, 60),
         Text::Format("cond 1 {0} 0 0 10", playerId),
         SpawnPacket(player, &character),
     };

@@ -38,8 +38,8 @@ public:
     GameWorld();
 
     // Puts the character into the world under `playerId` (on its map's spawn cell the first time, where it left
-    // otherwise) and returns the packets a server sends for it: the character ("c_info", "at", "lev", "stat",
-    // "cond", its own "in"), then an "in" for every other actor of the map.
+    // otherwise) and returns the packets a server sends for it: the character ("c_info", "at", "cond", its own
+    // "in"), then an "in" for every other actor of the map.
     std::vector<std::string> Enter(const LobbyCharacterRecord& character, std::int32_t playerId);
     // The character leaves the world (its connection ended); it keeps its place for the next entry.
     void Leave(std::int32_t playerId);

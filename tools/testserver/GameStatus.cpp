@@ -1,0 +1,80 @@
+#include "testserver/GameStatus.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/Text.h"
+
+namespace quorvel::testserver {
+
+std::int32_t GameStatus::SpecialistForm(std::int32_t classId) {
+    return 1 + std::clamp(classId, 0, 3);
+}
+
+std::string GameStatus::StatPacket(const State& state) {
+    return Text::Format("stat {0} {1} {2} {3} 0 0", state.hp, state.hpMax, state.mp, state.mpMax);
+}
+
+std::vector<std::string> GameStatus::Enter(const LobbyCharacterRecord& character, std::int32_t playerId) {
+    const std::lock_guard lock(mutex_);
+    auto [at, first] = states_.try_emplace(playerId);
+    State& state = at->second;
+    if (first) state.level = character.level;
+    state.transformPending = false;
+    state.resting = false;
+    classes_[playerId] = character.classId;
+    changes_.erase(playerId);
+    return {Text::Format("lev {0} {1} {2} {3} {4} {5} 0 0", state.level, state.xp, state.jobLevel, state.jobXp,
+                         state.xpMax, state.jobXpMax),
+            StatPacket(state)};
+}
+
+std::vector<std::string> GameStatus::Answer(std::int32_t playerId, const std::string& packet) {
+    const std::lock_guard lock(mutex_);
+    const auto found = states_.find(playerId);
+    if (found == states_.end()) return {};
+    State& state = found->second;
+    if (packet == "sl 0") {
+        if (state.transformPending) return {"msgi 0 SP_REWEAR_WAIT 0"};
+        if (state.morph != 0) {
+            state.morph = 0;
+            return {Text::Format("c_mode 1 {0} 0 0", playerId), Text::Format("spcd {0}", CooldownMilliseconds)};
+        }
+        state.transformPending = true;
+        return {"delay 5000 3 #sl^1"};
+    }
+    if (packet == "#sl^1" && state.transformPending) {
+        state.transformPending = false;
+        state.morph = SpecialistForm(classes_[playerId]);
+        return {Text::Format("c_mode 1 {0} {1} 0", playerId, state.morph)};
+    }
+    if (packet == Text::Format("rest 1 1 {0}", playerId)) {
+        state.resting = !state.resting;
+        return {Text::Format("rest 1 {0} {1}", playerId, state.resting ? "1" : "0")};
+    }
+    return {};
+}
+
+void GameStatus::SetVitals(std::int32_t playerId, std::int32_t hp, std::int32_t mp) {
+    const std::lock_guard lock(mutex_);
+    State& state = states_[playerId];
+    state.hp = std::clamp(hp, 0, state.hpMax);
+    state.mp = std::clamp(mp, 0, state.mpMax);
+    changes_[playerId].push_back(StatPacket(state));
+}
+
+std::vector<std::string> GameStatus::TakeChanges(std::int32_t playerId) {
+    const std::lock_guard lock(mutex_);
+    const auto found = changes_.find(playerId);
+    if (found == changes_.end()) return {};
+    return std::exchange(found->second, {});
+}
+
+std::optional<GameStatus::State> GameStatus::Of(std::int32_t playerId) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = states_.find(playerId);
+    if (found == states_.end()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace quorvel::testserver

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testserver/LobbyCharacterRecord.h"
+
+// The game server's copy of every character's own state (vitals, experience, specialist form, rest), for the
+// stand-in's channel endpoint. Safe to call from the server's connection threads.
+namespace quorvel::testserver {
+
+// On world entry the server sends "lev" and "stat" with what it keeps. It then answers:
+//   "sl 0" without a specialist form -> "delay 5000 3 #sl^1", and the confirmation "#sl^1" that follows it
+//                                       -> "c_mode 1 {player} {form} 0" (the form follows the class);
+//   "sl 0" in a specialist form       -> "c_mode 1 {player} 0 0" and the cooldown "spcd {Cooldown}";
+//   "sl 0" while a delay is pending   -> "msgi 0 SP_REWEAR_WAIT 0";
+//   "rest 1 1 {player}"               -> the other rest state, "rest 1 {player} {0|1}";
+// anything else is not answered. A change a test makes goes out with the next reply to the character's
+// connection.
+class GameStatus {
+public:
+    struct State {
+        std::int32_t hp = 820, hpMax = 1000;
+        std::int32_t mp = 360, mpMax = 500;
+        std::int32_t level = 1;
+        std::int32_t xp = 120, xpMax = 300;
+        std::int32_t jobLevel = 1;
+        std::int32_t jobXp = 45, jobXpMax = 300;
+        std::int32_t morph = 0;
+        bool transformPending = false;
+        bool resting = false;
+    };
+    static constexpr std::int32_t CooldownMilliseconds = 10000;
+
+    // The form a class puts on.
+    static std::int32_t SpecialistForm(std::int32_t classId);
+
+    // The packets of a character's own state, sent after its world entry (its lobby level the first time).
+    std::vector<std::string> Enter(const LobbyCharacterRecord& character, std::int32_t playerId);
+    std::vector<std::string> Answer(std::int32_t playerId, const std::string& packet);
+
+    // What tests change and look at: new vitals ("stat" queued for the character's connection).
+    void SetVitals(std::int32_t playerId, std::int32_t hp, std::int32_t mp);
+    // The packets queued for the character since the last call.
+    std::vector<std::string> TakeChanges(std::int32_t playerId);
+    std::optional<State> Of(std::int32_t playerId) const;
+
+private:
+    static std::string StatPacket(const State& state);
+
+    mutable std::mutex mutex_;
+    std::map<std::int32_t, State> states_;
+    std::map<std::int32_t, std::int32_t> classes_;
+    std::map<std::int32_t, std::vector<std::string>> changes_;
+};
+
+}  // namespace quorvel::testserver
