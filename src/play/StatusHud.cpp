@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <utility>
+#include <variant>
 
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
@@ -35,6 +36,13 @@ constexpr std::string_view ChannelUnreachable = "Could not reach the channel.";
 std::string VitalText(StatusHud::Vital vital, std::string_view name) {
     if (vital.second <= 0) return std::string(name);
     return Text::Format("{0} / {1}", vital.first, vital.second);
+}
+
+// Displayed as far as the element's own style says; the computed style follows only with the next style pass.
+bool ShownInline(const ui::Element& element) {
+    const ui::StyleValue* display = element.Style().Get(ui::PropertyId::Display);
+    return !display || !std::holds_alternative<int>(*display) ||
+           std::get<int>(*display) != static_cast<int>(ui::Display::None);
 }
 
 void SetBarWidth(ui::Element& bar, float ratio) {
@@ -256,7 +264,7 @@ void StatusHud::RefreshStatusExperience() {
     statusLevelLabel->SetText(statusLevel > 0 ? std::to_string(statusLevel) : std::string());
     SetBarWidth(*statusJobBar, StatusRatio(statusJobXp));
     SetBarWidth(*statusXpBar, StatusRatio(statusXp));
-    if (statusExperienceHint->IsDisplayed()) UpdateExperienceHint();
+    if (ShownInline(*statusExperienceHint)) UpdateExperienceHint();
 }
 
 void StatusHud::UpdateExperienceHint() {
@@ -285,8 +293,8 @@ void StatusHud::RefreshSpecialistStatus() {
         message = "Transforming…";
     }
     statusMessage->SetDisplayed(!message.empty());
+    statusPanel->Style().SetHeight(ui::Length::Px(message.empty() ? 100 : 120));
     statusMessage->SetText(std::move(message));
-    statusPanel->Style().SetHeight(ui::Length::Px(statusMessage->IsDisplayed() ? 120 : 100));
 }
 
 void StatusHud::ShowStatusNotice(const std::string& message) {
@@ -297,7 +305,7 @@ void StatusHud::ShowStatusNotice(const std::string& message) {
 
 void StatusHud::ToggleStatusExperience(const ui::PointerDownEvent& event) {
     if (!app_.inWorld || !statusExperienceHint || !statusExperienceHint->GetPanel() || event.button != 0) return;
-    if (statusExperienceHint->IsDisplayed()) {
+    if (ShownInline(*statusExperienceHint)) {
         statusExperienceHint->SetDisplayed(false);
         return;
     }
@@ -324,7 +332,8 @@ Task<void> StatusHud::RequestSpecialist() {
 }
 
 Task<void> StatusHud::FinishSpecialistTransform(std::shared_ptr<GameConnection> connection, double started) {
-    co_await Delay(TransformDelaySeconds, app_.lifetime.Token());
+    // The delay runs from the server's packet, which set `started` to its end, not from when this flow first runs.
+    co_await Delay(std::max(0.0, started - app_.Now()), app_.lifetime.Token());
     if (!app_.inWorld || !connection || connection != app_.game || statusTransformAt != started) co_return;
     statusTransformAt = app_.Now() + RequestBlockSeconds;
     Task<bool> sending = connection->Send("#sl^1");

@@ -1,6 +1,6 @@
 // Draws the client's own built-in art with the UI toolkit and writes it as PNG into a resources folder:
-// the landscape behind the account pages, the logo over it, the icons and portraits of the catalogs, and the
-// inventory window's frame, tabs and cells.
+// the landscape behind the account pages, the logo over it, the icons and portraits of the catalogs, the
+// inventory window's frame, tabs and cells, and the status panel's frame, gauges and portraits.
 // Run by hand when the art changes:
 //   build/dev/tools/art/art resources/Quorvel
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "art/ArtKit.h"
 #include "art/CatalogArt.h"
 #include "art/InventoryArt.h"
+#include "art/StatusArt.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/TextEngine.h"
@@ -149,5 +150,6 @@ int main(int argc, char** argv) {
     }
     WriteCatalogArt(folder);
     WriteInventoryArt(folder);
+    WriteStatusArt(folder);
     return 0;
 }
