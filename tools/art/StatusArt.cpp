@@ -113,11 +113,13 @@ void DrawPortrait(Painter& painter, int characterClass, int gender, int form) {
     const Color hair = gender > 0 ? Hex(0x7a3e1e) : Hex(0x2e2420);
     if (form > 0) Glow(painter, {35, 32}, {33, 33}, formColors[static_cast<std::size_t>((form - 1) % 4)]);
     if (gender > 0) Box(painter, {19, 22, 32, 30}, 12, hair);
-    // Shoulders in the class's colour, then the head.
+    // Shoulders in the class's colour, cut by the disc's edge, then the head.
+    const float side = 34 * std::cos(Pi / 6), low = 34 * std::sin(Pi / 6);
     painter.BeginPath();
-    painter.MoveTo({10, 70});
-    painter.QuadraticCurveTo({12, 50}, {35, 49});
-    painter.QuadraticCurveTo({58, 50}, {60, 70});
+    painter.MoveTo({c.x - side, c.y + low});
+    painter.QuadraticCurveTo({14, 48}, {35, 48});
+    painter.QuadraticCurveTo({56, 48}, {c.x + side, c.y + low});
+    painter.Arc(c, 34, Pi / 6, 5 * Pi / 6);
     painter.ClosePath();
     painter.Fill(form > 0 ? Shade(formColors[static_cast<std::size_t>((form - 1) % 4)], 0.8f) : tone);
     Disc(painter, {35, 32}, 13, Skin);
@@ -180,10 +182,10 @@ void WriteStatusArt(const std::filesystem::path& folder) {
     };
     std::vector<Picture> status{
         {"frame", {256, 96}, DrawFrame},
-        {"hp-green", {146, 14}, [](Painter& p) { DrawBar(p, {146, 14}, Rgb(72, 196, 92), Rgb(30, 120, 52)); }},
-        {"hp-yellow", {146, 14}, [](Painter& p) { DrawBar(p, {146, 14}, Rgb(236, 196, 60), Rgb(168, 120, 20)); }},
-        {"hp-red", {146, 14}, [](Painter& p) { DrawBar(p, {146, 14}, Rgb(226, 70, 60), Rgb(140, 28, 24)); }},
-        {"mp", {146, 14}, [](Painter& p) { DrawBar(p, {146, 14}, Rgb(70, 140, 236), Rgb(28, 70, 160)); }},
+        {"hp-green", {146, 14}, [](Painter& p) { DrawBar(p, {146, 14}, Rgb(50, 158, 70), Rgb(22, 98, 40)); }},
+        {"hp-yellow", {146, 14}, [](Painter& p) { DrawBar(p, {146, 14}, Rgb(204, 148, 24), Rgb(136, 92, 8)); }},
+        {"hp-red", {146, 14}, [](Painter& p) { DrawBar(p, {146, 14}, Rgb(206, 56, 46), Rgb(128, 24, 20)); }},
+        {"mp", {146, 14}, [](Painter& p) { DrawBar(p, {146, 14}, Rgb(52, 112, 214), Rgb(22, 56, 140)); }},
         {"job", {146, 3}, [](Painter& p) { DrawBar(p, {146, 3}, Rgb(236, 170, 70), Rgb(190, 120, 30)); }},
         {"xp", {146, 5}, [](Painter& p) { DrawBar(p, {146, 5}, Rgb(190, 120, 255), Rgb(120, 60, 200)); }},
         {"sp-normal", {42, 42}, [](Painter& p) { DrawSpecialist(p, 0); }},
