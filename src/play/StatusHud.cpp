@@ -188,9 +188,8 @@ void StatusHud::BuildSpecialistButton(ui::Element& panel) {
         "", [this] { Spawn(app_.GetEngine().GetMainLoop(), RequestSpecialist(), "StatusHud::RequestSpecialist"); },
         "desktop-status-sp");
     statusSpecialist->SetName("switch-specialist");
-    statusSpecialist->RegisterCallback<ui::PointerDownEvent>([this](ui::PointerDownEvent&) {
-        SetSpecialistArt("sp-pressed");
-    });
+    statusSpecialist->RegisterCallback<ui::PointerDownEvent>(
+        [this](ui::PointerDownEvent&) { SetSpecialistArt("sp-pressed"); });
     statusSpecialist->RegisterCallback<ui::PointerUpEvent>([this](ui::PointerUpEvent&) { RefreshSpecialistStatus(); });
     statusSpecialist->RegisterCallback<ui::PointerCaptureOutEvent>(
         [this](ui::PointerCaptureOutEvent&) { RefreshSpecialistStatus(); });
@@ -288,7 +287,8 @@ void StatusHud::RefreshSpecialistStatus() {
     if (now < statusNoticeUntil) {
         message = statusNotice;
     } else if (now < statusCooldownUntil) {
-        message = Text::Format("Specialist ready in {0}s", static_cast<std::int64_t>(std::ceil(statusCooldownUntil - now)));
+        message =
+            Text::Format("Specialist ready in {0}s", static_cast<std::int64_t>(std::ceil(statusCooldownUntil - now)));
     } else if (now < statusTransformAt && statusTransformAt - now > RequestBlockSeconds) {
         message = "Transforming…";
     }

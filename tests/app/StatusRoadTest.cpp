@@ -81,8 +81,10 @@ TEST_F(StatusRoadTest, TheSpecialistFormIsPutOnAfterTheServersDelayAndTakenOffWi
     ASSERT_TRUE(Settle([&] { return Status().statusMorph == form || !App().game; }));
     EXPECT_TRUE(Received("#sl^1"));
     EXPECT_EQ(lobby.Status().Of(player)->morph, form);
-    EXPECT_EQ(Status().statusPortrait->GetTexture(), StatusHud::CharacterPortrait(Status().statusClass, Status().statusGender, form));
-    EXPECT_NE(Status().statusPortrait->GetTexture(), StatusHud::CharacterPortrait(Status().statusClass, Status().statusGender, 0));
+    EXPECT_EQ(Status().statusPortrait->GetTexture(),
+              StatusHud::CharacterPortrait(Status().statusClass, Status().statusGender, form));
+    EXPECT_NE(Status().statusPortrait->GetTexture(),
+              StatusHud::CharacterPortrait(Status().statusClass, Status().statusGender, 0));
     EXPECT_EQ(Status().statusSpecialist->Tooltip(), "Leave specialist form");
 
     Headless().Advance(0.1);

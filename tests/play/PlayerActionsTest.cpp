@@ -46,8 +46,8 @@ TEST_F(PlayerActionsTest, TheBarShowsOnlyForAnotherSelectedPlayer) {
         ActorKey selected;
         bool shown;
     };
-    const Case cases[] = {{{0, 0}, false}, {{1, Player}, false}, {{3, 2001}, false},
-                          {{2, 101}, false}, {Other, true},      {{0, 0}, false}};
+    const Case cases[] = {{{0, 0}, false},   {{1, Player}, false}, {{3, 2001}, false},
+                          {{2, 101}, false}, {Other, true},        {{0, 0}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.selected.type) + " " + std::to_string(c.selected.id));
         Select(c.selected);

@@ -12,8 +12,8 @@
 #include "app/MobileApp.h"
 #include "platform/async/Spawn.h"
 #include "platform/engine/Engine.h"
-#include "platform/ui/Panel.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
@@ -118,8 +118,7 @@ TEST_P(StatusPacketTest, TheReaderKeepsWhatItsGuardsLetThrough) {
     EXPECT_EQ(Status().statusClass, r.characterClass);
     EXPECT_EQ(Status().statusGender, r.gender);
     EXPECT_EQ(Status().statusMorph, r.morph);
-    EXPECT_EQ(Status().statusPortrait->GetTexture(),
-              StatusHud::CharacterPortrait(r.characterClass, r.gender, r.morph));
+    EXPECT_EQ(Status().statusPortrait->GetTexture(), StatusHud::CharacterPortrait(r.characterClass, r.gender, r.morph));
 }
 
 INSTANTIATE_TEST_SUITE_P(Packets, StatusPacketTest, ::testing::ValuesIn(Readings));
@@ -136,22 +135,20 @@ class StatusGaugeTest : public StatusHudTest, public ::testing::WithParamInterfa
 
 TEST_P(StatusGaugeTest, TheHealthBarTakesItsColourFromTheThresholds) {
     const Gauge& g = GetParam();
-    Feed("stat " + std::to_string(g.hp.first) + " " + std::to_string(g.hp.second) + " " +
-         std::to_string(g.hp.first) + " " + std::to_string(g.hp.second));
+    Feed("stat " + std::to_string(g.hp.first) + " " + std::to_string(g.hp.second) + " " + std::to_string(g.hp.first) +
+         " " + std::to_string(g.hp.second));
     EXPECT_EQ(Status().statusHpBar->GetTexture(), StatusHud::StatusTexture(g.art));
     EXPECT_FLOAT_EQ(Width(*Status().statusHpBar), g.width);
     EXPECT_FLOAT_EQ(Width(*Status().statusMpBar), g.width) << "the mana bar follows the same ratio";
     EXPECT_EQ(Status().statusHpLabel->Text(), g.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Thresholds, StatusGaugeTest,
-                         ::testing::Values(Gauge{{0, 0}, "hp-red", 0, "HP"}, Gauge{{50, 0}, "hp-red", 0, "HP"},
-                                           Gauge{{19, 100}, "hp-red", 27.74f, "19 / 100"},
-                                           Gauge{{20, 100}, "hp-yellow", 29.2f, "20 / 100"},
-                                           Gauge{{49, 100}, "hp-yellow", 71.54f, "49 / 100"},
-                                           Gauge{{50, 100}, "hp-green", 73, "50 / 100"},
-                                           Gauge{{150, 100}, "hp-green", 146, "150 / 100"},
-                                           Gauge{{-5, 100}, "hp-red", 0, "-5 / 100"}));
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, StatusGaugeTest,
+    ::testing::Values(Gauge{{0, 0}, "hp-red", 0, "HP"}, Gauge{{50, 0}, "hp-red", 0, "HP"},
+                      Gauge{{19, 100}, "hp-red", 27.74f, "19 / 100"}, Gauge{{20, 100}, "hp-yellow", 29.2f, "20 / 100"},
+                      Gauge{{49, 100}, "hp-yellow", 71.54f, "49 / 100"}, Gauge{{50, 100}, "hp-green", 73, "50 / 100"},
+                      Gauge{{150, 100}, "hp-green", 146, "150 / 100"}, Gauge{{-5, 100}, "hp-red", 0, "-5 / 100"}));
 
 TEST(StatusRatioTest, IsZeroWithoutAMaximumAndLimitedToOne) {
     EXPECT_EQ(StatusHud::StatusRatio({5, 0}), 0);
@@ -170,8 +167,8 @@ struct Portrait {
 
 TEST(CharacterPortraitTest, TriesTheFormsArtBeforeTheClassAndGenderArt) {
     const Portrait cases[] = {
-        {7, 1, 0, std::nullopt, 32140}, {-2, 0, 0, std::nullopt, 32000}, {0, 1, 5, 32509, 32020},
-        {2, 0, 19, 32536, 32080},       {1, 1, 104, 32539, 32060},        {1, 0, 106, 32542, 32040},
+        {7, 1, 0, std::nullopt, 32140},  {-2, 0, 0, std::nullopt, 32000},  {0, 1, 5, 32509, 32020},
+        {2, 0, 19, 32536, 32080},        {1, 1, 104, 32539, 32060},        {1, 0, 106, 32542, 32040},
         {3, 0, 20, std::nullopt, 32120}, {3, 1, 103, std::nullopt, 32140},
     };
     for (const Portrait& p : cases) {

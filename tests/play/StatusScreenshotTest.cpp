@@ -19,9 +19,7 @@ namespace quorvel {
 namespace {
 
 struct Shot {
-    const char* language;
-    int width;
-    int height;
+    Screen screen;
     std::vector<std::string> texts;
     std::vector<std::string> tooltips;
 };
@@ -43,7 +41,8 @@ class StatusScreenshotTest : public testing::TestWithParam<Shot> {};
 
 TEST_P(StatusScreenshotTest, ThePanelShowsTheGaugesAndTheBarTheActions) {
     const Shot& shot = GetParam();
-    PageRender render(shot.language, shot.width, shot.height);
+    const Screen& screen = shot.screen;
+    PageRender render(screen.language, screen.width, screen.height);
     MobileApp& app = render.App();
     RecordingConnection& connection = render.Headless().EnterWorld(77);
     for (const char* packet : Packets) connection.Receive(packet);
@@ -73,11 +72,11 @@ TEST_P(StatusScreenshotTest, ThePanelShowsTheGaugesAndTheBarTheActions) {
     EXPECT_GE(bar.x, 0);
     EXPECT_LE(bar.Right(), panel.Size().x);
 
-    const Snapshot frame = render.Save(std::string("status-") + shot.language);
+    const Snapshot frame = render.Save(std::string("status-") + screen.language);
     // A pixel of the frame at a point of the panel.
     auto at = [&](ui::Vec2 point) {
-        const ui::Vec2 screen = panel.PanelToScreen(point);
-        return frame.At(static_cast<int>(screen.x), shot.height - 1 - static_cast<int>(screen.y));
+        const ui::Vec2 pixel = panel.PanelToScreen(point);
+        return frame.At(static_cast<int>(pixel.x), screen.height - 1 - static_cast<int>(pixel.y));
     };
     // The health bar is yellow up to its 42 %, and the well beyond it is dark.
     const ui::Rect hp = status.statusHpBar->WorldBound();
@@ -94,14 +93,11 @@ TEST_P(StatusScreenshotTest, ThePanelShowsTheGaugesAndTheBarTheActions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StatusScreenshotTest,
-                         testing::Values(Shot{"en", 1280, 720, English, EnglishActions},
-                                         Shot{"fr", 1280, 720, French, FrenchActions},
-                                         Shot{"en", 2400, 1080, English, EnglishActions},
-                                         Shot{"fr", 2400, 1080, French, FrenchActions}),
-                         [](const testing::TestParamInfo<Shot>& info) {
-                             return std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+                         testing::Values(Shot{{"en", 1280, 720}, English, EnglishActions},
+                                         Shot{{"fr", 1280, 720}, French, FrenchActions},
+                                         Shot{{"en", 2400, 1080}, English, EnglishActions},
+                                         Shot{{"fr", 2400, 1080}, French, FrenchActions}),
+                         [](const testing::TestParamInfo<Shot>& info) { return ScreenName(info.param.screen); });
 
 }  // namespace
 }  // namespace quorvel

@@ -12,6 +12,10 @@
 
 namespace quorvel {
 
+std::string ScreenName(const Screen& screen) {
+    return std::string(screen.language) + "_" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
 PageRender::PageRender(const char* language, int width, int height)
     : context_(SharedGlContext()), width_(width), height_(height), headless_([&](HeadlessRunner& runner) {
           runner.GetDevice().SetScreenSize({width, height});

@@ -17,6 +17,15 @@ class Element;
 class Panel;
 }  // namespace ui
 
+// A screen snapshots are taken on, in a language.
+struct Screen {
+    const char* language;
+    int width;
+    int height;
+};
+// "en_1280x720": the screen as a test name.
+std::string ScreenName(const Screen& screen);
+
 // The application started on a screen of this size, in this language, with the bundled fonts, drawn the way the
 // desktop runtime draws it: for screenshots that people look at.
 class PageRender {

@@ -37,6 +37,46 @@ Color Shade(Color color, float factor) {
     return Mix(color, toward, factor < 1 ? 1 - factor : factor - 1);
 }
 
+namespace palette {
+const Color Ink = Rgb(238, 241, 247);
+const Color Night = Rgb(11, 16, 25);
+const Color Edge = Rgb(52, 66, 97);
+const Color Gold = Rgb(232, 181, 74);
+const Color GoldDeep = Rgb(168, 118, 30);
+const Color GoldBright = Rgb(255, 210, 122);
+}  // namespace palette
+
+void FillRounded(Painter& painter, const Rect& rect, float radius, Color fill) {
+    painter.BeginPath();
+    painter.RoundedRectangle(rect, radius);
+    painter.Fill(fill);
+}
+
+void StrokeRounded(Painter& painter, const Rect& rect, float radius, Color color, float width) {
+    painter.BeginPath();
+    painter.RoundedRectangle(rect, radius);
+    painter.Stroke(color, {.width = width});
+}
+
+void FillCircle(Painter& painter, Vec2 center, float radius, Color fill) {
+    painter.BeginPath();
+    painter.Circle(center, radius);
+    painter.Fill(fill);
+}
+
+void StrokeCircle(Painter& painter, Vec2 center, float radius, Color color, float width) {
+    painter.BeginPath();
+    painter.Circle(center, radius);
+    painter.Stroke(color, {.width = width});
+}
+
+void StrokeLine(Painter& painter, Vec2 from, Vec2 to, Color color, float width) {
+    painter.BeginPath();
+    painter.MoveTo(from);
+    painter.LineTo(to);
+    painter.Stroke(color, {.width = width, .cap = ui::LineCap::Round});
+}
+
 void VerticalGradient(Painter& painter, const Rect& rect, const std::vector<std::pair<float, Color>>& stops) {
     std::vector<ui::MeshVertex> vertices;
     std::vector<std::uint32_t> indices;

@@ -30,6 +30,23 @@ Color Hex(std::uint32_t rgb, float a = 1);
 // Towards black (factor below 1) or white (above 1), keeping the alpha.
 Color Shade(Color color, float factor);
 
+// The client's UI colours, as the theme's style sheet names them.
+namespace palette {
+extern const Color Ink;         // --ink
+extern const Color Night;       // a well darker than --night
+extern const Color Edge;        // --panel-edge
+extern const Color Gold;        // --gold
+extern const Color GoldDeep;    // --gold-deep
+extern const Color GoldBright;  // --gold-bright
+}  // namespace palette
+
+// One shape each: filled or stroked rounded rectangles and circles, and a line with round caps.
+void FillRounded(Painter& painter, const Rect& rect, float radius, Color fill);
+void StrokeRounded(Painter& painter, const Rect& rect, float radius, Color color, float width);
+void FillCircle(Painter& painter, Vec2 center, float radius, Color fill);
+void StrokeCircle(Painter& painter, Vec2 center, float radius, Color color, float width);
+void StrokeLine(Painter& painter, Vec2 from, Vec2 to, Color color, float width);
+
 // A vertical gradient through colour stops (position 0 at the top of the rectangle, 1 at the bottom).
 void VerticalGradient(Painter& painter, const Rect& rect, const std::vector<std::pair<float, Color>>& stops);
 // A soft round glow: the colour at the centre fading to nothing at the radius.

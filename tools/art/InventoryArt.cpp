@@ -9,37 +9,14 @@
 namespace quorvel::art {
 namespace {
 
+using namespace palette;
+
 constexpr int Scale = 2;
 // The tiny padlock needs more pixels to stay a padlock on a phone.
 constexpr int PadlockScale = 4;
 
-const Color Ink = Rgb(238, 241, 247);
-const Color Night = Rgb(11, 16, 25);
-const Color Edge = Rgb(52, 66, 97);
-const Color Gold = Rgb(232, 181, 74);
-const Color GoldDeep = Rgb(168, 118, 30);
-const Color GoldBright = Rgb(255, 210, 122);
 const Color Ember = Rgb(210, 84, 60);
 const Color EmberDeep = Rgb(142, 45, 31);
-
-void Box(Painter& painter, const Rect& rect, float radius, Color fill) {
-    painter.BeginPath();
-    painter.RoundedRectangle(rect, radius);
-    painter.Fill(fill);
-}
-
-void Outline(Painter& painter, const Rect& rect, float radius, Color color, float width) {
-    painter.BeginPath();
-    painter.RoundedRectangle(rect, radius);
-    painter.Stroke(color, {.width = width});
-}
-
-void Line(Painter& painter, Vec2 from, Vec2 to, Color color, float width) {
-    painter.BeginPath();
-    painter.MoveTo(from);
-    painter.LineTo(to);
-    painter.Stroke(color, {.width = width, .cap = ui::LineCap::Round});
-}
 
 // The window: a slate panel in a gold rim, with wells behind the title, the grid, the tabs and the gold row.
 void DrawFrame(Painter& painter) {
@@ -49,19 +26,19 @@ void DrawFrame(Painter& painter) {
     painter.Save();
     VerticalGradient(painter, {1, 1, 303, 438}, {{0, Rgb(36, 46, 66)}, {0.5f, Rgb(27, 35, 52)}, {1, Rgb(20, 26, 39)}});
     painter.Restore();
-    Outline(painter, {1, 1, 303, 438}, 12, GoldDeep, 2);
-    Outline(painter, {3.5f, 3.5f, 298, 433}, 10, Rgb(232, 181, 74, 0.25f), 1);
+    StrokeRounded(painter, {1, 1, 303, 438}, 12, GoldDeep, 2);
+    StrokeRounded(painter, {3.5f, 3.5f, 298, 433}, 10, Rgb(232, 181, 74, 0.25f), 1);
     // Title band with its gold rule.
-    Box(painter, {5, 5, 295, 25}, 7, Rgb(14, 19, 30, 0.85f));
-    Line(painter, {14, 34}, {291, 34}, Rgb(168, 118, 30, 0.8f), 1.2f);
+    FillRounded(painter, {5, 5, 295, 25}, 7, Rgb(14, 19, 30, 0.85f));
+    StrokeLine(painter, {14, 34}, {291, 34}, Rgb(168, 118, 30, 0.8f), 1.2f);
     // The grid's well and the tabs' column.
-    Box(painter, {17, 57, 243, 350}, 6, Night);
-    Outline(painter, {17, 57, 243, 350}, 6, Edge, 1.2f);
-    Box(painter, {262, 54, 33, 332}, 6, Rgb(14, 20, 32));
-    Outline(painter, {262, 54, 33, 332}, 6, Rgb(52, 66, 97, 0.7f), 1);
+    FillRounded(painter, {17, 57, 243, 350}, 6, Night);
+    StrokeRounded(painter, {17, 57, 243, 350}, 6, Edge, 1.2f);
+    FillRounded(painter, {262, 54, 33, 332}, 6, Rgb(14, 20, 32));
+    StrokeRounded(painter, {262, 54, 33, 332}, 6, Rgb(52, 66, 97, 0.7f), 1);
     // The bottom row: knapsack, gold and its coins.
-    Box(painter, {5, 409, 295, 26}, 7, Rgb(14, 19, 30, 0.85f));
-    Line(painter, {14, 408}, {291, 408}, Rgb(168, 118, 30, 0.6f), 1);
+    FillRounded(painter, {5, 409, 295, 26}, 7, Rgb(14, 19, 30, 0.85f));
+    StrokeLine(painter, {14, 408}, {291, 408}, Rgb(168, 118, 30, 0.6f), 1);
     // Corner studs.
     for (const Vec2 at : {Vec2{10, 44}, Vec2{295, 44}, Vec2{10, 398}, Vec2{295, 398}}) {
         painter.BeginPath();
@@ -78,8 +55,8 @@ void DrawClose(Painter& painter, bool pressed) {
     painter.Circle({13, 13}, 11.5f);
     painter.Stroke(pressed ? Gold : Ember, {.width = 1.6f});
     const float arm = pressed ? 4.2f : 4.8f;
-    Line(painter, {13 - arm, 13 - arm}, {13 + arm, 13 + arm}, Ink, 2.4f);
-    Line(painter, {13 + arm, 13 - arm}, {13 - arm, 13 + arm}, Ink, 2.4f);
+    StrokeLine(painter, {13 - arm, 13 - arm}, {13 + arm, 13 + arm}, Ink, 2.4f);
+    StrokeLine(painter, {13 + arm, 13 - arm}, {13 - arm, 13 + arm}, Ink, 2.4f);
 }
 
 void DrawTab(Painter& painter, bool selected) {
@@ -92,7 +69,7 @@ void DrawTab(Painter& painter, bool selected) {
         Glow(painter, {14.5f, 53.5f}, {18, 52}, Rgb(232, 181, 74, 0.22f));
         painter.Restore();
     }
-    Outline(painter, rect, 6, selected ? Gold : Edge, selected ? 2 : 1.4f);
+    StrokeRounded(painter, rect, 6, selected ? Gold : Edge, selected ? 2 : 1.4f);
 }
 
 // The bag pictures, 13 × 43: a sword for the equipment, a potion for the main bag, three gems for the rest.
@@ -100,17 +77,17 @@ void DrawEquipment(Painter& painter) {
     painter.BeginPath();
     painter.Polygon(std::vector<Vec2>{{6.5f, 1}, {9, 5}, {9, 29}, {4, 29}, {4, 5}});
     painter.Fill(Rgb(223, 230, 240));
-    Line(painter, {6.5f, 5}, {6.5f, 28}, Rgb(150, 162, 180), 0.8f);
-    Box(painter, {1, 29, 11, 3}, 1.2f, Gold);
-    Box(painter, {5, 32, 3, 7}, 1, Rgb(122, 78, 44));
+    StrokeLine(painter, {6.5f, 5}, {6.5f, 28}, Rgb(150, 162, 180), 0.8f);
+    FillRounded(painter, {1, 29, 11, 3}, 1.2f, Gold);
+    FillRounded(painter, {5, 32, 3, 7}, 1, Rgb(122, 78, 44));
     painter.BeginPath();
     painter.Circle({6.5f, 40.5f}, 2);
     painter.Fill(Gold);
 }
 
 void DrawMain(Painter& painter) {
-    Box(painter, {4.5f, 8, 4, 3}, 0.8f, Rgb(176, 128, 78));
-    Box(painter, {5, 11, 3, 9}, 0.8f, Rgb(190, 215, 235, 0.9f));
+    FillRounded(painter, {4.5f, 8, 4, 3}, 0.8f, Rgb(176, 128, 78));
+    FillRounded(painter, {5, 11, 3, 9}, 0.8f, Rgb(190, 215, 235, 0.9f));
     painter.BeginPath();
     painter.Circle({6.5f, 28}, 6);
     painter.Fill(Rgb(190, 215, 235, 0.9f));
@@ -121,8 +98,8 @@ void DrawMain(Painter& painter) {
     painter.BeginPath();
     painter.Circle({4.5f, 25.5f}, 1.2f);
     painter.Fill(Rgb(255, 255, 255, 0.8f));
-    Line(painter, {6.5f, 2}, {6.5f, 5}, GoldBright, 0.9f);
-    Line(painter, {5, 3.5f}, {8, 3.5f}, GoldBright, 0.9f);
+    StrokeLine(painter, {6.5f, 2}, {6.5f, 5}, GoldBright, 0.9f);
+    StrokeLine(painter, {5, 3.5f}, {8, 3.5f}, GoldBright, 0.9f);
 }
 
 void DrawEtc(Painter& painter) {
@@ -145,16 +122,16 @@ void DrawSlot(Painter& painter) {
     painter.Save();
     VerticalGradient(painter, rect, {{0, Rgb(30, 39, 58)}, {1, Rgb(17, 23, 35)}});
     painter.Restore();
-    Outline(painter, rect, 5, Rgb(44, 56, 83), 1);
-    Line(painter, {6, 2.2f}, {38, 2.2f}, Rgb(255, 255, 255, 0.08f), 1);
+    StrokeRounded(painter, rect, 5, Rgb(44, 56, 83), 1);
+    StrokeLine(painter, {6, 2.2f}, {38, 2.2f}, Rgb(255, 255, 255, 0.08f), 1);
 }
 
 void DrawPadlock(Painter& painter) {
     painter.BeginPath();
     painter.Arc({4, 4.5f}, 2.3f, Pi, 2 * Pi);
     painter.Stroke(Rgb(230, 230, 236), {.width = 1.2f});
-    Box(painter, {0.6f, 4.3f, 6.8f, 5.3f}, 1, Gold);
-    Outline(painter, {0.6f, 4.3f, 6.8f, 5.3f}, 1, GoldDeep, 0.5f);
+    FillRounded(painter, {0.6f, 4.3f, 6.8f, 5.3f}, 1, Gold);
+    StrokeRounded(painter, {0.6f, 4.3f, 6.8f, 5.3f}, 1, GoldDeep, 0.5f);
     painter.BeginPath();
     painter.Circle({4, 6.5f}, 0.9f);
     painter.Fill(Rgb(60, 40, 12));
@@ -162,9 +139,9 @@ void DrawPadlock(Painter& painter) {
 
 void DrawGoldField(Painter& painter) {
     const Rect rect{1, 1, 146, 16};
-    Box(painter, rect, 8, Night);
-    Outline(painter, rect, 8, GoldDeep, 1.2f);
-    Line(painter, {8, 3}, {140, 3}, Rgb(232, 181, 74, 0.15f), 1);
+    FillRounded(painter, rect, 8, Night);
+    StrokeRounded(painter, rect, 8, GoldDeep, 1.2f);
+    StrokeLine(painter, {8, 3}, {140, 3}, Rgb(232, 181, 74, 0.15f), 1);
 }
 
 void DrawCoins(Painter& painter) {

@@ -11,45 +11,11 @@
 namespace quorvel::art {
 namespace {
 
+using namespace palette;
+
 constexpr int Scale = 2;
 
-const Color Ink = Rgb(238, 241, 247);
-const Color Night = Rgb(11, 16, 25);
-const Color Edge = Rgb(52, 66, 97);
-const Color Gold = Rgb(232, 181, 74);
-const Color GoldDeep = Rgb(168, 118, 30);
 const Color Skin = Hex(0xe8bf98);
-
-void Box(Painter& painter, const Rect& rect, float radius, Color fill) {
-    painter.BeginPath();
-    painter.RoundedRectangle(rect, radius);
-    painter.Fill(fill);
-}
-
-void Outline(Painter& painter, const Rect& rect, float radius, Color color, float width) {
-    painter.BeginPath();
-    painter.RoundedRectangle(rect, radius);
-    painter.Stroke(color, {.width = width});
-}
-
-void Disc(Painter& painter, Vec2 center, float radius, Color fill) {
-    painter.BeginPath();
-    painter.Circle(center, radius);
-    painter.Fill(fill);
-}
-
-void Ring(Painter& painter, Vec2 center, float radius, Color color, float width) {
-    painter.BeginPath();
-    painter.Circle(center, radius);
-    painter.Stroke(color, {.width = width});
-}
-
-void Line(Painter& painter, Vec2 from, Vec2 to, Color color, float width) {
-    painter.BeginPath();
-    painter.MoveTo(from);
-    painter.LineTo(to);
-    painter.Stroke(color, {.width = width, .cap = ui::LineCap::Round});
-}
 
 // The panel behind the portrait, the headings and the four gauges, which lie in wells at their own places.
 void DrawFrame(Painter& painter) {
@@ -58,20 +24,20 @@ void DrawFrame(Painter& painter) {
     painter.Save();
     VerticalGradient(painter, {8, 4, 246, 88}, {{0, Rgb(36, 46, 66, 0.94f)}, {1, Rgb(18, 24, 36, 0.94f)}});
     painter.Restore();
-    Outline(painter, {8, 4, 246, 88}, 14, GoldDeep, 1.6f);
+    StrokeRounded(painter, {8, 4, 246, 88}, 14, GoldDeep, 1.6f);
     // The headings' band and its rule.
-    Box(painter, {99, 2, 151, 19}, 6, Rgb(14, 19, 30, 0.9f));
-    Line(painter, {104, 21.5f}, {245, 21.5f}, Rgb(168, 118, 30, 0.7f), 1);
+    FillRounded(painter, {99, 2, 151, 19}, 6, Rgb(14, 19, 30, 0.9f));
+    StrokeLine(painter, {104, 21.5f}, {245, 21.5f}, Rgb(168, 118, 30, 0.7f), 1);
     // Wells of the gauges.
-    for (const Rect& well : {Rect{100, 25, 148, 16}, Rect{100, 44, 148, 16}, Rect{100, 63, 148, 5},
-                             Rect{95, 74, 148, 7}}) {
-        Box(painter, well, std::min(well.height / 2, 4.0f), Night);
-        Outline(painter, well, std::min(well.height / 2, 4.0f), Edge, 0.8f);
+    for (const Rect& well :
+         {Rect{100, 25, 148, 16}, Rect{100, 44, 148, 16}, Rect{100, 63, 148, 5}, Rect{95, 74, 148, 7}}) {
+        FillRounded(painter, well, std::min(well.height / 2, 4.0f), Night);
+        StrokeRounded(painter, well, std::min(well.height / 2, 4.0f), Edge, 0.8f);
     }
     // The portrait's round seat.
-    Disc(painter, {52, 44}, 39, Night);
-    Ring(painter, {52, 44}, 39, Gold, 2.4f);
-    Ring(painter, {52, 44}, 35.5f, Rgb(232, 181, 74, 0.3f), 1);
+    FillCircle(painter, {52, 44}, 39, Night);
+    StrokeCircle(painter, {52, 44}, 39, Gold, 2.4f);
+    StrokeCircle(painter, {52, 44}, 35.5f, Rgb(232, 181, 74, 0.3f), 1);
 }
 
 void DrawBar(Painter& painter, Vec2 size, Color top, Color bottom) {
@@ -81,7 +47,7 @@ void DrawBar(Painter& painter, Vec2 size, Color top, Color bottom) {
     painter.Save();
     VerticalGradient(painter, rect, {{0, Shade(top, 1.25f)}, {0.45f, top}, {1, bottom}});
     painter.Restore();
-    if (size.y >= 8) Line(painter, {3, 2.2f}, {size.x - 3, 2.2f}, Rgb(255, 255, 255, 0.35f), 1);
+    if (size.y >= 8) StrokeLine(painter, {3, 2.2f}, {size.x - 3, 2.2f}, Rgb(255, 255, 255, 0.35f), 1);
 }
 
 // The specialist button: a gem in a round seat, lit when ready, pushed in while pressed, grey while blocked.
@@ -89,8 +55,8 @@ void DrawSpecialist(Painter& painter, int state) {
     const Vec2 c{21, 21};
     const Color rim = state == 2 ? Rgb(110, 116, 128) : Gold;
     const Color gem = state == 2 ? Rgb(92, 98, 112) : state == 1 ? Rgb(142, 92, 230) : Rgb(176, 120, 255);
-    Disc(painter, c, 19.5f, state == 1 ? Rgb(24, 18, 40) : Night);
-    Ring(painter, c, 19.5f, rim, 2.2f);
+    FillCircle(painter, c, 19.5f, state == 1 ? Rgb(24, 18, 40) : Night);
+    StrokeCircle(painter, c, 19.5f, rim, 2.2f);
     const float r = state == 1 ? 10.5f : 12;
     const std::vector<Vec2> diamond{{c.x, c.y - r}, {c.x + r * 0.8f, c.y}, {c.x, c.y + r}, {c.x - r * 0.8f, c.y}};
     painter.BeginPath();
@@ -108,11 +74,11 @@ void DrawPortrait(Painter& painter, int characterClass, int gender, int form) {
     static const std::array<Color, 4> formColors{Hex(0xd8a030), Hex(0xe04a2a), Hex(0x3ab0a0), Hex(0xa050e0)};
     const Color tone = classColors[static_cast<std::size_t>(characterClass)];
     const Vec2 c{35, 35};
-    Disc(painter, c, 34, Shade(tone, 0.55f));
+    FillCircle(painter, c, 34, Shade(tone, 0.55f));
     Glow(painter, {35, 28}, {34, 30}, Shade(tone, 1.3f));
     const Color hair = gender > 0 ? Hex(0x7a3e1e) : Hex(0x2e2420);
     if (form > 0) Glow(painter, {35, 32}, {33, 33}, formColors[static_cast<std::size_t>((form - 1) % 4)]);
-    if (gender > 0) Box(painter, {19, 22, 32, 30}, 12, hair);
+    if (gender > 0) FillRounded(painter, {19, 22, 32, 30}, 12, hair);
     // Shoulders in the class's colour, cut by the disc's edge, then the head.
     const float side = 34 * std::cos(Pi / 6), low = 34 * std::sin(Pi / 6);
     painter.BeginPath();
@@ -122,42 +88,42 @@ void DrawPortrait(Painter& painter, int characterClass, int gender, int form) {
     painter.Arc(c, 34, Pi / 6, 5 * Pi / 6);
     painter.ClosePath();
     painter.Fill(form > 0 ? Shade(formColors[static_cast<std::size_t>((form - 1) % 4)], 0.8f) : tone);
-    Disc(painter, {35, 32}, 13, Skin);
+    FillCircle(painter, {35, 32}, 13, Skin);
     painter.BeginPath();
     painter.Arc({35, 30}, 14, 3.3f, 6.12f);
     painter.ClosePath();
     painter.Fill(hair);
     if (form > 0) {
-        Box(painter, {24, 28, 22, 6}, 3, Shade(formColors[static_cast<std::size_t>((form - 1) % 4)], 0.6f));
+        FillRounded(painter, {24, 28, 22, 6}, 3, Shade(formColors[static_cast<std::size_t>((form - 1) % 4)], 0.6f));
     }
-    Disc(painter, {30, 31}, 1.5f, Rgb(30, 24, 30));
-    Disc(painter, {40, 31}, 1.5f, Rgb(30, 24, 30));
-    Ring(painter, c, 34, Rgb(0, 0, 0, 0.35f), 1.5f);
+    FillCircle(painter, {30, 31}, 1.5f, Rgb(30, 24, 30));
+    FillCircle(painter, {40, 31}, 1.5f, Rgb(30, 24, 30));
+    StrokeCircle(painter, c, 34, Rgb(0, 0, 0, 0.35f), 1.5f);
 }
 
 // The action bar's pictures: two heads for a party, a speech bubble, two arrows for a trade, a heart and a plus.
 void DrawAction(Painter& painter, int action) {
-    Disc(painter, {20, 20}, 19, Rgb(24, 31, 47));
-    Ring(painter, {20, 20}, 19, Gold, 1.8f);
+    FillCircle(painter, {20, 20}, 19, Rgb(24, 31, 47));
+    StrokeCircle(painter, {20, 20}, 19, Gold, 1.8f);
     switch (action) {
         case 0:
-            Disc(painter, {14, 15}, 4.5f, Ink);
-            Disc(painter, {26, 15}, 4.5f, Ink);
-            Box(painter, {7, 21, 14, 10}, 5, Ink);
-            Box(painter, {19, 21, 14, 10}, 5, Ink);
+            FillCircle(painter, {14, 15}, 4.5f, Ink);
+            FillCircle(painter, {26, 15}, 4.5f, Ink);
+            FillRounded(painter, {7, 21, 14, 10}, 5, Ink);
+            FillRounded(painter, {19, 21, 14, 10}, 5, Ink);
             break;
         case 1:
-            Box(painter, {8, 10, 24, 16}, 6, Ink);
+            FillRounded(painter, {8, 10, 24, 16}, 6, Ink);
             painter.BeginPath();
             painter.Polygon(std::vector<Vec2>{{13, 25}, {19, 25}, {12, 31}});
             painter.Fill(Ink);
-            for (const float x : {14.f, 20.f, 26.f}) Disc(painter, {x, 18}, 1.6f, Rgb(24, 31, 47));
+            for (const float x : {14.f, 20.f, 26.f}) FillCircle(painter, {x, 18}, 1.6f, Rgb(24, 31, 47));
             break;
         case 2:
-            Line(painter, {9, 15}, {29, 15}, Ink, 2.6f);
-            Line(painter, {24, 10}, {29, 15}, Ink, 2.6f);
-            Line(painter, {31, 25}, {11, 25}, Gold, 2.6f);
-            Line(painter, {16, 30}, {11, 25}, Gold, 2.6f);
+            StrokeLine(painter, {9, 15}, {29, 15}, Ink, 2.6f);
+            StrokeLine(painter, {24, 10}, {29, 15}, Ink, 2.6f);
+            StrokeLine(painter, {31, 25}, {11, 25}, Gold, 2.6f);
+            StrokeLine(painter, {16, 30}, {11, 25}, Gold, 2.6f);
             break;
         default:
             painter.BeginPath();
@@ -166,8 +132,8 @@ void DrawAction(Painter& painter, int action) {
             painter.BezierCurveTo({28, 9}, {30, 21}, {18, 29});
             painter.ClosePath();
             painter.Fill(Rgb(228, 84, 104));
-            Line(painter, {29, 24}, {29, 32}, Ink, 2.2f);
-            Line(painter, {25, 28}, {33, 28}, Ink, 2.2f);
+            StrokeLine(painter, {29, 24}, {29, 32}, Ink, 2.2f);
+            StrokeLine(painter, {25, 28}, {33, 28}, Ink, 2.2f);
             break;
     }
 }
@@ -180,26 +146,38 @@ void WriteStatusArt(const std::filesystem::path& folder) {
         Vec2 units;
         std::function<void(Painter&)> draw;
     };
-    std::vector<Picture> status{
-        {"frame", {256, 96}, DrawFrame},
-        {"hp-green", {146, 14}, [](Painter& p) { DrawBar(p, {146, 14}, Rgb(50, 158, 70), Rgb(22, 98, 40)); }},
-        {"hp-yellow", {146, 14}, [](Painter& p) { DrawBar(p, {146, 14}, Rgb(204, 148, 24), Rgb(136, 92, 8)); }},
-        {"hp-red", {146, 14}, [](Painter& p) { DrawBar(p, {146, 14}, Rgb(206, 56, 46), Rgb(128, 24, 20)); }},
-        {"mp", {146, 14}, [](Painter& p) { DrawBar(p, {146, 14}, Rgb(52, 112, 214), Rgb(22, 56, 140)); }},
-        {"job", {146, 3}, [](Painter& p) { DrawBar(p, {146, 3}, Rgb(236, 170, 70), Rgb(190, 120, 30)); }},
-        {"xp", {146, 5}, [](Painter& p) { DrawBar(p, {146, 5}, Rgb(190, 120, 255), Rgb(120, 60, 200)); }},
-        {"sp-normal", {42, 42}, [](Painter& p) { DrawSpecialist(p, 0); }},
-        {"sp-pressed", {42, 42}, [](Painter& p) { DrawSpecialist(p, 1); }},
-        {"sp-disabled", {42, 42}, [](Painter& p) { DrawSpecialist(p, 2); }},
+    struct Gauge {
+        const char* name;
+        Vec2 size;
+        Color top;
+        Color bottom;
     };
+    const Gauge gauges[] = {
+        {"hp-green", {146, 14}, Rgb(50, 158, 70), Rgb(22, 98, 40)},
+        {"hp-yellow", {146, 14}, Rgb(204, 148, 24), Rgb(136, 92, 8)},
+        {"hp-red", {146, 14}, Rgb(206, 56, 46), Rgb(128, 24, 20)},
+        {"mp", {146, 14}, Rgb(52, 112, 214), Rgb(22, 56, 140)},
+        {"job", {146, 3}, Rgb(236, 170, 70), Rgb(190, 120, 30)},
+        {"xp", {146, 5}, Rgb(190, 120, 255), Rgb(120, 60, 200)},
+    };
+    std::vector<Picture> status{{"frame", {256, 96}, DrawFrame}};
+    for (const Gauge& g : gauges) {
+        status.push_back({g.name, g.size, [g](Painter& p) { DrawBar(p, g.size, g.top, g.bottom); }});
+    }
+    const char* const states[] = {"sp-normal", "sp-pressed", "sp-disabled"};
+    for (int state = 0; state < 3; ++state) {
+        status.push_back({states[state], {42, 42}, [state](Painter& p) { DrawSpecialist(p, state); }});
+    }
     // Portraits by class 0 to 3 and gender; the specialist forms 1 to 4 (the stand-in's, one per class).
     for (int characterClass = 0; characterClass < 4; ++characterClass) {
         for (int gender = 0; gender < 2; ++gender) {
-            status.push_back({std::to_string(32000 + characterClass * 40 + gender * 20), {70, 70},
-                              [=](Painter& p) { DrawPortrait(p, characterClass, gender, 0); }});
+            status.push_back({std::to_string(32000 + characterClass * 40 + gender * 20), {70, 70}, [=](Painter& p) {
+                                  DrawPortrait(p, characterClass, gender, 0);
+                              }});
             const int form = characterClass + 1;
-            status.push_back({std::to_string(32498 + 2 * form + gender), {70, 70},
-                              [=](Painter& p) { DrawPortrait(p, characterClass, gender, form); }});
+            status.push_back({std::to_string(32498 + 2 * form + gender), {70, 70}, [=](Painter& p) {
+                                  DrawPortrait(p, characterClass, gender, form);
+                              }});
         }
     }
     for (const Picture& picture : status) {
