@@ -159,10 +159,11 @@ public:
     void OnGameWindowClosed(GameMenuPanel panel);
     // A new HUD page hosts the game windows: the open one closes and NPC interactions start afresh.
     void AttachGameMenu(ElementRef page);
-    // Opens or closes the game menu; the menu's entries come with the game menu, until then it stays closed.
-    void ToggleGameMenu() {}
+    // Closes the open game window, or opens the game menu when none is open.
+    void ToggleGameMenu();
     // The scroll pane game windows share: automatic scroller, classes "game-pane game-scroll" and the given ones.
     static std::shared_ptr<ui::ScrollView> QuestScroll(std::string_view classes);
+    // In the world, shows a message that is not empty as the HUD's status notice for 4 s.
     void ShowPlayerNotice(const std::string& message);
 
     // --- the inventory ---

@@ -75,6 +75,9 @@ void MobileApp::OnGameWindowClosed(GameMenuPanel panel) {
         case GameMenuPanel::FamilyFarm:
             familyFarm.CloseFamilyFarmWindow(true);
             break;
+        case GameMenuPanel::Encyclopedia:
+            encyclopedia.CloseEncyclopedia();
+            break;
         case GameMenuPanel::Community:
             community.CloseCommunity();
             break;
@@ -134,8 +137,6 @@ MobileMapViews& MobileApp::MapViews() {
     if (!mapViews) mapViews = std::make_unique<MobileMapViews>();
     return *mapViews;
 }
-
-void MobileApp::ShowPlayerNotice(const std::string& message) {}
 
 void MobileApp::HandleGamePause(bool paused) {
     const double now = Now();

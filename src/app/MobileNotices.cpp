@@ -3,10 +3,16 @@
 #include <utility>
 #include <vector>
 
+#include "app/MobileLanguage.h"
+#include "app/MobileUi.h"
 #include "content/MobileItems.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Text.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/StyleSheet.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
 #include "social/MobileChatText.h"
 
 namespace quorvel {
@@ -20,14 +26,24 @@ MobileNotices::MobileNotices(const Time& time, Send send, AddChatLine addChatLin
       openRaid_(std::move(openRaid)) {}
 
 void MobileNotices::HandlePacket(const GamePacket& fields, std::int32_t playerId) {
+    if (HandleTopNoticePacket(fields)) return;
     const std::string& header = fields.Header();
+    const std::size_t n = fields.Count();
+    if (header == "revive") {
+        auto id = fields.TryInt(2);
+        if (n == 4 && fields[1] == "1" && fields[3] == "0" && id && *id == playerId) DismissRevival();
+        return;
+    }
+    if (header == "esf") {
+        EndEventQuestions();
+        return;
+    }
     // Headers ending in "i" carry a localized message, the others literal text.
     const bool localized = header.size() > 1 && header.back() == 'i';
     const std::string_view base = localized ? std::string_view(header).substr(0, header.size() - 1) : header;
     auto message = [&](std::size_t first) {
         return localized ? LocalizedNotice(fields, first) : LiteralNotice(fields, first);
     };
-    const std::size_t n = fields.Count();
     if (base == "dlg") {
         if (n < 4 || !NoticeCallback(fields[1]) || !NoticeCallback(fields[2])) return;
         if (fields[1] == "#rstart^1" && fields[2] == "#rstart^0") return;
@@ -61,24 +77,138 @@ void MobileNotices::QueueDialog(std::string message, std::optional<std::string> 
     if (message.empty()) return;
     noticeDialogs.push_back(
         {std::move(message), std::move(accept), std::move(decline), eventQuestion, std::move(canAccept)});
+    ShowNextNoticeDialog();
+}
+
+void MobileNotices::ShowNextNoticeDialog() {
+    if (!page || noticeDialog || noticeDialogs.empty()) return;
+    const DialogEntry& entry = noticeDialogs.front();
+    eventQuestionOpen = entry.EventQuestion;
+    const bool question = entry.Accept.has_value();
+
+    ElementRef overlay = MobileUi::Element("game-menu-overlay notice-overlay");
+    overlay->Style().SetBackgroundColor({0, 0, 0, 0});
+    noticeDialog = overlay;
+    const ElementRef body =
+        MobileUi::Window(*overlay, question ? "Confirmation" : "Information", "notice-dialog");
+    auto copy = MobileUi::Text(entry.Message, "notice-dialog-copy");
+    copy->SetRichText(false);
+    body->Add(copy);
+    ElementRef actions = MobileUi::Element("notice-dialog-actions");
+    body->Add(actions);
+
+    const std::string yes = question ? MobileLanguage::Text("Yes", "Oui") : "OK";
+    actions->Add(MobileUi::Action(yes, [this] {
+        if (noticeDialogs.empty()) return;
+        const DialogEntry& shown = noticeDialogs.front();
+        const bool accepted = !shown.CanAccept || shown.CanAccept();
+        AnswerNoticeDialog(accepted ? shown.Accept : std::nullopt);
+    }, question ? "primary" : ""));
+    if (question) {
+        actions->Add(MobileUi::Action(MobileLanguage::Text("No", "Non"), [this] {
+            if (!noticeDialogs.empty()) AnswerNoticeDialog(noticeDialogs.front().Decline);
+        }));
+    }
+    // Last child: over the HUD and any game window opened before it. A tap beside the dialog does nothing.
+    page->Add(overlay);
+}
+
+void MobileNotices::AnswerNoticeDialog(const std::optional<std::string>& command) {
+    // The command is copied first: closing drops the entry it belongs to.
+    const std::optional<std::string> answer = command;
+    CloseNoticeDialog();
+    if (answer) send_(*answer);
+}
+
+void MobileNotices::CloseNoticeDialog() {
+    if (!noticeDialog) return;
+    const ElementRef closing = std::exchange(noticeDialog, nullptr);
+    closing->RemoveFromHierarchy();
+    if (!noticeDialogs.empty()) noticeDialogs.pop_front();
+    eventQuestionOpen = false;
+    ShowNextNoticeDialog();
+}
+
+void MobileNotices::DismissRevival() {
+    auto revival = [](const DialogEntry& entry) {
+        return entry.Accept == RevivalAccept && entry.Decline == RevivalDecline;
+    };
+    const bool shownIsRevival = noticeDialog && !noticeDialogs.empty() && revival(noticeDialogs.front());
+    std::deque<DialogEntry> kept;
+    for (std::size_t i = 0; i < noticeDialogs.size(); ++i) {
+        // The head stays while it is on screen: closing it below takes it off.
+        if (!revival(noticeDialogs[i]) || (i == 0 && shownIsRevival)) kept.push_back(std::move(noticeDialogs[i]));
+    }
+    noticeDialogs = std::move(kept);
+    if (shownIsRevival) CloseNoticeDialog();
+}
+
+void MobileNotices::EndEventQuestions() {
+    topNotices.clear();
+    RefreshTopNotices();
+    const bool shownIsEvent = noticeDialog && eventQuestionOpen;
+    std::deque<DialogEntry> kept;
+    for (std::size_t i = 0; i < noticeDialogs.size(); ++i) {
+        if (!noticeDialogs[i].EventQuestion || (i == 0 && shownIsEvent)) kept.push_back(std::move(noticeDialogs[i]));
+    }
+    noticeDialogs = std::move(kept);
+    if (shownIsEvent) CloseNoticeDialog();
 }
 
 void MobileNotices::ShowTransient(std::string message, std::int32_t type) {
     if (message.empty()) return;
     transientNoticeState = {std::move(message), time_.RealtimeSinceStartup() + TransientSeconds, type != 0};
+    if (!transientNotice) return;
+    transientNotice->SetText(*transientNoticeState.Message);
+    transientNotice->EnableClass("notice-emphasis", transientNoticeState.Emphasised);
+    transientNotice->SetDisplayed(true);
 }
 
 void MobileNotices::Attach(ElementRef hudPage, MobileMapViews* mapViews) {
     page = std::move(hudPage);
+    if (auto sheet = MobileUi::LoadStyleSheet(StyleSheetPath)) page->AddStyleSheet(std::move(sheet));
+
+    const double now = time_.RealtimeSinceStartup();
+    transientNotice = MobileUi::Text(transientNoticeState.Message.value_or(""), "transient-notice");
+    transientNotice->SetPickingMode(ui::PickingMode::Ignore);
+    transientNotice->SetRichText(false);
+    transientNotice->SetDisplayed(transientNoticeState.Message && transientNoticeState.ExpiresAt > now);
+    transientNotice->EnableClass("notice-emphasis", transientNoticeState.Emphasised);
+    page->Add(transientNotice);
+
+    BuildTopNoticeStrip(mapViews);
+    Update(now);
+    // The dialog on screen belonged to the previous page: the head of the queue shows again on this one.
+    noticeDialog.reset();
+    eventQuestionOpen = false;
+    ShowNextNoticeDialog();
 }
 
 void MobileNotices::Update(double now) {
-    if (transientNoticeState.Message && now >= transientNoticeState.ExpiresAt) transientNoticeState.Message.reset();
+    if (transientNoticeState.Message && now >= transientNoticeState.ExpiresAt) {
+        transientNoticeState.Message.reset();
+        if (transientNotice) transientNotice->SetDisplayed(false);
+    }
+    UpdateTopNotices(now);
 }
 
 void MobileNotices::Reset() {
+    topNotices.clear();
     noticeDialogs.clear();
+    noticeDialog.reset();
+    transientNotice.reset();
     transientNoticeState = {};
+    topNoticePanel.reset();
+    topNoticeControls.reset();
+    topNoticeSpent.reset();
+    topNoticeList.reset();
+    topNoticeText.reset();
+    topNoticeToggle.reset();
+    topNoticeIcon.reset();
+    topNoticeChevron.reset();
+    shownTopNoticeKey.reset();
+    eventQuestionOpen = false;
+    topNoticeListOpen = false;
     page.reset();
 }
 

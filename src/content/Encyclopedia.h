@@ -41,6 +41,10 @@ public:
     // The listing of a box's contents (item numbers 1 to 32767) comes with the encyclopedia pages; until then
     // nothing is added. `inspect` opens a listed item, when given.
     void AddBoxRewards(ui::Element& parent, std::int32_t id, std::function<void(std::int32_t vnum)> inspect) {}
+    // The window comes with the encyclopedia window; until then the game menu's entry opens nothing.
+    void OpenEncyclopedia() {}
+    // The game window's close hook: the window's elements are forgotten.
+    void CloseEncyclopedia() {}
     void HandleEncyclopediaPacket(const GamePacket& fields);
     // Selects an entry of the current tab; a record not stored or failed is asked for again.
     void SelectEncyclopediaEntry(std::int32_t id);

@@ -26,6 +26,8 @@ public:
     std::int32_t selectedQuestSlot = -1;
 
     void BuildQuestTracker() {}
+    // The journal comes with the quest log; until then the game menu's entry opens nothing.
+    void OpenQuestLog() {}
     void HandleQuestLogPacket(const GamePacket& fields) {}
     void ResetQuestLog() {
         liveQuests.clear();

@@ -90,10 +90,11 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
     headless.EnterWorld(Player);
     ui::Element& page = *App().pages->Surface;
     EXPECT_TRUE(page.HasClass("hud"));
-    EXPECT_EQ(ChildClasses(page), (Texts{"world-tap", "hud-header", "label status-center", "hud-controls"}));
+    EXPECT_EQ(ChildClasses(page), (Texts{"world-tap", "hud-header", "mobile-minimap", "label status-center",
+                                         "hud-controls", "label transient-notice"}));
     ui::Element& header = page.ChildAt(1);
     EXPECT_EQ(ChildClasses(header), Texts{"hud-left"});
-    ui::Element& controls = page.ChildAt(3);
+    ui::Element& controls = page.ChildAt(4);
     EXPECT_EQ(ChildClasses(controls), (Texts{"joystick-group", "combat"}));
     ui::Element& group = controls.ChildAt(0);
     EXPECT_EQ(ChildClasses(group), Texts{"joystick"});
@@ -105,10 +106,11 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
     // Only the touch layer and the joystick take touches; the rest lets them through.
     EXPECT_EQ(page.ChildAt(0).GetPickingMode(), ui::PickingMode::Position);
     EXPECT_EQ(Joystick().GetPickingMode(), ui::PickingMode::Position);
-    for (ui::Element* passing : {&header, &header.ChildAt(0), &page.ChildAt(2), &controls, &group, &Joystick().ChildAt(0)}) {
+    for (ui::Element* passing : {&header, &header.ChildAt(0), &page.ChildAt(2), &page.ChildAt(3), &controls, &group,
+                                 &Joystick().ChildAt(0), &page.ChildAt(5)}) {
         EXPECT_EQ(passing->GetPickingMode(), ui::PickingMode::Ignore) << ChildClasses(*passing->Parent()).size();
     }
-    EXPECT_EQ(App().worldFrame.target.get(), &page.ChildAt(2));
+    EXPECT_EQ(App().worldFrame.target.get(), &page.ChildAt(3));
     EXPECT_EQ(App().worldFrame.target->Text(), "");
     EXPECT_TRUE(Joystick().EnabledSelf());
     EXPECT_EQ(App().notices->page.get(), &page);
