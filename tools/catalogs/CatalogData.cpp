@@ -265,6 +265,10 @@ constexpr MessageData MessageTable[] = {
     {"SP_DEBUFF_BLOCKED", "You cannot change now: an effect holds you.",
      "Vous ne pouvez pas vous transformer : un effet vous en empêche."},
     {"CANNOT_ENTER_BEFORE_LEADER", "The party leader must enter first.", "Le chef du groupe doit entrer en premier."},
+    {"EVENT_STARTS_SOON", "{0} begins in {1} minutes.", "{0} commence dans {1} minutes."},
+    {"EVENT_OPEN", "{0} is open: tap to join.", "{0} est ouvert : touchez pour participer."},
+    {"ACHIEVEMENT_UNLOCKED", "{0} unlocked the achievement {1}.", "{0} a débloqué le succès {1}."},
+    {"EVENT_JOIN_QUESTION", "Join {0} now?", "Rejoindre {0} maintenant ?"},
 };
 
 Json ItemCatalog() {
