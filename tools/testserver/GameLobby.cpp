@@ -77,6 +77,8 @@ struct GameLobby::State {
     GameWorld world;
     GameInventory inventory;
     GameStatus status;
+    GameNotices notices;
+    std::set<std::int32_t> present;  // player ids of the connections in the world
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
 
@@ -205,12 +207,15 @@ void GameLobby::Serve(WebSocketSession& session) {
     std::optional<std::int32_t> inWorld;
     // Whatever ends the connection, its character leaves the world.
     struct Departure {
-        GameWorld& world;
+        State& state;
         std::optional<std::int32_t>& player;
         ~Departure() {
-            if (player) world.Leave(*player);
+            if (!player) return;
+            state.world.Leave(*player);
+            const std::lock_guard lock(state.mutex);
+            state.present.erase(*player);
         }
-    } departure{state_->world, inWorld};
+    } departure{*state_, inWorld};
     for (;;) {
         const auto message = session.Read();
         if (message.kind != WebSocketSession::Message::Kind::Binary) return;
@@ -227,6 +232,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                             AppendServerFrame(reply, line);
                         }
                         for (const std::string& line : state_->status.Answer(*inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
+                        for (const std::string& line : state_->notices.Reply(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
                     }
@@ -249,6 +257,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                         AppendServerFrame(reply, line);
                     for (const std::string& line : state_->inventory.Enter(player)) AppendServerFrame(reply, line);
                     inWorld = player;
+                    state_->present.insert(player);
                     break;
                 }
             }
@@ -277,6 +286,14 @@ void GameLobby::Push(std::int32_t playerId, std::vector<std::string> packets) {
     queued.insert(queued.end(), std::make_move_iterator(packets.begin()), std::make_move_iterator(packets.end()));
 }
 
+void GameLobby::Broadcast(const std::vector<std::string>& packets) {
+    const std::lock_guard lock(state_->mutex);
+    for (const std::int32_t player : state_->present) {
+        auto& queued = state_->pushed[player];
+        queued.insert(queued.end(), packets.begin(), packets.end());
+    }
+}
+
 std::map<std::int32_t, LobbyCharacterRecord> GameLobby::Characters(std::int32_t gameAccountId) const {
     const std::lock_guard lock(state_->mutex);
     const auto found = state_->characters.find(gameAccountId);
@@ -298,6 +315,10 @@ GameInventory& GameLobby::Inventory() {
 
 GameStatus& GameLobby::Status() {
     return state_->status;
+}
+
+GameNotices& GameLobby::Notices() {
+    return state_->notices;
 }
 
 std::int32_t GameLobby::PlayerId(std::int32_t gameAccountId, std::int32_t slot) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testserver/GameInventory.h"
+#include "testserver/GameNotices.h"
 #include "testserver/GameStatus.h"
 #include "testserver/GameWorld.h"
 #include "testserver/LobbyCharacterRecord.h"
@@ -31,6 +32,7 @@ namespace quorvel::testserver {
 //                                                                       (GameInventory::Enter);
 //   in the world, the item actions                                   -> GameInventory::Answer;
 //   in the world, the specialist and rest requests                   -> GameStatus::Answer;
+//   in the world, the answers to the notices' questions               -> GameNotices::Reply;
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // Lines a test pushes to a character in the world, and the changes of its own state, follow the reply to its
 // connection's next packet.
@@ -67,11 +69,14 @@ public:
     // Queues packets for the connection whose character is in the world as `playerId`; they go out after the
     // reply to its next packet (the keep-alive at the latest).
     void Push(std::int32_t playerId, std::vector<std::string> packets);
+    // Queues packets, as Push does, for every character in the world now.
+    void Broadcast(const std::vector<std::string>& packets);
     std::map<std::int32_t, LobbyCharacterRecord> Characters(std::int32_t gameAccountId) const;
     std::vector<Received> ReceivedPackets() const;
     GameWorld& World();
     GameInventory& Inventory();
     GameStatus& Status();
+    GameNotices& Notices();
     // The player id the world knows a lobby character by (the same on every connection and channel).
     std::int32_t PlayerId(std::int32_t gameAccountId, std::int32_t slot);
     // The game account user names of the connections served, in order (a refused opening gives "").

@@ -6,7 +6,9 @@
 // resource overlay --overlay DIR, and prints every content request it answers. With --update-package FILE it
 // also serves that file as a required Android release (--update-version-code N, default 2; --update-version
 // NAME, default "2.0-local"; --update-signer SHA256, the signer the release names), signed with another key made
-// at start, and writes the release trust anchor into the overlay.
+// at start, and writes the release trust anchor into the overlay. Each line read from standard input is a notice
+// command (GameNotices: "question TEXT", "dialog TEXT", "announce SECONDS NAME", ...) sent to every character in
+// the world with the reply to its next packet (the keep-alive within 10 s at the latest).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +101,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::string line;
     while (std::getline(std::cin, line)) {
+        const auto packets = lobby.Notices().Command(line);
+        lobby.Broadcast(packets);
+        std::printf("notices: %zu packet(s) for the characters in the world\n", packets.size());
+        std::fflush(stdout);
     }
     std::filesystem::remove_all(published);
     std::filesystem::remove_all(releases);
