@@ -55,20 +55,6 @@ void Click(ui::Element& element) {
     element.SendEvent(click);
 }
 
-void ExpectOnScreen(PageRender& render, const std::vector<std::string>& texts) {
-    const ui::Vec2 size = render.Panel().Size();
-    for (const std::string& text : texts) {
-        const std::vector<ui::Rect> places = PageRender::PlacesOf(render.Panel().Root(), text);
-        ASSERT_FALSE(places.empty()) << "\"" << text << "\" is not shown";
-        const ui::Rect& place = places.front();
-        EXPECT_GT(place.width, 0) << text;
-        EXPECT_GE(place.x, 0) << text;
-        EXPECT_GE(place.y, 0) << text;
-        EXPECT_LE(place.Right(), size.x + 0.5f) << text;
-        EXPECT_LE(place.Bottom(), size.y + 0.5f) << text;
-    }
-}
-
 class InventoryScreenshotTest : public testing::TestWithParam<Shot> {};
 
 TEST_P(InventoryScreenshotTest, TheWindowShowsTheBagsAndTheSelectedItem) {
@@ -87,7 +73,7 @@ TEST_P(InventoryScreenshotTest, TheWindowShowsTheBagsAndTheSelectedItem) {
 
     std::vector<std::string> selected = shot.selected;
     selected.push_back(MobileItems::NameOf(1001));
-    ExpectOnScreen(render, selected);
+    render.ExpectOnScreen(selected);
     const ui::Rect details = inventory.Details()->WorldBound();
     const ui::Rect window = inventory.Window()->WorldBound();
     EXPECT_LE(window.Right(), details.x) << "the details stand beside the grid";
@@ -98,7 +84,7 @@ TEST_P(InventoryScreenshotTest, TheWindowShowsTheBagsAndTheSelectedItem) {
     render.Settle();
     render.Settle();
     ASSERT_TRUE(inventory.Confirmation());
-    ExpectOnScreen(render, {Text::Format(shot.question, 1, MobileItems::NameOf(1010))});
+    render.ExpectOnScreen({Text::Format(shot.question, 1, MobileItems::NameOf(1010))});
     render.Save(std::string("inventory-drop-") + shot.language);
 
     // A held press on the locked tunic: its inspection, which neither deletes nor drops it.
@@ -109,7 +95,7 @@ TEST_P(InventoryScreenshotTest, TheWindowShowsTheBagsAndTheSelectedItem) {
     inventory.ShowSelection(inventory.items.at({0, 1}), true);
     render.Settle();
     render.Settle();
-    ExpectOnScreen(render, shot.inspected);
+    render.ExpectOnScreen(shot.inspected);
     render.Save(std::string("inventory-equipment-") + shot.language);
 }
 

@@ -1,5 +1,7 @@
 #include "support/PageRender.h"
 
+#include <gtest/gtest.h>
+
 #include "app/AppServices.h"
 #include "app/MobileLanguage.h"
 #include "platform/core/Preferences.h"
@@ -49,6 +51,20 @@ std::vector<ui::Rect> PageRender::PlacesOf(ui::Element& root, const std::string&
         if (label->Text() == text && label->IsDisplayed() && label->IsVisible()) places.push_back(label->WorldBound());
     }
     return places;
+}
+
+void PageRender::ExpectOnScreen(const std::vector<std::string>& texts) {
+    const ui::Vec2 size = Panel().Size();
+    for (const std::string& text : texts) {
+        const std::vector<ui::Rect> places = PlacesOf(Panel().Root(), text);
+        ASSERT_FALSE(places.empty()) << "\"" << text << "\" is not shown";
+        const ui::Rect& place = places.front();
+        EXPECT_GT(place.width, 0) << text;
+        EXPECT_GE(place.x, 0) << text;
+        EXPECT_GE(place.y, 0) << text;
+        EXPECT_LE(place.Right(), size.x + 0.5f) << text;
+        EXPECT_LE(place.Bottom(), size.y + 0.5f) << text;
+    }
 }
 
 }  // namespace quorvel

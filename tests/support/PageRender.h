@@ -42,6 +42,8 @@ public:
 
     // Where a displayed label with this text is drawn, in panel coordinates; empty when none shows it.
     static std::vector<ui::Rect> PlacesOf(ui::Element& root, const std::string& text);
+    // Each text is shown by a label that lies within the screen (a test failure names the first that is not).
+    void ExpectOnScreen(const std::vector<std::string>& texts);
 
 private:
     HeadlessGlContext& context_;

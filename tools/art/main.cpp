@@ -1,6 +1,7 @@
 // Draws the client's own built-in art with the UI toolkit and writes it as PNG into a resources folder:
 // the landscape behind the account pages, the logo over it, the icons and portraits of the catalogs, the
-// inventory window's frame, tabs and cells, and the status panel's frame, gauges and portraits.
+// inventory window's frame, tabs and cells, the status panel's frame, gauges and portraits, and the top-notice
+// strip's banner and chevron.
 // Run by hand when the art changes:
 //   build/dev/tools/art/art resources/Quorvel
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "art/ArtKit.h"
 #include "art/CatalogArt.h"
 #include "art/InventoryArt.h"
+#include "art/NoticeArt.h"
 #include "art/StatusArt.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
@@ -151,5 +153,6 @@ int main(int argc, char** argv) {
     WriteCatalogArt(folder);
     WriteInventoryArt(folder);
     WriteStatusArt(folder);
+    WriteNoticeArt(folder);
     return 0;
 }
