@@ -17,15 +17,6 @@
 namespace quorvel {
 namespace {
 
-struct Shot {
-    const char* language;
-    int width;
-    int height;
-    std::vector<std::string> menu;
-    std::vector<std::string> dialog;
-    std::vector<std::string> strip;
-};
-
 const std::vector<std::string> EnglishMenu = {"Menu",     "Inventory", "Family Arena", "Community",
                                               "Bestiary", "Deliveries (2)", "Miniland", "Leave world"};
 const std::vector<std::string> FrenchMenu = {"Menu",      "Inventory", "Arène familiale", "Communauté",
@@ -40,10 +31,11 @@ const std::vector<std::string> FrenchStrip = {"Harbour Race est ouvert : touchez
                                               "Brin · Old Mill (2/5)", "Harbour Race commence dans 5 minutes.",
                                               "Brin a débloqué le succès Hunter.", "Vos sacs sont pleins."};
 
-class NoticesScreenshotTest : public testing::TestWithParam<Shot> {};
+class NoticesScreenshotTest : public testing::TestWithParam<Screen> {};
 
 TEST_P(NoticesScreenshotTest, TheMenuADialogAndTheStripOverTheHud) {
-    const Shot& shot = GetParam();
+    const Screen& shot = GetParam();
+    const bool french = std::string(shot.language) == "fr";
     PageRender render(shot.language, shot.width, shot.height);
     MobileApp& app = render.App();
     render.Headless().EnterWorld(77);
@@ -55,14 +47,14 @@ TEST_P(NoticesScreenshotTest, TheMenuADialogAndTheStripOverTheHud) {
     app.ToggleGameMenu();
     render.Settle();
     render.Settle();
-    render.ExpectOnScreen(shot.menu);
+    render.ExpectOnScreen(french ? FrenchMenu : EnglishMenu);
     render.Save(std::string("game-menu-") + shot.language);
     app.ToggleGameMenu();
 
     feed((std::string("qna #notice^1 ") + Question).c_str());
     render.Settle();
     render.Settle();
-    render.ExpectOnScreen(shot.dialog);
+    render.ExpectOnScreen(french ? FrenchDialog : EnglishDialog);
     render.Save(std::string("notice-dialog-") + shot.language);
     app.notices->CloseNoticeDialog();
 
@@ -76,21 +68,15 @@ TEST_P(NoticesScreenshotTest, TheMenuADialogAndTheStripOverTheHud) {
     render.Headless().Tap(*app.notices->topNoticeToggle);
     render.Settle();
     render.Settle();
-    render.ExpectOnScreen(shot.strip);
+    render.ExpectOnScreen(french ? FrenchStrip : EnglishStrip);
     const ui::Rect strip = app.notices->topNoticePanel->WorldBound();
     EXPECT_GE(strip.x, render.Panel().Size().x / 2) << "beside the minimap in the top corner";
     EXPECT_LE(strip.Right(), render.Panel().Size().x + 0.5f);
     render.Save(std::string("notice-strip-") + shot.language);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, NoticesScreenshotTest,
-                         testing::Values(Shot{"en", 1280, 720, EnglishMenu, EnglishDialog, EnglishStrip},
-                                         Shot{"fr", 1280, 720, FrenchMenu, FrenchDialog, FrenchStrip},
-                                         Shot{"en", 2400, 1080, EnglishMenu, EnglishDialog, EnglishStrip},
-                                         Shot{"fr", 2400, 1080, FrenchMenu, FrenchDialog, FrenchStrip}),
-                         [](const testing::TestParamInfo<Shot>& info) {
-                             return std::string(info.param.language) + "_" + std::to_string(info.param.width);
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, NoticesScreenshotTest, testing::ValuesIn(Screens),
+                         [](const testing::TestParamInfo<Screen>& info) { return ScreenName(info.param); });
 
 }  // namespace
 }  // namespace quorvel

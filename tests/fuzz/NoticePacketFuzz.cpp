@@ -39,18 +39,24 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-// One application for the whole run, for its clock, its built-in message templates and its panel.
-quorvel::HeadlessRunner& Runner() {
+// The started application of the whole run, for its clock, its built-in message templates and its panel.
+struct Started {
+    quorvel::HeadlessRunner runner;
+    quorvel::MobileApp* app = nullptr;
+};
+
+Started& Start() {
     using namespace quorvel;
-    static HeadlessRunner* runner = [] {
+    static Started* started = [] {
         InstallAppPreferences(std::make_shared<Preferences>(std::filesystem::temp_directory_path() /
                                                             ("quorvel-notice-fuzz-" + std::to_string(getpid()))));
-        auto* created = new HeadlessRunner();
-        created->GetEngine().AddStartHook(&MobileApp::StartApp);
-        created->Step(2);
-        return created;
+        auto* made = new Started();
+        made->runner.GetEngine().AddStartHook(&MobileApp::StartApp);
+        made->runner.Step(2);
+        made->app = made->runner.GetEngine().Find(MobileApp::ObjectName)->GetComponent<MobileApp>();
+        return made;
     }();
-    return *runner;
+    return *started;
 }
 
 void Check(const quorvel::MobileNotices& notices, const quorvel::ui::Element& page, double now) {
@@ -80,15 +86,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
-    HeadlessRunner& runner = Runner();
-    MobileApp& app = *runner.GetEngine().Find(MobileApp::ObjectName)->GetComponent<MobileApp>();
-    MobileNotices& notices = *app.notices;
+    auto& [runner, app] = Start();
+    MobileNotices& notices = *app->notices;
     notices.Reset();
     if (size == 0) return 0;
     notices.SetAnnouncementsEnabled(data[0] & 1);
 
     const ElementRef page = MobileUi::Element("hud");
-    app.panel->Root().Add(page);
+    app->panel->Root().Add(page);
     MobileMapViews views;
     views.Attach(page);
     notices.Attach(page, &views);

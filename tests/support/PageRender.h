@@ -23,6 +23,8 @@ struct Screen {
     int width;
     int height;
 };
+// Each language at a desktop and a phone screen.
+inline constexpr Screen Screens[] = {{"en", 1280, 720}, {"fr", 1280, 720}, {"en", 2400, 1080}, {"fr", 2400, 1080}};
 // "en_1280x720": the screen as a test name.
 std::string ScreenName(const Screen& screen);
 

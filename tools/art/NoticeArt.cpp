@@ -1,21 +1,13 @@
 #include "art/NoticeArt.h"
 
-#include <vector>
-
 #include "art/ArtKit.h"
 
 namespace quorvel::art {
 namespace {
 
-const Color Gold = Rgb(232, 181, 74);
-const Color GoldBright = Rgb(255, 210, 122);
+using palette::Gold;
+using palette::GoldBright;
 const Color InkSoft = Rgb(185, 194, 211);
-
-void RoundedFill(Painter& painter, const Rect& rect, float radius, Color color) {
-    painter.BeginPath();
-    painter.RoundedRectangle(rect, radius);
-    painter.Fill(color);
-}
 
 void Caret(Painter& painter, Vec2 center, float half, float rise, Color color, float width) {
     painter.BeginPath();
@@ -28,30 +20,19 @@ void Caret(Painter& painter, Vec2 center, float half, float rise, Color color, f
 // 337 × 34: a slate bar in a thin gold rim; the last 34 pixels hold the toggle's socket with a down caret.
 void DrawBanner(Painter& painter) {
     const Rect whole{0.5f, 0.5f, 336, 33};
-    RoundedFill(painter, whole, 8, Rgb(17, 23, 35, 0.92f));
-    RoundedFill(painter, {2, 2, 333, 14}, 6, Rgb(255, 255, 255, 0.05f));
-    painter.BeginPath();
-    painter.RoundedRectangle(whole, 8);
-    painter.Stroke(Rgb(168, 118, 30, 0.85f), {.width = 1.2f});
+    FillRounded(painter, whole, 8, Rgb(17, 23, 35, 0.92f));
+    FillRounded(painter, {2, 2, 333, 14}, 6, Rgb(255, 255, 255, 0.05f));
+    StrokeRounded(painter, whole, 8, Rgb(168, 118, 30, 0.85f), 1.2f);
     // The socket of the list toggle.
-    painter.BeginPath();
-    painter.MoveTo({302.5f, 6});
-    painter.LineTo({302.5f, 28});
-    painter.Stroke(Rgb(168, 118, 30, 0.45f), {.width = 1});
-    painter.BeginPath();
-    painter.Circle({320, 17}, 10);
-    painter.Fill(Rgb(36, 48, 73));
+    StrokeLine(painter, {302.5f, 6}, {302.5f, 28}, Rgb(168, 118, 30, 0.45f), 1);
+    FillCircle(painter, {320, 17}, 10, Rgb(36, 48, 73));
     Caret(painter, {320, 17}, 4.5f, -4.5f, InkSoft, 1.8f);
 }
 
 // 18 × 18: the up caret of an open list in gold on a disc that covers the socket's own caret.
 void DrawChevron(Painter& painter) {
-    painter.BeginPath();
-    painter.Circle({9, 9}, 8.6f);
-    painter.Fill(Rgb(52, 40, 20));
-    painter.BeginPath();
-    painter.Circle({9, 9}, 8.6f);
-    painter.Stroke(Gold, {.width = 1});
+    FillCircle(painter, {9, 9}, 8.6f, Rgb(52, 40, 20));
+    StrokeCircle(painter, {9, 9}, 8.6f, Gold, 1);
     Caret(painter, {9, 9.5f}, 4.2f, 4.2f, GoldBright, 1.8f);
 }
 
