@@ -95,14 +95,15 @@ TEST_F(BuiltInCatalogsTest, ItemsOfEveryBagAndSlotWithTheirIconsAndTexts) {
     }
 }
 
-TEST_F(BuiltInCatalogsTest, EveryTemplateHasItsFrenchFormAndFitsOneArgument) {
-    const std::vector<std::string> one{"Brin"};
+TEST_F(BuiltInCatalogsTest, EveryTemplateHasItsFrenchFormAndFitsTwoArguments) {
+    // Announcements name an event and a number of minutes, an achievement's finder and the achievement.
+    const std::vector<std::string> two{"Brin", "5"};
     const auto text = ReadFile(Assets::FindBuiltInFolder() / "Quorvel/Items/catalog.json");
     std::set<std::string> keys;
     for (const auto& [key, english] : MobileItems::Tables::From(*MobileItemCatalog::Read(text)).Messages) {
         keys.insert(key);
         EXPECT_FALSE(english.empty()) << key;
-        EXPECT_NO_THROW(Text::FormatStrings(english, one)) << key;
+        EXPECT_NO_THROW(Text::FormatStrings(english, two)) << key;
     }
     EXPECT_TRUE(keys.contains("MAP_NAME_1"));
     EXPECT_TRUE(keys.contains("ELITE_MONSTER_PREFIX"));
@@ -110,7 +111,7 @@ TEST_F(BuiltInCatalogsTest, EveryTemplateHasItsFrenchFormAndFitsOneArgument) {
     for (const std::string& key : keys) {
         const std::string french = MobileItems::MessageOf(key);
         EXPECT_FALSE(french.empty()) << key;
-        EXPECT_NO_THROW(Text::FormatStrings(french, one)) << key;
+        EXPECT_NO_THROW(Text::FormatStrings(french, two)) << key;
     }
 }
 
