@@ -193,6 +193,10 @@ void MobileNotices::Update(double now) {
 }
 
 void MobileNotices::Reset() {
+    // A page that stays on screen keeps nothing of them: no dialog left that could not be answered.
+    for (const ElementRef& shown : {noticeDialog, ElementRef(transientNotice), topNoticePanel}) {
+        if (shown) shown->RemoveFromHierarchy();
+    }
     topNotices.clear();
     noticeDialogs.clear();
     noticeDialog.reset();

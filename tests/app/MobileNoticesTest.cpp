@@ -164,7 +164,9 @@ TEST_F(NoticesTest, ANewHudPageShowsTheQueueAgainAndLeavingEmptiesIt) {
     EXPECT_EQ(Copy(), "Later");
     EXPECT_EQ(Replies(), Texts{"#a^0"});
 
+    const ElementRef shown = Notices().noticeDialog;
     app.ResetGameWindows();
+    EXPECT_EQ(shown->Parent(), nullptr);
     EXPECT_TRUE(Notices().noticeDialogs.empty());
     EXPECT_FALSE(Notices().noticeDialog);
     EXPECT_FALSE(Notices().page);
