@@ -103,7 +103,7 @@ void MobileApp::OnCreate() {
     world = &Object().AddComponent<MobileWorld>();
     worldAudio = std::make_unique<MobileWorldAudio>(*world, [this](std::int32_t type, std::int32_t id) {
         auto found = targetHud.targetEntities.find(ActorKey{type, id});
-        return found == targetHud.targetEntities.end() ? 0 : found->second.Portrait;
+        return found == targetHud.targetEntities.end() ? 0 : found->second->Portrait;
     });
     ApplyWorldAudioSettings();
     notices = std::make_unique<MobileNotices>(

@@ -61,6 +61,7 @@
 #include "play/Movement.h"
 #include "play/PlayerActions.h"
 #include "play/QuestLog.h"
+#include "play/SceneTaps.h"
 #include "play/StatusHud.h"
 #include "play/StoryScenes.h"
 #include "play/TargetHud.h"
@@ -298,6 +299,7 @@ public:
     JoystickActions joystickActions{*this};
     Journeys journeys{*this};
     StoryScenes storyScenes{*this};
+    SceneTaps sceneTaps{*this};
     TargetHud targetHud{*this};
     StatusHud statusHud{*this};
     PlayerActions playerActionBar{*this};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "app/UiRefs.h"
@@ -55,6 +56,10 @@ public:
     void UpdateWorldInteraction(double now) {}
     void UpdatePlayerRest(double now) {}
     void SetMovement(ui::Vec2 localPosition) {}
+    // Routes the player to a cell of the current map, to within `portalReach` cells; walking comes with movement.
+    void WalkToMapCell(std::int32_t map, Cell destination, std::int32_t portalReach) {}
+    // Walks to within 3 cells of `cell`, then runs `open` while `isAvailable` still holds; comes with movement.
+    void ApproachWorldInteraction(Cell cell, std::function<bool()> isAvailable, std::function<void()> open) {}
     // True when moving may start now; standing up comes with resting.
     bool TryStandPlayer(double now) { return true; }
     void ResetJoystick();

@@ -124,6 +124,7 @@ public:
     // The local player (false, zero or default without its actor).
     std::int32_t PlayerDirection() const { return avatar ? avatar->Direction : 2; }
     bool PlayerDefeated() const { return avatar && avatar->Defeated; }
+    bool GuriPlayerMovementBlocked() const { return avatar && avatar->GuriMovementBlocked(); }
     bool PlayerAttackAnimating() const { return avatar && avatar->AttackAnimating(); }
     bool PlayerMoving() const { return avatar && !avatar->Stationary(); }
     bool PlayerAtCell(Cell cell) const { return avatar && avatar->Stationary() && avatar->Cell == cell; }
@@ -194,6 +195,10 @@ public:
 
     // Portals and world effects come with those features; until then the world claims none of their packets.
     void HandlePortalPacket(const GamePacket& fields) {}
+    bool TryPickPortal(glm::vec2 viewport, Cell& cell, bool& isTimespace, std::int32_t& destinationMap) const {
+        return false;
+    }
+    bool HasTimespaceStone(Cell cell) const { return false; }
     void HandleWorldEffectPacket(const GamePacket& fields) {}
 
     // The lobby carousel behind the character screens comes with the actor art; until then the lobby lists its
