@@ -1,7 +1,7 @@
 // Draws the client's own built-in art with the UI toolkit and writes it as PNG into a resources folder:
 // the landscape behind the account pages, the logo over it, the icons and portraits of the catalogs, the
-// inventory window's frame, tabs and cells, the status panel's frame, gauges and portraits, and the top-notice
-// strip's banner and chevron.
+// inventory window's frame, tabs and cells, the status panel's frame, gauges and portraits, the target panel's
+// frame and bars, and the top-notice strip's banner and chevron.
 // Run by hand when the art changes:
 //   build/dev/tools/art/art resources/Quorvel
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "art/InventoryArt.h"
 #include "art/NoticeArt.h"
 #include "art/StatusArt.h"
+#include "art/TargetArt.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/TextEngine.h"
@@ -154,5 +155,6 @@ int main(int argc, char** argv) {
     WriteInventoryArt(folder);
     WriteStatusArt(folder);
     WriteNoticeArt(folder);
+    WriteTargetArt(folder);
     return 0;
 }

@@ -78,6 +78,7 @@ struct GameLobby::State {
     GameInventory inventory;
     GameStatus status;
     GameNotices notices;
+    GameTargets targets;
     std::set<std::int32_t> present;  // player ids of the connections in the world
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
@@ -237,6 +238,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : state_->notices.Reply(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
+                        for (const std::string& line : state_->targets.Answer(state_->world, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
                     }
                     break;
                 case Reply::Kind::List:
@@ -319,6 +323,10 @@ GameStatus& GameLobby::Status() {
 
 GameNotices& GameLobby::Notices() {
     return state_->notices;
+}
+
+GameTargets& GameLobby::Targets() {
+    return state_->targets;
 }
 
 std::int32_t GameLobby::PlayerId(std::int32_t gameAccountId, std::int32_t slot) {

@@ -10,6 +10,7 @@
 #include "testserver/GameInventory.h"
 #include "testserver/GameNotices.h"
 #include "testserver/GameStatus.h"
+#include "testserver/GameTargets.h"
 #include "testserver/GameWorld.h"
 #include "testserver/LobbyCharacterRecord.h"
 #include "testserver/LoginEndpoint.h"
@@ -33,6 +34,7 @@ namespace quorvel::testserver {
 //   in the world, the item actions                                   -> GameInventory::Answer;
 //   in the world, the specialist and rest requests                   -> GameStatus::Answer;
 //   in the world, the answers to the notices' questions               -> GameNotices::Reply;
+//   in the world, the target query                                   -> GameTargets::Answer;
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // Lines a test pushes to a character in the world, and the changes of its own state, follow the reply to its
 // connection's next packet.
@@ -77,6 +79,7 @@ public:
     GameInventory& Inventory();
     GameStatus& Status();
     GameNotices& Notices();
+    GameTargets& Targets();
     // The player id the world knows a lobby character by (the same on every connection and channel).
     std::int32_t PlayerId(std::int32_t gameAccountId, std::int32_t slot);
     // The game account user names of the connections served, in order (a refused opening gives "").
