@@ -3,6 +3,12 @@
 #include "app/MobileApp.h"
 
 namespace quorvel {
+namespace {
+
+// Two clock readings 0.4 s apart may differ by a rounding error more.
+constexpr double ClockSlack = 1e-9;
+
+}  // namespace
 
 void SceneTaps::TapScene(glm::vec2 viewport) {
     MobileApp& app = app_;
@@ -48,7 +54,7 @@ void SceneTaps::TapSceneActor(std::int32_t type, std::int32_t id, bool banner) {
     const double now = app.Now();
     const ActorKey key{type, id};
     const bool doubleTap = lastSceneTap.actor == key && lastSceneTap.banner == banner &&
-                           lastSceneTap.actor != ActorKey{} && now - lastSceneTap.time <= DoubleTapSeconds;
+                           lastSceneTap.actor != ActorKey{} && now - lastSceneTap.time <= DoubleTapSeconds + ClockSlack;
     if (!doubleTap) {
         lastSceneTap = {key, banner, now};
         app.targetHud.SetTarget(type, id);

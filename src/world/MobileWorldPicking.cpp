@@ -53,7 +53,10 @@ ActorKey MobileWorld::PickActor(glm::vec2 normalized) const {
     for (const auto& [key, actor] : actors) {
         ui::Rect bounds;
         float depth = 0;
-        if (!actor->CanBeSelected() || !actor->TryGetScreenBounds(*view, bounds, depth)) continue;
+        // Another player's stealth hides an actor from picking even while its reveal pulse shows it faintly.
+        if (!actor->CanBeSelected() || actor->HideOverhead() || !actor->TryGetScreenBounds(*view, bounds, depth)) {
+            continue;
+        }
         const glm::vec2 clamped{std::clamp(cursor.x, bounds.x, bounds.x + bounds.width),
                                 std::clamp(cursor.y, bounds.y, bounds.y + bounds.height)};
         const glm::vec2 d = cursor - clamped;
