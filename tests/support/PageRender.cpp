@@ -5,6 +5,7 @@
 #include "app/AppServices.h"
 #include "app/MobileLanguage.h"
 #include "platform/core/Preferences.h"
+#include "platform/render/GlSceneRenderer.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Element.h"
@@ -18,17 +19,25 @@ std::string ScreenName(const Screen& screen) {
     return std::string(screen.language) + "_" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
 }
 
-PageRender::PageRender(const char* language, int width, int height)
+PageRender::PageRender(const char* language, int width, int height, bool scene)
     : context_(SharedGlContext()), width_(width), height_(height), headless_([&](HeadlessRunner& runner) {
           runner.GetDevice().SetScreenSize({width, height});
           runner.GetDevice().SetSafeArea({0, 0, float(width), float(height)});
           AppPreferences().SetString(MobileLanguage::Preference, language);
           MobileLanguage::Forget();
       }) {
+    if (scene) {
+        HeadlessRunner& runner = headless_.Runner();
+        scene_ = std::make_unique<GlSceneRenderer>(runner.GetEngine().GetScene(), runner.GetDevice(),
+                                                   renderer_.Textures());
+        renderer_.SetSceneRenderer(scene_.get());
+    }
     Panel().SetScreenSize({float(width), float(height)});
     Panel().SetTextEngine(&text_);
     Settle();
 }
+
+PageRender::~PageRender() = default;
 
 void PageRender::Settle() {
     headless_.Step();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace quorvel {
 
+class GlSceneRenderer;
 class HeadlessGlContext;
 namespace ui {
 class Element;
@@ -29,10 +31,12 @@ inline constexpr Screen Screens[] = {{"en", 1280, 720}, {"fr", 1280, 720}, {"en"
 std::string ScreenName(const Screen& screen);
 
 // The application started on a screen of this size, in this language, with the bundled fonts, drawn the way the
-// desktop runtime draws it: for screenshots that people look at.
+// desktop runtime draws it: for screenshots that people look at. With `scene` the world's scene is drawn under
+// the page.
 class PageRender {
 public:
-    PageRender(const char* language, int width, int height);
+    PageRender(const char* language, int width, int height, bool scene = false);
+    ~PageRender();
 
     MobileApp& App() { return headless_.App(); }
     HeadlessApp& Headless() { return headless_; }
@@ -54,6 +58,8 @@ private:
     int width_;
     int height_;
     HeadlessApp headless_;
+    // Drawn from the app's scene, so it goes before the app.
+    std::unique_ptr<GlSceneRenderer> scene_;
 };
 
 }  // namespace quorvel

@@ -17,11 +17,8 @@ using palette::Night;
 // The plate behind the portrait, name, level, race, element and the two bars; the code places those parts at
 // the same pixels.
 void DrawFrame(Painter& painter) {
-    painter.BeginPath();
-    painter.RoundedRectangle({1, 1, 192, 74}, 10);
-    painter.Save();
-    VerticalGradient(painter, {1, 1, 192, 74}, {{0, Rgb(36, 46, 66, 0.94f)}, {1, Rgb(18, 24, 36, 0.94f)}});
-    painter.Restore();
+    FillRounded(painter, {1, 1, 192, 74}, 10, Rgb(27, 35, 52, 0.94f));
+    FillRounded(painter, {3, 3, 188, 34}, 8, Rgb(44, 56, 80, 0.35f));
     StrokeRounded(painter, {1, 1, 192, 74}, 10, GoldDeep, 2);
     StrokeRounded(painter, {3.5f, 3.5f, 187, 69}, 8, Rgb(232, 181, 74, 0.22f), 1);
     // The portrait's round well in a gold ring.
@@ -41,12 +38,8 @@ void DrawFrame(Painter& painter) {
 
 // A bar fill: a lit top edge over the colour, darker towards the bottom.
 void DrawBar(Painter& painter, Color color) {
-    painter.BeginPath();
-    painter.RoundedRectangle({0, 0, 105, 8}, 3);
-    painter.Save();
     VerticalGradient(painter, {0, 0, 105, 8},
                      {{0, Shade(color, 1.45f)}, {0.35f, color}, {1, Shade(color, 0.55f)}});
-    painter.Restore();
 }
 
 }  // namespace
