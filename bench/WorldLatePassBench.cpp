@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "WorldActors.h"
 #include "content/MobileContentAssets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/HeadlessRunner.h"
@@ -71,19 +72,7 @@ struct WorldScene {
         object.AddComponent<LateProbe>(MobileWorld::LateOrder - 1, before, allocationsBefore);
         object.AddComponent<LateProbe>(MobileWorld::LateOrder + 1, after, allocationsAfter);
         if (!world->ShowMap(1, 77, {}, Spawn, 2)) throw std::runtime_error("map 1 is not there");
-        int placed = 0;
-        for (int ring = 1; placed < Actors; ++ring) {
-            for (int y = Spawn.y - ring; y <= Spawn.y + ring && placed < Actors; ++y) {
-                for (int x = Spawn.x - ring; x <= Spawn.x + ring && placed < Actors; ++x) {
-                    if (std::max(std::abs(x - Spawn.x), std::abs(y - Spawn.y)) != ring) continue;
-                    if (!world->navigation.IsWalkable(x, y)) continue;
-                    const std::int32_t type = placed % 3 == 0 ? 2 : 3;
-                    world->PlaceActor(type, 1000 + placed, x, y, 1, placed % 8, std::nullopt, false);
-                    homes.push_back({x, y});
-                    ++placed;
-                }
-            }
-        }
+        homes = bench::PlaceActorsAround(*world, Spawn, Actors);
         recorder = std::make_unique<scene::RecordingSceneRenderer>(engine.GetScene());
         engine.AddFrameHook(FramePhase::Render, [this] { recorder->RenderScene(1280, 720); });
     }
