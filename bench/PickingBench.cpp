@@ -2,8 +2,8 @@
 // actors (NPCs and monsters as capsules, on walkable cells around the spawn) under the default camera, the scene
 // advanced once so that every actor has its screen bounds.
 // Timed: one MobileWorld::PickActor per iteration, the taps cycling through 400 viewport points: the body centre
-// of each actor (a hit, often among overlapping neighbours) and a point halfway between it and the next actor
-// (mostly a miss within or beyond the tolerance).
+// of each actor and the point halfway between it and the next one (in a crowd this dense both land on someone,
+// often among overlapping neighbours, so every actor's bounds are tested and compared).
 // Reported: the time per pick (the aggregates of 10 repetitions, the median among them), how many of the taps
 // picked an actor, and allocations per pick.
 #include <benchmark/benchmark.h>
