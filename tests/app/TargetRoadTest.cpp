@@ -12,6 +12,7 @@
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "play/TargetHud.h"
+#include "support/ActorViewport.h"
 #include "testserver/GameTargets.h"
 #include "world/MobileSceneActor.h"
 
@@ -33,11 +34,6 @@ protected:
         ASSERT_TRUE(Settle([this] { return App().world->FindActor(Boar.type, Boar.id) || !App().game; })) << Notice();
         Headless().Step();
     }
-    glm::vec2 ViewportOf(ActorKey key) {
-        const MobileSceneActor* actor = App().world->FindActor(key.type, key.id);
-        const glm::vec3 middle = (actor->Transform.GetTransform().WorldPosition() + actor->HeadPoint()) * 0.5f;
-        return glm::vec2(App().world->view->WorldToViewportPoint(middle));
-    }
     long Queries() const {
         const auto packets = ChannelPackets();
         return std::ranges::count(packets, std::string("ncif 3 2003"));
@@ -48,7 +44,7 @@ protected:
 TEST_F(TargetRoadTest, ATappedMonsterIsSelectedShownAndQueriedOncePerSecond) {
     lobby.Targets().SetVitals(Boar.type, Boar.id, {45, 70, {2}});
     EnterField();
-    const glm::vec2 at = ViewportOf(Boar);
+    const glm::vec2 at = ActorViewport(*App().world, Boar.type, Boar.id);
     ASSERT_TRUE(at.x > 0 && at.x < 1 && at.y > 0 && at.y < 1) << "on screen at the entry";
 
     App().sceneTaps.TapScene(at);
@@ -65,7 +61,7 @@ TEST_F(TargetRoadTest, ATappedMonsterIsSelectedShownAndQueriedOncePerSecond) {
 
     // A second tap within 0.4 s is a double tap: the monster stays selected and no query goes early.
     Headless().Advance(0.3);
-    App().sceneTaps.TapScene(ViewportOf(Boar));
+    App().sceneTaps.TapScene(ActorViewport(*App().world, Boar.type, Boar.id));
     EXPECT_EQ(App().sceneTaps.lastSceneTap, SceneTaps::SceneTap{});
     EXPECT_EQ(Hud().selectedTarget, Boar);
 

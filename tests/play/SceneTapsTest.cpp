@@ -8,6 +8,7 @@
 #include "platform/core/Text.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/scene/Camera.h"
+#include "support/ActorViewport.h"
 #include "support/HeadlessApp.h"
 #include "world/MobileSceneActor.h"
 
@@ -34,16 +35,10 @@ protected:
         connection.Receive(packet);
         headless.Step();
     }
-    // The viewport point of an actor's body centre.
-    glm::vec2 ViewportOf(std::int32_t type, std::int32_t id) {
-        const MobileSceneActor* actor = App().world->FindActor(type, id);
-        const glm::vec3 middle = (actor->Transform.GetTransform().WorldPosition() + actor->HeadPoint()) * 0.5f;
-        return glm::vec2(App().world->view->WorldToViewportPoint(middle));
-    }
     // A tap on an actor, `after` seconds after the previous frame.
     void TapActor(std::int32_t type, std::int32_t id, double after) {
         headless.Advance(after);
-        Taps().TapScene(ViewportOf(type, id));
+        Taps().TapScene(ActorViewport(*App().world, type, id));
     }
     void TapGround(double after) {
         headless.Advance(after);
@@ -118,7 +113,7 @@ TEST_F(SceneTapsTest, TapsThatOthersTakeSelectNothing) {
 // Another player's stealth: the selection is cleared the frame the cloak makes the player invisible, and the
 // faint reveal pulse that follows never lets a tap pick it again.
 TEST_F(SceneTapsTest, ARemotelyStealthedPlayerIsDroppedAndCannotBePickedDuringItsPulse) {
-    const glm::vec2 at = ViewportOf(1, 5);
+    const glm::vec2 at = ActorViewport(*App().world, 1, 5);
     TapActor(1, 5, 1);
     ASSERT_EQ(Selected(), (ActorKey{1, 5}));
     Receive("cl 5 1");

@@ -15,6 +15,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "support/ActorViewport.h"
 #include "support/HeadlessApp.h"
 #include "world/MobileSceneActor.h"
 
@@ -58,12 +59,6 @@ protected:
     MobileApp& App() { return headless.App(); }
     TargetHud& Hud() { return App().targetHud; }
 
-    // The viewport point of an actor's body centre.
-    glm::vec2 ViewportOf(std::int32_t type, std::int32_t id) {
-        const MobileSceneActor* actor = App().world->FindActor(type, id);
-        const glm::vec3 middle = (actor->Transform.GetTransform().WorldPosition() + actor->HeadPoint()) * 0.5f;
-        return glm::vec2(App().world->view->WorldToViewportPoint(middle));
-    }
     void Receive(const std::string& packet) {
         connection.Receive(packet);
         headless.Step();
@@ -81,7 +76,7 @@ TEST_F(TargetHudTest, ATapOnAMonsterSelectsItAndQueriesItsStatusOncePerSecond) {
     Receive(Spawn(3, 2, 2003, {Entry.x + 3, Entry.y}, 45, 80));
     ASSERT_NE(App().world->FindActor(3, 2003), nullptr);
     connection.sent.clear();
-    App().sceneTaps.TapScene(ViewportOf(3, 2003));
+    App().sceneTaps.TapScene(ActorViewport(*App().world, 3, 2003));
     headless.Step();
 
     EXPECT_EQ(Hud().selectedTarget, (ActorKey{3, 2003}));

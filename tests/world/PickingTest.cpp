@@ -5,6 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/MeshRenderer.h"
+#include "support/ActorViewport.h"
 #include "world/MobileWorld.h"
 
 namespace quorvel {
@@ -22,12 +23,7 @@ protected:
     }
     ~PickingTest() override { MobileContentAssets::Attach({}); }
 
-    // The viewport point of an actor's body centre.
-    glm::vec2 ViewportOf(std::int32_t type, std::int32_t id) {
-        const MobileSceneActor* actor = world->FindActor(type, id);
-        const glm::vec3 middle = (actor->Transform.GetTransform().WorldPosition() + actor->HeadPoint()) * 0.5f;
-        return glm::vec2(world->view->WorldToViewportPoint(middle));
-    }
+    glm::vec2 ViewportOf(std::int32_t type, std::int32_t id) { return ActorViewport(*world, type, id); }
 
     HeadlessRunner runner;
     Engine& engine = runner.GetEngine();
