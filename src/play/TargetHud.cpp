@@ -182,9 +182,10 @@ void TargetHud::RegisterLocalTarget() {
     auto entity = std::make_shared<TargetEntity>();
     const StatusHud& status = app_.statusHud;
     // The status panel's name and level come with the status HUD; until then the lobby's record of the character.
-    if (const auto& character = app_.characters[static_cast<std::size_t>(app_.characterSlot) % MobileApp::LobbySlots]) {
-        entity->Name = MobileChatText::ChatName(character->Name);
-        entity->Level = character->Level;
+    const auto slot = static_cast<std::size_t>(app_.characterSlot);
+    if (slot < app_.characters.size() && app_.characters[slot]) {
+        entity->Name = MobileChatText::ChatName(app_.characters[slot]->Name);
+        entity->Level = app_.characters[slot]->Level;
     }
     entity->Class = status.statusClass;
     entity->Gender = status.statusGender;
