@@ -21,7 +21,7 @@ void PlayerActions::BuildPlayerActions(const ElementRef& page) {
     playerActions->Add(
         Exchange::ExchangeArtButton("player-whisper", MobileLanguage::Text("Whisper", "Chuchoter"), [this] {
             const auto found = app_.targetHud.targetEntities.find(app_.targetHud.selectedTarget);
-            if (found != app_.targetHud.targetEntities.end()) app_.chat.OpenWhisperComposer(found->second.Name);
+            if (found != app_.targetHud.targetEntities.end()) app_.chat.OpenWhisperComposer(found->second->Name);
         }));
     playerActions->Add(Exchange::ExchangeArtButton("player-trade", MobileLanguage::Text("Trade", "Échanger"),
                                                    [this] { SendForTarget("req_exc 1 {0}"); }));

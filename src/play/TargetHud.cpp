@@ -181,12 +181,8 @@ void TargetHud::ReadTargetStatus(const GamePacket& fields) {
 void TargetHud::RegisterLocalTarget() {
     auto entity = std::make_shared<TargetEntity>();
     const StatusHud& status = app_.statusHud;
-    // The status panel's name and level come with the status HUD; until then the lobby's record of the character.
-    const auto slot = static_cast<std::size_t>(app_.characterSlot);
-    if (slot < app_.characters.size() && app_.characters[slot]) {
-        entity->Name = MobileChatText::ChatName(app_.characters[slot]->Name);
-        entity->Level = app_.characters[slot]->Level;
-    }
+    entity->Name = MobileChatText::ChatName(status.statusName);
+    entity->Level = status.statusLevel;
     entity->Class = status.statusClass;
     entity->Gender = status.statusGender;
     entity->Morph = status.statusMorph;
@@ -257,6 +253,7 @@ void TargetHud::BuildTargetHud(const ElementRef& page) {
         targetBuffs[i] = PlacedElements::TargetImage(panel, nullptr, 68 + 22.0f * static_cast<float>(i), 77, 18, 18);
     }
     page->Add(targetPanel);
+    app_.playerActionBar.BuildPlayerActions(page);
     RefreshTargetHud();
 }
 
@@ -268,6 +265,7 @@ void TargetHud::RefreshTargetHud() {
     if (!targetPanel) return;
     const TargetEntity* entity = SelectedEntity();
     targetPanel->SetDisplayed(entity != nullptr);
+    app_.playerActionBar.RefreshPlayerActions(entity != nullptr);
     targetSceneGauges->SetDisplayed(false);
     for (const ImageRef& buff : targetBuffs) buff->SetTexture(nullptr);
     if (!entity) return;
@@ -280,8 +278,9 @@ void TargetHud::RefreshTargetHud() {
 
 void TargetHud::SetTargetAppearance(const TargetEntity& actor) {
     if (!targetPanel) return;
-    // Players show their class portrait once the status HUD's portrait art exists; until then none.
-    targetPortrait->SetTexture(selectedTarget.type == 1 ? nullptr : TargetIcon(actor.Portrait));
+    targetPortrait->SetTexture(selectedTarget.type == 1
+                                   ? StatusHud::CharacterPortrait(actor.Class, actor.Gender, actor.Morph)
+                                   : TargetIcon(actor.Portrait));
     targetRace->SetTexture(TargetIcon(actor.Race));
     targetElement->SetTexture(TargetIcon(actor.Element));
     targetElement->SetTooltip(actor.FairyRate >= 0 ? Text::Format("{0}% element rate", actor.FairyRate) : "");

@@ -23,8 +23,8 @@ constexpr ActorKey Other{1, 88};
 class PlayerActionsTest : public ::testing::Test {
 protected:
     PlayerActionsTest() : connection(headless.EnterWorld(Player)) {
-        Actions().BuildPlayerActions(App().pages->Surface);
-        App().targetHud.targetEntities[Other] = {.Name = "Bryn"};
+        App().targetHud.targetEntities[Other] =
+            std::make_shared<TargetHud::TargetEntity>(TargetHud::TargetEntity{.Name = "Bryn"});
         connection.sent.clear();
     }
 
@@ -35,6 +35,7 @@ protected:
         App().targetHud.selectedTarget = key;
         Actions().RefreshPlayerActions(key.id > 0);
         headless.Step();
+        connection.sent.clear();  // the target's status query is not what these tests look at
     }
 
     HeadlessApp headless;

@@ -23,8 +23,10 @@ protected:
     SceneTapsTest() : connection(headless.EnterWorld(Player)) {
         // A monster, an NPC and another player near the entry, as the server announces them.
         Receive(Text::Format("in 3 1 2001 {0} {1} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", Entry.x + 3, Entry.y));
-        Receive(Text::Format("in 2 301 101 {0} {1} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", Entry.x - 3, Entry.y));
-        Receive(Text::Format("in 1 Nyx - 5 {0} {1} 2 0 1 0 0 3 -1 100 100 0 0 0 0 0 0 0 0 0 0 0", Entry.x, Entry.y - 3));
+        Receive(
+            Text::Format("in 2 301 101 {0} {1} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", Entry.x - 3, Entry.y));
+        Receive(
+            Text::Format("in 1 Nyx - 5 {0} {1} 2 0 1 0 0 3 -1 100 100 0 0 0 0 0 0 0 0 0 0 0", Entry.x, Entry.y - 3));
     }
 
     MobileApp& App() { return headless.App(); }

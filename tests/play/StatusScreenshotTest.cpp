@@ -49,9 +49,10 @@ TEST_P(StatusScreenshotTest, ThePanelShowsTheGaugesAndTheBarTheActions) {
     render.Settle();
     StatusHud& status = app.statusHud;
     render.Headless().Tap(*status.statusXpBar);
-    app.targetHud.targetEntities[{1, 88}] = {.Name = "Bryn"};
+    app.targetHud.targetEntities[{1, 88}] =
+        std::make_shared<TargetHud::TargetEntity>(TargetHud::TargetEntity{.Name = "Bryn"});
     app.targetHud.selectedTarget = {1, 88};
-    app.playerActionBar.BuildPlayerActions(app.pages->Surface);
+    app.playerActionBar.RefreshPlayerActions(true);
     render.Settle();
     render.Settle();
 

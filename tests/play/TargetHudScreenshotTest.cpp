@@ -27,8 +27,8 @@ TEST_P(TargetHudScreenshotTest, TheSelectedMonsterShowsItsPanelAndHeadGauges) {
     PageRender render(screen.language, screen.width, screen.height, true);
     MobileApp& app = render.App();
     RecordingConnection& connection = render.Headless().EnterWorld(Player);
-    connection.Receive(Text::Format("in 3 3 2004 {0} {1} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 elite 0 0 0 0 0",
-                                    Entry.x + 3, Entry.y - 1));
+    connection.Receive(
+        Text::Format("in 3 3 2004 {0} {1} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 elite 0 0 0 0 0", Entry.x + 3, Entry.y - 1));
     render.Settle();
     app.targetHud.SetTarget(3, 2004);
     connection.Receive("st 3 2004 8 42 76 0 0 1 3");

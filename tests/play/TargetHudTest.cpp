@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/MobileApp.h"
@@ -36,12 +36,10 @@ std::string Spawn(std::int32_t type, std::int32_t vnum, std::int32_t id, Cell ce
 
 // A player spawn of `count` fields (24 at least): level at 29 when there are 30.
 std::string PlayerSpawn(std::int32_t id, Cell cell, std::size_t count = 30) {
-    std::vector<std::string> fields{"in", "1", "Nyx^Vale", "-", Text::Format("{0}", id), Text::Format("{0}", cell.x),
-                                    Text::Format("{0}", cell.y), "2", "0", "1", "0", "0", "3", "-1", "64", "32", "0",
-                                    "0", "0", "2", "0", "0", "0", "5"};
-    while (fields.size() < count) fields.push_back(fields.size() == 29 ? "41" : "0");
-    std::string line;
-    for (const auto& field : fields) line += (line.empty() ? "" : " ") + field;
+    // Name, id, cell, gender 1, class 3, 64% and 32%, element 2, morph 5.
+    std::string line = Text::Format("in 1 Nyx^Vale - {0} {1} {2} 2 0 1 0 0 3 -1 64 32 0 0 0 2 0 0 0 5", id, cell.x,
+                                    cell.y);
+    for (std::size_t field = 24; field < count; ++field) line += field == 29 ? " 41" : " 0";
     return line;
 }
 
@@ -122,9 +120,9 @@ TEST_F(TargetHudTest, HitPointsPickTheColourAndRoundTheHeadBarToEven) {
         float head;
     };
     const Case cases[] = {
-        {19, Hud().targetRed, 19.95f, 10},   {20, Hud().targetYellow, 21, 10}, {49, Hud().targetYellow, 51.45f, 24},
-        {50, Hud().targetGreen, 52.5f, 25},  {25, Hud().targetYellow, 26.25f, 12}, {75, Hud().targetGreen, 78.75f, 38},
-        {150, Hud().targetGreen, 105, 50},   {-5, Hud().targetRed, 0, 0},
+        {19, Hud().targetRed, 19.95f, 10},  {20, Hud().targetYellow, 21, 10},     {49, Hud().targetYellow, 51.45f, 24},
+        {50, Hud().targetGreen, 52.5f, 25}, {25, Hud().targetYellow, 26.25f, 12}, {75, Hud().targetGreen, 78.75f, 38},
+        {150, Hud().targetGreen, 105, 50},  {-5, Hud().targetRed, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hp);
@@ -145,7 +143,8 @@ TEST_F(TargetHudTest, TheHeadGaugesFollowTheSelectedActorAndHideWithoutHitPoints
         headless.Advance(0.05);
         const MobileSceneActor& actor = *world.FindActor(3, 2001);
         const glm::vec3 marker = world.selectionMarker->GetTransform().WorldPosition();
-        EXPECT_LT(glm::length(marker - (actor.HeadPoint() + glm::vec3(0, 0.2f, 0))), 1e-4f) << "the marker over the head";
+        EXPECT_LT(glm::length(marker - (actor.HeadPoint() + glm::vec3(0, 0.2f, 0))), 1e-4f)
+            << "the marker over the head";
         glm::vec2 head;
         ASSERT_TRUE(world.TryGetSelectedScreenPoint(head));
         const ui::Vec2 expected = App().panel->ScreenToPanel({head.x, head.y});
@@ -257,6 +256,8 @@ TEST_F(TargetHudTest, SpawnsFillTheTable) {
     Hud().SetTarget(1, 6);
     headless.Step();
     EXPECT_EQ(Hud().targetLevel->Text(), "") << "level 0 shows nothing";
+    EXPECT_TRUE(App().playerActionBar.playerActions->IsDisplayed()) << "another player: the action bar";
+    EXPECT_EQ(Hud().targetPortrait->GetTexture(), StatusHud::CharacterPortrait(3, 1, 5));
     Receive("c_mode 1 6 9 0");
     EXPECT_EQ(Hud().targetEntities.at({1, 6})->Morph, 9);
     // A new spawn replaces the record whole; a holder of the old one keeps its values.

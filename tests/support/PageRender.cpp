@@ -28,8 +28,8 @@ PageRender::PageRender(const char* language, int width, int height, bool scene)
       }) {
     if (scene) {
         HeadlessRunner& runner = headless_.Runner();
-        scene_ = std::make_unique<GlSceneRenderer>(runner.GetEngine().GetScene(), runner.GetDevice(),
-                                                   renderer_.Textures());
+        scene_ =
+            std::make_unique<GlSceneRenderer>(runner.GetEngine().GetScene(), runner.GetDevice(), renderer_.Textures());
         renderer_.SetSceneRenderer(scene_.get());
     }
     Panel().SetScreenSize({float(width), float(height)});

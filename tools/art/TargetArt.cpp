@@ -38,8 +38,7 @@ void DrawFrame(Painter& painter) {
 
 // A bar fill: a lit top edge over the colour, darker towards the bottom.
 void DrawBar(Painter& painter, Color color) {
-    VerticalGradient(painter, {0, 0, 105, 8},
-                     {{0, Shade(color, 1.45f)}, {0.35f, color}, {1, Shade(color, 0.55f)}});
+    VerticalGradient(painter, {0, 0, 105, 8}, {{0, Shade(color, 1.45f)}, {0.35f, color}, {1, Shade(color, 0.55f)}});
 }
 
 }  // namespace
