@@ -27,11 +27,9 @@ std::vector<std::uint8_t> EncodeGameFrame(std::string_view packet, int key);
 
 // The first `length` bytes of `encoded` (one server frame, without its frame-end byte) -> the packet text.
 // Malformed UTF-8 becomes U+FFFD. Throws InvalidDataError(InvalidFrameMessage) for a broken frame.
-// This form reuses the capacity of `text`, so a receive loop decodes without allocating per packet, and returns
-// the text's length in UTF-16 units.
+// This form reuses the capacity of `text` (left empty by a broken frame) and returns the text's length in
+// UTF-16 units. The receive loop decodes through GameFrameDecoder instead, straight into its packet batches.
 std::size_t DecodeGameFrame(std::span<const std::uint8_t> encoded, std::size_t length, std::string& text);
-// The same, appending the text to `text`, which a broken frame leaves as it was.
-std::size_t AppendGameFrame(std::span<const std::uint8_t> encoded, std::size_t length, std::string& text);
 std::string DecodeGameFrame(std::span<const std::uint8_t> encoded, std::size_t length);
 
 }  // namespace quorvel::GameProtocol

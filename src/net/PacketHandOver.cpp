@@ -9,20 +9,12 @@ constexpr std::size_t MaxSpareBytes = 64 * 1024;
 
 }  // namespace
 
-std::int64_t PacketHandOver::WaitingPackets() {
-    SeeCounters();
-    return seenPackets_ + static_cast<std::int64_t>(batch_.entries.size());
-}
-
-std::int64_t PacketHandOver::WaitingCharacters() {
-    SeeCounters();
-    return seenCharacters_ + batch_.units;
-}
-
-void PacketHandOver::Add(std::int64_t units) {
-    SeeCounters();
-    batch_.entries.push_back({batch_.text.size(), units});
-    batch_.units += units;
+PacketRoom PacketHandOver::Room(std::int64_t maxPackets, std::int64_t maxCharacters) {
+    if (batch_.entries.empty()) {
+        seenPackets_ = queuedPackets_.load();
+        seenCharacters_ = queuedCharacters_.load();
+    }
+    return {maxPackets - seenPackets_, maxCharacters - seenCharacters_};
 }
 
 void PacketHandOver::Publish() {
@@ -44,27 +36,19 @@ bool PacketHandOver::TryRead(std::string& packet) {
         if (!published_.TryPop(reading_)) return false;
     }
     const auto& entry = reading_.entries[next_++];
-    packet.assign(reading_.text, offset_, entry.end - offset_);
+    packet.assign(reading_.text.data() + offset_, entry.end - offset_);
     offset_ = entry.end;
     queuedCharacters_.fetch_sub(entry.units);
     queuedPackets_.fetch_sub(1);
     return true;
 }
 
-void PacketHandOver::SeeCounters() {
-    if (!batch_.entries.empty()) return;
-    seenPackets_ = queuedPackets_.load();
-    seenCharacters_ = queuedCharacters_.load();
-}
-
 void PacketHandOver::TakeSpare() {
     if (!spares_.TryPop(batch_)) batch_ = {};
-    batch_.text.clear();
-    batch_.entries.clear();
-    batch_.units = 0;
+    batch_.Clear();
 }
 
-void PacketHandOver::Recycle(Batch&& batch) {
+void PacketHandOver::Recycle(PacketBatch&& batch) {
     if (batch.text.capacity() > MaxSpareBytes || spares_.Count() >= MaxSpareBatches) {
         batch = {};
         return;

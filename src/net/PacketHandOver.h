@@ -4,29 +4,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "net/PacketBatch.h"
 #include "platform/async/ConcurrentQueue.h"
 
 namespace quorvel {
 
 // Hands received packet texts from the receive loop to the main thread. The loop gathers the packets of one
 // receive into a batch and publishes it with a single queue push; the reader takes the packets one at a time.
-// A batch keeps its texts back to back in one buffer, and spent batches go back to the loop, so a steady stream
-// allocates nothing per packet and takes the queue's locks once per batch.
+// Spent batches go back to the loop, so a steady stream allocates nothing per packet and takes the queue's locks
+// once per batch.
 //
 // The counters are those of the packets: raised when a batch is published, before it becomes visible, and
 // lowered by each read, after the packet is taken. One producer thread and one reader thread.
 class PacketHandOver {
 public:
-    // Producer side. Packets and characters waiting, the unpublished batch included. The counters are read once
-    // per batch: reads made meanwhile are not seen, so a limit can only be reached early, never late.
-    std::int64_t WaitingPackets();
-    std::int64_t WaitingCharacters();
-    // A packet is added by appending its text to BatchText(), then calling Add with its length in characters
-    // (16-bit text units); it is decoded in place, never copied on the way.
-    std::string& BatchText() { return batch_.text; }
-    void Add(std::int64_t units);
+    // Producer side: the batch being filled, and the room it has under the given limits of waiting packets and
+    // characters. The counters are read once per batch, when it is empty: reads made meanwhile are not seen, so
+    // a limit can only be reached early, never late.
+    PacketBatch& Batch() { return batch_; }
+    PacketRoom Room(std::int64_t maxPackets, std::int64_t maxCharacters);
     // Makes the batch readable; nothing happens when it is empty.
     void Publish();
 
@@ -39,30 +36,19 @@ public:
     std::int64_t ReceivedPackets() const { return receivedPackets_.load(); }
 
 private:
-    struct Batch {
-        struct Entry {
-            std::size_t end;  // where the packet's text ends in `text`
-            std::int64_t units;
-        };
-        std::string text;
-        std::vector<Entry> entries;
-        std::int64_t units = 0;
-    };
-
-    void SeeCounters();  // once per batch, when it gets its first packet
     void TakeSpare();
-    void Recycle(Batch&& batch);
+    void Recycle(PacketBatch&& batch);
 
-    ConcurrentQueue<Batch> published_;
-    ConcurrentQueue<Batch> spares_;
+    ConcurrentQueue<PacketBatch> published_;
+    ConcurrentQueue<PacketBatch> spares_;
 
     // Producer only.
-    Batch batch_;
+    PacketBatch batch_;
     std::int64_t seenPackets_ = 0;
     std::int64_t seenCharacters_ = 0;
 
     // Reader only.
-    Batch reading_;
+    PacketBatch reading_;
     std::size_t next_ = 0;
     std::size_t offset_ = 0;
 

@@ -1,6 +1,6 @@
 // Fuzz target: DecodeGameFrame on arbitrary bytes, with the frame length taken from the input's first byte so
 // that frames with bytes beyond their length are covered too. A decoded text must be well-formed UTF-8, the
-// length reported in UTF-16 units must be the text's, and appending must agree with decoding.
+// length reported in UTF-16 units must be the text's, and a broken frame must leave the reused text empty.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -29,16 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const quorvel::InvalidDataError&) {
         valid = false;
     }
-    // Appending gives the same text after whatever was there, and a broken frame leaves that untouched.
-    static const std::string Prefix = "\xC3 kept";
-    static std::string appended;
-    appended = Prefix;
-    try {
-        const auto more = quorvel::GameProtocol::AppendGameFrame(encoded, length, appended);
-        if (!valid || more != units || appended != Prefix + text) std::abort();
-    } catch (const quorvel::InvalidDataError&) {
-        if (valid || appended != Prefix) std::abort();
-    }
+    if (!valid && !text.empty()) std::abort();
     if (!valid) return 0;
     if (units != quorvel::Text::Utf16Length(text)) std::abort();
     // Whatever the bytes, the text is well-formed UTF-8 (malformed input was replaced).

@@ -110,20 +110,34 @@ TEST(DecodeGameFrame, ReusesTheTextAndLeavesNothingOfAnInvalidFrame) {
     EXPECT_EQ(text, "");
 }
 
-TEST(AppendGameFrame, AppendsAndABrokenFrameLeavesTheTextAsItWas) {
-    std::string text = "\xC3";  // not repaired: it is not the frame's
-    EXPECT_EQ(GameProtocol::AppendGameFrame(Bytes{0x82, 0x45}, 2, text), 2u);
-    EXPECT_EQ(text,
-              "\xC3"
-              "01");
-    EXPECT_THROW(GameProtocol::AppendGameFrame(Bytes{0x82, 0x45, 0x81, 0x0F}, 4, text), InvalidDataError);
-    EXPECT_EQ(text,
-              "\xC3"
-              "01");
-    EXPECT_EQ(GameProtocol::AppendGameFrame(Bytes{0x03, 0x84, 0xFE, 0x2E}, 4, text), 3u);
-    EXPECT_EQ(text,
-              "\xC3"
-              "01\xEF\xBF\xBDY\xEF\xBF\xBD");
+// The decoder computes the alphabet and the raw-byte map sixteen bytes at a time; every byte value in every
+// lane of two blocks decodes as the tables say.
+TEST(DecodeGameFrame, EveryPackedAndRawByteDecodesAsTheCodecTablesSay) {
+    constexpr std::size_t Bytes40 = 40;
+    for (int value = 0; value < 256; ++value) {
+        const auto b = static_cast<std::uint8_t>(value);
+        const char high = static_cast<char>(GameProtocol::CompressedAlphabet[b >> 4]);
+        const char low = static_cast<char>(GameProtocol::CompressedAlphabet[b & 0x0F]);
+        const Bytes packed = Repeat(static_cast<std::uint8_t>(0x80 | (2 * Bytes40 - 1)), b, Bytes40);  // the last low half unused
+        if (high == 0 || low == 0) {
+            EXPECT_THROW(GameProtocol::DecodeGameFrame(packed, packed.size()), InvalidDataError) << value;
+        } else {
+            std::string expected;
+            for (std::size_t i = 0; i + 1 < Bytes40; ++i) expected += {high, low};
+            EXPECT_EQ(GameProtocol::DecodeGameFrame(packed, packed.size()), expected + high) << value;
+        }
+        const Bytes raw = Repeat(static_cast<std::uint8_t>(Bytes40), b, Bytes40);
+        const auto character = GameProtocol::RawByteMap[b];
+        if (character == 0) {
+            EXPECT_THROW(GameProtocol::DecodeGameFrame(raw, raw.size()), InvalidDataError) << value;
+        } else {
+            // A lone byte outside ASCII is malformed UTF-8: each one is replaced.
+            const std::string one = character < 0x80 ? std::string(1, static_cast<char>(character)) : "\xEF\xBF\xBD";
+            std::string expected;
+            for (std::size_t i = 0; i < Bytes40; ++i) expected += one;
+            EXPECT_EQ(GameProtocol::DecodeGameFrame(raw, raw.size()), expected) << value;
+        }
+    }
 }
 
 TEST(DecodeGameFrame, ReadsWhatTheServerSideWritesAndCountsItsUtf16Units) {

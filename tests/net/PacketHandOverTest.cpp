@@ -4,14 +4,27 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
 namespace {
 
+constexpr std::int64_t MaxPackets = 100, MaxCharacters = 1000;
+
+// As the receive loop adds a packet: the room first, then the text.
 void Add(PacketHandOver& handOver, const std::string& text) {
-    handOver.BatchText() += text;
-    handOver.Add(static_cast<std::int64_t>(text.size()));
+    handOver.Room(MaxPackets, MaxCharacters);
+    auto& batch = handOver.Batch();
+    batch.text.insert(batch.text.end(), text.begin(), text.end());
+    batch.Add(batch.text.size(), static_cast<std::int64_t>(text.size()));
+}
+
+// What the batch being filled may still take, as the decoder sees it.
+std::pair<std::int64_t, std::int64_t> Left(PacketHandOver& handOver) {
+    const auto room = handOver.Room(MaxPackets, MaxCharacters);
+    const auto& batch = handOver.Batch();
+    return {room.packets - static_cast<std::int64_t>(batch.entries.size()), room.characters - batch.units};
 }
 
 std::vector<std::string> ReadAll(PacketHandOver& handOver) {
@@ -29,8 +42,7 @@ TEST(PacketHandOverTest, BatchesBecomeReadableWhenPublishedAndCountersFollowTheP
     Add(handOver, "");
     Add(handOver, "cde");
     EXPECT_FALSE(handOver.TryRead(packet));  // not published yet
-    EXPECT_EQ(handOver.WaitingPackets(), 3);
-    EXPECT_EQ(handOver.WaitingCharacters(), 5);
+    EXPECT_EQ(Left(handOver), std::make_pair(MaxPackets - 3, MaxCharacters - 5));
     EXPECT_EQ(handOver.ReceivedPackets(), 0);
     handOver.Publish();
     Add(handOver, "f");
@@ -57,11 +69,10 @@ TEST(PacketHandOverTest, ReadsDuringABatchShowInTheNextOneOnly) {
     Add(handOver, "z");
     std::string packet;
     ASSERT_TRUE(handOver.TryRead(packet));
-    EXPECT_EQ(handOver.WaitingPackets(), 2);  // the read is not seen within the batch: early, never late
-    EXPECT_EQ(handOver.WaitingCharacters(), 3);
+    // The read is not seen within the batch: the limit comes early, never late.
+    EXPECT_EQ(Left(handOver), std::make_pair(MaxPackets - 2, MaxCharacters - 3));
     handOver.Publish();
-    EXPECT_EQ(handOver.WaitingPackets(), 1);
-    EXPECT_EQ(handOver.WaitingCharacters(), 1);
+    EXPECT_EQ(Left(handOver), std::make_pair(MaxPackets - 1, MaxCharacters - 1));
 }
 
 TEST(PacketHandOverTest, RecycledBatchesCarryNothingOver) {

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "net/GameCodecConstants.h"
+
+// The chunk decoding shared by DecodeGameFrame and the receive loop's frame decoder (net/ internal). Chunks are
+// decoded sixteen data bytes at a time with portable vector code (SSE2 on x86-64, NEON on ARM); every output
+// byte of a block is stored, so the output needs OutputSlack bytes of room beyond what the frame decodes to.
+namespace quorvel::GameProtocol::Chunks {
+
+using Block = std::uint8_t __attribute__((vector_size(16)));
+
+inline constexpr std::size_t BlockBytes = 16;
+// The most a chunk's stores run past its last character: a packed block writes 32 characters.
+inline constexpr std::size_t OutputSlack = 2 * BlockBytes;
+
+// The room a frame of `bytes` encoded bytes needs: two characters per packed data byte, plus the slack.
+constexpr std::size_t OutputRoom(std::size_t bytes) {
+    return 2 * bytes + OutputSlack;
+}
+
+// Sixteen bytes from p, never reading at or past end (the lanes past it are zero). Within a read there are
+// nearly always sixteen bytes left: only the last chunks of a read or of a lone frame take the slow path.
+inline Block Load(const std::uint8_t* p, const std::uint8_t* end) {
+    Block block;
+    if (end - p >= static_cast<std::ptrdiff_t>(BlockBytes)) [[likely]] {
+        std::memcpy(&block, p, BlockBytes);
+        return block;
+    }
+    block = Block{};
+    std::memcpy(&block, p, static_cast<std::size_t>(end - p));
+    return block;
+}
+
+inline void Store(char* out, Block block) {
+    std::memcpy(out, &block, BlockBytes);
+}
+
+// CompressedAlphabet by arithmetic, since a 16-entry lookup has no portable vector form: code + 0x2C gives the
+// digits (codes 4 to 13), the corrections give ' ', '-', '.' and '|', and the codes that may not occur give 0.
+// GameProtocolTest holds this to the table for every code.
+inline Block PackedCharacters(Block code) {
+    Block c = code + 0x2C;
+    c += (Block)(code < 4);
+    c -= (Block)(code == 1) & 0x0C;
+    c += (Block)(code == 14) & 0x42;
+    return c & ~(Block)((code == 0) | (code == 15));
+}
+
+// The raw-byte map, (d + 1) * RawByteMultiplier mod 256, sixteen bytes at a time: the byte products are the low
+// bytes of word products, the even lanes' in place and the odd lanes' shifted down and back.
+inline Block RawCharacters(Block data) {
+    using Words = std::uint16_t __attribute__((vector_size(16)));
+    const auto next = (Words)(data + 1);
+    const Words even = next * RawByteMultiplier;
+    const Words odd = (next >> 8) * RawByteMultiplier;
+    return (Block)((even & 0x00FF) | (odd << 8));
+}
+
+// What a run of chunks left behind.
+struct Run {
+    const std::uint8_t* next;  // the first byte not decoded: a frame end, the end, or a chunk that ran past it
+    char* out;                 // the end of the decoded characters
+    bool broken;               // stopped at a chunk count of 0
+};
+
+// Decodes chunks from p until end, a chunk whose data runs past end (run.next then points at its header), or,
+// when StopAtFrameEnd, a header byte that is the frame end. A stored 0xFF header is a packed chunk of 127
+// characters in a frame given by its length; in the byte stream it ends the frame. Invalid codes and raw bytes
+// decode to the character 0, which CheckCharacters finds afterwards.
+template <bool StopAtFrameEnd>
+inline Run DecodeChunks(const std::uint8_t* p, const std::uint8_t* end, char* out) {
+    while (p < end) {
+        const std::uint8_t header = *p;
+        if (StopAtFrameEnd && header == FrameEnd) break;
+        const std::size_t count = header & ChunkCountMask;
+        if (count == 0) return {p, out, true};
+        const std::uint8_t* data = p + 1;
+        const std::size_t size = (header & PackedChunk) ? (count + 1) / 2 : count;
+        if (static_cast<std::size_t>(end - data) < size) break;
+        if (header & PackedChunk) {
+            // An odd count leaves the low half of its last byte unused: its character lands past the chunk's.
+            for (std::size_t i = 0; i < size; i += BlockBytes) {
+                const Block bytes = Load(data + i, end);
+                const Block first = PackedCharacters(bytes >> 4);
+                const Block second = PackedCharacters(bytes & 0x0F);
+                Store(out + 2 * i, __builtin_shufflevector(first, second, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21,
+                                                           6, 22, 7, 23));
+                Store(out + 2 * i + BlockBytes, __builtin_shufflevector(first, second, 8, 24, 9, 25, 10, 26, 11, 27,
+                                                                        12, 28, 13, 29, 14, 30, 15, 31));
+            }
+        } else {
+            for (std::size_t i = 0; i < count; i += BlockBytes) Store(out + i, RawCharacters(Load(data + i, end)));
+        }
+        p = data + size;
+        out += count;
+    }
+    return {p, out, false};
+}
+
+inline bool AnyLane(Block block) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &block, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// What decoded characters hold: a character 0 (the frame is invalid), characters outside ASCII.
+struct Characters {
+    bool zero;
+    bool nonAscii;
+};
+
+inline Characters CheckCharacters(const char* text, std::size_t size) {
+    Block zero{}, bits{};
+    const auto take = [&](Block block) {
+        zero |= (Block)(block == 0);
+        bits |= block;
+    };
+    Block block;
+    std::size_t i = 0;
+    for (; i + BlockBytes <= size; i += BlockBytes) {
+        std::memcpy(&block, text + i, BlockBytes);
+        take(block);
+    }
+    if (i < size) {
+        if (size >= BlockBytes) {
+            std::memcpy(&block, text + size - BlockBytes, BlockBytes);  // the last sixteen, overlapping
+        } else {
+            block = Block{} + 1;  // lanes past the text: neither 0 nor outside ASCII
+            std::memcpy(&block, text, size);
+        }
+        take(block);
+    }
+    return {AnyLane(zero), AnyLane(bits & 0x80)};
+}
+
+// The UTF-16 length of well-formed UTF-8, or -1 when it is malformed.
+std::int64_t Utf16Units(const char* text, std::size_t size);
+// The text with every maximal ill-formed subsequence replaced by U+FFFD.
+std::string ReplaceMalformedUtf8(std::string_view text);
+
+// Makes the characters of `text` from `from` to its end well-formed UTF-8 and returns their UTF-16 length; `text`
+// is any resizable container of char. ASCII needs no look: one unit per character.
+template <class Text>
+std::size_t FinishText(Text& text, std::size_t from, bool nonAscii) {
+    const std::size_t size = text.size() - from;
+    if (!nonAscii) return size;
+    if (const auto units = Utf16Units(text.data() + from, size); units >= 0) return static_cast<std::size_t>(units);
+    const std::string replaced = ReplaceMalformedUtf8(std::string_view(text.data() + from, size));
+    text.resize(from + replaced.size());
+    std::memcpy(text.data() + from, replaced.data(), replaced.size());
+    return static_cast<std::size_t>(Utf16Units(replaced.data(), replaced.size()));
+}
+
+}  // namespace quorvel::GameProtocol::Chunks

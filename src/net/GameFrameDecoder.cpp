@@ -1,0 +1,161 @@
+#include "net/GameFrameDecoder.h"
+
+#include <cstring>
+
+#include "net/GameFrameChunks.h"
+
+namespace quorvel {
+namespace {
+
+using namespace GameProtocol;
+
+bool HasFrameEnd(const std::uint8_t* p, const std::uint8_t* end) {
+    return std::memchr(p, FrameEnd, static_cast<std::size_t>(end - p)) != nullptr;
+}
+
+// Adds the frame decoded into text[start, end), made well-formed first when it is not ASCII; false, adding
+// nothing, when it is invalid or the batch has no room for it.
+bool Commit(PacketBatch& batch, PacketRoom room, std::size_t start, std::size_t end) {
+    auto& text = batch.text;
+    const auto characters = Chunks::CheckCharacters(text.data() + start, end - start);
+    if (characters.zero) return false;
+    auto units = static_cast<std::int64_t>(end - start);
+    if (characters.nonAscii) {
+        text.resize(end);
+        units = static_cast<std::int64_t>(Chunks::FinishText(text, start, true));
+        end = text.size();
+    }
+    if (static_cast<std::int64_t>(batch.entries.size()) >= room.packets || batch.units + units > room.characters) {
+        return false;
+    }
+    batch.Add(end, units);
+    return true;
+}
+
+}  // namespace
+
+bool GameFrameDecoder::Feed(std::span<const std::uint8_t> bytes, PacketBatch& batch, PacketRoom room) {
+    if (stopped_) return false;
+    const std::uint8_t* p = bytes.data();
+    const std::uint8_t* const end = p + bytes.size();
+    auto& text = batch.text;
+
+    // A frame begun in an earlier read ends at the first frame end of this one.
+    if (!pending_.empty() && p != end) {
+        const auto* found = static_cast<const std::uint8_t*>(std::memchr(p, FrameEnd, bytes.size()));
+        const std::uint8_t* segmentEnd = found ? found : end;
+        if (pending_.size() + static_cast<std::size_t>(segmentEnd - p) > maxFrameBytes_) {
+            return Stop(batch, text.size());
+        }
+        pending_.insert(pending_.end(), p, segmentEnd);
+        if (!found) return true;
+        const std::size_t start = text.size();
+        text.resize(start + Chunks::OutputRoom(pending_.size()));
+        const std::uint8_t* frameEnd = pending_.data() + pending_.size();
+        const auto run = Chunks::DecodeChunks<false>(pending_.data(), frameEnd, text.data() + start);
+        if (run.broken || run.next != frameEnd ||
+            !Commit(batch, room, start, static_cast<std::size_t>(run.out - text.data()))) {
+            return Stop(batch, start);
+        }
+        text.resize(batch.entries.back().end);
+        pending_.clear();
+        p = found + 1;
+    }
+    if (p == end) return true;
+    return DecodeAtOnce(p, end, batch, room) || DecodeEach(p, end, batch, room);
+}
+
+bool GameFrameDecoder::DecodeAtOnce(const std::uint8_t* p, const std::uint8_t* end, PacketBatch& batch,
+                                    PacketRoom room) {
+    if (static_cast<std::size_t>(end - p) > maxFrameBytes_) return false;
+    auto& text = batch.text;
+    const std::size_t start = text.size();
+    const std::size_t firstEntry = batch.entries.size();
+    const std::int64_t unitsBefore = batch.units;
+    const auto undo = [&] {
+        text.resize(start);
+        batch.entries.resize(firstEntry);
+        batch.units = unitsBefore;
+        return false;
+    };
+
+    text.resize(start + Chunks::OutputRoom(static_cast<std::size_t>(end - p)));
+    std::size_t out = start;
+    const std::uint8_t* partial = nullptr;
+    while (p < end) {
+        if (*p == FrameEnd) {
+            ++p;
+            continue;
+        }
+        const auto run = Chunks::DecodeChunks<true>(p, end, text.data() + out);
+        if (run.next == end || *run.next != FrameEnd) {
+            if (run.broken || HasFrameEnd(p, end)) return undo();
+            partial = p;
+            break;
+        }
+        const auto decodedEnd = static_cast<std::size_t>(run.out - text.data());
+        batch.Add(decodedEnd, static_cast<std::int64_t>(decodedEnd - out));
+        out = decodedEnd;
+        p = run.next + 1;
+    }
+
+    const auto characters = Chunks::CheckCharacters(text.data() + start, out - start);
+    if (characters.zero) return undo();
+    if (characters.nonAscii) {
+        std::size_t from = start;
+        for (std::size_t i = firstEntry; i < batch.entries.size(); ++i) {
+            auto& entry = batch.entries[i];
+            const auto units = Chunks::Utf16Units(text.data() + from, entry.end - from);
+            if (units < 0) return undo();
+            batch.units += units - entry.units;
+            entry.units = units;
+            from = entry.end;
+        }
+    }
+    if (static_cast<std::int64_t>(batch.entries.size()) > room.packets || batch.units > room.characters) {
+        return undo();
+    }
+    text.resize(out);
+    if (partial) pending_.assign(partial, end);
+    return true;
+}
+
+bool GameFrameDecoder::DecodeEach(const std::uint8_t* p, const std::uint8_t* end, PacketBatch& batch,
+                                  PacketRoom room) {
+    auto& text = batch.text;
+    std::size_t out = text.size();
+    text.resize(out + Chunks::OutputRoom(static_cast<std::size_t>(end - p)));
+    while (p < end) {
+        if (*p == FrameEnd) {
+            ++p;
+            continue;
+        }
+        const auto run = Chunks::DecodeChunks<true>(p, end, text.data() + out);
+        if (run.next == end || *run.next != FrameEnd) {
+            // The frame goes on in the next read, unless a frame end among its bytes cuts it short here, which
+            // leaves it broken.
+            if (HasFrameEnd(p, end) || static_cast<std::size_t>(end - p) > maxFrameBytes_) return Stop(batch, out);
+            pending_.assign(p, end);
+            break;
+        }
+        if (static_cast<std::size_t>(run.next - p) > maxFrameBytes_ ||
+            !Commit(batch, room, out, static_cast<std::size_t>(run.out - text.data()))) {
+            return Stop(batch, out);
+        }
+        out = batch.entries.back().end;
+        p = run.next + 1;
+        // A repaired text may have grown: the room ahead is made again.
+        text.resize(out + Chunks::OutputRoom(static_cast<std::size_t>(end - p)));
+    }
+    text.resize(out);
+    return true;
+}
+
+bool GameFrameDecoder::Stop(PacketBatch& batch, std::size_t textSize) {
+    batch.text.resize(textSize);
+    pending_.clear();
+    stopped_ = true;
+    return false;
+}
+
+}  // namespace quorvel
