@@ -41,6 +41,13 @@ inline void Store(char* out, Block block) {
     std::memcpy(out, &block, BlockBytes);
 }
 
+// All ones in the first n lanes; n past 16 counts as 16.
+inline Block FirstLanes(std::size_t n) {
+    constexpr Block Lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const auto lanes = static_cast<std::uint8_t>(n < BlockBytes ? n : BlockBytes);
+    return (Block)(Lanes < lanes);
+}
+
 // CompressedAlphabet by arithmetic, since a 16-entry lookup has no portable vector form: code + 0x2C gives the
 // digits (codes 4 to 13), the corrections give ' ', '-', '.' and '|', and the codes that may not occur give 0.
 // GameProtocolTest holds this to the table for every code.
@@ -67,19 +74,21 @@ struct Run {
     const std::uint8_t* next;  // the first byte not decoded: a frame end, the end, or a chunk that ran past it
     char* out;                 // the end of the decoded characters
     bool broken;               // stopped at a chunk count of 0
+    Block raw;                 // every raw character decoded, or-ed: without a high bit the characters are ASCII
 };
 
 // Decodes chunks from p until end, a chunk whose data runs past end (run.next then points at its header), or,
 // when StopAtFrameEnd, a header byte that is the frame end. A stored 0xFF header is a packed chunk of 127
 // characters in a frame given by its length; in the byte stream it ends the frame. Invalid codes and raw bytes
-// decode to the character 0, which CheckCharacters finds afterwards.
+// decode to the character 0, which AnyZero finds afterwards.
 template <bool StopAtFrameEnd>
 inline Run DecodeChunks(const std::uint8_t* p, const std::uint8_t* end, char* out) {
+    Block raw{};
     while (p < end) {
         const std::uint8_t header = *p;
         if (StopAtFrameEnd && header == FrameEnd) break;
         const std::size_t count = header & ChunkCountMask;
-        if (count == 0) return {p, out, true};
+        if (count == 0) return {p, out, true, raw};
         const std::uint8_t* data = p + 1;
         const std::size_t size = (header & PackedChunk) ? (count + 1) / 2 : count;
         if (static_cast<std::size_t>(end - data) < size) break;
@@ -95,12 +104,16 @@ inline Run DecodeChunks(const std::uint8_t* p, const std::uint8_t* end, char* ou
                                                                         12, 28, 13, 29, 14, 30, 15, 31));
             }
         } else {
-            for (std::size_t i = 0; i < count; i += BlockBytes) Store(out + i, RawCharacters(Load(data + i, end)));
+            for (std::size_t i = 0; i < count; i += BlockBytes) {
+                const Block characters = RawCharacters(Load(data + i, end));
+                Store(out + i, characters);
+                raw |= characters & FirstLanes(count - i);
+            }
         }
         p = data + size;
         out += count;
     }
-    return {p, out, false};
+    return {p, out, false, raw};
 }
 
 inline bool AnyLane(Block block) {
@@ -109,34 +122,30 @@ inline bool AnyLane(Block block) {
     return (halves[0] | halves[1]) != 0;
 }
 
-// What decoded characters hold: a character 0 (the frame is invalid), characters outside ASCII.
-struct Characters {
-    bool zero;
-    bool nonAscii;
-};
+// Characters outside ASCII can only come from raw chunks.
+inline bool NonAscii(const Run& run) {
+    return AnyLane(run.raw & 0x80);
+}
 
-inline Characters CheckCharacters(const char* text, std::size_t size) {
-    Block zero{}, bits{};
-    const auto take = [&](Block block) {
-        zero |= (Block)(block == 0);
-        bits |= block;
-    };
+// Whether decoded characters hold a 0, which makes their frame invalid.
+inline bool AnyZero(const char* text, std::size_t size) {
+    Block zero{};
     Block block;
     std::size_t i = 0;
     for (; i + BlockBytes <= size; i += BlockBytes) {
         std::memcpy(&block, text + i, BlockBytes);
-        take(block);
+        zero |= (Block)(block == 0);
     }
     if (i < size) {
         if (size >= BlockBytes) {
             std::memcpy(&block, text + size - BlockBytes, BlockBytes);  // the last sixteen, overlapping
         } else {
-            block = Block{} + 1;  // lanes past the text: neither 0 nor outside ASCII
+            block = Block{} + 1;  // lanes past the text are not 0
             std::memcpy(&block, text, size);
         }
-        take(block);
+        zero |= (Block)(block == 0);
     }
-    return {AnyLane(zero), AnyLane(bits & 0x80)};
+    return AnyLane(zero);
 }
 
 // The UTF-16 length of well-formed UTF-8, or -1 when it is malformed.

@@ -13,14 +13,14 @@ bool HasFrameEnd(const std::uint8_t* p, const std::uint8_t* end) {
     return std::memchr(p, FrameEnd, static_cast<std::size_t>(end - p)) != nullptr;
 }
 
-// Adds the frame decoded into text[start, end), made well-formed first when it is not ASCII; false, adding
+// Adds the frame `run` decoded into text[start, ...), made well-formed first when it is not ASCII; false, adding
 // nothing, when it is invalid or the batch has no room for it.
-bool Commit(PacketBatch& batch, PacketRoom room, std::size_t start, std::size_t end) {
+bool Commit(PacketBatch& batch, PacketRoom room, std::size_t start, const Chunks::Run& run) {
     auto& text = batch.text;
-    const auto characters = Chunks::CheckCharacters(text.data() + start, end - start);
-    if (characters.zero) return false;
+    auto end = static_cast<std::size_t>(run.out - text.data());
+    if (Chunks::AnyZero(text.data() + start, end - start)) return false;
     auto units = static_cast<std::int64_t>(end - start);
-    if (characters.nonAscii) {
+    if (Chunks::NonAscii(run)) {
         text.resize(end);
         units = static_cast<std::int64_t>(Chunks::FinishText(text, start, true));
         end = text.size();
@@ -53,8 +53,7 @@ bool GameFrameDecoder::Feed(std::span<const std::uint8_t> bytes, PacketBatch& ba
         text.resize(start + Chunks::OutputRoom(pending_.size()));
         const std::uint8_t* frameEnd = pending_.data() + pending_.size();
         const auto run = Chunks::DecodeChunks<false>(pending_.data(), frameEnd, text.data() + start);
-        if (run.broken || run.next != frameEnd ||
-            !Commit(batch, room, start, static_cast<std::size_t>(run.out - text.data()))) {
+        if (run.broken || run.next != frameEnd || !Commit(batch, room, start, run)) {
             return Stop(batch, start);
         }
         text.resize(batch.entries.back().end);
@@ -72,6 +71,7 @@ bool GameFrameDecoder::DecodeAtOnce(const std::uint8_t* p, const std::uint8_t* e
     const std::size_t start = text.size();
     const std::size_t firstEntry = batch.entries.size();
     const std::int64_t unitsBefore = batch.units;
+    nonAscii_.clear();
     const auto undo = [&] {
         text.resize(start);
         batch.entries.resize(firstEntry);
@@ -94,23 +94,21 @@ bool GameFrameDecoder::DecodeAtOnce(const std::uint8_t* p, const std::uint8_t* e
             break;
         }
         const auto decodedEnd = static_cast<std::size_t>(run.out - text.data());
+        if (Chunks::NonAscii(run)) nonAscii_.push_back(batch.entries.size());
         batch.Add(decodedEnd, static_cast<std::int64_t>(decodedEnd - out));
         out = decodedEnd;
         p = run.next + 1;
     }
 
-    const auto characters = Chunks::CheckCharacters(text.data() + start, out - start);
-    if (characters.zero) return undo();
-    if (characters.nonAscii) {
-        std::size_t from = start;
-        for (std::size_t i = firstEntry; i < batch.entries.size(); ++i) {
-            auto& entry = batch.entries[i];
-            const auto units = Chunks::Utf16Units(text.data() + from, entry.end - from);
-            if (units < 0) return undo();
-            batch.units += units - entry.units;
-            entry.units = units;
-            from = entry.end;
-        }
+    if (Chunks::AnyZero(text.data() + start, out - start)) return undo();
+    // Frames with characters outside ASCII count their UTF-16 units; malformed UTF-8 takes the closer look.
+    for (const std::size_t i : nonAscii_) {
+        auto& entry = batch.entries[i];
+        const std::size_t from = i == 0 ? 0 : batch.entries[i - 1].end;
+        const auto units = Chunks::Utf16Units(text.data() + from, entry.end - from);
+        if (units < 0) return undo();
+        batch.units += units - entry.units;
+        entry.units = units;
     }
     if (static_cast<std::int64_t>(batch.entries.size()) > room.packets || batch.units > room.characters) {
         return undo();
@@ -138,8 +136,7 @@ bool GameFrameDecoder::DecodeEach(const std::uint8_t* p, const std::uint8_t* end
             pending_.assign(p, end);
             break;
         }
-        if (static_cast<std::size_t>(run.next - p) > maxFrameBytes_ ||
-            !Commit(batch, room, out, static_cast<std::size_t>(run.out - text.data()))) {
+        if (static_cast<std::size_t>(run.next - p) > maxFrameBytes_ || !Commit(batch, room, out, run)) {
             return Stop(batch, out);
         }
         out = batch.entries.back().end;
