@@ -341,7 +341,9 @@ TEST_F(GameConnectionTest, SendCutOffByItsDeadlineAbortsTheSocket) {
                               sent = result;
                               done = true;
                           });
-    for (int i = 0; i < 50; ++i) loop_.Poll();
+    // The frame is made and written on the network thread: a second of real time sees the write under way.
+    const auto writing = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    PollUntil(loop_, [&] { return std::chrono::steady_clock::now() > writing; });
     EXPECT_FALSE(done);
     clock_.Advance(GameConnection::SendDeadlineSeconds + 0.1);
     ASSERT_TRUE(PollUntil(loop_, [&] { return done; }));

@@ -10,7 +10,7 @@
 namespace quorvel {
 namespace {
 
-constexpr std::int64_t MaxPackets = 100, MaxCharacters = 1000;
+constexpr std::int64_t MaxPackets = 4096, MaxCharacters = 65536;
 
 // As the receive loop adds a packet: the room first, then the text.
 void Add(PacketHandOver& handOver, const std::string& text) {
@@ -96,6 +96,24 @@ TEST(PacketHandOverTest, RecycledBatchesCarryNothingOver) {
     }
     EXPECT_EQ(ReadAll(handOver), expected);
     EXPECT_EQ(handOver.QueuedCharacters(), 0);
+}
+
+TEST(PacketHandOverTest, PacketsWaitInTheBatchWhileNoMoreBatchesCanTravel) {
+    PacketHandOver handOver;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 1000; ++i) {  // far more publishes than batches can be on their way
+        expected.push_back(std::to_string(i));
+        Add(handOver, expected.back());
+        handOver.Publish();
+    }
+    EXPECT_EQ(handOver.ReceivedPackets() + static_cast<std::int64_t>(handOver.Batch().entries.size()), 1000);
+    EXPECT_EQ(Left(handOver).first, MaxPackets - 1000);  // the limit counts them all the same
+    auto read = ReadAll(handOver);
+    handOver.Publish();  // room again: the rest travels
+    for (auto& packet : ReadAll(handOver)) read.push_back(packet);
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(handOver.QueuedPackets(), 0);
+    EXPECT_EQ(handOver.ReceivedPackets(), 1000);
 }
 
 TEST(PacketHandOverTest, AReaderOnAnotherThreadGetsEveryPacketInOrder) {
