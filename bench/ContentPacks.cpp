@@ -1,9 +1,12 @@
-// Content pack figures on a 256 MiB pack: hashing on the CPU pool's code path beside the sha256sum command, and
-// the client's peak memory while it downloads and installs the pack from the stand-in server over loopback TLS
-// (the server runs as its own process, so only the client's memory is measured).
+// Installing a 256 MiB content pack from nginx over loopback TLS, beside curl fetching the same pack from the same
+// server to a file in the same folder, in turn within each round. The install is the client's whole way to an
+// installed pack: the signed manifest, then the pack downloaded, hashed as it is written, flushed once and moved
+// into place; curl only writes the file. Beside the times, the client's peak memory growth while it installs
+// (nginx and curl are processes of their own).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
@@ -24,56 +27,57 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Files.h"
+#include "support/NginxPeer.h"
+#include "testserver/ContentEndpoint.h"
 #include "testserver/PeerProcess.h"
+#include "testserver/TestCertificates.h"
 
 namespace quorvel {
 namespace {
 
 namespace fs = std::filesystem;
+using Seconds = std::chrono::duration<double>;
 
 constexpr std::size_t PackBytes = std::size_t{256} << 20;
 
-const fs::path& Scratch() {
-    static const fs::path folder = [] {
-        auto path = fs::temp_directory_path() / ("quorvel-content-bench-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        std::atexit([] { fs::remove_all(Scratch()); });
-        return path;
-    }();
-    return folder;
+fs::path MakeScratch() {
+    auto path = fs::temp_directory_path() / ("quorvel-content-bench-" + std::to_string(::getpid()));
+    fs::create_directories(path);
+    return path;
 }
 
-// 256 MiB of random bytes (nothing to compress), written once per run.
-const fs::path& BigFile() {
-    static const fs::path file = [] {
-        const auto path = Scratch() / "source/big/Quorvel/Maps/Big.bytes";
-        fs::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
+// nginx serving one published pack of 256 MiB of random bytes (nothing to compress) under "/content/", and the
+// resource overlay whose bootstrap points the client at it.
+struct Stand {
+    Stand() {
+        const auto big = scratch / "source/big/Quorvel/Maps/Big.bytes";
+        fs::create_directories(big.parent_path());
+        std::ofstream out(big, std::ios::binary);
         ByteVector chunk(1 << 20);
         for (std::size_t written = 0; written < PackBytes; written += chunk.size()) {
             Crypto::RandomBytes(chunk);
             out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
         }
-        return path;
-    }();
-    return file;
-}
-
-void Sha256File(benchmark::State& state) {
-    const auto& file = BigFile();
-    for (auto _ : state) benchmark::DoNotOptimize(Crypto::Sha256File(file));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PackBytes));
-}
-BENCHMARK(Sha256File)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
-
-void Sha256sumCommand(benchmark::State& state) {
-    const std::string command = "sha256sum '" + BigFile().string() + "' > /dev/null";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) state.SkipWithError("sha256sum failed");
+        out.close();
+        testserver::ContentEndpoint(nginx.Root() / "content")
+            .PublishLocal(scratch / "source", scratch / "overlay", nginx.Url("localhost", "/content/manifest.json"),
+                          "Linux");
+        fs::remove_all(scratch / "source");
+        for (const auto& entry : fs::directory_iterator(nginx.Root() / "content/objects")) {
+            packPath = "/content/objects/" + entry.path().filename().string();
+        }
+        std::ofstream(scratch / "root.pem") << chain.rootPem;
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PackBytes));
-}
-BENCHMARK(Sha256sumCommand)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+    ~Stand() {
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+    }
+
+    fs::path scratch = MakeScratch();
+    testserver::TestCertificates chain = testserver::TestCertificates::Generate();
+    NginxPeer nginx{chain, {}};
+    std::string packPath;
+};
 
 std::int64_t StatusKiB(std::string_view field) {
     std::ifstream status("/proc/self/status");
@@ -88,72 +92,85 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-void DownloadPack(benchmark::State& state) {
-    BigFile();
-    const fs::path root = Scratch() / "root.pem", overlay = Scratch() / "overlay";
-    const auto server = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools/testserver/testserver";
-    // The stand-in serves until its standard input (ours) closes: give it one that stays open while we run.
-    int keepOpen[2];
-    if (::pipe(keepOpen) != 0 || ::dup2(keepOpen[0], STDIN_FILENO) < 0) {
-        state.SkipWithError("no pipe for the stand-in's input");
-        return;
-    }
-    testserver::PeerProcess process({server.string(), "--root-certificate", root.string(), "--content",
-                                     (Scratch() / "source").string(), "--overlay", overlay.string()});
-    if (!process.WaitFor("testserver listening", std::chrono::minutes(5))) {
-        state.SkipWithError("the stand-in server did not start");
-        return;
-    }
-    std::ifstream rootFile(root);
-    const std::string rootPem{std::istreambuf_iterator<char>(rootFile), {}};
-
+struct Client {
+    explicit Client(const Stand& stand)
+        : transport(network, TransportSettings{.apiHost = "backend.invalid",
+                                               .extraTrustAnchors = {stand.chain.rootPem},
+                                               .systemTrust = false}) {}
     SteadyClock clock;
-    MainLoop loop(clock);
+    MainLoop loop{clock};
     NetworkThread network;
-    MobileTransport transport(
-        network, TransportSettings{.apiHost = "backend.invalid", .extraTrustAnchors = {rootPem}, .systemTrust = false});
-    MobileContentTransportSource source(transport);
-    Files::SetDataDirectory(Scratch() / "data");
+    MobileTransport transport;
+    MobileContentTransportSource source{transport};
+};
 
-    std::int64_t growthKiB = 0;
+struct Install {
+    Seconds elapsed;
+    std::int64_t peakGrowthKiB;
+};
+
+// A first install into an empty content cache.
+Install ClientInstall(Client& client, const Stand& stand) {
+    const fs::path data = stand.scratch / "data";
+    fs::remove_all(data);
+    Files::SetDataDirectory(data);
+    Assets resources;
+    resources.Mount(stand.scratch / "overlay", Assets::MountPosition::Back);
+    MobileContentAssets::Attach({&resources, &client.source, "Linux"});
+    ResetPeak();
+    const std::int64_t before = StatusKiB("VmRSS:");
+
+    const auto start = std::chrono::steady_clock::now();
+    bool done = false;
+    std::exception_ptr failure;
+    boost::asio::co_spawn(client.loop.Context(), MobileContentAssets::Install("en", {}), [&](std::exception_ptr error) {
+        failure = error;
+        done = true;
+    });
+    while (!done) {
+        client.loop.Poll();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    const Install install{std::chrono::steady_clock::now() - start, StatusKiB("VmHWM:") - before};
+    MobileContentAssets::Attach({});
+    if (failure) std::rethrow_exception(failure);
+    if (!fs::exists(MobileContentAssets::CacheDirectory() / "active.json")) throw std::runtime_error("not installed");
+    return install;
+}
+
+Seconds CurlFetch(const Stand& stand) {
+    const fs::path file = stand.scratch / "curl.bundle";
+    const auto start = std::chrono::steady_clock::now();
+    testserver::PeerProcess curl({"curl", "--silent", "--fail", "--cacert", (stand.scratch / "root.pem").string(),
+                                  "--output", file.string(), stand.nginx.Url("localhost", stand.packPath)});
+    const auto status = curl.Wait(std::chrono::seconds(120));
+    const Seconds elapsed = std::chrono::steady_clock::now() - start;
+    const bool whole = fs::exists(file) && fs::file_size(file) > PackBytes;
+    fs::remove(file);
+    if (status != 0 || !whole) throw std::runtime_error("curl did not fetch the pack");
+    return elapsed;
+}
+
+// One round: the client's install, then curl's fetch, so that their ratio is taken within the round.
+void BM_InstallRound(benchmark::State& state) {
+    static Stand stand;
+    Client client(stand);
     for (auto _ : state) {
-        state.PauseTiming();
-        fs::remove_all(Scratch() / "data");
-        Assets resources;
-        resources.Mount(overlay, Assets::MountPosition::Back);
-        MobileContentAssets::Attach({&resources, &source, "Linux"});
-        ResetPeak();
-        const std::int64_t before = StatusKiB("VmRSS:");
-        state.ResumeTiming();
-
-        bool done = false;
-        std::exception_ptr failure;
-        boost::asio::co_spawn(loop.Context(), MobileContentAssets::Install("en", {}), [&](std::exception_ptr error) {
-            failure = error;
-            done = true;
-        });
-        while (!done) {
-            loop.Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-
-        state.PauseTiming();
-        growthKiB = std::max(growthKiB, StatusKiB("VmHWM:") - before);
-        MobileContentAssets::Attach({});
-        if (failure) {
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::exception& error) {
-                state.SkipWithError(error.what());
-            }
+        try {
+            const Install install = ClientInstall(client, stand);
+            const Seconds curl = CurlFetch(stand);
+            state.SetIterationTime(install.elapsed.count());
+            state.counters["client_s"] = install.elapsed.count();
+            state.counters["curl_s"] = curl.count();
+            state.counters["client_over_curl"] = install.elapsed.count() / curl.count();
+            state.counters["peak_growth_MiB"] = static_cast<double>(install.peakGrowthKiB) / 1024.0;
+        } catch (const std::exception& failure) {
+            state.SkipWithError(failure.what());
             break;
         }
-        state.ResumeTiming();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * PackBytes));
-    state.counters["peak_growth_MiB"] = static_cast<double>(growthKiB) / 1024.0;
 }
-BENCHMARK(DownloadPack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InstallRound)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(7);
 
 }  // namespace
 }  // namespace quorvel

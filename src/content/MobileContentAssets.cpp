@@ -12,7 +12,6 @@
 #include "content/MobileContentSource.h"
 #include "content/MobileSignedManifest.h"
 #include "platform/assets/Assets.h"
-#include "platform/async/OnWorker.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Files.h"
@@ -68,8 +67,9 @@ bool AllPacksCached(const MobileContentCatalog& catalog, std::string_view langua
     return true;
 }
 
-bool MatchesBundle(const std::filesystem::path& file, std::string_view hash) {
-    const std::string actual = Text::Hex(Crypto::Sha256File(file));
+// The pack's listed hash against the digest of what was downloaded, ignoring letter case.
+bool MatchesBundle(const Sha256Digest& downloaded, std::string_view hash) {
+    const std::string actual = Text::Hex(downloaded);
     return actual.size() == hash.size() && std::equal(actual.begin(), actual.end(), hash.begin(), [](char a, char b) {
                return a == (b >= 'A' && b <= 'F' ? static_cast<char>(b - 'A' + 'a') : b);
            });
@@ -145,8 +145,9 @@ std::shared_ptr<const MobileContentCatalog> ReadCachedManifest(const std::filesy
     return nullptr;
 }
 
-// Downloads the packs of the language that are not cached, one at a time, each checked before it is moved into
-// place. The first failure ends it; packs finished before stay in the cache.
+// Downloads the packs of the language that are not cached, one at a time, each checked against its hash, taken
+// while it downloads, before it is moved into place. The first failure ends it; packs finished before stay in
+// the cache.
 Task<void> InstallPacks(const MobileContentCatalog& catalog, const std::string& language,
                         const std::string& manifestAddress, std::function<void(const std::string&)> progress) {
     std::vector<const MobileContentBundle*> missing;
@@ -178,17 +179,18 @@ Task<void> InstallPacks(const MobileContentCatalog& catalog, const std::string& 
         };
         try {
             std::uint64_t copied = 0;
+            Sha256Digest downloaded{};
             {
+                // Hashed as it is written, and flushed once: the pack is never read back to be checked.
                 MobileContentSideFile output(sideFile);
                 copied = co_await Current().environment.source->DownloadPack(
                     MobileContentAssets::PackAddress(manifestAddress, *bundle->hash), output, bytes, report);
-                output.Finish();
+                downloaded = output.Finish();
             }
             if (copied != bytes) throw IoError(std::string(MobileContentAssets::InterruptedMessage));
-            // By reference: the frame outlives the work, and g++ 12 destroys by-value captures of a lambda
-            // temporary in a co_await expression twice.
-            const bool matches = co_await OnWorker([&] { return MatchesBundle(sideFile, *bundle->hash); });
-            if (!matches) throw InvalidDataError(std::string(MobileContentAssets::IntegrityMessage));
+            if (!MatchesBundle(downloaded, *bundle->hash)) {
+                throw InvalidDataError(std::string(MobileContentAssets::IntegrityMessage));
+            }
             std::error_code error;
             std::filesystem::rename(sideFile, LocalFile(*bundle), error);
             if (error) throw IoError("Cannot move a downloaded pack into place: " + error.message());

@@ -10,6 +10,7 @@
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/connect.hpp>
+#include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -80,8 +81,9 @@ template <class Outer>
 
 class StringSink final : public ByteSink {
 public:
-    void Write(std::span<const std::uint8_t> chunk) override {
+    Task<void> Write(std::span<const std::uint8_t> chunk) override {
         bytes.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+        co_return;
     }
     std::string bytes;
 };
@@ -94,7 +96,7 @@ struct MobileTransport::Impl {
     NetworkThread& network;
     TransportSettings settings;
     asio::ssl::context tls{asio::ssl::context::tls_client};
-    BufferPool copyBuffers{CopyBufferBytes};
+    BufferPool copyBuffers{CopyBufferBytes, 4};  // two for each copy under way
 
     mutable std::mutex pinsMutex;
     std::shared_ptr<const std::set<std::string>> pins = std::make_shared<const std::set<std::string>>();
@@ -105,10 +107,15 @@ struct MobileTransport::Impl {
     }
 };
 
+constexpr std::size_t BodyReadBytes = 64 * 1024;
+
 struct HttpResponse::Impl {
     explicit Impl(std::unique_ptr<TlsStream> connection) : stream(std::move(connection)) {
         parser.body_limit(boost::none);  // the copy loop applies the caller's limit
         parser.header_limit(64 * 1024);
+        // Each read takes what the stream has up to this room; a small room would cut a TLS record into many
+        // reads, each a trip through the TLS layer and the parser.
+        buffer.reserve(BodyReadBytes);
     }
 
     std::unique_ptr<TlsStream> stream;
@@ -233,25 +240,14 @@ Task<HttpResponse> SendOnNetwork(MobileTransport& transport, NetAddress address,
     co_return HttpResponse(std::move(impl));
 }
 
-Task<std::uint64_t> CopyOnNetwork(HttpResponse::Impl& response, BufferPool& pool, ByteSink& output, std::uint64_t limit,
-                                  CancellationToken cancellation, std::function<void(std::uint64_t)> report) {
-    const auto executor = co_await asio::this_coro::executor;
-    auto lease = pool.Rent();
-    const auto buffer = lease.Bytes();
-    struct ClearOnExit {
-        std::span<std::uint8_t> bytes;
-        ~ClearOnExit() { std::fill(bytes.begin(), bytes.end(), std::uint8_t{0}); }
-    } clear{buffer};
-    const AbortOnCancel abort(cancellation, executor,
-                              [stream = response.stream.get()] { AbortSocket(stream->next_layer()); });
-
-    std::uint64_t total = 0;
-    std::uint64_t reported = 0;
+// The next piece of the body, read into `into`: its byte count, 0 once the body is done.
+Task<std::size_t> ReadPiece(HttpResponse::Impl& response, std::span<std::uint8_t> into,
+                            const CancellationToken& cancellation) {
     auto& parser = response.parser;
     while (!parser.is_done()) {
         auto& body = parser.get().body();
-        body.data = buffer.data();
-        body.size = buffer.size();
+        body.data = into.data();
+        body.size = into.size();
         try {
             cancellation.ThrowIfCancelled();
             auto [error, unused] = co_await http::async_read(*response.stream, response.buffer, parser,
@@ -261,11 +257,33 @@ Task<std::uint64_t> CopyOnNetwork(HttpResponse::Impl& response, BufferPool& pool
         } catch (const std::exception&) {
             ThrowWithCause(IoError(InterruptedMessage), cancellation);
         }
-        const std::size_t got = buffer.size() - body.size;
-        if (got == 0) continue;
+        if (const std::size_t got = into.size() - body.size; got > 0) co_return got;
+    }
+    co_return 0;
+}
+
+Task<std::uint64_t> CopyOnNetwork(HttpResponse::Impl& response, BufferPool& pool, ByteSink& output, std::uint64_t limit,
+                                  CancellationToken cancellation, std::function<void(std::uint64_t)> report) {
+    using namespace asio::experimental::awaitable_operators;
+    const auto executor = co_await asio::this_coro::executor;
+    const auto first = pool.Rent(), second = pool.Rent();
+    struct ClearOnExit {
+        std::span<std::uint8_t> bytes;
+        ~ClearOnExit() { std::fill(bytes.begin(), bytes.end(), std::uint8_t{0}); }
+    } clearFirst{first.Bytes()}, clearSecond{second.Bytes()};
+    const AbortOnCancel abort(cancellation, executor,
+                              [stream = response.stream.get()] { AbortSocket(stream->next_layer()); });
+
+    std::span<std::uint8_t> reading = first.Bytes(), writing = second.Bytes();
+    std::uint64_t total = 0;
+    std::uint64_t reported = 0;
+    for (std::size_t got = co_await ReadPiece(response, reading, cancellation); got > 0;) {
         total += got;
         if (total > limit) throw InvalidDataError(SizeLimitMessage);
-        output.Write(buffer.first(got));
+        std::swap(reading, writing);
+        const auto piece = writing.first(got);
+        // The piece is written while the next one is read.
+        got = co_await (output.Write(piece) && ReadPiece(response, reading, cancellation));
         if (report && total - reported >= MobileTransport::ProgressStepBytes) {
             report(total);
             reported = total;

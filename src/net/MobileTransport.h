@@ -47,12 +47,13 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Where CopyResponse writes a body. Write runs on the network thread, so it must be quick (memory, or a file
-// write of one 64 KiB buffer).
+// Where CopyResponse writes a body, piece by piece and in order. The transport reads the next piece while one is
+// being written, so Write may take its time (hand the bytes to the CPU pool, say): the piece's bytes stay valid
+// until it completes, and the next Write comes only after that.
 class ByteSink {
 public:
     virtual ~ByteSink() = default;
-    virtual void Write(std::span<const std::uint8_t> bytes) = 0;
+    virtual Task<void> Write(std::span<const std::uint8_t> bytes) = 0;
 };
 
 struct TransportSettings {
@@ -68,7 +69,8 @@ struct TransportSettings {
 // the network thread and resume on the caller's executor.
 class MobileTransport {
 public:
-    static constexpr std::size_t CopyBufferBytes = 65536;
+    // Pieces of a copied body: large enough that handing one to a worker costs little beside its bytes.
+    static constexpr std::size_t CopyBufferBytes = 262144;
     static constexpr std::uint64_t ProgressStepBytes = 524288;
     // The cause of a failed connection to a server that offers no protocol version we accept.
     static constexpr std::string_view OldProtocolMessage = "The server does not offer TLS 1.2 or newer.";
@@ -100,10 +102,10 @@ public:
     Task<std::string> ReadBytes(HttpResponse& content, std::uint64_t limit, CancellationToken cancellation);
     // The whole body as UTF-8 text (Text::DecodeUnicode), within `limit` bytes.
     Task<std::string> ReadText(HttpResponse& content, std::uint64_t limit, CancellationToken cancellation);
-    // Streams the body into `output` through one pooled 64 KiB buffer; returns the byte count. Progress, when
-    // given, is posted to the caller's executor at most once per 512 KiB and once more at the end. Throws
-    // InvalidDataError("The server response exceeded its size limit.") or IoError("The server response was
-    // interrupted.") with the cause nested.
+    // Streams the body into `output` through two pooled 256 KiB buffers, one read while the other is written;
+    // returns the byte count. Progress, when given, is posted to the caller's executor at most once per 512 KiB
+    // and once more at the end. Throws InvalidDataError("The server response exceeded its size limit.") or
+    // IoError("The server response was interrupted.") with the cause nested, and what `output` throws.
     Task<std::uint64_t> CopyResponse(HttpResponse& content, ByteSink& output, std::uint64_t limit,
                                      CancellationToken cancellation, std::function<void(std::uint64_t)> progress = {});
 

@@ -2,14 +2,15 @@
 
 #include <fstream>
 
+#include "net/MobileTransport.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Files.h"
 
 namespace quorvel::contenttest {
 namespace {
 
-constexpr std::size_t Chunk = 65536;
-constexpr std::uint64_t ProgressStep = 524288;
+constexpr std::size_t Chunk = MobileTransport::CopyBufferBytes;
+constexpr std::uint64_t ProgressStep = MobileTransport::ProgressStepBytes;
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
     fs::create_directories(path.parent_path());
@@ -65,18 +66,18 @@ Task<std::uint64_t> FolderSource::DownloadPack(std::string address, MobileConten
         throw IoError(std::string(MobileContentAssets::InterruptedMessage));
     std::string body = TempDirectory::Read(root_ / relative);
     if (fault.truncateAt) body.resize(std::min<std::size_t>(body.size(), *fault.truncateAt));
-    // As the transport copies: refused before reading when announced too long, in 64 KiB reads, progress every
-    // 512 KiB and at the end.
+    // As the transport copies: refused before reading when announced too long, in pieces of its copy buffer,
+    // progress every 512 KiB and at the end.
     if (body.size() > limit) throw InvalidDataError("The server response exceeded its size limit.");
     std::uint64_t total = 0, reported = 0;
     while (total < body.size()) {
         const std::size_t count = std::min<std::size_t>(Chunk, body.size() - total);
         if (fault.stopAfter && total + count > *fault.stopAfter) {
-            output.Write(Crypto::AsBytes(std::string_view(body).substr(total, *fault.stopAfter - total)));
+            output.Append(Crypto::AsBytes(std::string_view(body).substr(total, *fault.stopAfter - total)));
             if (script_.onKill) script_.onKill();
             throw SimulatedKill{};
         }
-        output.Write(Crypto::AsBytes(std::string_view(body).substr(total, count)));
+        output.Append(Crypto::AsBytes(std::string_view(body).substr(total, count)));
         total += count;
         if (progress && total - reported >= ProgressStep) progress(reported = total);
     }

@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "NetTesting.h"
-#include "NginxPeer.h"
 #include "platform/async/CancellationSource.h"
 #include "platform/core/Errors.h"
+#include "support/NginxPeer.h"
 #include "testserver/TestServer.h"
 
 namespace quorvel {
 namespace {
 
-using nettest::NginxPeer;
 using nettest::RunFlow;
 using testserver::TestCertificates;
 
@@ -32,7 +31,10 @@ HttpRequest Request(std::string url) {
 
 class MemorySink final : public ByteSink {
 public:
-    void Write(std::span<const std::uint8_t> bytes) override { size += bytes.size(); }
+    Task<void> Write(std::span<const std::uint8_t> bytes) override {
+        size += bytes.size();
+        co_return;
+    }
     std::uint64_t size = 0;
 };
 
@@ -224,7 +226,7 @@ TEST_F(MobileTransportTest, UnannouncedLengthFailsOnceTheTotalPassesTheLimit) {
             EXPECT_EQ(RunFlow(rig_.loop, transport->CopyResponse(response, sink, limit, {})), 200000u);
         } else {
             EXPECT_THROW(RunFlow(rig_.loop, transport->CopyResponse(response, sink, limit, {})), InvalidDataError);
-            EXPECT_EQ(sink.size, 3u * MobileTransport::CopyBufferBytes);  // the read that passed was not written
+            EXPECT_LE(sink.size, limit);  // the piece that passed the limit was not written
         }
     }
 }

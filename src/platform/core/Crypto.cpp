@@ -86,15 +86,33 @@ Sha256Digest Sha256(std::span<const std::uint8_t> data) {
 Sha256Digest Sha256File(const std::filesystem::path& path, const std::function<void()>& betweenChunks) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw IoError("Cannot open " + path.string());
-    auto context = StartDigest(EVP_sha256());
-    std::vector<char> chunk(64 * 1024);
+    Sha256Hasher hasher;
+    std::vector<std::uint8_t> chunk(64 * 1024);
     while (in) {
         if (betweenChunks) betweenChunks();
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        Update(context.get(), chunk.data(), static_cast<std::size_t>(in.gcount()));
+        in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+        hasher.Update(std::span(chunk).first(static_cast<std::size_t>(in.gcount())));
     }
     if (in.bad()) throw IoError("Cannot read " + path.string());
-    return Finish<32>(context.get());
+    return hasher.Finish();
+}
+
+void Sha256Hasher::ContextFree::operator()(evp_md_ctx_st* context) const {
+    EVP_MD_CTX_free(context);
+}
+
+Sha256Hasher::Sha256Hasher() : context_(StartDigest(EVP_sha256()).release()) {}
+
+Sha256Hasher::~Sha256Hasher() = default;
+
+void Sha256Hasher::Update(std::span<const std::uint8_t> data) {
+    quorvel::Crypto::Update(context_.get(), data.data(), data.size());
+}
+
+Sha256Digest Sha256Hasher::Finish() {
+    const auto digest = quorvel::Crypto::Finish<32>(context_.get());
+    if (EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1) throw std::runtime_error("digest unavailable");
+    return digest;
 }
 
 std::string Base64Encode(std::span<const std::uint8_t> bytes) {

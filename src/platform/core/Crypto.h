@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct evp_md_ctx_st;
 
 namespace quorvel {
 
@@ -36,6 +39,25 @@ inline Sha256Digest Sha256(std::string_view text) {
 // Reads the file in chunks, so packs of any size hash in constant memory. Throws IoError. `betweenChunks`, when
 // given, runs before each chunk is read, and what it throws ends the hashing (a cancellation check).
 Sha256Digest Sha256File(const std::filesystem::path& path, const std::function<void()>& betweenChunks = {});
+
+// SHA-256 of data that comes in pieces, such as a download as it is written.
+class Sha256Hasher {
+public:
+    Sha256Hasher();
+    ~Sha256Hasher();
+    Sha256Hasher(const Sha256Hasher&) = delete;
+    Sha256Hasher& operator=(const Sha256Hasher&) = delete;
+
+    void Update(std::span<const std::uint8_t> data);
+    // The digest of everything given; the hasher starts over after it.
+    Sha256Digest Finish();
+
+private:
+    struct ContextFree {
+        void operator()(evp_md_ctx_st* context) const;
+    };
+    std::unique_ptr<evp_md_ctx_st, ContextFree> context_;
+};
 
 // Base64 of RFC 4648 section 4, with padding, without line breaks.
 std::string Base64Encode(std::span<const std::uint8_t> bytes);

@@ -56,6 +56,18 @@ TEST(CryptoHash, AFileHashStopsWhenTheCheckBetweenChunksThrows) {
     EXPECT_EQ(chunks, 3);
 }
 
+TEST(CryptoHash, PiecesHashAsTheWholeAndTheHasherStartsOver) {
+    const std::string million(1000000, 'a');
+    Crypto::Sha256Hasher hasher;
+    for (std::size_t at = 0, piece = 1; at < million.size(); at += piece, piece = piece * 3 % 65537 + 1) {
+        hasher.Update(Crypto::AsBytes(std::string_view(million).substr(at, piece)));
+    }
+    EXPECT_EQ(Text::Hex(hasher.Finish()), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    EXPECT_EQ(Text::Hex(hasher.Finish()), Text::Hex(Crypto::Sha256("")));
+    hasher.Update(Crypto::AsBytes("abc"));
+    EXPECT_EQ(hasher.Finish(), Crypto::Sha256("abc"));
+}
+
 struct Base64Case {
     const char* plain;
     const char* encoded;

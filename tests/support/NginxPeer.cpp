@@ -1,4 +1,4 @@
-#include "NginxPeer.h"
+#include "support/NginxPeer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace quorvel::nettest {
+namespace quorvel {
 namespace {
 
 sockaddr_in Loopback(std::uint16_t port) {
@@ -82,4 +82,4 @@ std::string NginxPeer::Url(const std::string& host, const std::string& path) con
     return "https://" + host + ":" + std::to_string(port_) + path;
 }
 
-}  // namespace quorvel::nettest
+}  // namespace quorvel

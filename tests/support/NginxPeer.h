@@ -9,7 +9,7 @@
 #include "testserver/PeerProcess.h"
 #include "testserver/TestCertificates.h"
 
-namespace quorvel::nettest {
+namespace quorvel {
 
 // nginx serving TLS on a free loopback port with the given chain, from a temporary folder that also holds the
 // files to serve (name -> content). The folder, the key in it included, is removed at the end.
@@ -19,6 +19,8 @@ public:
 
     std::uint16_t Port() const { return port_; }
     std::string Url(const std::string& host, const std::string& path) const;
+    // The folder nginx serves, for files too large to be handed over as text.
+    std::filesystem::path Root() const { return folder_ / "www"; }
 
 private:
     PeerFolder folder_{"nginx"};
@@ -26,4 +28,4 @@ private:
     std::unique_ptr<testserver::PeerProcess> process_;
 };
 
-}  // namespace quorvel::nettest
+}  // namespace quorvel
