@@ -9,8 +9,8 @@
 #include "net/GameCodecConstants.h"
 
 // The chunk decoding shared by DecodeGameFrame and the receive loop's frame decoder (net/ internal). Chunks are
-// decoded sixteen data bytes at a time with portable vector code (SSE2 on x86-64, NEON on ARM); every output
-// byte of a block is stored, so the output needs OutputSlack bytes of room beyond what the frame decodes to.
+// decoded sixteen data bytes at a time with portable vector code (SSE on x86-64, NEON on ARM); every output byte
+// of a block is stored, so the output needs OutputSlack bytes of room beyond what the frame decodes to.
 namespace quorvel::GameProtocol::Chunks {
 
 using Block = std::uint8_t __attribute__((vector_size(16)));
@@ -48,15 +48,30 @@ inline Block FirstLanes(std::size_t n) {
     return (Block)(Lanes < lanes);
 }
 
-// CompressedAlphabet by arithmetic, since a 16-entry lookup has no portable vector form: code + 0x2C gives the
-// digits (codes 4 to 13), the corrections give ' ', '-', '.' and '|', and the codes that may not occur give 0.
-// GameProtocolTest holds this to the table for every code.
+// A 16-entry byte lookup, sixteen lanes at once: one instruction with SSSE3 (every x86-64 processor of the last
+// fifteen years) or NEON. On x86-64 the functions that decode are built for SSSE3 and for the baseline, and the
+// loader picks one (QUORVEL_CHUNK_DECODING); clang, used for the fuzz targets, takes the lanes one by one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QUORVEL_CHUNK_DECODING __attribute__((target_clones("ssse3", "default")))
+#else
+#define QUORVEL_CHUNK_DECODING
+#endif
+
+// CompressedAlphabet for sixteen codes; the codes that may not occur give 0.
 inline Block PackedCharacters(Block code) {
-    Block c = code + 0x2C;
-    c += (Block)(code < 4);
-    c -= (Block)(code == 1) & 0x0C;
-    c += (Block)(code == 14) & 0x42;
-    return c & ~(Block)((code == 0) | (code == 15));
+    constexpr Block Alphabet = {CompressedAlphabet[0],  CompressedAlphabet[1],  CompressedAlphabet[2],
+                                CompressedAlphabet[3],  CompressedAlphabet[4],  CompressedAlphabet[5],
+                                CompressedAlphabet[6],  CompressedAlphabet[7],  CompressedAlphabet[8],
+                                CompressedAlphabet[9],  CompressedAlphabet[10], CompressedAlphabet[11],
+                                CompressedAlphabet[12], CompressedAlphabet[13], CompressedAlphabet[14],
+                                CompressedAlphabet[15]};
+#if defined(__clang__)
+    Block characters;
+    for (int lane = 0; lane < 16; ++lane) characters[lane] = Alphabet[code[lane] & 0x0F];
+    return characters;
+#else
+    return __builtin_shuffle(Alphabet, code);
+#endif
 }
 
 // The raw-byte map, (d + 1) * RawByteMultiplier mod 256, sixteen bytes at a time: the byte products are the low

@@ -34,7 +34,7 @@ bool Commit(PacketBatch& batch, PacketRoom room, std::size_t start, const Chunks
 
 }  // namespace
 
-bool GameFrameDecoder::Feed(std::span<const std::uint8_t> bytes, PacketBatch& batch, PacketRoom room) {
+QUORVEL_CHUNK_DECODING bool GameFrameDecoder::Feed(std::span<const std::uint8_t> bytes, PacketBatch& batch, PacketRoom room) {
     if (stopped_) return false;
     const std::uint8_t* p = bytes.data();
     const std::uint8_t* const end = p + bytes.size();
@@ -64,7 +64,7 @@ bool GameFrameDecoder::Feed(std::span<const std::uint8_t> bytes, PacketBatch& ba
     return DecodeAtOnce(p, end, batch, room) || DecodeEach(p, end, batch, room);
 }
 
-bool GameFrameDecoder::DecodeAtOnce(const std::uint8_t* p, const std::uint8_t* end, PacketBatch& batch,
+QUORVEL_CHUNK_DECODING bool GameFrameDecoder::DecodeAtOnce(const std::uint8_t* p, const std::uint8_t* end, PacketBatch& batch,
                                     PacketRoom room) {
     if (static_cast<std::size_t>(end - p) > maxFrameBytes_) return false;
     auto& text = batch.text;
@@ -118,7 +118,7 @@ bool GameFrameDecoder::DecodeAtOnce(const std::uint8_t* p, const std::uint8_t* e
     return true;
 }
 
-bool GameFrameDecoder::DecodeEach(const std::uint8_t* p, const std::uint8_t* end, PacketBatch& batch,
+QUORVEL_CHUNK_DECODING bool GameFrameDecoder::DecodeEach(const std::uint8_t* p, const std::uint8_t* end, PacketBatch& batch,
                                   PacketRoom room) {
     auto& text = batch.text;
     std::size_t out = text.size();

@@ -7,8 +7,9 @@ namespace {
 
 // Batches on their way to the reader: enough for many receives' worth while the main thread is between frames.
 constexpr std::size_t PublishedBatches = 256;
-// Spent batches kept for reuse; a batch that grew past the byte limit (a rare huge packet) is freed instead.
-constexpr std::size_t SpareBatches = 8;
+// Spent batches kept for reuse, so that while the reader catches up on many batches the loop still finds spares;
+// a batch that grew past the byte limit (a rare huge packet) is freed instead.
+constexpr std::size_t SpareBatches = 64;
 constexpr std::size_t MaxSpareBytes = 64 * 1024;
 
 template <std::size_t Slots>

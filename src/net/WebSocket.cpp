@@ -246,7 +246,14 @@ void WebSocket::Abort() {
 }
 
 Task<WebSocket::ReceiveResult> WebSocket::Receive(std::span<std::uint8_t> buffer, CancellationToken cancellation) {
-    co_return co_await asio::co_spawn(impl_->executor, impl_->Receive(buffer, cancellation), asio::use_awaitable);
+    // A receive loop already on the socket's thread runs the receive there, without a hop through the executor.
+    const auto caller = co_await asio::this_coro::executor;
+    if (caller == impl_->executor) {
+        auto result = co_await impl_->Receive(buffer, cancellation);
+        co_return result;
+    }
+    auto result = co_await asio::co_spawn(impl_->executor, impl_->Receive(buffer, cancellation), asio::use_awaitable);
+    co_return result;
 }
 
 Task<void> WebSocket::Send(std::span<const std::uint8_t> message, MessageType type, CancellationToken cancellation) {
