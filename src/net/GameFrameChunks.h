@@ -50,7 +50,8 @@ inline Block FirstLanes(std::size_t n) {
 
 // A 16-entry byte lookup, sixteen lanes at once: one instruction with SSSE3 (every x86-64 processor of the last
 // fifteen years) or NEON. On x86-64 the functions that decode are built for SSSE3 and for the baseline, and the
-// loader picks one (QUORVEL_CHUNK_DECODING); clang, used for the fuzz targets, takes the lanes one by one.
+// loader picks one (QUORVEL_CHUNK_DECODING; what they call is inlined, so built for the same processor); clang,
+// used for the fuzz targets, takes the lanes one by one.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define QUORVEL_CHUNK_DECODING __attribute__((target_clones("ssse3", "default")))
 #else
@@ -97,7 +98,7 @@ struct Run {
 // characters in a frame given by its length; in the byte stream it ends the frame. Invalid codes and raw bytes
 // decode to the character 0, which AnyZero finds afterwards.
 template <bool StopAtFrameEnd>
-inline Run DecodeChunks(const std::uint8_t* p, const std::uint8_t* end, char* out) {
+[[gnu::always_inline]] inline Run DecodeChunks(const std::uint8_t* p, const std::uint8_t* end, char* out) {
     Block raw{};
     while (p < end) {
         const std::uint8_t header = *p;

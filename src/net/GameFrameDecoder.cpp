@@ -32,6 +32,32 @@ bool Commit(PacketBatch& batch, PacketRoom room, std::size_t start, const Chunks
     return true;
 }
 
+// How a walk over the frames of one read ended.
+struct Walk {
+    enum { Done, Partial, Stopped } end;
+    Chunks::Run run;  // Partial: how far the frame that goes on in the next read was decoded
+};
+
+// Decodes the frames of one read in turn, each at text[out, ...), skipping empty ones; `onFrame(run, frame)` takes
+// each whole frame (`frame` where its bytes begin) and says whether to go on. Always inlined, so that it is built
+// for the same processor as its caller (QUORVEL_CHUNK_DECODING). `p` is left at the frame that goes on in the next read, or where the walk
+// stopped.
+template <class OnFrame>
+[[gnu::always_inline]] inline Walk WalkFrames(const std::uint8_t*& p, const std::uint8_t* end, PacketBatch& batch, const std::size_t& out,
+                       OnFrame&& onFrame) {
+    while (p < end) {
+        if (*p == FrameEnd) {
+            ++p;
+            continue;
+        }
+        const auto run = Chunks::DecodeChunks<true>(p, end, batch.text.data() + out);
+        if (run.next == end || *run.next != FrameEnd) return {Walk::Partial, run};
+        if (!onFrame(run, p)) return {Walk::Stopped, run};
+        p = run.next + 1;
+    }
+    return {Walk::Done, Chunks::Run{}};
+}
+
 }  // namespace
 
 QUORVEL_CHUNK_DECODING bool GameFrameDecoder::Feed(std::span<const std::uint8_t> bytes, PacketBatch& batch, PacketRoom room) {
@@ -81,24 +107,14 @@ QUORVEL_CHUNK_DECODING bool GameFrameDecoder::DecodeAtOnce(const std::uint8_t* p
 
     text.resize(start + Chunks::OutputRoom(static_cast<std::size_t>(end - p)));
     std::size_t out = start;
-    const std::uint8_t* partial = nullptr;
-    while (p < end) {
-        if (*p == FrameEnd) {
-            ++p;
-            continue;
-        }
-        const auto run = Chunks::DecodeChunks<true>(p, end, text.data() + out);
-        if (run.next == end || *run.next != FrameEnd) {
-            if (run.broken || HasFrameEnd(p, end)) return undo();
-            partial = p;
-            break;
-        }
+    const auto walk = WalkFrames(p, end, batch, out, [&](const Chunks::Run& run, const std::uint8_t*) {
         const auto decodedEnd = static_cast<std::size_t>(run.out - text.data());
         if (Chunks::NonAscii(run)) nonAscii_.push_back(batch.entries.size());
         batch.Add(decodedEnd, static_cast<std::int64_t>(decodedEnd - out));
         out = decodedEnd;
-        p = run.next + 1;
-    }
+        return true;
+    });
+    if (walk.end == Walk::Partial && (walk.run.broken || HasFrameEnd(p, end))) return undo();
 
     if (Chunks::AnyZero(text.data() + start, out - start)) return undo();
     // Frames with characters outside ASCII count their UTF-16 units; malformed UTF-8 takes the closer look.
@@ -114,7 +130,7 @@ QUORVEL_CHUNK_DECODING bool GameFrameDecoder::DecodeAtOnce(const std::uint8_t* p
         return undo();
     }
     text.resize(out);
-    if (partial) pending_.assign(partial, end);
+    if (walk.end == Walk::Partial) pending_.assign(p, end);
     return true;
 }
 
@@ -123,27 +139,22 @@ QUORVEL_CHUNK_DECODING bool GameFrameDecoder::DecodeEach(const std::uint8_t* p, 
     auto& text = batch.text;
     std::size_t out = text.size();
     text.resize(out + Chunks::OutputRoom(static_cast<std::size_t>(end - p)));
-    while (p < end) {
-        if (*p == FrameEnd) {
-            ++p;
-            continue;
-        }
-        const auto run = Chunks::DecodeChunks<true>(p, end, text.data() + out);
-        if (run.next == end || *run.next != FrameEnd) {
-            // The frame goes on in the next read, unless a frame end among its bytes cuts it short here, which
-            // leaves it broken.
-            if (HasFrameEnd(p, end) || static_cast<std::size_t>(end - p) > maxFrameBytes_) return Stop(batch, out);
-            pending_.assign(p, end);
-            break;
-        }
-        if (static_cast<std::size_t>(run.next - p) > maxFrameBytes_ || !Commit(batch, room, out, run)) {
-            return Stop(batch, out);
+    const auto walk = WalkFrames(p, end, batch, out, [&](const Chunks::Run& run, const std::uint8_t* frame) {
+        if (static_cast<std::size_t>(run.next - frame) > maxFrameBytes_ || !Commit(batch, room, out, run)) {
+            return false;
         }
         out = batch.entries.back().end;
-        p = run.next + 1;
         // A repaired text may have grown: the room ahead is made again.
-        text.resize(out + Chunks::OutputRoom(static_cast<std::size_t>(end - p)));
+        text.resize(out + Chunks::OutputRoom(static_cast<std::size_t>(end - run.next)));
+        return true;
+    });
+    // The frame that goes on in the next read waits for it, unless a frame end among its bytes cuts it short
+    // here, which leaves it broken.
+    if (walk.end == Walk::Stopped ||
+        (walk.end == Walk::Partial && (HasFrameEnd(p, end) || static_cast<std::size_t>(end - p) > maxFrameBytes_))) {
+        return Stop(batch, out);
     }
+    if (walk.end == Walk::Partial) pending_.assign(p, end);
     text.resize(out);
     return true;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "PeerFolder.h"
+#include "support/PeerFolder.h"
 #include "testserver/PeerProcess.h"
 #include "testserver/TestCertificates.h"
 

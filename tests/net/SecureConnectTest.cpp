@@ -13,12 +13,12 @@
 
 #include "NetTesting.h"
 #include "OpensslServerPeer.h"
-#include "PeerFolder.h"
 #include "content/MobileContentSideFile.h"
 #include "content/MobileContentTransportSource.h"
 #include "net/MobileGameSocket.h"
 #include "net/MobileTransport.h"
 #include "platform/core/Errors.h"
+#include "support/PeerFolder.h"
 #include "testserver/PeerProcess.h"
 #include "testserver/TestCertificates.h"
 
@@ -94,7 +94,7 @@ protected:
     MobileTransport transport_{
         rig_.network,
         TransportSettings{.apiHost = "localhost", .extraTrustAnchors = {chain_.rootPem}, .systemTrust = false}};
-    nettest::PeerFolder folder_{"floor"};
+    PeerFolder folder_{"floor"};
 };
 
 const std::string Old(MobileTransport::OldProtocolMessage);

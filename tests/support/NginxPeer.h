@@ -1,11 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "PeerFolder.h"
+#include "support/PeerFolder.h"
 #include "testserver/PeerProcess.h"
 #include "testserver/TestCertificates.h"
 
@@ -20,7 +21,7 @@ public:
     std::uint16_t Port() const { return port_; }
     std::string Url(const std::string& host, const std::string& path) const;
     // The folder nginx serves, for files too large to be handed over as text.
-    std::filesystem::path Root() const { return folder_ / "www"; }
+    std::filesystem::path Root() const { return folder_.Path() / "www"; }
 
 private:
     PeerFolder folder_{"nginx"};

@@ -1,11 +1,11 @@
-#include "PeerFolder.h"
+#include "support/PeerFolder.h"
 
 #include <stdlib.h>
 
 #include <fstream>
 #include <stdexcept>
 
-namespace quorvel::nettest {
+namespace quorvel {
 
 PeerFolder::PeerFolder(const std::string& name) {
     std::string pattern = (std::filesystem::temp_directory_path() / ("quorvel-" + name + "-XXXXXX")).string();
@@ -25,4 +25,4 @@ std::filesystem::path PeerFolder::Write(const std::string& name, const std::stri
     return file;
 }
 
-}  // namespace quorvel::nettest
+}  // namespace quorvel

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace quorvel::nettest {
+namespace quorvel {
 
 // A private temporary folder for the files a peer program reads (a private key among them), removed with all it
 // holds.
@@ -22,4 +22,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace quorvel::nettest
+}  // namespace quorvel
