@@ -8,6 +8,7 @@
 // messages past the receiver's acknowledgements (one per message read), as a game server never floods a
 // client past what it reads, and the client ends a connection whose queue holds 4096 packets.
 #include <benchmark/benchmark.h>
+#include <pthread.h>
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -26,9 +27,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <ctime>
-#include <pthread.h>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
