@@ -26,7 +26,7 @@ constexpr std::size_t OutputRoom(std::size_t bytes) {
 
 // Sixteen bytes from p, never reading at or past end (the lanes past it are zero). Within a read there are
 // nearly always sixteen bytes left: only the last chunks of a read or of a lone frame take the slow path.
-inline Block Load(const std::uint8_t* p, const std::uint8_t* end) {
+[[gnu::always_inline]] inline Block Load(const std::uint8_t* p, const std::uint8_t* end) {
     Block block;
     if (end - p >= static_cast<std::ptrdiff_t>(BlockBytes)) [[likely]] {
         std::memcpy(&block, p, BlockBytes);
@@ -37,29 +37,23 @@ inline Block Load(const std::uint8_t* p, const std::uint8_t* end) {
     return block;
 }
 
-inline void Store(char* out, Block block) {
+[[gnu::always_inline]] inline void Store(char* out, Block block) {
     std::memcpy(out, &block, BlockBytes);
 }
 
 // All ones in the first n lanes; n past 16 counts as 16.
-inline Block FirstLanes(std::size_t n) {
+[[gnu::always_inline]] inline Block FirstLanes(std::size_t n) {
     constexpr Block Lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const auto lanes = static_cast<std::uint8_t>(n < BlockBytes ? n : BlockBytes);
     return (Block)(Lanes < lanes);
 }
 
-// A 16-entry byte lookup, sixteen lanes at once: one instruction with SSSE3 (every x86-64 processor of the last
-// fifteen years) or NEON. On x86-64 the functions that decode are built for SSSE3 and for the baseline, and the
-// loader picks one (QUORVEL_CHUNK_DECODING; what they call is inlined, so built for the same processor); clang,
-// used for the fuzz targets, takes the lanes one by one.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define QUORVEL_CHUNK_DECODING __attribute__((target_clones("ssse3", "default")))
-#else
-#define QUORVEL_CHUNK_DECODING
-#endif
-
-// CompressedAlphabet for sixteen codes; the codes that may not occur give 0.
-inline Block PackedCharacters(Block code) {
+// CompressedAlphabet for sixteen codes (0 for the codes that may not occur), a 16-entry byte lookup: one
+// instruction with SSSE3 (every x86-64 processor of the last fifteen years) or NEON. The receive loop's decoder
+// is built for SSSE3 and for the x86-64 baseline and picks one at run time (GameFrameDecoder.cpp); what it calls
+// here is always inlined, so it is built for the same processor. Clang, used for the fuzz targets, takes the
+// lanes one by one.
+[[gnu::always_inline]] inline Block PackedCharacters(Block code) {
     constexpr Block Alphabet = {CompressedAlphabet[0],  CompressedAlphabet[1],  CompressedAlphabet[2],
                                 CompressedAlphabet[3],  CompressedAlphabet[4],  CompressedAlphabet[5],
                                 CompressedAlphabet[6],  CompressedAlphabet[7],  CompressedAlphabet[8],
@@ -77,7 +71,7 @@ inline Block PackedCharacters(Block code) {
 
 // The raw-byte map, (d + 1) * RawByteMultiplier mod 256, sixteen bytes at a time: the byte products are the low
 // bytes of word products, the even lanes' in place and the odd lanes' shifted down and back.
-inline Block RawCharacters(Block data) {
+[[gnu::always_inline]] inline Block RawCharacters(Block data) {
     using Words = std::uint16_t __attribute__((vector_size(16)));
     const auto next = (Words)(data + 1);
     const Words even = next * RawByteMultiplier;
@@ -132,19 +126,19 @@ template <bool StopAtFrameEnd>
     return {p, out, false, raw};
 }
 
-inline bool AnyLane(Block block) {
+[[gnu::always_inline]] inline bool AnyLane(Block block) {
     std::uint64_t halves[2];
     std::memcpy(halves, &block, sizeof halves);
     return (halves[0] | halves[1]) != 0;
 }
 
 // Characters outside ASCII can only come from raw chunks.
-inline bool NonAscii(const Run& run) {
+[[gnu::always_inline]] inline bool NonAscii(const Run& run) {
     return AnyLane(run.raw & 0x80);
 }
 
 // Whether decoded characters hold a 0, which makes their frame invalid.
-inline bool AnyZero(const char* text, std::size_t size) {
+[[gnu::always_inline]] inline bool AnyZero(const char* text, std::size_t size) {
     Block zero{};
     Block block;
     std::size_t i = 0;

@@ -40,7 +40,7 @@ struct Walk {
 
 // Decodes the frames of one read in turn, each at text[out, ...), skipping empty ones; `onFrame(run, frame)` takes
 // each whole frame (`frame` where its bytes begin) and says whether to go on. Always inlined, so that it is built
-// for the same processor as its caller (QUORVEL_CHUNK_DECODING). `p` is left at the frame that goes on in the next read, or where the walk
+// for the same processor as its caller. `p` is left at the frame that goes on in the next read, or where the walk
 // stopped.
 template <class OnFrame>
 [[gnu::always_inline]] inline Walk WalkFrames(const std::uint8_t*& p, const std::uint8_t* end, PacketBatch& batch, const std::size_t& out,
@@ -60,38 +60,8 @@ template <class OnFrame>
 
 }  // namespace
 
-QUORVEL_CHUNK_DECODING bool GameFrameDecoder::Feed(std::span<const std::uint8_t> bytes, PacketBatch& batch, PacketRoom room) {
-    if (stopped_) return false;
-    const std::uint8_t* p = bytes.data();
-    const std::uint8_t* const end = p + bytes.size();
-    auto& text = batch.text;
-
-    // A frame begun in an earlier read ends at the first frame end of this one.
-    if (!pending_.empty() && p != end) {
-        const auto* found = static_cast<const std::uint8_t*>(std::memchr(p, FrameEnd, bytes.size()));
-        const std::uint8_t* segmentEnd = found ? found : end;
-        if (pending_.size() + static_cast<std::size_t>(segmentEnd - p) > maxFrameBytes_) {
-            return Stop(batch, text.size());
-        }
-        pending_.insert(pending_.end(), p, segmentEnd);
-        if (!found) return true;
-        const std::size_t start = text.size();
-        text.resize(start + Chunks::OutputRoom(pending_.size()));
-        const std::uint8_t* frameEnd = pending_.data() + pending_.size();
-        const auto run = Chunks::DecodeChunks<false>(pending_.data(), frameEnd, text.data() + start);
-        if (run.broken || run.next != frameEnd || !Commit(batch, room, start, run)) {
-            return Stop(batch, start);
-        }
-        text.resize(batch.entries.back().end);
-        pending_.clear();
-        p = found + 1;
-    }
-    if (p == end) return true;
-    return DecodeAtOnce(p, end, batch, room) || DecodeEach(p, end, batch, room);
-}
-
-QUORVEL_CHUNK_DECODING bool GameFrameDecoder::DecodeAtOnce(const std::uint8_t* p, const std::uint8_t* end, PacketBatch& batch,
-                                    PacketRoom room) {
+[[gnu::always_inline]] inline bool GameFrameDecoder::DecodeAtOnce(const std::uint8_t* p, const std::uint8_t* end,
+                                                                 PacketBatch& batch, PacketRoom room) {
     if (static_cast<std::size_t>(end - p) > maxFrameBytes_) return false;
     auto& text = batch.text;
     const std::size_t start = text.size();
@@ -134,8 +104,8 @@ QUORVEL_CHUNK_DECODING bool GameFrameDecoder::DecodeAtOnce(const std::uint8_t* p
     return true;
 }
 
-QUORVEL_CHUNK_DECODING bool GameFrameDecoder::DecodeEach(const std::uint8_t* p, const std::uint8_t* end, PacketBatch& batch,
-                                  PacketRoom room) {
+[[gnu::always_inline]] inline bool GameFrameDecoder::DecodeEach(const std::uint8_t* p, const std::uint8_t* end,
+                                                               PacketBatch& batch, PacketRoom room) {
     auto& text = batch.text;
     std::size_t out = text.size();
     text.resize(out + Chunks::OutputRoom(static_cast<std::size_t>(end - p)));
@@ -158,6 +128,62 @@ QUORVEL_CHUNK_DECODING bool GameFrameDecoder::DecodeEach(const std::uint8_t* p, 
     text.resize(out);
     return true;
 }
+
+// What is decoded for Feed, inlined into each build of it.
+[[gnu::always_inline]] inline bool GameFrameDecoder::FeedHere(std::span<const std::uint8_t> bytes, PacketBatch& batch,
+                                                             PacketRoom room) {
+    if (stopped_) return false;
+    const std::uint8_t* p = bytes.data();
+    const std::uint8_t* const end = p + bytes.size();
+    auto& text = batch.text;
+
+    // A frame begun in an earlier read ends at the first frame end of this one.
+    if (!pending_.empty() && p != end) {
+        const auto* found = static_cast<const std::uint8_t*>(std::memchr(p, FrameEnd, bytes.size()));
+        const std::uint8_t* segmentEnd = found ? found : end;
+        if (pending_.size() + static_cast<std::size_t>(segmentEnd - p) > maxFrameBytes_) {
+            return Stop(batch, text.size());
+        }
+        pending_.insert(pending_.end(), p, segmentEnd);
+        if (!found) return true;
+        const std::size_t start = text.size();
+        text.resize(start + Chunks::OutputRoom(pending_.size()));
+        const std::uint8_t* frameEnd = pending_.data() + pending_.size();
+        const auto run = Chunks::DecodeChunks<false>(pending_.data(), frameEnd, text.data() + start);
+        if (run.broken || run.next != frameEnd || !Commit(batch, room, start, run)) {
+            return Stop(batch, start);
+        }
+        text.resize(batch.entries.back().end);
+        pending_.clear();
+        p = found + 1;
+    }
+    if (p == end) return true;
+    return DecodeAtOnce(p, end, batch, room) || DecodeEach(p, end, batch, room);
+}
+
+// On x86-64 a build for SSSE3 beside the baseline, called through a pointer chosen once: exceptions pass through
+// a call by pointer as through any call.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+struct GameFrameDecoder::Builds {
+    [[gnu::target("ssse3")]] static bool Ssse3(GameFrameDecoder& self, std::span<const std::uint8_t> bytes,
+                                               PacketBatch& batch, PacketRoom room) {
+        return self.FeedHere(bytes, batch, room);
+    }
+    static bool Baseline(GameFrameDecoder& self, std::span<const std::uint8_t> bytes, PacketBatch& batch,
+                         PacketRoom room) {
+        return self.FeedHere(bytes, batch, room);
+    }
+};
+
+bool GameFrameDecoder::Feed(std::span<const std::uint8_t> bytes, PacketBatch& batch, PacketRoom room) {
+    static const auto build = __builtin_cpu_supports("ssse3") ? &Builds::Ssse3 : &Builds::Baseline;
+    return build(*this, bytes, batch, room);
+}
+#else
+bool GameFrameDecoder::Feed(std::span<const std::uint8_t> bytes, PacketBatch& batch, PacketRoom room) {
+    return FeedHere(bytes, batch, room);
+}
+#endif
 
 bool GameFrameDecoder::Stop(PacketBatch& batch, std::size_t textSize) {
     batch.text.resize(textSize);

@@ -25,6 +25,9 @@ public:
     std::size_t PendingBytes() const { return pending_.size(); }
 
 private:
+    // Feed as built for each processor the client may run on, picked once (GameFrameDecoder.cpp).
+    struct Builds;
+    bool FeedHere(std::span<const std::uint8_t> bytes, PacketBatch& batch, PacketRoom room);
     // The frames of one read that arrived whole: all decoded first, then their characters checked and their
     // room taken at once; false, leaving the batch as it was, when one of them needs a closer look.
     bool DecodeAtOnce(const std::uint8_t* p, const std::uint8_t* end, PacketBatch& batch, PacketRoom room);

@@ -38,7 +38,7 @@ std::vector<std::uint8_t> EncodeGameFrame(std::string_view packet, int key) {
     return frame;
 }
 
-QUORVEL_CHUNK_DECODING std::size_t DecodeGameFrame(std::span<const std::uint8_t> encoded, std::size_t length,
+std::size_t DecodeGameFrame(std::span<const std::uint8_t> encoded, std::size_t length,
                                                 std::string& text) {
     if (length > encoded.size()) throw std::invalid_argument("DecodeGameFrame: length beyond the bytes given");
     text.resize(Chunks::OutputRoom(length));
