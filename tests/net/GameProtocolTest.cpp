@@ -158,5 +158,39 @@ TEST(DecodeGameFrame, ReadsWhatTheServerSideWritesAndCountsItsUtf16Units) {
     EXPECT_EQ(GameProtocol::DecodeGameFrame(Bytes{0x03, 0x84, 0xFE, 0x2E}, 4, text), 3u);  // two replacements
 }
 
+struct TextCase {
+    const char* name;
+    std::string text;      // the raw characters of the frame
+    std::string expected;  // what they decode to
+    std::size_t units;
+};
+
+const std::string Fifteen(15, 'a');
+const std::string Accent = "\xC3\xA9", Euro = "\xE2\x82\xAC", Replacement = "\xEF\xBF\xBD";
+
+class TextCases : public testing::TestWithParam<TextCase> {};
+
+// Raw characters outside ASCII around the decoder's 16-byte blocks and its 8-byte ASCII runs.
+TEST_P(TextCases, CountTheirUnitsAndRepairWhatIsMalformed) {
+    const auto& c = GetParam();
+    const Bytes frame = testserver::EncodeServerFrame(c.text, testserver::Chunking::Raw);
+    std::string text;
+    EXPECT_EQ(GameProtocol::DecodeGameFrame(frame, frame.size(), text), c.units);
+    EXPECT_EQ(text, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextCases,
+    testing::Values(TextCase{"AccentAcrossBlocks", Fifteen + Accent + "b", Fifteen + Accent + "b", 17},
+                    TextCase{"AccentEndingABlock", "a" + Fifteen.substr(1) + "x" + Accent, Fifteen + "x" + Accent, 17},
+                    TextCase{"LeadLastInAFullBlock", Fifteen + "\xC3", Fifteen + Replacement, 16},
+                    TextCase{"LeadLastInAShortText", "ab\xC3", "ab" + Replacement, 3},
+                    TextCase{"LoneContinuation", "a\xA9" "b", "a" + Replacement + "b", 3},
+                    TextCase{"OverlongLead", "\xC0\x80", Replacement + Replacement, 2},
+                    TextCase{"ThreeByteSequence", Accent + Euro, Accent + Euro, 2},
+                    TextCase{"FourByteSequence", "\xF0\x9F\x99\x82" + Accent, "\xF0\x9F\x99\x82" + Accent, 3},
+                    TextCase{"AccentsOnly", Accent + Accent + Accent, Accent + Accent + Accent, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace quorvel
