@@ -10,9 +10,9 @@
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/connect.hpp>
-#include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -262,9 +262,34 @@ Task<std::size_t> ReadPiece(HttpResponse::Impl& response, std::span<std::uint8_t
     co_return 0;
 }
 
+// One piece being written while the next is read, on the copy's own executor.
+class PendingWrite {
+public:
+    PendingWrite(const asio::any_io_executor& executor, ByteSink& output, std::span<const std::uint8_t> piece)
+        : wake_(executor, std::chrono::steady_clock::time_point::max()) {
+        asio::co_spawn(executor, output.Write(piece), [this](std::exception_ptr failure) {
+            failure_ = failure;
+            done_ = true;
+            wake_.cancel();
+        });
+    }
+    PendingWrite(const PendingWrite&) = delete;
+    PendingWrite& operator=(const PendingWrite&) = delete;
+
+    // Completes once the write has; rethrows what it threw.
+    Task<void> Finished() {
+        while (!done_) co_await wake_.async_wait(asio::as_tuple(asio::use_awaitable));
+        if (failure_) std::rethrow_exception(failure_);
+    }
+
+private:
+    asio::steady_timer wake_;  // never expires; cancelled when the write is done
+    bool done_ = false;
+    std::exception_ptr failure_;
+};
+
 Task<std::uint64_t> CopyOnNetwork(HttpResponse::Impl& response, BufferPool& pool, ByteSink& output, std::uint64_t limit,
                                   CancellationToken cancellation, std::function<void(std::uint64_t)> report) {
-    using namespace asio::experimental::awaitable_operators;
     const auto executor = co_await asio::this_coro::executor;
     const auto first = pool.Rent(), second = pool.Rent();
     struct ClearOnExit {
@@ -281,9 +306,23 @@ Task<std::uint64_t> CopyOnNetwork(HttpResponse::Impl& response, BufferPool& pool
         total += got;
         if (total > limit) throw InvalidDataError(SizeLimitMessage);
         std::swap(reading, writing);
-        const auto piece = writing.first(got);
-        // The piece is written while the next one is read.
-        got = co_await (output.Write(piece) && ReadPiece(response, reading, cancellation));
+        // The piece is written while the next one is read. Whatever the read does, the write is waited for
+        // before its buffer can go; a failed read is reported first.
+        PendingWrite pending(executor, output, writing.first(got));
+        std::exception_ptr readFailure;
+        try {
+            got = co_await ReadPiece(response, reading, cancellation);
+        } catch (...) {
+            readFailure = std::current_exception();
+        }
+        std::exception_ptr writeFailure;
+        try {
+            co_await pending.Finished();
+        } catch (...) {
+            writeFailure = std::current_exception();
+        }
+        if (readFailure) std::rethrow_exception(readFailure);
+        if (writeFailure) std::rethrow_exception(writeFailure);
         if (report && total - reported >= MobileTransport::ProgressStepBytes) {
             report(total);
             reported = total;
