@@ -41,13 +41,6 @@ constexpr std::size_t OutputRoom(std::size_t bytes) {
     std::memcpy(out, &block, BlockBytes);
 }
 
-// All ones in the first n lanes; n past 16 counts as 16.
-[[gnu::always_inline]] inline Block FirstLanes(std::size_t n) {
-    constexpr Block Lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    const auto lanes = static_cast<std::uint8_t>(n < BlockBytes ? n : BlockBytes);
-    return (Block)(Lanes < lanes);
-}
-
 // CompressedAlphabet for sixteen codes (0 for the codes that may not occur), a 16-entry byte lookup: one
 // instruction with SSSE3 (every x86-64 processor of the last fifteen years) or NEON. The receive loop's decoder
 // is built for SSSE3 and for the x86-64 baseline and picks one at run time (GameFrameDecoder.cpp); what it calls
@@ -84,21 +77,20 @@ struct Run {
     const std::uint8_t* next;  // the first byte not decoded: a frame end, the end, or a chunk that ran past it
     char* out;                 // the end of the decoded characters
     bool broken;               // stopped at a chunk count of 0
-    Block raw;                 // every raw character decoded, or-ed: without a high bit the characters are ASCII
 };
 
 // Decodes chunks from p until end, a chunk whose data runs past end (run.next then points at its header), or,
 // when StopAtFrameEnd, a header byte that is the frame end. A stored 0xFF header is a packed chunk of 127
 // characters in a frame given by its length; in the byte stream it ends the frame. Invalid codes and raw bytes
-// decode to the character 0, which AnyZero finds afterwards.
+// decode to the character 0, which Scan finds afterwards, as it finds characters outside ASCII: looking at the
+// characters once costs less than keeping track of them chunk by chunk.
 template <bool StopAtFrameEnd>
 [[gnu::always_inline]] inline Run DecodeChunks(const std::uint8_t* p, const std::uint8_t* end, char* out) {
-    Block raw{};
     while (p < end) {
         const std::uint8_t header = *p;
         if (StopAtFrameEnd && header == FrameEnd) break;
         const std::size_t count = header & ChunkCountMask;
-        if (count == 0) return {p, out, true, raw};
+        if (count == 0) return {p, out, true};
         const std::uint8_t* data = p + 1;
         const std::size_t size = (header & PackedChunk) ? (count + 1) / 2 : count;
         if (static_cast<std::size_t>(end - data) < size) break;
@@ -114,16 +106,12 @@ template <bool StopAtFrameEnd>
                                                                         12, 28, 13, 29, 14, 30, 15, 31));
             }
         } else {
-            for (std::size_t i = 0; i < count; i += BlockBytes) {
-                const Block characters = RawCharacters(Load(data + i, end));
-                Store(out + i, characters);
-                raw |= characters & FirstLanes(count - i);
-            }
+            for (std::size_t i = 0; i < count; i += BlockBytes) Store(out + i, RawCharacters(Load(data + i, end)));
         }
         p = data + size;
         out += count;
     }
-    return {p, out, false, raw};
+    return {p, out, false};
 }
 
 [[gnu::always_inline]] inline bool AnyLane(Block block) {
@@ -132,30 +120,35 @@ template <bool StopAtFrameEnd>
     return (halves[0] | halves[1]) != 0;
 }
 
-// Characters outside ASCII can only come from raw chunks.
-[[gnu::always_inline]] inline bool NonAscii(const Run& run) {
-    return AnyLane(run.raw & 0x80);
-}
+// What decoded characters hold that needs a closer look.
+struct Found {
+    bool zero;      // a 0: the frame is invalid
+    bool nonAscii;  // a character outside ASCII: the text is counted, and repaired where malformed
+};
 
-// Whether decoded characters hold a 0, which makes their frame invalid.
-[[gnu::always_inline]] inline bool AnyZero(const char* text, std::size_t size) {
+[[gnu::always_inline]] inline Found Scan(const char* text, std::size_t size) {
     Block zero{};
+    Block high{};
     Block block;
+    const auto take = [&] {
+        zero |= (Block)(block == 0);
+        high |= block;
+    };
     std::size_t i = 0;
     for (; i + BlockBytes <= size; i += BlockBytes) {
         std::memcpy(&block, text + i, BlockBytes);
-        zero |= (Block)(block == 0);
+        take();
     }
     if (i < size) {
         if (size >= BlockBytes) {
             std::memcpy(&block, text + size - BlockBytes, BlockBytes);  // the last sixteen, overlapping
         } else {
-            block = Block{} + 1;  // lanes past the text are not 0
+            block = Block{} + 1;  // lanes past the text are neither 0 nor outside ASCII
             std::memcpy(&block, text, size);
         }
-        zero |= (Block)(block == 0);
+        take();
     }
-    return AnyLane(zero);
+    return {AnyLane(zero), AnyLane(high & 0x80)};
 }
 
 // The UTF-16 length of well-formed UTF-8, or -1 when it is malformed.

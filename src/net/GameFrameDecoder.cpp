@@ -18,9 +18,10 @@ bool HasFrameEnd(const std::uint8_t* p, const std::uint8_t* end) {
 bool Commit(PacketBatch& batch, PacketRoom room, std::size_t start, const Chunks::Run& run) {
     auto& text = batch.text;
     auto end = static_cast<std::size_t>(run.out - text.data());
-    if (Chunks::AnyZero(text.data() + start, end - start)) return false;
+    const auto found = Chunks::Scan(text.data() + start, end - start);
+    if (found.zero) return false;
     auto units = static_cast<std::int64_t>(end - start);
-    if (Chunks::NonAscii(run)) {
+    if (found.nonAscii) {
         text.resize(end);
         units = static_cast<std::int64_t>(Chunks::FinishText(text, start, true));
         end = text.size();
@@ -67,7 +68,6 @@ template <class OnFrame>
     const std::size_t start = text.size();
     const std::size_t firstEntry = batch.entries.size();
     const std::int64_t unitsBefore = batch.units;
-    nonAscii_.clear();
     const auto undo = [&] {
         text.resize(start);
         batch.entries.resize(firstEntry);
@@ -79,18 +79,19 @@ template <class OnFrame>
     std::size_t out = start;
     const auto walk = WalkFrames(p, end, batch, out, [&](const Chunks::Run& run, const std::uint8_t*) {
         const auto decodedEnd = static_cast<std::size_t>(run.out - text.data());
-        if (Chunks::NonAscii(run)) nonAscii_.push_back(batch.entries.size());
         batch.Add(decodedEnd, static_cast<std::int64_t>(decodedEnd - out));
         out = decodedEnd;
         return true;
     });
     if (walk.end == Walk::Partial && (walk.run.broken || HasFrameEnd(p, end))) return undo();
 
-    if (Chunks::AnyZero(text.data() + start, out - start)) return undo();
+    const auto found = Chunks::Scan(text.data() + start, out - start);
+    if (found.zero) return undo();
     // Frames with characters outside ASCII count their UTF-16 units; malformed UTF-8 takes the closer look.
-    for (const std::size_t i : nonAscii_) {
+    for (std::size_t i = firstEntry; found.nonAscii && i < batch.entries.size(); ++i) {
         auto& entry = batch.entries[i];
         const std::size_t from = i == 0 ? 0 : batch.entries[i - 1].end;
+        if (!Chunks::Scan(text.data() + from, entry.end - from).nonAscii) continue;
         const auto units = Chunks::Utf16Units(text.data() + from, entry.end - from);
         if (units < 0) return undo();
         batch.units += units - entry.units;

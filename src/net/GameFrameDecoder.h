@@ -37,7 +37,6 @@ private:
 
     std::size_t maxFrameBytes_;
     std::vector<std::uint8_t> pending_;
-    std::vector<std::size_t> nonAscii_;  // batch entries of this read holding characters outside ASCII
     bool stopped_ = false;
 };
 
