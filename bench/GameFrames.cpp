@@ -2,11 +2,12 @@
 //
 // Decoding is the receive loop's: a stream of server frames of more than 1 MiB, fed to the frame decoder in the
 // 4096-byte reads the loop takes, every packet decoded into a batch that is emptied after each read as the
-// hand-over recycles it. Its peer copies the same stream in the same reads into one read buffer, which is the
-// copy the WebSocket makes before the decoder sees the bytes.
+// hand-over recycles it. Its peers, timed in the same iterations, copy the same stream with memcpy: in the same
+// reads into one read buffer, and frame by frame into one packet buffer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -60,49 +61,65 @@ void DecodeOnce(GameFrameDecoder& decoder, PacketBatch& batch, const std::vector
     }
 }
 
+// The peers: the stream copied in the same reads into one read buffer (the copy the WebSocket makes before the
+// decoder sees the bytes), and each frame's bytes copied into one reused packet buffer.
+void CopyReads(std::vector<std::uint8_t>& read, const std::vector<std::uint8_t>& stream) {
+    for (std::size_t at = 0; at < stream.size(); at += ReadBytes) {
+        std::memcpy(read.data(), stream.data() + at, std::min(ReadBytes, stream.size() - at));
+        benchmark::DoNotOptimize(read.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void CopyFrames(std::vector<std::uint8_t>& packet, const Stream& stream) {
+    for (const auto& [at, size] : stream.frames) {
+        std::memcpy(packet.data(), stream.bytes.data() + at, size);
+        benchmark::DoNotOptimize(packet.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+using Seconds = std::chrono::duration<double>;
+
+template <class Pass>
+Seconds Timed(Pass&& pass) {
+    const auto start = std::chrono::steady_clock::now();
+    pass();
+    return std::chrono::steady_clock::now() - start;
+}
+
+// Each iteration decodes the stream once and copies it once in either way, so that the decoder's share of each
+// copy's speed is taken pass beside pass, whatever the machine does meanwhile.
 void BM_DecodeStream(benchmark::State& state) {
     const auto& stream = StreamOf(state.range(0));
     GameFrameDecoder decoder(GameConnection::MaxPacketBytes);
     PacketBatch batch;
+    std::vector<std::uint8_t> read(ReadBytes), packet(GameConnection::MaxPacketBytes);
     DecodeOnce(decoder, batch, stream.bytes);  // warm-up: the batch and the decoder's buffer reach their sizes
+    Seconds decoding{}, copyingReads{}, copyingFrames{};
     const long before = bench::Allocations();
-    for (auto _ : state) DecodeOnce(decoder, batch, stream.bytes);
+    for (auto _ : state) {
+        decoding += Timed([&] { DecodeOnce(decoder, batch, stream.bytes); });
+        // Each copy is timed on its second pass, as warm as the decoder that runs again and again.
+        state.PauseTiming();
+        CopyReads(read, stream.bytes);
+        copyingReads += Timed([&] { CopyReads(read, stream.bytes); });
+        CopyFrames(packet, stream);
+        copyingFrames += Timed([&] { CopyFrames(packet, stream); });
+        state.ResumeTiming();
+    }
     const long allocated = bench::Allocations() - before;  // before the counters below allocate their entries
     const auto packets = static_cast<double>(stream.packets) * static_cast<double>(state.iterations());
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.bytes.size()));
+    const auto bytes = static_cast<double>(stream.bytes.size()) * static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
     state.counters["packets_per_s"] = benchmark::Counter(packets, benchmark::Counter::kIsRate);
     state.counters["allocs_per_packet"] = static_cast<double>(allocated) / packets;
+    state.counters["memcpy_reads_GBps"] = bytes / copyingReads.count() / 1e9;
+    state.counters["memcpy_frames_GBps"] = bytes / copyingFrames.count() / 1e9;
+    state.counters["of_memcpy_reads"] = copyingReads / decoding;
+    state.counters["of_memcpy_frames"] = copyingFrames / decoding;
 }
 BENCHMARK(BM_DecodeStream)->ArgName("numeric_text_mixed")->DenseRange(Numeric, Mixed);
-
-void BM_MemcpyStream(benchmark::State& state) {
-    const auto& stream = StreamOf(state.range(0)).bytes;
-    std::vector<std::uint8_t> read(ReadBytes);
-    for (auto _ : state) {
-        for (std::size_t at = 0; at < stream.size(); at += ReadBytes) {
-            std::memcpy(read.data(), stream.data() + at, std::min(ReadBytes, stream.size() - at));
-            benchmark::DoNotOptimize(read.data());
-            benchmark::ClobberMemory();
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
-}
-BENCHMARK(BM_MemcpyStream)->ArgName("numeric_text_mixed")->DenseRange(Numeric, Mixed);
-
-// The same stream frame by frame: each frame's bytes copied into one reused packet buffer.
-void BM_MemcpyFrames(benchmark::State& state) {
-    const auto& stream = StreamOf(state.range(0));
-    std::vector<std::uint8_t> packet(GameConnection::MaxPacketBytes);
-    for (auto _ : state) {
-        for (const auto& [at, size] : stream.frames) {
-            std::memcpy(packet.data(), stream.bytes.data() + at, size);
-            benchmark::DoNotOptimize(packet.data());
-            benchmark::ClobberMemory();
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.bytes.size()));
-}
-BENCHMARK(BM_MemcpyFrames)->ArgName("numeric_text_mixed")->DenseRange(Numeric, Mixed);
 
 // Encoding one client packet (a move, a chat line) beside memcpy of its bytes and newline into a fresh buffer as
 // the encoder makes one.
