@@ -18,6 +18,13 @@ std::shared_ptr<ui::Label> MobileUi::Text(std::string text, std::string_view cla
     return label;
 }
 
+std::shared_ptr<ui::Label> MobileUi::PlainText(std::string text, std::string_view classes) {
+    auto label = Text(std::move(text), classes);
+    label->SetRichText(false);
+    label->SetPickingMode(ui::PickingMode::Ignore);
+    return label;
+}
+
 std::shared_ptr<ui::Element> MobileUi::Element(std::string_view classes) {
     auto element = std::make_shared<ui::Element>();
     AddClasses(*element, classes);

@@ -27,6 +27,8 @@ public:
     static constexpr std::size_t FieldMaxLength = 128;
 
     static std::shared_ptr<ui::Label> Text(std::string text, std::string_view classes);
+    // Text that is shown as it stands (rich text off) and lets taps through to what is under it.
+    static std::shared_ptr<ui::Label> PlainText(std::string text, std::string_view classes);
     static std::shared_ptr<ui::Element> Element(std::string_view classes);
     // A button whose classes are "button " followed by the given ones.
     static std::shared_ptr<ui::Button> Action(std::string text, std::function<void()> clicked,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/MobileLanguage.h"
 #include "content/MobileItems.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Text.h"
@@ -128,7 +129,7 @@ bool MobileInventory::ReadUseQuestion(const GamePacket& fields, const UseQuestio
     }
     const ItemSlot item = *std::exchange(pendingUse, std::nullopt);
 
-    std::string text = "Use " + MobileItems::NameOf(item.Vnum) + "?";
+    std::string text = Text::Format(MobileLanguage::Text("Use {0}?", "Utiliser {0} ?"), MobileItems::NameOf(item.Vnum));
     if (fields.Is("qnai")) {
         const std::string pattern = MobileItems::MessageOf(Text::UrlUnescape(fields[2]));
         if (!pattern.empty()) {

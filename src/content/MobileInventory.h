@@ -75,6 +75,7 @@ public:
     static constexpr std::string_view ArtPath = "Quorvel/Items/Inventory/";
     // The tab names of the carried bags 0 to 2.
     static constexpr std::array<std::string_view, 3> BagNames{"Equipment", "Main", "Etc"};
+    static constexpr std::array<std::string_view, 3> FrenchBagNames{"Équipement", "Principal", "Divers"};
 
     MobileInventory(Send send, PlayerId playerId, CreateShortcut createShortcut)
         : send_(std::move(send)), playerId_(std::move(playerId)), createShortcut_(std::move(createShortcut)) {}

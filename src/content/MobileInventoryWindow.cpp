@@ -63,10 +63,7 @@ std::shared_ptr<ui::IntegerField> AmountField(std::string label) {
 // --- shared controls ---
 
 LabelRef MobileInventory::Label(std::string text, std::string_view style) {
-    auto label = MobileUi::Text(std::move(text), style);
-    label->SetRichText(false);
-    label->SetPickingMode(ui::PickingMode::Ignore);
-    return label;
+    return MobileUi::PlainText(std::move(text), style);
 }
 
 void MobileInventory::Place(ui::Element& parent, ElementRef child, float left, float top, float width, float height) {
@@ -146,9 +143,10 @@ ButtonRef MobileInventory::ItemInspectionButton(Action click, std::function<Acti
 void MobileInventory::AddItemInspection(ui::Element& body, const ItemSlot& item) {
     body.Add(Picture(MobileItems::IconOf(item.Vnum), "mobile-inventory-detail-icon"));
     if (item.Bag != 0) {
-        body.Add(Label(Text::Format("Quantity {0}", item.Quantity), "mobile-inventory-copy"));
+        body.Add(Label(Text::Format(T::Text("Quantity {0}", "Quantité {0}"), item.Quantity), "mobile-inventory-copy"));
     } else if (item.Rarity != 0 || item.Upgrade != 0) {
-        body.Add(Label(Text::Format("Rarity {0}  +{1}", item.Rarity, item.Upgrade), "mobile-inventory-copy"));
+        body.Add(Label(Text::Format(T::Text("Rarity {0}  +{1}", "Rareté {0}  +{1}"), item.Rarity, item.Upgrade),
+                       "mobile-inventory-copy"));
     }
     std::string description = MobileItems::DescriptionOf(item.Vnum);
     if (!IsBlank(description)) body.Add(Label(std::move(description), "mobile-inventory-copy"));
@@ -199,7 +197,7 @@ ElementRef MobileInventory::BuildWindow(Action close, ElementRef shopPane) {
 
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(tabs_.size()); ++i) {
         ButtonRef tab = Tool("mobile-inventory-tool", [this, i] { ChangeBag(i); });
-        tab->SetTooltip(std::string(BagNames[static_cast<std::size_t>(i)]));
+        tab->SetTooltip(T::Text(BagNames[static_cast<std::size_t>(i)], FrenchBagNames[static_cast<std::size_t>(i)]));
         ElementRef picture = MobileUi::Element("mobile-inventory-picture");
         picture->SetPickingMode(ui::PickingMode::Ignore);
         Background(*picture, Art(Lower(BagNames[static_cast<std::size_t>(i)])));
@@ -275,7 +273,8 @@ void MobileInventory::RefreshWindow() {
     }
     Background(*knapsackButton_, MobileItems::IconOf(KnapsackItem));
     knapsackButton_->EnableClass("mobile-inventory-knapsack-inactive", knapsack == 0);
-    knapsackButton_->SetTooltip(knapsack <= 0 ? "Knapsack inactive" : MobileItems::NameOf(knapsack));
+    knapsackButton_->SetTooltip(knapsack <= 0 ? T::Text("Knapsack inactive", "Sac à dos inactif")
+                                              : MobileItems::NameOf(knapsack));
     std::string amount = Text::Format("{0:N0}", gold_);
     std::replace(amount.begin(), amount.end(), ',', ' ');
     goldLabel_->SetText(std::move(amount));
@@ -286,7 +285,9 @@ void MobileInventory::RefreshCell(std::int32_t index) {
     const ItemSlot* item = Stored(bag, index);
     cell.Button->EnableClass("mobile-inventory-cell-selected", selection && selection->Slot == index);
     cell.Button->EnableClass("mobile-inventory-cell-unavailable", !item && index >= capacity);
-    cell.Button->SetTooltip(item ? MobileItems::NameOf(item->Vnum) : index < capacity ? "Empty slot" : "Locked slot");
+    cell.Button->SetTooltip(item               ? MobileItems::NameOf(item->Vnum)
+                            : index < capacity ? T::Text("Empty slot", "Emplacement vide")
+                                               : T::Text("Locked slot", "Emplacement verrouillé"));
     cell.Icon->SetTexture(item ? MobileItems::IconOf(item->Vnum) : nullptr);
     cell.Badge->SetDisplayed(item && IsLocked(*item));
     std::string count;
@@ -418,22 +419,24 @@ void MobileInventory::AddLinkButton(ui::Element& body, const ItemSlot& item) {
 void MobileInventory::ShowActions(ui::Element& body, const ItemSlot& item) {
     ElementRef actions = MobileUi::Element("mobile-inventory-actions");
     const bool wear = item.Bag == 0 && MobileItems::CanWear(item.Vnum);
-    actions->Add(MobileUi::Action(wear ? "Equip" : "Use", [this, item] { UseItem(item); }));
-    actions->Add(MobileUi::Action("Move", [this, item] { BeginMove(item, 0); }));
+    actions->Add(MobileUi::Action(wear ? T::Text("Equip", "Équiper") : T::Text("Use", "Utiliser"),
+                                  [this, item] { UseItem(item); }));
+    actions->Add(MobileUi::Action(T::Text("Move", "Déplacer"), [this, item] { BeginMove(item, 0); }));
     if (MobileItems::CanDrop(item.Vnum) && !IsLocked(item)) {
         actions->Add(MobileUi::Action(T::Text("Drop", "Jeter"), [this, item] { ChooseDropAmount(item); }));
     }
-    actions->Add(MobileUi::Action("Shortcut", [this, item] {
+    actions->Add(MobileUi::Action(T::Text("Shortcut", "Raccourci"), [this, item] {
         if (IsCurrent(item) && createShortcut_) createShortcut_(item);
     }));
     if ((item.Bag == 1 || item.Bag == 2) && item.Quantity >= 2) {
-        auto split = AmountField("Split quantity");
+        auto split = AmountField(T::Text("Split quantity", "Quantité à séparer"));
         body.Add(split);
-        actions->Add(MobileUi::Action("Split", [this, item, weak = std::weak_ptr<ui::IntegerField>(split)] {
-            const auto field = weak.lock();
-            const int value = field ? field->IntValue() : 0;
-            if (value > 0 && value < item.Quantity) BeginMove(item, value);
-        }));
+        actions->Add(
+            MobileUi::Action(T::Text("Split", "Séparer"), [this, item, weak = std::weak_ptr<ui::IntegerField>(split)] {
+                const auto field = weak.lock();
+                const int value = field ? field->IntValue() : 0;
+                if (value > 0 && value < item.Quantity) BeginMove(item, value);
+            }));
     }
     body.Add(actions);
 }
@@ -442,8 +445,10 @@ void MobileInventory::BeginMove(const ItemSlot& item, std::int32_t quantity) {
     if (!IsCurrent(item)) return;
     moveQuantity = quantity;
     const ElementRef body = DetailPanel(MobileItems::NameOf(item.Vnum));
-    body->Add(Label("Choose a destination slot.", "mobile-inventory-copy"));
-    body->Add(MobileUi::Action("Cancel move", [this, item] { ShowSelection(item, false); }));
+    body->Add(Label(T::Text("Choose a destination slot.", "Choisissez l'emplacement de destination."),
+                    "mobile-inventory-copy"));
+    body->Add(MobileUi::Action(T::Text("Cancel move", "Annuler le déplacement"),
+                               [this, item] { ShowSelection(item, false); }));
 }
 
 void MobileInventory::ChooseDropAmount(const ItemSlot& item) {
@@ -506,12 +511,12 @@ void MobileInventory::ToggleItemLock(const ItemSlot& item) {
 void MobileInventory::ShowKnapsack() {
     ClearSelection();
     const bool active = knapsack > 0;
-    const ElementRef body = DetailPanel(active ? MobileItems::NameOf(knapsack) : "Knapsack");
+    const ElementRef body = DetailPanel(active ? MobileItems::NameOf(knapsack) : T::Text("Knapsack", "Sac à dos"));
     if (active) {
         body->Add(Label(MobileItems::DescriptionOf(knapsack), "mobile-inventory-copy"));
         body->Add(Label(expiry == 0 ? "Permanent" : DeviceCulture::ShortDateTime(expiry), "mobile-inventory-copy"));
     } else {
-        body->Add(Label("Inactive", "mobile-inventory-copy"));
+        body->Add(Label(T::Text("Inactive", "Inactif"), "mobile-inventory-copy"));
     }
     RefreshWindow();
 }
@@ -526,13 +531,13 @@ void MobileInventory::Ask(const std::string& text, const ItemSlot& item, Action 
     box->Add(Label(text, "mobile-inventory-confirm-text"));
     ElementRef actions = MobileUi::Element("mobile-inventory-actions");
     actions->Add(MobileUi::Action(
-        "Yes",
+        T::Text("Yes", "Oui"),
         [this, item, confirm = std::move(confirm)] {
             DismissConfirmation();
             if (IsCurrent(item) && confirm) confirm();
         },
         "primary"));
-    actions->Add(MobileUi::Action("No", [this] { DismissConfirmation(); }));
+    actions->Add(MobileUi::Action(T::Text("No", "Non"), [this] { DismissConfirmation(); }));
     box->Add(actions);
     backdrop->Add(box);
     ui::Element* parent = detailHost_ && detailHost_->Parent() ? detailHost_->Parent() : window_.get();

@@ -19,13 +19,7 @@ protected:
     quorvel::Encyclopedia& Encyclopedia() { return headless.App().encyclopedia; }
     MobileEncyclopediaData& Data() { return *Encyclopedia().encyclopediaData; }
     // What the encyclopedia sent, without the connection's keep-alive.
-    Texts Requests() const {
-        Texts requests;
-        for (const auto& packet : connection.sent) {
-            if (packet.starts_with("itemary") || packet.starts_with("bestiary")) requests.push_back(packet);
-        }
-        return requests;
-    }
+    Texts Requests() const { return connection.SentStartingWith({"itemary", "bestiary"}); }
     void Answer(const Texts& packets) {
         for (const auto& packet : packets) Encyclopedia().HandleEncyclopediaPacket(GamePacket(packet));
         headless.Step();

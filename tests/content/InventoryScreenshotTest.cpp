@@ -27,15 +27,19 @@ struct Shot {
     std::vector<std::string> selected;   // shown with the potion selected
     const char* question;                // the drop question's form
     std::vector<std::string> inspected;  // shown in the inspection of the locked tunic
+    const char* potion;                  // the selected potion's name
 };
 
 const std::vector<std::string> EnglishTexts = {"Inventory",    "Quantity 12", "Use",      "Drop",
                                                "Link in chat", "Split",       "1 234 567"};
-const std::vector<std::string> FrenchTexts = {"Inventaire", "Quantity 12", "Jeter", "Lier dans le chat", "1 234 567"};
+const std::vector<std::string> FrenchTexts = {"Inventaire",        "Quantité 12", "Utiliser", "Jeter",
+                                              "Lier dans le chat", "Séparer",     "1 234 567"};
+const char* const EnglishPotion = "Small Healing Potion";
+const char* const FrenchPotion = "Petite potion de soin";
 const char* const EnglishDrop = "Drop {0} × {1} on the ground?";
 const char* const FrenchDrop = "Jeter {0} × {1} au sol ?";
 const std::vector<std::string> EnglishInspection = {"Rarity 3  +5", "Delete", "Unlock", "Loading details…"};
-const std::vector<std::string> FrenchInspection = {"Rarity 3  +5", "Supprimer", "Déverrouiller",
+const std::vector<std::string> FrenchInspection = {"Rareté 3  +5", "Supprimer", "Déverrouiller",
                                                    "Chargement des détails…"};
 
 // Where the bags stand when the window opens: every bag kind filled, a lock, a knapsack and gold.
@@ -72,7 +76,7 @@ TEST_P(InventoryScreenshotTest, TheWindowShowsTheBagsAndTheSelectedItem) {
     render.Settle();
 
     std::vector<std::string> selected = shot.selected;
-    selected.push_back(MobileItems::NameOf(1001));
+    selected.push_back(shot.potion);
     render.ExpectOnScreen(selected);
     const ui::Rect details = inventory.Details()->WorldBound();
     const ui::Rect window = inventory.Window()->WorldBound();
@@ -89,7 +93,7 @@ TEST_P(InventoryScreenshotTest, TheWindowShowsTheBagsAndTheSelectedItem) {
 
     // A held press on the locked tunic: its inspection, which neither deletes nor drops it.
     for (ui::Button* button : inventory.Confirmation()->QueryAll<ui::Button>()) {
-        if (button->Text() == "No") Click(*button);
+        if (button->Text() == "No" || button->Text() == "Non") Click(*button);
     }
     inventory.ChangeBag(0);
     inventory.ShowSelection(inventory.items.at({0, 1}), true);
@@ -99,15 +103,16 @@ TEST_P(InventoryScreenshotTest, TheWindowShowsTheBagsAndTheSelectedItem) {
     render.Save(std::string("inventory-equipment-") + shot.language);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, InventoryScreenshotTest,
-                         testing::Values(Shot{"en", 1280, 720, EnglishTexts, EnglishDrop, EnglishInspection},
-                                         Shot{"fr", 1280, 720, FrenchTexts, FrenchDrop, FrenchInspection},
-                                         Shot{"en", 2400, 1080, EnglishTexts, EnglishDrop, EnglishInspection},
-                                         Shot{"fr", 2400, 1080, FrenchTexts, FrenchDrop, FrenchInspection}),
-                         [](const testing::TestParamInfo<Shot>& info) {
-                             return std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, InventoryScreenshotTest,
+    testing::Values(Shot{"en", 1280, 720, EnglishTexts, EnglishDrop, EnglishInspection, EnglishPotion},
+                    Shot{"fr", 1280, 720, FrenchTexts, FrenchDrop, FrenchInspection, FrenchPotion},
+                    Shot{"en", 2400, 1080, EnglishTexts, EnglishDrop, EnglishInspection, EnglishPotion},
+                    Shot{"fr", 2400, 1080, FrenchTexts, FrenchDrop, FrenchInspection, FrenchPotion}),
+    [](const testing::TestParamInfo<Shot>& info) {
+        return std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
+               std::to_string(info.param.height);
+    });
 
 }  // namespace
 }  // namespace quorvel

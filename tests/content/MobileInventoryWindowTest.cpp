@@ -66,6 +66,8 @@ public:
     void Restart() {
         if (app().gameInventory) inventory().Reset();
         app().inspection.ResetInspection();
+        // What the encyclopedia knows of boxes goes too, so that each inspection asks again.
+        app().encyclopedia.ResetEncyclopedia();
     }
     void Open() {
         app().OpenInventory();
@@ -235,31 +237,31 @@ TEST_F(InventoryWindowTest, EveryItemActionSendsItsPacket) {
          {"put 1 0 1"}},
         {"drop one", {"inv 0 2.1.0"}, 0, 2, [](auto& t) { t.Tap(2), t.Press("Drop"), t.Press("Yes"); }, {"put 0 2 1"}},
         {"drop declined", {"inv 0 2.1.0"}, 0, 2, [](auto& t) { t.Tap(2), t.Press("Drop"), t.Press("No"); }, {}},
-        // A held press opens the inspection, which asks the server about the item first.
+        // A held press opens the inspection, which asks the server what the item holds and about the item first.
         {"delete",
          {"inv 1 6.1001.2"},
          1,
          6,
          [=](auto& t) { hold(6)(t), t.Press("Delete"), t.Press("Yes"); },
-         {"eqinfo 2 1001", "b_i 1 6"}},
+         {"itemary box 1001", "eqinfo 2 1001", "b_i 1 6"}},
         {"lock",
          {"inv 1 6.1001.2"},
          1,
          6,
          [=](auto& t) { hold(6)(t), t.Press("Lock"); },
-         {"eqinfo 2 1001", "item_lock 1 6 1001 1 0"}},
+         {"itemary box 1001", "eqinfo 2 1001", "item_lock 1 6 1001 1 0"}},
         {"unlock",
          {"inv 1 6.1001.2", "item_locks 1.6.1001.31"},
          1,
          6,
          [=](auto& t) { hold(6)(t), t.Press("Unlock"), t.Press("Yes"); },
-         {"eqinfo 2 1001", "item_lock 1 6 1001 0 31"}},
+         {"itemary box 1001", "eqinfo 2 1001", "item_lock 1 6 1001 0 31"}},
         {"unlock a lock without a runtime id",
          {"inv 1 6.1001.2", "item_locks 1.6.1001.0"},
          1,
          6,
          [=](auto& t) { hold(6)(t), t.Press("Unlock"); },
-         {"eqinfo 2 1001"}},
+         {"itemary box 1001", "eqinfo 2 1001"}},
         {"use question",
          {"inv 1 0.1001.5"},
          1,
@@ -357,14 +359,14 @@ TEST_F(InventoryWindowTest, AStaleCopyActsOnNothing) {
              t.Press("Delete");
          },
          {"ivn 1 0.-1.0"},
-         {"eqinfo 2 1001"}},
+         {"itemary box 1001", "eqinfo 2 1001"}},
         {"delete, now locked",
          [](auto& t) {
              t.inventory().ShowSelection(*t.inventory().selection, true);
              t.Press("Delete");
          },
          {"item_locks 1.0.1001.3"},
-         {"eqinfo 2 1001"}},
+         {"itemary box 1001", "eqinfo 2 1001"}},
         {"unlock, another lock",
          [](auto& t) {
              t.Receive({"item_locks 1.0.1001.3"});
@@ -372,7 +374,7 @@ TEST_F(InventoryWindowTest, AStaleCopyActsOnNothing) {
              t.Press("Unlock");
          },
          {"item_locks 1.0.1001.4"},
-         {"eqinfo 2 1001"}},
+         {"itemary box 1001", "eqinfo 2 1001"}},
         {"unlock, the same lock",
          [](auto& t) {
              t.Receive({"item_locks 1.0.1001.3"});
@@ -380,7 +382,7 @@ TEST_F(InventoryWindowTest, AStaleCopyActsOnNothing) {
              t.Press("Unlock");
          },
          {"item_locks 1.0.1001.3 2.0.2001.8"},
-         {"eqinfo 2 1001", "item_lock 1 0 1001 0 3"}},
+         {"itemary box 1001", "eqinfo 2 1001", "item_lock 1 0 1001 0 3"}},
         {"a use question, the slot changed",
          [](auto& t) {
              t.Press("Use");
@@ -552,7 +554,7 @@ TEST_F(InventoryWindowTest, TheDetailsDescribeTheItem) {
     inventory().ShowSelection(inventory().items.at({2, 0}), true);
     EXPECT_EQ(Texts(inventory().Details())[3], "Loading details…");
     headless.Step();
-    EXPECT_EQ(connection.sent, Packets{"eqinfo 2 2001"});
+    EXPECT_EQ(connection.sent, (Packets{"itemary box 2001", "eqinfo 2 2001"}));
 }
 
 TEST_F(InventoryWindowTest, TheKnapsackPanelTellsWhetherItIsActive) {

@@ -4,6 +4,7 @@
 
 #include "app/AppServices.h"
 #include "app/MobileLanguage.h"
+#include "platform/assets/Assets.h"
 #include "platform/core/Preferences.h"
 #include "platform/render/GlSceneRenderer.h"
 #include "platform/render/OffscreenTarget.h"
@@ -25,6 +26,11 @@ PageRender::PageRender(const char* language, int width, int height, bool scene)
           runner.GetDevice().SetSafeArea({0, 0, float(width), float(height)});
           AppPreferences().SetString(MobileLanguage::Preference, language);
           MobileLanguage::Forget();
+          // A French player has our French pack installed before entering the world: its texts come with it.
+          if (std::string_view(language) == "fr") {
+              const auto pack = Assets::FindBuiltInFolder().parent_path() / "packs" / "fr";
+              runner.GetEngine().GetAssets().Mount(pack, Assets::MountPosition::Front);
+          }
       }) {
     if (scene) {
         HeadlessRunner& runner = headless_.Runner();

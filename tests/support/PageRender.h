@@ -32,7 +32,7 @@ std::string ScreenName(const Screen& screen);
 
 // The application started on a screen of this size, in this language, with the bundled fonts, drawn the way the
 // desktop runtime draws it: for screenshots that people look at. With `scene` the world's scene is drawn under
-// the page.
+// the page. In French our French pack's texts are reachable, as after its installation.
 class PageRender {
 public:
     PageRender(const char* language, int width, int height, bool scene = false);

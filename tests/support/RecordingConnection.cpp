@@ -15,6 +15,19 @@ Task<bool> Completed(bool result) {
 // Never connected: the transport and host only matter to Connect.
 RecordingConnection::RecordingConnection() : GameConnection(AppTransport(), AppBackendAuthority()) {}
 
+std::vector<std::string> RecordingConnection::SentStartingWith(std::initializer_list<std::string_view> prefixes) const {
+    std::vector<std::string> found;
+    for (const std::string& packet : sent) {
+        for (std::string_view prefix : prefixes) {
+            if (packet.starts_with(prefix)) {
+                found.push_back(packet);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 void RecordingConnection::Receive(const std::string& packet) {
     incoming.push_back(packet);
     ++received;

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/GameConnection.h"
@@ -24,6 +26,8 @@ public:
     bool disposed = false;
     bool left = false;
 
+    // What was sent that starts with one of the prefixes, in order.
+    std::vector<std::string> SentStartingWith(std::initializer_list<std::string_view> prefixes) const;
     // Queues packets as if the server had sent them.
     void Receive(const std::string& packet);
     void Receive(const std::vector<std::string>& packets);

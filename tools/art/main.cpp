@@ -1,7 +1,8 @@
 // Draws the client's own built-in art with the UI toolkit and writes it as PNG into a resources folder:
 // the landscape behind the account pages, the logo over it, the icons and portraits of the catalogs, the
 // inventory window's frame, tabs and cells, the status panel's frame, gauges and portraits, the target panel's
-// frame and bars, and the top-notice strip's banner and chevron.
+// frame and bars, the top-notice strip's banner and chevron, and the encyclopedia's panes, tabs, markers and map
+// pictures.
 // Run by hand when the art changes:
 //   build/dev/tools/art/art resources/Quorvel
 #include <cmath>
@@ -13,6 +14,7 @@
 
 #include "art/ArtKit.h"
 #include "art/CatalogArt.h"
+#include "art/EncyclopediaArt.h"
 #include "art/InventoryArt.h"
 #include "art/NoticeArt.h"
 #include "art/StatusArt.h"
@@ -156,5 +158,6 @@ int main(int argc, char** argv) {
     WriteStatusArt(folder);
     WriteNoticeArt(folder);
     WriteTargetArt(folder);
+    WriteEncyclopediaArt(folder);
     return 0;
 }

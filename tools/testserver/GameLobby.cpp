@@ -1,13 +1,14 @@
 #include "testserver/GameLobby.h"
 
 #include <condition_variable>
-#include <mutex>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <utility>
 
 #include "platform/core/Crypto.h"
 #include "platform/core/Text.h"
+#include "testserver/GameEncyclopedia.h"
 #include "testserver/GameEndpoint.h"
 
 namespace quorvel::testserver {
@@ -80,6 +81,7 @@ struct GameLobby::State {
     GameNotices notices;
     GameTargets targets;
     std::set<std::int32_t> present;  // player ids of the connections in the world
+    GameEncyclopedia encyclopedia{world};
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
 
@@ -239,6 +241,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                             AppendServerFrame(reply, line);
                         }
                         for (const std::string& line : state_->targets.Answer(state_->world, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
+                        for (const std::string& line : state_->encyclopedia.Answer(packet)) {
                             AppendServerFrame(reply, line);
                         }
                     }
