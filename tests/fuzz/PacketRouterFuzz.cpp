@@ -1,8 +1,9 @@
 // Fuzz target: packet lines through the application's routers on a headless app whose player is FuzzPlayer,
 // with a set of localized content mounted and a HUD page for the game windows. The first byte chooses the
 // state the lines arrive in (its lowest bit puts the player in the world, on a map entered through the real
-// entry packet, so the world stage and its handlers have a scene to act on); every further line is routed by
-// HandlePacket and offered to the window stage. Nothing may throw or crash, whatever the lines hold.
+// entry packet, so the world stage and its handlers have a scene to act on, with the encyclopedia open); every
+// further line is routed by HandlePacket and offered to the window stage. Nothing may throw or crash, whatever the
+// lines hold.
 #include <unistd.h>
 
 #include <algorithm>
@@ -98,6 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (state & 1) {
         app.enteringWorld = true;
         app.HandlePacket("at " + std::to_string(FuzzPlayer) + " 1 48 52 2");
+        // The encyclopedia open on its bestiary, so that its packets draw pages from whatever they hold.
+        app.encyclopedia.OpenEncyclopedia();
     }
     app.enteringWorld = state & 2;
     app.awaitingLobbyAction = state & 4;
