@@ -147,7 +147,9 @@ void Encyclopedia::AddSkillUsers(ui::Element& pane, std::int32_t skill) {
     const MobileEncyclopediaData::SkillUsers& users = record->second;
     if (users.Ready && !users.Monsters.empty()) {
         auto foldout = std::make_shared<ui::Foldout>(title, true);
-        for (const auto& [id, serverName] : users.Monsters) {
+        for (const auto& [monster, serverName] : users.Monsters) {
+            // Structured bindings are not captured by every compiler we build with.
+            const std::int32_t id = monster;
             std::string name = serverName;
             if (const auto& catalog = app_.targetHud.targetCatalog) {
                 const std::string known = catalog->FindMonster(id).Name;
@@ -246,7 +248,8 @@ void Encyclopedia::RenderEncyclopediaItem(std::int32_t id) {
         }
         // Groups in the order of their first source.
         std::vector<std::pair<std::string, std::shared_ptr<ui::Foldout>>> groups;
-        for (const auto& [key, source] : sources) {
+        for (const auto& entry : sources) {
+            const MobileEncyclopediaData::Source& source = entry.second;
             auto group =
                 std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == source.Kind; });
             if (group == groups.end()) {
