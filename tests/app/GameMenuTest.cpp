@@ -40,9 +40,8 @@ protected:
     RecordingConnection& connection = headless.EnterWorld(77);
 };
 
-const Texts EnglishEntries = {"Inventory", "Equipment", "Skills",    "Quests",   "Family",
-                              "Friends",   "Community", "Bestiary",  "Deliveries", "Miniland",
-                              "Settings",  "Leave world"};
+const Texts EnglishEntries = {"Inventory", "Equipment", "Skills",     "Quests",   "Family",   "Friends",
+                              "Community", "Bestiary",  "Deliveries", "Miniland", "Settings", "Leave world"};
 
 TEST_F(GameMenuTest, TheMenuListsItsEntriesInOrderInEitherLanguage) {
     app.ToggleGameMenu();
@@ -84,10 +83,11 @@ TEST_F(GameMenuTest, EachEntryOpensItsWindow) {
         GameMenuPanel opened;  // None: the window comes with a later feature
     };
     const Case cases[] = {
-        {"Inventory", GameMenuPanel::Inventory}, {"Community", GameMenuPanel::Community},
+        {"Inventory", GameMenuPanel::Inventory},   {"Community", GameMenuPanel::Community},
         {"Deliveries", GameMenuPanel::Deliveries}, {"Miniland", GameMenuPanel::Miniland},
-        {"Equipment", GameMenuPanel::None}, {"Skills", GameMenuPanel::None}, {"Quests", GameMenuPanel::None},
-        {"Family", GameMenuPanel::None}, {"Friends", GameMenuPanel::None}, {"Bestiary", GameMenuPanel::None},
+        {"Bestiary", GameMenuPanel::Encyclopedia}, {"Equipment", GameMenuPanel::None},
+        {"Skills", GameMenuPanel::None},           {"Quests", GameMenuPanel::None},
+        {"Family", GameMenuPanel::None},           {"Friends", GameMenuPanel::None},
         {"Settings", GameMenuPanel::None},
     };
     for (const Case& c : cases) {
