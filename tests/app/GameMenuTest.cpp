@@ -110,7 +110,7 @@ TEST_F(GameMenuTest, TheMenuButtonClosesAnyOpenWindowFirst) {
     app.ToggleGameMenu();
     EXPECT_EQ(app.gameWindows->Panel(), GameMenuPanel::Menu);
     // Tapping the dark overlay closes the menu; the menu itself does not.
-    headless.Tap(*app.gameWindows->Overlay()->Query({}, "game-menu-grid"));
+    headless.Tap(*app.gameWindows->Overlay()->Query({}, "window-title"));
     EXPECT_EQ(app.gameWindows->Panel(), GameMenuPanel::Menu);
 }
 
