@@ -130,6 +130,7 @@ void MobileApp::Start() {
     pages = std::make_unique<MobilePage>(panel->Root(), GetEngine().GetDevice());
     panel->Root().RegisterCallback<ui::PointerDownEvent>(
         [this](ui::PointerDownEvent& event) { statusHud.ToggleStatusExperience(event); }, ui::Phase::TrickleDown);
+    worldInput.BindWorldKeys(panel->Root());
     CreateAccountScreen();
     Spawn(GetEngine().GetMainLoop(), AwaitUpdateAndResume(), "MobileApp::AwaitUpdateAndResume");
 }

@@ -18,6 +18,7 @@ public:
     // Grows by one with every map entered, so that work started on one map can tell it is stale on the next.
     std::int32_t worldMapEntryRevision = 0;
 
+    bool WorldJourneyActive() const { return false; }
     // Ends a running journey; a message, when given, is shown to the player.
     void StopWorldJourney(const std::optional<std::string>& message) {}
     void UpdateWorldJourney(double now) {}

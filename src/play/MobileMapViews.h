@@ -25,6 +25,8 @@ public:
     void HandlePacket(const GamePacket& fields) {}
     void SetPlayer(std::int32_t mapId, Cell cell) {}
     void SetPlayerDirection(std::int32_t direction) {}
+    // An actor the server moved or teleported.
+    void MoveActor(std::int32_t type, std::int32_t id, Cell cell) {}
     void Reset() {
         page.reset();
         minimap.reset();

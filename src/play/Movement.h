@@ -14,16 +14,44 @@ namespace quorvel {
 
 class MobileApp;
 
-// The player's movement: confirmed and predicted cells, the walk route, the joystick, the server's movement
-// condition and the rest state. Prediction, walking and resting come with world play's movement; until then the
-// player stands where the server puts them.
+// The player's movement: the client walks ahead of the server cell by cell, animating each step at once and
+// reporting the cells reached in batched "walk" packets, which the server's own moves confirm or correct. Steps
+// come from the joystick or from a route of the path finder (ground taps, approaches to an interaction). Also the
+// server's movement condition and the player's rest state. Main thread only.
 class Movement {
 public:
+    // One "walk" covers a straight run of at most max(1, speed / BatchSpeedDivisor) cells.
+    static constexpr double BatchSpeedDivisor = 3;
+    static constexpr double BatchTolerance = 0.0001;
+    // An own move glides the actor to the server's cell; a teleport places it.
+    static constexpr float CorrectionGlideSeconds = 0.12f;
+    // A controlled companion moved by the server gets no move of ours for this long.
+    static constexpr double CompanionTeleportPause = 0.35;
+    static constexpr double CompanionMovePause = 0.15;
+    static constexpr std::int32_t InteractionRange = 3;
+    static constexpr float PortalRadiusSquared = 2;
+    // The joystick's reach is this share of its content width; the knob travels this far in UI pixels.
+    static constexpr float JoystickRadiusShare = 0.4f;
+    static constexpr float KnobTravel = 40;
+
+    // What the player walks to and then opens: an NPC, a shop, a time-space stone.
+    struct WorldInteraction {
+        Cell cell;
+        std::function<bool()> isAvailable;
+        std::function<void()> open;
+    };
+
     explicit Movement(MobileApp& app) : app_(app) {}
 
+    // The cell the server knows: last sent in a "walk" or received in an own move.
     Cell playerCell;
+    // The end of the last finished step of the prediction.
     Cell predictedCell;
+    // The destination of the step being animated.
     Cell stepCell;
+    // The cell delta of the last step taken.
+    Cell walkDirection;
+    // Cells still to walk, the next step first.
     std::optional<std::deque<Cell>> walkRoute;
     // Joystick vector: x to the right, y up, length at most 1.
     ui::Vec2 movement;
@@ -36,36 +64,58 @@ public:
     std::int32_t moveSpeed = 0;
     bool canMove = false;
     bool attackBlocked = false;
+    // Grid distance walked since the last "walk" was sent.
     double walkedDistance = 0;
+    // 1 for a straight step, √2 for a diagonal one.
+    double stepLength = 0;
     // Unscaled time at which the current step ends; 0 when no step runs.
     double stepEndsAt = 0;
     bool portalArrivalPending = false;
+    std::optional<WorldInteraction> worldInteraction;
     bool playerResting = false;
     // The rest state asked for (true to sit) and not yet answered.
     std::optional<bool> pendingPlayerRest;
     bool standAfterRestReply = false;
     double playerRestReplyBy = 0;
 
-    void ApplyActorMove(const MobileActorMove& move) {}
-    // Makes `cell` both the known and the predicted cell and drops everything in flight; the actor is not moved.
-    void ResetWalkPrediction(Cell cell, bool keepAttack);
-    // The server's answer to a rest request for the own player.
-    void ApplyPlayerRest(bool sitting);
-    void UpdateMovement(double now, double frameTime) {}
-    void UpdatePortalArrival() {}
-    void UpdateWorldInteraction(double now) {}
-    void UpdatePlayerRest(double now) {}
-    void SetMovement(ui::Vec2 localPosition) {}
-    // Routes the player to a cell of the current map, to within `portalReach` cells; walking comes with movement.
-    void WalkToMapCell(std::int32_t map, Cell destination, std::int32_t portalReach) {}
-    // Walks to within 3 cells of `cell`, then runs `open` while `isAvailable` still holds; comes with movement.
-    void ApproachWorldInteraction(Cell cell, std::function<bool()> isAvailable, std::function<void()> open) {}
-    // True when moving may start now; standing up comes with resting.
-    bool TryStandPlayer(double now) { return true; }
+    // The joystick vector from a pointer position local to the joystick element.
+    void SetMovement(ui::Vec2 localPosition);
+    // The joystick vector from the knob's offset as a share of the joystick's reach, in UI axes (y down).
+    void SetJoystickOffset(ui::Vec2 offset);
     void ResetJoystick();
     void ReleaseJoystick(std::int32_t pointer);
+    // The joystick taken by `pointer`: whatever the player was walking to or approaching is dropped.
+    void TakeJoystick(std::int32_t pointer);
+    // The first step of a joystick walk, in the frame the joystick was taken.
+    void StartJoystickWalk();
+
+    void UpdateMovement(double now, double frameTime);
+    // Flushes the prediction to the server.
+    void SendWalk();
+    // Makes `cell` both the known and the predicted cell and drops everything in flight; the actor is not moved.
+    void ResetWalkPrediction(Cell cell, bool keepAttack);
+    void ApplyActorMove(const MobileActorMove& move);
+    void UpdatePortalArrival();
+    void UpdateWorldInteraction(double now);
+    // Routes the player to a cell of the current map; within `portalReach` (when positive) of it the portal
+    // test of the next frame takes over.
+    void WalkToMapCell(std::int32_t map, Cell destination, std::int32_t portalReach);
+    // Walks to within 3 cells of `cell`, then runs `open` while `isAvailable` holds.
+    void ApproachWorldInteraction(Cell cell, std::function<bool()> isAvailable, std::function<void()> open);
+
+    // The server's answer to a rest request for the own player.
+    void ApplyPlayerRest(bool sitting);
+    void UpdatePlayerRest(double now) {}
+    // True when moving may start now; standing up comes with resting.
+    bool TryStandPlayer(double now) { return true; }
 
 private:
+    // The player may walk: allowed by the server with a positive speed and not defeated.
+    bool CanWalk() const;
+    // Where a new route starts: the end of the running step, else the predicted cell.
+    Cell RouteStart() const { return stepEndsAt > 0 ? stepCell : predictedCell; }
+    void DropWorldInteraction();
+
     MobileApp& app_;
 };
 

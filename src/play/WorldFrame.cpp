@@ -164,20 +164,12 @@ ElementRef WorldFrame::BuildJoystick() {
 
     // The element owns its callbacks, so it outlives every call of theirs.
     ui::Element* stick = joystick.get();
-    joystick->RegisterCallback<ui::PointerDownEvent>([&app, &movement, stick](ui::PointerDownEvent& event) {
+    joystick->RegisterCallback<ui::PointerDownEvent>([&movement, stick](ui::PointerDownEvent& event) {
         if (movement.joystickPointer >= 0 || !stick->EnabledInHierarchy()) return;
-        const double now = app.Now();
-        app.groundItems.CancelGroundPickup();
-        app.skills.CancelAttackApproach();
-        app.journeys.StopWorldJourney(std::nullopt);
-        app.gathering.CancelGatheringApproach();
-        app.companions.FollowPlayerWithCompanions();
-        movement.walkRoute.reset();
-        movement.joystickPointer = event.pointerId;
+        movement.TakeJoystick(event.pointerId);
         stick->CapturePointer(event.pointerId);
         movement.SetMovement(event.localPosition);
-        movement.TryStandPlayer(now);
-        movement.UpdateMovement(now, app.GetEngine().GetTime().UnscaledTime());
+        movement.StartJoystickWalk();
     });
     joystick->RegisterCallback<ui::PointerMoveEvent>([&movement](ui::PointerMoveEvent& event) {
         if (event.pointerId == movement.joystickPointer) movement.SetMovement(event.localPosition);

@@ -199,6 +199,8 @@ public:
         return false;
     }
     bool HasTimespaceStone(Cell cell) const { return false; }
+    // The nearest public portal within that squared distance of a grid position; none while no portal is known.
+    std::optional<Cell> NearestPortal(glm::vec2 position, float radiusSquared) const { return std::nullopt; }
     void HandleWorldEffectPacket(const GamePacket& fields) {}
 
     // The lobby carousel behind the character screens comes with the actor art; until then the lobby lists its

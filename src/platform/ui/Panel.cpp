@@ -29,7 +29,7 @@ Element* CommonAncestor(Element* a, Element* b) {
 }
 
 bool IsMouse(int pointerId) {
-    return pointerId == 0;
+    return pointerId == PointerInput::MousePointer;
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ class TextEngine;
 // One pointer sample from the platform. Pointer 0 is the mouse (it keeps hovering after release); other ids
 // are touches, which stop hovering when lifted.
 struct PointerInput {
+    static constexpr int MousePointer = 0;
+
     int pointerId = 0;
     int button = 0;        // 0 primary, 1 secondary, 2 middle
     Vec2 screenPosition;   // pixels, origin bottom-left
