@@ -231,6 +231,7 @@ void GameLobby::Serve(WebSocketSession& session) {
             switch (answer.kind) {
                 case Reply::Kind::Nothing:
                     if (inWorld) {
+                        for (const std::string& line : state_->world.Walk(*inWorld, packet)) AppendServerFrame(reply, line);
                         for (const std::string& line : state_->inventory.Answer(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
@@ -273,6 +274,7 @@ void GameLobby::Serve(WebSocketSession& session) {
             if (inWorld) {
                 for (const std::string& line : std::exchange(state_->pushed[*inWorld], {})) AppendServerFrame(reply, line);
                 for (const std::string& line : state_->status.TakeChanges(*inWorld)) AppendServerFrame(reply, line);
+                for (const std::string& line : state_->world.TakeMoves(*inWorld)) AppendServerFrame(reply, line);
             }
         }
         if (!reply.empty()) session.SendBinary(reply);

@@ -31,13 +31,14 @@ namespace quorvel::testserver {
 //                                                                       the character's own state
 //                                                                       (GameStatus::Enter) and the bags
 //                                                                       (GameInventory::Enter);
+//   in the world, "walk"                                             -> GameWorld::Walk (a correction or nothing);
 //   in the world, the item actions                                   -> GameInventory::Answer;
 //   in the world, the specialist and rest requests                   -> GameStatus::Answer;
 //   in the world, the answers to the notices' questions               -> GameNotices::Reply;
 //   in the world, the target query                                   -> GameTargets::Answer;
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
-// Lines a test pushes to a character in the world, and the changes of its own state, follow the reply to its
-// connection's next packet.
+// Lines a test pushes to a character in the world, the changes of its own state, then the moves on its map
+// (GameWorld::TakeMoves), follow the reply to its connection's next packet.
 // A connection whose opening matches no session gets "fail" and is closed.
 class GameLobby {
 public:

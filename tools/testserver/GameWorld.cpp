@@ -120,7 +120,7 @@ std::vector<std::string> GameWorld::Enter(const LobbyCharacterRecord& character,
         Text::Format("c_info {0} - -1 -1 - {1} 0 {2} {3} {4} {5} 0 0 0 0", character.name, playerId, character.gender,
                      character.hairStyle, character.hairColor, character.classId),
         Text::Format("at {0} {1} {2} {3} {4} 0 0 0 0", playerId, player.mapId, player.x, player.y, player.direction),
-        Text::Format("cond 1 {0} 0 0 10", playerId),
+        Text::Format("cond 1 {0} 0 0 {1}", playerId, PlayerSpeed),
         SpawnPacket(player, &character),
     };
     for (const WorldActor& actor : MapOf(player.mapId)->residents) packets.push_back(SpawnPacket(actor));
@@ -128,6 +128,7 @@ std::vector<std::string> GameWorld::Enter(const LobbyCharacterRecord& character,
         if (id == playerId || other.mapId != player.mapId || !present_.contains(id)) continue;
         packets.push_back(SpawnPacket(other, &present_.at(id)));
     }
+    HearMap(player);
     return packets;
 }
 

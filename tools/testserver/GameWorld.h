@@ -4,14 +4,18 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mapgen/MapGenerator.h"
+#include "platform/core/Clock.h"
 #include "testserver/LobbyCharacterRecord.h"
 
 // The game server's world, for the stand-in's channel endpoint: our generated maps with their walk grids, the
-// NPCs and monsters standing on each, and where every character in the world is.
+// NPCs and monsters standing on each, and where every character in the world is. The server checks every walk
+// of a character and lets the monsters wander near their homes (GameWalk.cpp).
 namespace quorvel::testserver {
 
 // An actor as the server keeps it: type 1 player, 2 NPC, 3 monster.
@@ -35,6 +39,14 @@ public:
     // field, slot 1 the village, slot 2 the field again), so a person trying things by hand reaches every map.
     static std::int32_t EntryMap(std::int32_t slot);
 
+    // The speeds "cond" and "mv" give: a straight cell takes 2.5 / speed seconds.
+    static constexpr std::int32_t PlayerSpeed = 10;
+    static constexpr std::int32_t MonsterSpeed = 4;
+    // A walk may end this much earlier than the character's speed allows (packets bunch up on the way).
+    static constexpr double WalkTolerance = 0.25;
+    // Monsters step to a neighbouring cell every 1.5 to 4 s, never farther than this from their home.
+    static constexpr std::int32_t WanderRadius = 3;
+
     GameWorld();
 
     // Puts the character into the world under `playerId` (on its map's spawn cell the first time, where it left
@@ -56,18 +68,47 @@ public:
     // The spawn packet of an actor as the client reads it.
     static std::string SpawnPacket(const WorldActor& actor, const LobbyCharacterRecord* character = nullptr);
 
+    // The clock walks are timed and monsters wander by: the steady clock unless a test gives its own, which must
+    // outlive the world.
+    void SetClock(const Clock* clock);
+    // The answer to a character's "walk {x} {y} 0 {speed}": nothing when the server accepts the cells (a straight
+    // or diagonal run of open cells no longer than a batch, not faster than the character's speed), else the
+    // correction "tp 1 {id} {x} {y}" back to the cell the server keeps. Other packets get nothing.
+    std::vector<std::string> Walk(std::int32_t playerId, const std::string& packet);
+    // What the character's map did since the last call, as "mv" lines: the monsters that wandered and the other
+    // characters that walked.
+    std::vector<std::string> TakeMoves(std::int32_t playerId);
+
 private:
+    using Key = std::pair<std::int32_t, std::int32_t>;  // type, id
+    using Spot = std::pair<std::int32_t, std::int32_t>;   // x, y
+    struct Wanderer {
+        Spot home;
+        double nextStepAt = -1;  // -1 until its map is first looked at
+        std::minstd_rand random;
+    };
+
     struct MapState {
         mapgen::GeneratedMap map;
         std::vector<WorldActor> residents;  // NPCs and monsters
     };
 
     const MapState* MapOf(std::int32_t mapId) const;
+    bool CanStep(std::int32_t mapId, Spot from, std::int32_t dx, std::int32_t dy) const;
+    // Under the lock: what the character's client knows of its map, as the entry just told it.
+    void HearMap(const WorldActor& player);
+    void Wander(MapState& state, double now);
+    double WalkNow() const { return clock_->Now(); }
 
     mutable std::mutex mutex_;
     std::map<std::int32_t, MapState> maps_;
     std::map<std::int32_t, WorldActor> players_;        // every character that ever entered, by player id
     std::map<std::int32_t, LobbyCharacterRecord> present_;  // characters in the world now
+    SteadyClock steady_;
+    const Clock* clock_ = &steady_;
+    std::map<std::int32_t, Wanderer> wanderers_;             // by monster id
+    std::map<std::int32_t, double> walkReadyAt_;             // player id -> when its accepted walking ends
+    std::map<std::int32_t, std::map<Key, Spot>> heard_;     // player id -> where its client has each actor
 };
 
 }  // namespace quorvel::testserver
