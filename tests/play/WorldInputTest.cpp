@@ -1,0 +1,221 @@
+#include "play/WorldInput.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <memory>
+
+#include "app/MobileApp.h"
+#include "platform/core/Preferences.h"
+#include "platform/device/DesktopInput.h"
+#include "platform/scene/Camera.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/controls/TextField.h"
+#include "support/HeadlessApp.h"
+
+namespace quorvel {
+namespace {
+
+constexpr std::int32_t Player = 77;
+// Open scene in the middle of the HUD, away from its controls.
+constexpr ui::Vec2 Middle{760, 330};
+
+class WorldInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless.Prefs().SetInt("quorvel.options.tap-to-walk", 1);
+        headless.EnterWorld(Player);
+        App().HandlePacket("cond 1 77 0 0 10");
+        App().panel->Update(headless.Now());
+    }
+
+    MobileApp& App() { return headless.App(); }
+    MobileWorld& World() { return *App().world; }
+    float FieldOfView() { return World().view->FieldOfView(); }
+    // A tap reached the ground: the player has a route or a step under way.
+    bool Walking() { return App().movement.walkRoute.has_value() || App().movement.stepEndsAt > 0; }
+
+    // One pointer event at a panel position, delivered in the next frame's input phase; the clock stands.
+    enum class Kind { Down, Move, Up, Cancel };
+    void Pointer(Kind kind, int pointer, ui::Vec2 at, int button = 0) {
+        ui::Panel& panel = *App().panel;
+        const ui::PointerInput input{pointer, button, panel.PanelToScreen(at), headless.Now()};
+        headless.Runner().Inject([&panel, kind, input] {
+            switch (kind) {
+                case Kind::Down:
+                    panel.PointerDown(input);
+                    break;
+                case Kind::Move:
+                    panel.PointerMove(input);
+                    break;
+                case Kind::Up:
+                    panel.PointerUp(input);
+                    break;
+                case Kind::Cancel:
+                    panel.PointerCancel(input);
+                    break;
+            }
+        });
+        headless.Runner().Step(1, 0.0);
+    }
+    void Key(ui::Key key, bool down) {
+        ui::Panel& panel = *App().panel;
+        const ui::KeyInput input{key, 0, false, headless.Now()};
+        headless.Runner().Inject([&panel, input, down] { down ? panel.KeyDown(input) : panel.KeyUp(input); });
+        headless.Runner().Step(1, 0.0);
+    }
+
+    HeadlessApp headless;
+};
+
+TEST_F(WorldInputTest, APressMovingUnderEightPixelsIsATapAndFartherOrbitsByTheWholeDrag) {
+    struct Case {
+        float moved;
+        bool tap;
+    };
+    for (const Case c : {Case{7, true}, Case{9, false}}) {
+        SCOPED_TRACE(c.moved);
+        App().movement.ResetWalkPrediction(App().movement.playerCell, false);
+        const float heading = World().cameraHeading;
+        Pointer(Kind::Down, 1, Middle);
+        Pointer(Kind::Move, 1, {Middle.x + c.moved, Middle.y});
+        Pointer(Kind::Up, 1, {Middle.x + c.moved, Middle.y});
+        EXPECT_EQ(Walking(), c.tap);
+        EXPECT_FLOAT_EQ(World().cameraHeading - heading, c.tap ? 0 : c.moved * MobileWorld::HeadingPerPixel);
+        EXPECT_EQ(App().worldInput.first, -1);
+        EXPECT_FALSE(App().worldInput.touch->HasPointerCapture(1));
+    }
+}
+
+TEST_F(WorldInputTest, AnotherButtonOrAWorldNotLoadedDoesNothing) {
+    Pointer(Kind::Down, 0, Middle, 1);
+    Pointer(Kind::Up, 0, Middle, 1);
+    EXPECT_FALSE(Walking());
+    EXPECT_EQ(App().worldInput.first, -1);
+
+    App().worldLoaded = false;
+    Pointer(Kind::Down, 1, Middle);
+    EXPECT_EQ(App().worldInput.first, -1);
+    Pointer(Kind::Up, 1, Middle);
+    App().worldLoaded = true;
+    EXPECT_FALSE(Walking());
+}
+
+TEST_F(WorldInputTest, TwoFingersPinchToZoomAndTheOneLeftOrbitsWithoutTapping) {
+    const float wide = FieldOfView();
+    Pointer(Kind::Down, 1, {700, 330});
+    Pointer(Kind::Down, 0, {720, 330});  // the mouse is never a second finger
+    EXPECT_EQ(App().worldInput.second, -1);
+    Pointer(Kind::Down, 2, {800, 330});
+    EXPECT_EQ(App().worldInput.second, 2);
+    // Spreading from 100 to 125 pixels narrows the view by that ratio (as the camera's zoom computes it).
+    Pointer(Kind::Move, 2, {825, 330});
+    const float expected = glm::degrees(2 * std::atan(std::tan(glm::radians(wide) / 2) * 0.8f));
+    EXPECT_NEAR(FieldOfView(), std::max(expected, MobileWorld::MinFieldOfView), 1e-3);
+
+    Pointer(Kind::Up, 1, {700, 330});
+    EXPECT_EQ(App().worldInput.first, 2);
+    const float heading = World().cameraHeading;
+    Pointer(Kind::Move, 2, {828, 330});  // within the tap slop, yet it orbits at once
+    EXPECT_FLOAT_EQ(World().cameraHeading - heading, 3 * MobileWorld::HeadingPerPixel);
+    Pointer(Kind::Up, 2, {828, 330});
+    EXPECT_FALSE(Walking()) << "lifting the last finger of a pinch is no tap";
+}
+
+TEST_F(WorldInputTest, FingersCloserThanEightPixelsDoNotZoom) {
+    const float before = FieldOfView();
+    Pointer(Kind::Down, 1, {700, 330});
+    Pointer(Kind::Down, 2, {705, 330});
+    Pointer(Kind::Move, 2, {707, 330});
+    EXPECT_FLOAT_EQ(FieldOfView(), before);
+    Pointer(Kind::Move, 2, {716, 330});  // 7 -> 16: the first distance is still too short
+    EXPECT_FLOAT_EQ(FieldOfView(), before);
+    Pointer(Kind::Move, 2, {740, 330});  // 16 -> 40 zooms in
+    EXPECT_LT(FieldOfView(), before);
+    Pointer(Kind::Cancel, 2, {740, 330});
+    Pointer(Kind::Cancel, 1, {700, 330});
+    EXPECT_EQ(App().worldInput.first, -1);
+    EXPECT_EQ(App().worldInput.second, -1);
+}
+
+TEST_F(WorldInputTest, TheWheelZoomsOutTowardsTheUserAndIn) {
+    const float before = FieldOfView();
+    ui::Panel& panel = *App().panel;
+    const ui::Vec2 at = panel.PanelToScreen(Middle);
+    headless.Runner().Inject([&panel, at] { panel.Wheel(at, {0, 2}); });
+    headless.Runner().Step(1, 0.0);
+    const float expected = glm::degrees(2 * std::atan(std::tan(glm::radians(before) / 2) * 1.21f));
+    EXPECT_NEAR(FieldOfView(), std::min(expected, MobileWorld::MaxFieldOfView), 1e-3);
+    headless.Runner().Inject([&panel, at] { panel.Wheel(at, {0, -2}); });
+    headless.Runner().Step(1, 0.0);
+    EXPECT_NEAR(FieldOfView(), before, 1e-3);
+}
+
+TEST_F(WorldInputTest, TouchEventsOfTwoFingersFromTheDesktopPinch) {
+    DesktopInput desktop(*App().panel);
+    desktop.SetScreen({1280, 720}, {1, 1});
+    const auto finger = [&](Uint32 type, SDL_FingerID id, float x) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.fingerId = id;
+        event.tfinger.x = x / 1280;
+        event.tfinger.y = 0.5f;
+        headless.Runner().Inject([&desktop, event, this] { desktop.Handle(event, headless.Now()); });
+        headless.Runner().Step(1, 0.0);
+    };
+    const float before = FieldOfView();
+    finger(SDL_FINGERDOWN, 41, 800);
+    finger(SDL_FINGERDOWN, 42, 700);
+    finger(SDL_FINGERMOTION, 41, 760);  // 100 -> 60: pinching together widens the view
+    EXPECT_GT(FieldOfView(), before);
+    finger(SDL_FINGERUP, 41, 760);
+    finger(SDL_FINGERUP, 42, 700);
+    EXPECT_EQ(App().worldInput.first, -1);
+    EXPECT_FALSE(Walking());
+}
+
+TEST_F(WorldInputTest, ArrowKeysAndWasdHoldTheJoystick) {
+    Movement& movement = App().movement;
+    struct Case {
+        ui::Key first;
+        ui::Key second;
+    };
+    for (const Case c : {Case{ui::Key{'w'}, ui::Key{'d'}}, Case{ui::Key::Up, ui::Key::Right}}) {
+        Key(c.first, true);
+        EXPECT_EQ(movement.joystickPointer, WorldInput::KeyboardPointer);
+        EXPECT_EQ(movement.movement, (ui::Vec2{0, 1}));
+        EXPECT_TRUE(movement.stepEndsAt > 0 || movement.predictedCell == movement.playerCell);
+        Key(c.second, true);
+        EXPECT_NEAR(movement.movement.x, std::sqrt(0.5f), 1e-6);
+        EXPECT_NEAR(movement.movement.y, std::sqrt(0.5f), 1e-6);
+        Key(c.first, false);
+        EXPECT_EQ(movement.movement, (ui::Vec2{1, 0}));
+        Key(c.second, false);
+        EXPECT_EQ(movement.joystickPointer, -1);
+        EXPECT_EQ(movement.movement, (ui::Vec2{0, 0}));
+    }
+}
+
+TEST_F(WorldInputTest, KeysTypedIntoAFieldOrWhileAFingerHoldsTheJoystickDoNotSteer) {
+    Movement& movement = App().movement;
+    auto field = std::make_shared<ui::TextField>();
+    App().pages->Surface->Add(field);
+    App().panel->SetFocus(field.get());
+    Key(ui::Key{'s'}, true);
+    EXPECT_EQ(movement.joystickPointer, -1);
+    Key(ui::Key{'s'}, false);
+    App().panel->SetFocus(nullptr);
+
+    movement.TakeJoystick(1);
+    Key(ui::Key{'a'}, true);
+    EXPECT_EQ(movement.joystickPointer, 1);
+    EXPECT_EQ(movement.movement, (ui::Vec2{0, 0}));
+    Key(ui::Key{'a'}, false);
+    EXPECT_EQ(movement.joystickPointer, 1);
+}
+
+}  // namespace
+}  // namespace quorvel
