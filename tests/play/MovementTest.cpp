@@ -10,6 +10,7 @@
 #include "app/MobileApp.h"
 #include "platform/core/Text.h"
 #include "support/HeadlessApp.h"
+#include "support/WalkSupport.h"
 #include "world/MobileSceneActor.h"
 
 namespace quorvel {
@@ -21,18 +22,8 @@ constexpr std::int32_t Player = 77;
 constexpr Cell Entry = HeadlessApp::EntryCell;
 constexpr const char* Monster = "in 3 1 2001 50 52 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 Slime";
 
-Cell Plus(Cell cell, Cell step, std::int32_t times = 1) {
-    return {cell.x + step.x * times, cell.y + step.y * times};
-}
-
 class MovementTest : public ::testing::Test {
 protected:
-    // A joystick vector and the step it takes from the entry cell, again and again along open cells.
-    struct Heading {
-        ui::Vec2 input;
-        Cell step;
-    };
-
     void SetUp() override {
         connection = &headless.EnterWorld(Player);
         Condition(6);
@@ -68,23 +59,8 @@ protected:
         Moves().SetJoystickOffset({input.x, -input.y});
     }
 
-    // The first joystick direction (in 15° turns) that leads `cells` open cells straight (or diagonally) on.
-    std::optional<Heading> OpenHeading(std::int32_t cells, bool diagonal) {
-        MobileWorld& world = *App().world;
-        for (int degrees = 0; degrees < 360; degrees += 15) {
-            const float angle = static_cast<float>(degrees) * 3.14159265f / 180;
-            const glm::vec2 input{std::cos(angle), std::sin(angle)};
-            Cell next;
-            if (!world.TryWalkStep(Entry, input, {}, next)) continue;
-            const Cell step{next.x - Entry.x, next.y - Entry.y};
-            if ((step.x != 0 && step.y != 0) != diagonal) continue;
-            bool open = true;
-            for (std::int32_t k = 1; k < cells && open; ++k) {
-                open = world.TryWalkStep(Plus(Entry, step, k), input, step, next) && next == Plus(Entry, step, k + 1);
-            }
-            if (open) return Heading{{input.x, input.y}, step};
-        }
-        return std::nullopt;
+    std::optional<JoystickHeading> OpenHeading(std::int32_t cells, bool diagonal) {
+        return OpenJoystickHeading(*App().world, Entry, cells, diagonal);
     }
 
     HeadlessApp headless;
@@ -105,13 +81,13 @@ TEST_F(MovementTest, AJoystickHoldSendsTheStraightRunInBatchesOfASpeedThird) {
         connection->sent.clear();
         Condition(c.speed);
         Hold(heading->input);
-        const Cell last = Plus(Entry, heading->step, c.cells);
+        const Cell last = CellAlong(Entry, heading->step, c.cells);
         // Released while the last step runs: the step ends, then the rest is sent.
         ASSERT_TRUE(FramesUntil([&] { return Moves().stepEndsAt > 0 && Moves().stepCell == last; }));
         Moves().ReleaseJoystick(1);
         Frames(1.5);
         Texts expected;
-        for (std::int32_t cell : c.sentAfter) expected.push_back(Walk(Plus(Entry, heading->step, cell), c.speed));
+        for (std::int32_t cell : c.sentAfter) expected.push_back(Walk(CellAlong(Entry, heading->step, cell), c.speed));
         EXPECT_EQ(Walks(), expected);
         EXPECT_EQ(Moves().playerCell, last);
         EXPECT_EQ(Moves().predictedCell, last);
@@ -123,15 +99,15 @@ TEST_F(MovementTest, ATurnSendsTheRunSoFarAndEachStepTakesItsLength) {
     Condition(10);
     const auto straight = OpenHeading(2, false);
     ASSERT_TRUE(straight);
-    const Cell corner = Plus(Entry, straight->step, 2);
+    const Cell corner = CellAlong(Entry, straight->step, 2);
     // A diagonal that continues from the corner.
     std::optional<Cell> diagonal;
     for (const Cell d : {Cell{1, 1}, Cell{1, -1}, Cell{-1, 1}, Cell{-1, -1}}) {
         if (!diagonal && App().world->Navigation().CanStep(corner, d.x, d.y)) diagonal = d;
     }
     ASSERT_TRUE(diagonal);
-    const Cell end = Plus(corner, *diagonal);
-    Moves().walkRoute = std::deque<Cell>{Plus(Entry, straight->step), corner, end};
+    const Cell end = CellAlong(corner, *diagonal);
+    Moves().walkRoute = std::deque<Cell>{CellAlong(Entry, straight->step), corner, end};
     const double started = headless.Now();
     ASSERT_TRUE(FramesUntil([&] { return !Moves().walkRoute && Moves().stepEndsAt == 0; }));
     EXPECT_EQ(Walks(), (Texts{Walk(corner, 10), Walk(end, 10)}));
@@ -159,11 +135,11 @@ TEST_F(MovementTest, AnOwnMoveOrTeleportPutsThePredictionOnTheServersCell) {
     for (const bool teleport : {false, true}) {
         SCOPED_TRACE(teleport ? "tp" : "mv");
         App().HandlePacket(Text::Format("tp 1 {0} {1} {2}", Player, Entry.x, Entry.y));
-        Moves().walkRoute = std::deque<Cell>{Plus(Entry, heading->step), Plus(Entry, heading->step, 2),
-                                            Plus(Entry, heading->step, 3), Plus(Entry, heading->step, 4)};
-        ASSERT_TRUE(FramesUntil([&] { return Moves().predictedCell == Plus(Entry, heading->step, 2); }));
+        Moves().walkRoute = std::deque<Cell>{CellAlong(Entry, heading->step), CellAlong(Entry, heading->step, 2),
+                                            CellAlong(Entry, heading->step, 3), CellAlong(Entry, heading->step, 4)};
+        ASSERT_TRUE(FramesUntil([&] { return Moves().predictedCell == CellAlong(Entry, heading->step, 2); }));
         App().skills.pendingAttack = Skills::PendingAttack{0, 5, 1};
-        const Cell server = Plus(Entry, heading->step);
+        const Cell server = CellAlong(Entry, heading->step);
         App().HandlePacket(Text::Format("{0} 1 {1} {2} {3} 10", teleport ? "tp" : "mv", Player, server.x, server.y));
         EXPECT_EQ(Moves().playerCell, server);
         EXPECT_EQ(Moves().predictedCell, server);
@@ -180,9 +156,9 @@ TEST_F(MovementTest, AnOwnMoveOrTeleportPutsThePredictionOnTheServersCell) {
 TEST_F(MovementTest, MovementRefusedByTheServerSnapsTheActorBack) {
     const auto heading = OpenHeading(3, false);
     ASSERT_TRUE(heading);
-    Moves().walkRoute = std::deque<Cell>{Plus(Entry, heading->step), Plus(Entry, heading->step, 2),
-                                        Plus(Entry, heading->step, 3)};
-    ASSERT_TRUE(FramesUntil([&] { return Moves().predictedCell == Plus(Entry, heading->step); }));
+    Moves().walkRoute = std::deque<Cell>{CellAlong(Entry, heading->step), CellAlong(Entry, heading->step, 2),
+                                        CellAlong(Entry, heading->step, 3)};
+    ASSERT_TRUE(FramesUntil([&] { return Moves().predictedCell == CellAlong(Entry, heading->step); }));
     Condition(6, false);
     headless.Step();
     EXPECT_FALSE(Moves().walkRoute);
@@ -240,7 +216,7 @@ TEST_F(MovementTest, AnInteractionIsOpenedOnceTheWalkEndsWithinThreeCells) {
     Condition(10);
     const auto heading = OpenHeading(6, false);
     ASSERT_TRUE(heading);
-    const Cell target = Plus(Entry, heading->step, 6);
+    const Cell target = CellAlong(Entry, heading->step, 6);
     int opened = 0;
     bool available = true;
     Moves().ApproachWorldInteraction(target, [&] { return available; }, [&] { ++opened; });
@@ -248,7 +224,7 @@ TEST_F(MovementTest, AnInteractionIsOpenedOnceTheWalkEndsWithinThreeCells) {
     ASSERT_TRUE(Moves().walkRoute);
     EXPECT_EQ(Moves().walkRoute->size(), 3u);
     ASSERT_TRUE(FramesUntil([&] { return opened > 0; }));
-    EXPECT_EQ(Moves().predictedCell, Plus(Entry, heading->step, 3));
+    EXPECT_EQ(Moves().predictedCell, CellAlong(Entry, heading->step, 3));
     EXPECT_EQ(Walks(), Texts{Walk(Moves().predictedCell, 10)}) << "the cell reached goes out first";
     Frames(0.5);
     EXPECT_EQ(opened, 1);
@@ -267,12 +243,12 @@ TEST_F(MovementTest, AnInteractionIsOpenedOnceTheWalkEndsWithinThreeCells) {
 TEST_F(MovementTest, AGroundRouteStartsWhereTheRunningStepEnds) {
     const auto heading = OpenHeading(3, false);
     ASSERT_TRUE(heading);
-    Moves().walkRoute = std::deque<Cell>{Plus(Entry, heading->step)};
+    Moves().walkRoute = std::deque<Cell>{CellAlong(Entry, heading->step)};
     headless.Step();
     ASSERT_GT(Moves().stepEndsAt, 0);
-    Moves().WalkToMapCell(HeadlessApp::MapId, Plus(Entry, heading->step, 3), 0);
+    Moves().WalkToMapCell(HeadlessApp::MapId, CellAlong(Entry, heading->step, 3), 0);
     ASSERT_TRUE(Moves().walkRoute);
-    EXPECT_EQ(*Moves().walkRoute, (std::deque<Cell>{Plus(Entry, heading->step, 2), Plus(Entry, heading->step, 3)}));
+    EXPECT_EQ(*Moves().walkRoute, (std::deque<Cell>{CellAlong(Entry, heading->step, 2), CellAlong(Entry, heading->step, 3)}));
 
     // Another map, or a held joystick, routes nothing.
     Moves().walkRoute.reset();
