@@ -154,6 +154,7 @@ void Movement::ResetWalkPrediction(Cell cell, bool keepAttack) {
     portalArrivalPending = false;
     predictedCell = playerCell = cell;
     walkedDistance = 0;
+    app_.sceneTaps.lastSceneTap = {};
     stepEndsAt = 0;
     walkRoute.reset();
 }
