@@ -21,6 +21,15 @@ void Movement::DropWorldInteraction() {
     walkRoute.reset();
 }
 
+void Movement::CancelOtherWalking() {
+    app_.groundItems.CancelGroundPickup();
+    app_.skills.CancelAttackApproach();
+    DropWorldInteraction();
+    app_.journeys.StopWorldJourney(std::nullopt);
+    app_.gathering.CancelGatheringApproach();
+    app_.companions.FollowPlayerWithCompanions();
+}
+
 // --- joystick ---------------------------------------------------------------------------------------------------
 
 void Movement::SetMovement(ui::Vec2 localPosition) {
@@ -55,12 +64,7 @@ void Movement::ReleaseJoystick(std::int32_t pointer) {
 }
 
 void Movement::TakeJoystick(std::int32_t pointer) {
-    app_.groundItems.CancelGroundPickup();
-    app_.skills.CancelAttackApproach();
-    DropWorldInteraction();
-    app_.journeys.StopWorldJourney(std::nullopt);
-    app_.gathering.CancelGatheringApproach();
-    app_.companions.FollowPlayerWithCompanions();
+    CancelOtherWalking();
     walkRoute.reset();
     joystickPointer = pointer;
 }
@@ -248,12 +252,7 @@ void Movement::WalkToMapCell(std::int32_t map, Cell destination, std::int32_t po
         world.GuriPlayerMovementBlocked() || !CanWalk() || joystickPointer >= 0) {
         return;
     }
-    app_.groundItems.CancelGroundPickup();
-    app_.skills.CancelAttackApproach();
-    DropWorldInteraction();
-    app_.journeys.StopWorldJourney(std::nullopt);
-    app_.gathering.CancelGatheringApproach();
-    app_.companions.FollowPlayerWithCompanions();
+    CancelOtherWalking();
 
     const Cell from = RouteStart();
     if (portalReach <= 0) {

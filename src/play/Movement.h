@@ -115,6 +115,9 @@ private:
     // Where a new route starts: the end of the running step, else the predicted cell.
     Cell RouteStart() const { return stepEndsAt > 0 ? stepCell : predictedCell; }
     void DropWorldInteraction();
+    // What else the player was walking to or approaching: the ground pickup, the attack, the interaction, the
+    // journey and the gathering; the companions follow the player again.
+    void CancelOtherWalking();
 
     MobileApp& app_;
 };
