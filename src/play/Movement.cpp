@@ -269,8 +269,52 @@ void Movement::WalkToMapCell(std::int32_t map, Cell destination, std::int32_t po
 
 // --- rest -------------------------------------------------------------------------------------------------------
 
+bool Movement::TryStandPlayer(double now) {
+    if (pendingPlayerRest == true) {
+        standAfterRestReply = true;
+        return false;
+    }
+    if (!playerResting || pendingPlayerRest) return true;
+    app_.playerActionBar.RequestPlayerRest(false, now);
+    if (!pendingPlayerRest) return false;
+    app_.world->SetPlayerInitialRest(app_.playerId, false);
+    return true;
+}
+
 void Movement::ApplyPlayerRest(bool sitting) {
     playerResting = sitting;
+    pendingPlayerRest.reset();
+    const bool standWished = std::exchange(standAfterRestReply, false);
+    if (!sitting) return;
+    if (standWished) {
+        app_.playerActionBar.RequestPlayerRest(false, app_.Now());
+    } else {
+        app_.groundItems.CancelGroundPickup();
+    }
+}
+
+void Movement::UpdatePlayerRest(double now) {
+    MobileWorld& world = *app_.world;
+    if (pendingPlayerRest && now >= playerRestReplyBy) {
+        pendingPlayerRest.reset();
+        standAfterRestReply = false;
+        world.WakePlayer(now);
+    }
+    if (!world.AutoRestEnabled || !CanWalk() || attackBlocked || app_.exchange.exchangePeer != 0 ||
+        app_.guri.guriTeleportExpires > 0 || world.GuriPlayerMovementBlocked() || joystickPointer >= 0 || walkRoute) {
+        return;
+    }
+    const Skills& skills = app_.skills;
+    const GroundItems& items = app_.groundItems;
+    if (stepEndsAt > 0 || skills.pendingAttack || skills.repeatingAttack || skills.CastingAttack(now) ||
+        items.pickupDestination || items.requestedPickup || !world.PlayerReadyToRest(now)) {
+        return;
+    }
+    app_.playerActionBar.RequestPlayerRest(true, now);
+}
+
+void Movement::ResetPlayerRest() {
+    playerResting = false;
     pendingPlayerRest.reset();
     standAfterRestReply = false;
 }

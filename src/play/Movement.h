@@ -103,11 +103,13 @@ public:
     // Walks to within 3 cells of `cell`, then runs `open` while `isAvailable` holds.
     void ApproachWorldInteraction(Cell cell, std::function<bool()> isAvailable, std::function<void()> open);
 
+    // Makes sure the player stands before moving; true when moving may start now.
+    bool TryStandPlayer(double now);
     // The server's answer to a rest request for the own player.
     void ApplyPlayerRest(bool sitting);
-    void UpdatePlayerRest(double now) {}
-    // True when moving may start now; standing up comes with resting.
-    bool TryStandPlayer(double now) { return true; }
+    // Forgets an unanswered rest request, and sits an idle player down when the automatic rest is on.
+    void UpdatePlayerRest(double now);
+    void ResetPlayerRest();
 
 private:
     // The player may walk: allowed by the server with a positive speed and not defeated.

@@ -205,9 +205,7 @@ void WorldRouter::EnterWorld(const GamePacket& fields) {
 
     app_.playerId = fields.Int(1);
     app_.journeys.worldMapId = fields.Int(2);
-    app_.movement.playerResting = false;
-    app_.movement.standAfterRestReply = false;
-    app_.movement.pendingPlayerRest.reset();
+    app_.movement.ResetPlayerRest();
     ++app_.journeys.worldMapEntryRevision;
 
     const Cell cell{fields.Int(3), fields.Int(4)};

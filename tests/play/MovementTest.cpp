@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ protected:
     void SetUp() override {
         connection = &headless.EnterWorld(Player);
         Condition(6);
+        // An idle player sits down by itself; only the rest tests want that.
+        App().world->AutoRestEnabled = false;
     }
 
     MobileApp& App() { return headless.App(); }
@@ -257,6 +260,53 @@ TEST_F(MovementTest, AGroundRouteStartsWhereTheRunningStepEnds) {
     Hold({0, 0});
     Moves().WalkToMapCell(HeadlessApp::MapId, Entry, 0);
     EXPECT_FALSE(Moves().walkRoute);
+}
+
+TEST_F(MovementTest, AWalkWaitsForTheAnswerToASitRequestAndThenStandsFirst) {
+    const auto heading = OpenHeading(2, false);
+    ASSERT_TRUE(heading);
+    const std::string rest = Text::Format("rest 1 1 {0}", Player);
+    App().playerActionBar.RequestPlayerRest(true, headless.Now());
+    ASSERT_EQ(connection->sent.back(), rest);
+    Moves().walkRoute = std::deque<Cell>{CellAlong(Entry, heading->step), CellAlong(Entry, heading->step, 2)};
+    Frames(0.5);
+    EXPECT_EQ(Moves().stepEndsAt, 0) << "no step before the reply";
+    EXPECT_TRUE(Moves().standAfterRestReply);
+
+    connection->sent.clear();
+    App().HandlePacket(Text::Format("rest 1 {0} 1", Player));  // seated
+    EXPECT_TRUE(Moves().playerResting);
+    EXPECT_EQ(connection->sent, Texts{rest}) << "the stand request goes at once";
+    EXPECT_EQ(Moves().pendingPlayerRest, false);
+    headless.Step();
+    EXPECT_GT(Moves().stepEndsAt, 0) << "and the walk starts with the next frame";
+}
+
+TEST_F(MovementTest, ASeatedPlayerAsksToStandAndShowsStandingAtOnce) {
+    App().HandlePacket(Text::Format("rest 1 {0} 1", Player));
+    ASSERT_TRUE(Moves().playerResting);
+    EXPECT_TRUE(Moves().TryStandPlayer(headless.Now()));
+    EXPECT_EQ(connection->sent.back(), Text::Format("rest 1 1 {0}", Player));
+    EXPECT_EQ(Moves().pendingPlayerRest, false);
+    EXPECT_TRUE(Moves().TryStandPlayer(headless.Now())) << "a stand request is already on its way";
+
+    // Without a connection nothing goes out, and the player stays seated.
+    App().HandlePacket(Text::Format("rest 1 {0} 1", Player));
+    connection->active = false;
+    EXPECT_FALSE(Moves().TryStandPlayer(headless.Now()));
+}
+
+TEST_F(MovementTest, AnUnansweredRestRequestIsForgottenAfterThreeSeconds) {
+    App().playerActionBar.RequestPlayerRest(true, headless.Now());
+    ASSERT_EQ(Moves().pendingPlayerRest, true);
+    EXPECT_FALSE(Moves().TryStandPlayer(headless.Now()));
+    Frames(PlayerActions::RestReplySeconds - 0.1);
+    EXPECT_EQ(Moves().pendingPlayerRest, true);
+    Frames(0.2);
+    EXPECT_FALSE(Moves().pendingPlayerRest);
+    EXPECT_FALSE(Moves().standAfterRestReply);
+    EXPECT_FALSE(Moves().playerResting);
+    EXPECT_TRUE(Moves().TryStandPlayer(headless.Now())) << "a standing player walks at once";
 }
 
 }  // namespace
