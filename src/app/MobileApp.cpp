@@ -291,6 +291,7 @@ void MobileApp::OnDestroy() {
     groundItems.groundItemPanel.reset();
     // The runtime's panel outlives the app: take the pages and the theme off it. The app's own goes with it.
     if (panel) {
+        worldInput.UnbindWorldKeys(panel->Root());
         panel->Root().Clear();
         if (theme_) panel->Root().RemoveStyleSheet(theme_.get());
     }

@@ -1,6 +1,7 @@
 #include "play/WorldInput.h"
 
 #include <cmath>
+#include <utility>
 
 #include "app/MobileApp.h"
 #include "platform/ui/Element.h"
@@ -108,8 +109,14 @@ std::uint8_t WorldInput::KeyBitOf(ui::Key key) {
 }
 
 void WorldInput::BindWorldKeys(ui::Element& root) {
-    root.RegisterCallback<ui::KeyDownEvent>([this](ui::KeyDownEvent& event) { Key(event, event.input.key, true); });
-    root.RegisterCallback<ui::KeyUpEvent>([this](ui::KeyUpEvent& event) { Key(event, event.input.key, false); });
+    keyCallbacks_ = {
+        root.RegisterCallback<ui::KeyDownEvent>([this](ui::KeyDownEvent& event) { Key(event, event.input.key, true); }),
+        root.RegisterCallback<ui::KeyUpEvent>([this](ui::KeyUpEvent& event) { Key(event, event.input.key, false); }),
+    };
+}
+
+void WorldInput::UnbindWorldKeys(ui::Element& root) {
+    for (const std::uint32_t handle : std::exchange(keyCallbacks_, {})) root.UnregisterCallback(handle);
 }
 
 void WorldInput::Key(const ui::EventBase& event, ui::Key key, bool down) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "app/UiRefs.h"
 #include "platform/ui/Event.h"
@@ -39,6 +40,8 @@ public:
     void BindWorldInput(const ElementRef& layer);
     // Registers the walking keys on the panel's root, once: keys reach it from whatever has the focus.
     void BindWorldKeys(ui::Element& root);
+    // Takes them off again: the runtime's panel outlives the application.
+    void UnbindWorldKeys(ui::Element& root);
 
 private:
     // The direction keys held, one bit each (up, down, left, right).
@@ -54,6 +57,7 @@ private:
 
     MobileApp& app_;
     std::uint8_t heldKeys_ = 0;
+    std::vector<std::uint32_t> keyCallbacks_;  // the root's callback handles
 };
 
 }  // namespace quorvel
