@@ -102,8 +102,8 @@ bool AccountLoopback::Idle() {
 
 LauncherApi::Session AccountLoopback::Registered(const std::string& email, const std::string& username,
                                                  const std::string& password) {
-    SteadyClock clock;
-    MainLoop loop(clock);
+    if (!registrationLoop_) registrationLoop_ = std::make_unique<MainLoop>(registrationClock_);
+    MainLoop& loop = *registrationLoop_;
     LauncherApi api(AppTransport(), AppBackendAuthority());
     std::optional<LauncherApi::Session> session;
     std::exception_ptr failure;

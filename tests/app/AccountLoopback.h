@@ -21,6 +21,8 @@
 
 namespace quorvel {
 
+class MainLoop;
+
 namespace ui {
 class Button;
 class Element;
@@ -86,6 +88,10 @@ public:
 
 private:
     std::unique_ptr<HeadlessApp> app_;
+    // A registration's network half may still unwind on the network thread after its result reached this loop,
+    // so the loop lives until the fixture has taken the network down.
+    SteadyClock registrationClock_;
+    std::unique_ptr<MainLoop> registrationLoop_;
 };
 
 }  // namespace quorvel
