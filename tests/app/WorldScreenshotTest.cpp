@@ -21,6 +21,7 @@
 #include "platform/ui/TextEngine.h"
 #include "support/HeadlessApp.h"
 #include "support/RenderSupport.h"
+#include "support/TextFaults.h"
 #include "testserver/GameWorld.h"
 #include "world/MobileSceneActor.h"
 
@@ -58,6 +59,7 @@ protected:
         renderer_.RenderFrame(target_.Target(), list, panel.Scale(), {0, 0, 0, 1});
         Snapshot snapshot = Snapshot::Capture(target_.Target());
         SaveArtifact(snapshot, name);
+        for (const std::string& fault : TextFaults(panel)) ADD_FAILURE() << name << ": " << fault;
         return snapshot;
     }
 

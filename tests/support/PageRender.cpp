@@ -13,6 +13,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Label.h"
 #include "support/RenderSupport.h"
+#include "support/TextFaults.h"
 
 namespace quorvel {
 
@@ -56,7 +57,9 @@ Snapshot PageRender::Save(const std::string& name) {
     Panel().BuildDrawList(list);
     renderer_.RenderFrame(target.Target(), list, Panel().Scale(), {0, 0, 0, 1});
     Snapshot snapshot = Snapshot::Capture(target.Target());
-    SaveArtifact(snapshot, name + "-" + std::to_string(width_) + "x" + std::to_string(height_));
+    const std::string file = name + "-" + std::to_string(width_) + "x" + std::to_string(height_);
+    SaveArtifact(snapshot, file);
+    for (const std::string& fault : TextFaults(Panel())) ADD_FAILURE() << file << ": " << fault;
     return snapshot;
 }
 

@@ -43,7 +43,8 @@ public:
     ui::Panel& Panel() { return *headless_.App().panel; }
     // One frame, then the panel laid out.
     void Settle();
-    // Draws the panel and saves it as build/<preset>/artifacts/<name>-<width>x<height>.png.
+    // Draws the panel and saves it as build/<preset>/artifacts/<name>-<width>x<height>.png; fails the test for
+    // each text a person would see broken or cut off (TextFaults).
     Snapshot Save(const std::string& name);
 
     // Where a displayed label with this text is drawn, in panel coordinates; empty when none shows it.

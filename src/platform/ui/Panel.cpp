@@ -32,6 +32,11 @@ bool IsMouse(int pointerId) {
     return pointerId == PointerInput::MousePointer;
 }
 
+void InvalidateLayout(Element& element) {
+    element.MarkDirtyLayout();
+    for (const auto& child : element.Children()) InvalidateLayout(*child);
+}
+
 }  // namespace
 
 Panel::Panel(Vec2 screenSize, Vec2 referenceResolution, float match)
@@ -53,6 +58,12 @@ void Panel::SetScreenSize(Vec2 pixels) {
     if (pixels == screenSize_) return;
     screenSize_ = pixels;
     UpdateScale();
+}
+
+void Panel::SetTextEngine(TextEngine* engine) {
+    if (engine == text_) return;
+    text_ = engine;
+    InvalidateLayout(*root_);
 }
 
 void Panel::SetReferenceResolution(Vec2 resolution, float match) {

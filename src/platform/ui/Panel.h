@@ -98,7 +98,8 @@ public:
 
     StyleEngine& Styles() { return styles_; }
     const LayoutEngine& Layout() const { return layout_; }
-    void SetTextEngine(TextEngine* engine) { text_ = engine; }
+    // Every text measured with the previous engine is measured again with this one.
+    void SetTextEngine(TextEngine* engine);
     TextEngine* Text() const { return text_; }
 
 private:

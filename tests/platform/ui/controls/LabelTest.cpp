@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/ControlsTesting.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/TextContent.h"
 
 namespace quorvel::ui {
 namespace {
@@ -57,6 +58,22 @@ TEST(Label, TextChangeRelayoutsAndMarkupIsPlainUnlessAsked) {
     ui.Step();
     EXPECT_FLOAT_EQ(label.LayoutRect().width, 6 * 8);
     EXPECT_TRUE(label.HasClass("label"));
+}
+
+TEST(Label, AnotherTextEngineMeasuresAgain) {
+    testing::ControlsPanel ui;
+    ui.Root().Style().SetAlignItems(Align::FlexStart);
+    auto& label = ui.Root().Create<Label>("Remember me");
+    ui.Step();
+    EXPECT_FLOAT_EQ(label.LayoutRect().width, 11 * 8);
+    // The bundled faces are wider than the test font's half an em: the label takes their width, not the old one.
+    TextEngine bundled;
+    ui.panel.SetTextEngine(&bundled);
+    ui.Step();
+    const float width = bundled.Measure("Remember me", TextStyleFor(label.Computed(), false)).x;
+    EXPECT_GT(width, 11 * 8);
+    EXPECT_FLOAT_EQ(label.LayoutRect().width, width);
+    ui.panel.SetTextEngine(&ui.text);
 }
 
 }  // namespace
