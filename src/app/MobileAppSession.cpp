@@ -282,6 +282,8 @@ void MobileApp::SendLobby(const std::string& command, bool entersWorld) {
     if (!game || awaitingLobbyAction) return;
     awaitingLobbyAction = true;
     enteringWorld = entersWorld;
+    // Nothing on the page acts until the server has answered; its answer brings a new page.
+    if (pages && pages->Surface) pages->Surface->SetEnabled(false);
     if (entersWorld) {
         entryLevelPacket.reset();
         ResetGameWindows();

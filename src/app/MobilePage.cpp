@@ -35,8 +35,12 @@ ui::Element& MobilePage::Show(bool landscapeArt) {
 
 std::shared_ptr<ui::Label> MobilePage::AddNotice(ui::Element& parent, const std::string& message,
                                                  const std::optional<std::string>& french) {
+    // The line keeps its place while empty and never sizes the window it sits in (the slot's style), so a
+    // message appearing moves nothing already on screen.
+    auto slot = MobileUi::Element("notice-slot");
     notice_ = MobileUi::Text("", "notice");
-    parent.Add(notice_);
+    slot->Add(notice_);
+    parent.Add(std::move(slot));
     SetNotice(message, french);
     return notice_;
 }
@@ -49,7 +53,7 @@ void MobilePage::SetNotice(const std::string& message, const std::optional<std::
     }
     if (!notice_) return;
     std::string text = french ? MobileLanguage::Text(message, *french) : message;
-    notice_->SetDisplayed(!text.empty());
+    notice_->SetVisible(!text.empty());
     notice_->SetText(std::move(text));
 }
 

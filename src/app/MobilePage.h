@@ -36,7 +36,7 @@ public:
 
     // Starts a new page, with the landscape art behind it or over the scene; returns its surface.
     ui::Element& Show(bool landscapeArt);
-    // A "notice" label, remembered as the status line and added to the parent.
+    // A "notice" label, remembered as the status line, in a "notice-slot" added to the parent.
     std::shared_ptr<ui::Label> AddNotice(ui::Element& parent, const std::string& message = "",
                                          const std::optional<std::string>& french = std::nullopt);
     // The status line: a pair follows language switches, a single text stays as it is; an empty text hides it.

@@ -50,7 +50,7 @@ protected:
         for (const auto& child : body->Children()) {
             if (auto* button = dynamic_cast<ui::Button*>(child.get())) {
                 outline.push_back("button " + button->Text());
-            } else if (child->HasClass("notice")) {
+            } else if (child->HasClass("notice-slot")) {
                 outline.push_back("notice");
             } else if (child->HasClass("actions")) {
                 outline.push_back("actions");

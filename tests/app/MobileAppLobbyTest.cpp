@@ -110,6 +110,15 @@ TEST_F(MobileAppLobbyTest, CreationChecksTheNameAndSendsZeroBasedChoices) {
         }
     }
     EXPECT_EQ(Choice("Hair color").Choices().back(), "Color 10");
+    // The last name went out: until the server answers, the page takes no tap.
+    EXPECT_FALSE(ButtonLabelled("Cancel").EnabledInHierarchy());
+    Press("Cancel");
+    EXPECT_TRUE(App().pages->Surface->HasClass("character-create-page"));
+    connection->Receive("info This name is already taken.");
+    Headless().Step();
+    EXPECT_TRUE(App().pages->Surface->HasClass("lobby-page"));
+    EXPECT_EQ(Notice(), "This name is already taken.");
+    Press("Create character");
     Press("Cancel");
     EXPECT_TRUE(App().pages->Surface->HasClass("lobby-page"));
     EXPECT_EQ(App().characterSlot, 2);

@@ -95,8 +95,8 @@ private:
         if (label.Text().empty()) return;
         const ui::ComputedStyle& style = label.Computed();
         const ui::Rect content = label.ContentRect();
-        const auto layout = text_.Layout(label.Text(), ui::TextStyleFor(style, label.RichText()),
-                                         {content.width, content.height});
+        const auto layout =
+            text_.Layout(label.Text(), ui::TextStyleFor(style, label.RichText()), {content.width, content.height});
         if (layout->lines.empty()) return;
 
         float left = layout->lines.front().left, right = left, top = layout->lines.front().top, bottom = top;
@@ -110,7 +110,8 @@ private:
         const ui::Rect drawn{origin.x + left, origin.y + top, right - left, bottom - top};
 
         std::vector<Clip> clips = clips_;
-        if (style.visual.overflow == ui::Overflow::Hidden || style.visual.textOverflow == ui::TextOverflowMode::Ellipsis) {
+        if (style.visual.overflow == ui::Overflow::Hidden ||
+            style.visual.textOverflow == ui::TextOverflowMode::Ellipsis) {
             const ui::Vec2 corner = label.LocalToWorld({content.x, content.y});
             clips.push_back({{corner.x, corner.y, content.width, content.height}, true, true, "its own box"});
         }
@@ -146,10 +147,10 @@ private:
             const std::size_t at = layout->lines[i].textBegin;
             if (at == 0 || at >= text.size()) continue;
             if (InWord(CodePointBefore(text, at)) && InWord(CodePointAt(text, at))) {
-                faults_.push_back(name + " breaks a word: \"" +
-                                  std::string(text.substr(layout->lines[i - 1].textBegin,
-                                                          at - layout->lines[i - 1].textBegin)) +
-                                  "\" / \"" + std::string(text.substr(at, layout->lines[i].textEnd - at)) + "\"");
+                faults_.push_back(
+                    name + " breaks a word: \"" +
+                    std::string(text.substr(layout->lines[i - 1].textBegin, at - layout->lines[i - 1].textBegin)) +
+                    "\" / \"" + std::string(text.substr(at, layout->lines[i].textEnd - at)) + "\"");
             }
         }
     }

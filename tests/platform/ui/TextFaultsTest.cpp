@@ -54,8 +54,9 @@ TEST(TextFaults, TextCutByAnEllipsisOrAClippingBoxIsNamed) {
     Label& spilling = f.Add("spilling over", 104, &box);
     spilling.Style().SetWhiteSpace(WhiteSpace::NoWrap);
     f.ui.Step();
-    EXPECT_THAT(TextFaults(f.ui.panel), ElementsAre(HasSubstr("\"a long caption\" (Label.label) is cut with an ellipsis"),
-                                                    HasSubstr("\"spilling over\" (Label.label) is cut off by Element")));
+    EXPECT_THAT(TextFaults(f.ui.panel),
+                ElementsAre(HasSubstr("\"a long caption\" (Label.label) is cut with an ellipsis"),
+                            HasSubstr("\"spilling over\" (Label.label) is cut off by Element")));
 }
 
 TEST(TextFaults, TextTallerThanItsBoxSpillsOver) {
