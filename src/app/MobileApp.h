@@ -61,6 +61,7 @@
 #include "play/Movement.h"
 #include "play/PlayerActions.h"
 #include "play/QuestLog.h"
+#include "play/SceneOverlay.h"
 #include "play/SceneTaps.h"
 #include "play/StatusHud.h"
 #include "play/StoryScenes.h"
@@ -304,6 +305,7 @@ public:
     StatusHud statusHud{*this};
     PlayerActions playerActionBar{*this};
     HudLayers hudLayers{*this};
+    SceneOverlay sceneOverlay{*this};
     QuestLog questLog{*this};
     // Features of combat and character.
     Skills skills{*this};

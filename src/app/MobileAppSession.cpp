@@ -90,6 +90,9 @@ void MobileApp::OnGameWindowClosed(GameMenuPanel panel) {
         case GameMenuPanel::Party:
             party.partyControls.reset();
             break;
+        case GameMenuPanel::Settings:
+            settings.CloseSettings();
+            break;
         default:
             break;
     }

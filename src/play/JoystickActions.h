@@ -14,6 +14,8 @@ public:
 
     void BuildJoystickActions(const ElementRef& group) {}
     void UpdateJoystickActions(double now) {}
+    // Places the attack buttons, swapped or not as the option "swap-basic-attacks" says.
+    void LayoutJoystickAttacks() {}
 
 private:
     MobileApp& app_;

@@ -82,6 +82,7 @@ struct GameLobby::State {
     GameTargets targets;
     std::set<std::int32_t> present;  // player ids of the connections in the world
     GameEncyclopedia encyclopedia{world};
+    GameOptions options;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
 
@@ -247,6 +248,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : state_->encyclopedia.Answer(packet)) {
                             AppendServerFrame(reply, line);
                         }
+                        for (const std::string& line : state_->options.Answer(*inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
                     }
                     break;
                 case Reply::Kind::List:
@@ -266,6 +270,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                     for (const std::string& line : state_->status.Enter(character, player))
                         AppendServerFrame(reply, line);
                     for (const std::string& line : state_->inventory.Enter(player)) AppendServerFrame(reply, line);
+                    for (const std::string& line : state_->options.Enter(player)) AppendServerFrame(reply, line);
                     inWorld = player;
                     state_->present.insert(player);
                     break;
@@ -334,6 +339,10 @@ GameNotices& GameLobby::Notices() {
 
 GameTargets& GameLobby::Targets() {
     return state_->targets;
+}
+
+GameOptions& GameLobby::Options() {
+    return state_->options;
 }
 
 std::int32_t GameLobby::PlayerId(std::int32_t gameAccountId, std::int32_t slot) {

@@ -9,6 +9,7 @@
 
 #include "testserver/GameInventory.h"
 #include "testserver/GameNotices.h"
+#include "testserver/GameOptions.h"
 #include "testserver/GameStatus.h"
 #include "testserver/GameTargets.h"
 #include "testserver/GameWorld.h"
@@ -29,13 +30,15 @@ namespace quorvel::testserver {
 //   "select {slot}"                                                  -> "OK", or "info {refusal}";
 //   "game_start" after an accepted "select"                          -> the world entry (GameWorld::Enter),
 //                                                                       the character's own state
-//                                                                       (GameStatus::Enter) and the bags
-//                                                                       (GameInventory::Enter);
+//                                                                       (GameStatus::Enter), the bags
+//                                                                       (GameInventory::Enter) and the options
+//                                                                       (GameOptions::Enter);
 //   in the world, "walk"                                             -> GameWorld::Walk (a correction or nothing);
 //   in the world, the item actions                                   -> GameInventory::Answer;
 //   in the world, the specialist and rest requests                   -> GameStatus::Answer;
 //   in the world, the answers to the notices' questions               -> GameNotices::Reply;
 //   in the world, the target query                                   -> GameTargets::Answer;
+//   in the world, the option changes                                 -> GameOptions::Answer;
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // Lines a test pushes to a character in the world, the changes of its own state, then the moves on its map
 // (GameWorld::TakeMoves), follow the reply to its connection's next packet.
@@ -81,6 +84,7 @@ public:
     GameStatus& Status();
     GameNotices& Notices();
     GameTargets& Targets();
+    GameOptions& Options();
     // The player id the world knows a lobby character by (the same on every connection and channel).
     std::int32_t PlayerId(std::int32_t gameAccountId, std::int32_t slot);
     // The game account user names of the connections served, in order (a refused opening gives "").
