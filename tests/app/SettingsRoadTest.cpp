@@ -57,10 +57,9 @@ TEST_F(SettingsRoadTest, AnAccountOptionChangedInTheWindowIsKeptByTheServer) {
 TEST_F(SettingsRoadTest, APreferenceFollowsTheServersAnswerAndARefusedOneGoesBack) {
     const std::int32_t player = EnterWorld();
     ASSERT_TRUE(App().game);
-    // The status packet carries the preference bits; a keep-alive brings it.
-    lobby.Push(player, {"stat 1000 1000 500 500 0 " + std::to_string(ServerRejections(player))});
-    App().SendGame("0");
+    // The status packet of the world entry carries the preference bits.
     ASSERT_TRUE(Settle([this] { return App().settings.characterRejections || !App().game; }));
+    EXPECT_EQ(App().settings.characterRejections, ServerRejections(player));
 
     Open(5);
     ASSERT_TRUE(Preference(3).EnabledSelf());

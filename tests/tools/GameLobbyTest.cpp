@@ -187,6 +187,12 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
         }
     }
 
+    // The options follow the bags: the account options, then the server's clock.
+    const Packets options = ReadThrough("cmclock");
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options[0], lobby.Options().Enter(player)[0]);
+    EXPECT_TRUE(options[1].starts_with("cmclock ")) << options[1];
+
     // Packets a test pushes to the character follow the reply to its connection's next packet, once.
     lobby.Push(player + 1, {"bf 1 0 0.9.10"});  // nobody in the world
     lobby.Push(player, {"bf 1 2 0.7.600", "msg 0 Hello"});
