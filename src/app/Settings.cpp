@@ -256,10 +256,10 @@ void Settings::BuildSettingsPage(std::size_t page, ui::Element& area) {
                               MobileLanguage::Text("Swap primary and secondary attack buttons",
                                                    "Inverser les boutons d'attaque principale et secondaire"),
                               "swap-basic-attacks", false, [this] { app_.joystickActions.LayoutJoystickAttacks(); });
-            AddSettingsToggle(area,
-                              MobileLanguage::Text("Automatically sit after 2 seconds",
-                                                   "S'asseoir automatiquement après 2 secondes"),
-                              "auto-rest", true, [this] { app_.ApplyAutoRestSetting(); });
+            AddSettingsToggle(
+                area,
+                MobileLanguage::Text("Automatically sit after 2 seconds", "S'asseoir automatiquement après 2 secondes"),
+                "auto-rest", true, [this] { app_.ApplyAutoRestSetting(); });
             break;
         default:
             BuildCharacterPreferences(area);
@@ -287,8 +287,7 @@ std::shared_ptr<ui::Toggle> Settings::AddSettingsToggle(ui::Element& page, std::
     return toggle;
 }
 
-Task<void> Settings::SaveAccountOption(std::shared_ptr<ui::Toggle> toggle, std::string key, bool fallback,
-                                       bool value) {
+Task<void> Settings::SaveAccountOption(std::shared_ptr<ui::Toggle> toggle, std::string key, bool fallback, bool value) {
     // Read before any wait: once it is set the app may be gone, and nothing of it is touched.
     const CancellationToken destruction = app_.lifetime.Token();
     const std::string serverKey(*AccountOptionKey(key));

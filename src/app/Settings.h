@@ -68,8 +68,8 @@ public:
     void CloseSettings();
     // A toggle named after its option: a local option is stored at once, an account option is sent to the server
     // and reverted when the server cannot be told.
-    std::shared_ptr<ui::Toggle> AddSettingsToggle(ui::Element& page, std::string label, std::string key,
-                                                  bool fallback, ApplyAction apply = nullptr);
+    std::shared_ptr<ui::Toggle> AddSettingsToggle(ui::Element& page, std::string label, std::string key, bool fallback,
+                                                  ApplyAction apply = nullptr);
     // A slider over a float option from the minimum to 1 with its percentage; saved when the finger lifts.
     static void AddSettingsSlider(ui::Element& page, std::string label, std::string key, float minimum,
                                   ApplyAction apply);

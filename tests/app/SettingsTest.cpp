@@ -199,8 +199,7 @@ TEST_F(SettingsTest, AStoredFrameRateBelowTheTableSelectsTheFirst) {
     headless_.Prefs().SetInt(Option("frame-rate"), -2);
     Open(0);
     EXPECT_EQ(Control<ui::Dropdown>("frame-rate").Value(), "30 FPS");
-    EXPECT_EQ(Window().Query<ui::Label>({}, "settings-display-size")->IsDisplayed(), false)
-        << "no server time yet";
+    EXPECT_EQ(Window().Query<ui::Label>({}, "settings-display-size")->IsDisplayed(), false) << "no server time yet";
 }
 
 // The account options: a change is sent as "aset" and applied once the send went out; a send that fails puts the
@@ -226,7 +225,6 @@ TEST_F(SettingsTest, AccountOptionsAreSentAndRevertedWhenTheServerCannotBeTold) 
         App().gameWindows->Close();
     }
     EXPECT_FALSE(App().notices->showAnnouncements);
-
 }
 
 // The connection is lost before the app has noticed: the toggle goes back to what the server knows.

@@ -24,8 +24,8 @@ std::vector<std::string> GameOptions::Enter(std::int32_t playerId) {
     const std::lock_guard lock(mutex_);
     std::string initial = "asetinit";
     for (const auto& [key, on] : options_[playerId].account) initial += " " + key + (on ? "=1" : "=0");
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     return {initial, Text::Format("cmclock {0} {1}", static_cast<std::int64_t>(now.count()), ClockOffset)};
 }
 
