@@ -1,8 +1,8 @@
 #include "testserver/GameLobby.h"
 
 #include <condition_variable>
-#include <iterator>
 #include <mutex>
+#include <iterator>
 #include <set>
 #include <utility>
 
