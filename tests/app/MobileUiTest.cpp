@@ -113,7 +113,10 @@ TEST_F(MobilePageTest, TheNoticeFollowsTheLanguageOnlyWhenSetAsAPair) {
 
     page.SetNotice("");
     EXPECT_EQ(notice->Text(), "");
-    EXPECT_NE(notice->Style().Get(ui::PropertyId::Display), nullptr) << "hidden inline";
+    // Hidden, it keeps its place in its slot: a message appearing later moves nothing.
+    EXPECT_NE(notice->Style().Get(ui::PropertyId::Visibility), nullptr) << "hidden inline";
+    EXPECT_EQ(notice->Style().Get(ui::PropertyId::Display), nullptr);
+    EXPECT_TRUE(notice->Parent()->HasClass("notice-slot"));
 }
 
 TEST_F(MobilePageTest, ShowingAPageForgetsTheNoticePair) {
