@@ -51,8 +51,7 @@ void MobileApp::ToggleGameMenu() {
     }
     add(std::move(deliveriesLabel), [this] { deliveries.OpenDeliveryWindow(); });
     add(MobileLanguage::Text("Miniland", "Minipays"), [this] { miniland.OpenMiniland(); });
-    // The settings window opens here once it exists.
-    add("Settings", [] {});
+    add("Settings", [this] { settings.OpenSettings(); });
     add("Leave world", [this] {
         gameWindows->Close();
         StartRun([this] { return OpenServerList(false); });

@@ -88,7 +88,7 @@ TEST_F(GameMenuTest, EachEntryOpensItsWindow) {
         {"Bestiary", GameMenuPanel::Encyclopedia}, {"Equipment", GameMenuPanel::None},
         {"Skills", GameMenuPanel::None},           {"Quests", GameMenuPanel::None},
         {"Family", GameMenuPanel::None},           {"Friends", GameMenuPanel::None},
-        {"Settings", GameMenuPanel::None},
+        {"Settings", GameMenuPanel::Settings},
     };
     for (const Case& c : cases) {
         app.ToggleGameMenu();

@@ -18,16 +18,6 @@
 namespace quorvel {
 namespace {
 
-struct Shot {
-    const char* language;
-    int width;
-    int height;
-};
-
-void PrintTo(const Shot& shot, std::ostream* os) {
-    *os << shot.language << " " << shot.width << "x" << shot.height;
-}
-
 // What each page shows, by language: texts with an English and a French form, and English-only ones.
 struct PageTexts {
     std::vector<std::string> english;
@@ -49,11 +39,11 @@ const PageTexts Pages[] = {
      {"Allow trade requests", "Allow whispers", "Automatically revive partners"}},
 };
 
-class SettingsScreenshotTest : public testing::TestWithParam<Shot> {};
+class SettingsScreenshotTest : public testing::TestWithParam<Screen> {};
 
 TEST_P(SettingsScreenshotTest, EachPageShowsItsControls) {
-    const Shot& shot = GetParam();
-    PageRender render(shot.language, shot.width, shot.height);
+    const Screen& screen = GetParam();
+    PageRender render(screen.language, screen.width, screen.height);
     MobileApp& app = render.App();
     render.Headless().EnterWorld(77);
     app.AttachGameMenu(app.pages->Surface);
@@ -61,7 +51,7 @@ TEST_P(SettingsScreenshotTest, EachPageShowsItsControls) {
     app.HandleGameWindowPacket(GamePacket("stat 1000 1000 500 500 0 8"));
     AppPreferences().SetFloat(std::string(MobileApp::OptionPrefix) + "music", 0.375f);
     app.settings.OpenSettings();
-    const bool french = std::string(shot.language) == "fr";
+    const bool french = std::string(screen.language) == "fr";
     const ui::Vec2 size = render.Panel().Size();
     for (std::size_t page = 0; page < MobileApp::SettingsPages.size(); ++page) {
         SCOPED_TRACE(MobileApp::SettingsPages[page]);
@@ -81,17 +71,12 @@ TEST_P(SettingsScreenshotTest, EachPageShowsItsControls) {
                 .empty());
         std::string name(MobileApp::SettingsPages[page]);
         for (char& c : name) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        render.Save("settings-" + name + "-" + shot.language);
+        render.Save("settings-" + name + "-" + screen.language);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SettingsScreenshotTest,
-                         testing::Values(Shot{"en", 1280, 720}, Shot{"fr", 1280, 720}, Shot{"en", 2400, 1080},
-                                         Shot{"fr", 2400, 1080}),
-                         [](const testing::TestParamInfo<Shot>& info) {
-                             return std::string(info.param.language) + "_" + std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, SettingsScreenshotTest, testing::ValuesIn(Screens),
+                         [](const testing::TestParamInfo<Screen>& info) { return ScreenName(info.param); });
 
 }  // namespace
 }  // namespace quorvel
