@@ -104,7 +104,8 @@ void MobileNotices::RefreshTopNotices() {
     const std::size_t rows = std::min(topNotices.size(), VisibleTopNoticeRows);
     scroll->Style().SetHeight(ui::Length::Px(static_cast<float>(rows) * TopNoticeRowHeight));
     for (const TopNotice& entry : topNotices) {
-        auto row = MobileUi::Action(entry.Message, [this, key = entry.Key] { SelectTopNotice(key); }, "top-notice-row");
+        auto row = MobileUi::Action(
+            entry.Message, [this, key = entry.Key] { SelectTopNotice(key); }, "top-notice-row cut-to-fit");
         row->SetRichText(false);
         if (entry.Action) row->AddClass("notice-emphasis");
         if (entry.Icon > 0) SetTopNoticeIcon(*row, *CreateTopNoticeIcon(*row), entry.Icon);
@@ -272,7 +273,7 @@ void MobileNotices::BuildTopNoticeStrip(MobileMapViews* mapViews) {
 
     topNoticeText = MobileUi::Action("", [this] {
         if (shownTopNoticeKey) AnswerTopNotice(*shownTopNoticeKey);
-    }, "top-notice-line");
+    }, "top-notice-line cut-to-fit");
     topNoticeText->SetRichText(false);
     topNoticeIcon = CreateTopNoticeIcon(*topNoticeText);
     topNoticeControls->Add(topNoticeText);

@@ -16,6 +16,7 @@ namespace {
 
 // Layout rounds to fractions of a pixel; a text this close to an edge still fits.
 constexpr float Slack = 1;
+constexpr std::string_view CutToFit = "cut-to-fit";
 
 // A rectangle that hides what lies outside it, along the axes it is checked on.
 struct Clip {
@@ -129,7 +130,8 @@ private:
         if (std::ranges::any_of(clips, outside)) return;
 
         const std::string name = "\"" + label.Text() + "\" (" + Describe(label) + ")";
-        if (layout->truncated) faults_.push_back(name + " is cut with an ellipsis");
+        // A line the layout keeps to one row by design says so with the class "cut-to-fit".
+        if (layout->truncated && !label.HasClass(CutToFit)) faults_.push_back(name + " is cut with an ellipsis");
         // Text measured in one box and drawn in another spills over what stands next to it; into its own
         // padding it may go.
         const ui::Rect box = label.WorldBound();
