@@ -2,17 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include <glm/geometric.hpp>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "content/MobileContentAssets.h"
+#include "platform/core/Random.h"
+#include "platform/core/Text.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/ModelCache.h"
 #include "world/MobileActorVisual.h"
 
 namespace quorvel {
 
 namespace {
 constexpr std::int32_t DeathPose = 4;
+
+// Facing code → counter-clockwise step index, and (fairy sector, step) → the facing the fairy drifts towards.
+constexpr std::int32_t FairyDirection[8] = {0, 6, 4, 2, 1, 7, 5, 3};
+constexpr std::int32_t FairyFacing[8][8] = {
+    {0, 4, 3, 7, 2, 6, 1, 5}, {1, 5, 0, 4, 3, 7, 2, 6}, {2, 6, 1, 5, 0, 4, 3, 7}, {3, 7, 2, 6, 1, 5, 0, 4},
+    {4, 3, 7, 2, 6, 1, 5, 0}, {5, 0, 4, 3, 7, 2, 6, 1}, {6, 1, 5, 0, 4, 3, 7, 2}, {7, 2, 6, 1, 5, 0, 4, 3},
+};
+
+scene::ModelCache& FairyModels() {
+    static scene::ModelCache cache;
+    return cache;
 }
+}  // namespace
 
 MobileSceneActor::MobileSceneActor(SceneObject& node, MobileActorVisual* sprite, const MobilePlayerAppearance& look,
                                    std::int32_t prototypeVisual, std::int32_t creatureForm, SceneObject* fallbackBody)
@@ -261,6 +280,63 @@ bool MobileSceneActor::TryGetScreenBounds(const scene::Camera& camera, ui::Rect&
     bounds = {low.x, low.y, high.x - low.x, high.y - low.y};
     depth = low.z;
     return depth > 0;
+}
+
+void MobileSceneActor::SetEquipmentGrades(MobileEquipmentGrade weapon, MobileEquipmentGrade armor) {
+    weaponGrade = weapon;
+    armorEffect = MobileEquipmentVisuals::ArmorEffect(armor);
+}
+
+void MobileSceneActor::DrawAccessories(const scene::Camera&, bool showEffects) {
+    if (fairyVisual || Fairy.Worn) DrawFairy();
+    const bool hideEffects = !showEffects || remoteStealth || translucentCloak || Defeated;
+    if (sprite) sprite->DrawWeaponGlow(hideEffects ? MobileEquipmentGrade{} : weaponGrade);
+}
+
+void MobileSceneActor::DrawFairy() {
+    const std::int32_t wanted = !Fairy.Worn ? -1 : (Fairy.Morph >= 0 && Fairy.Morph <= 14) || Fairy.Morph == 66 ? Fairy.Morph : 0;
+    Engine& engine = Transform.GetEngine();
+    quorvel::Transform& node = Transform.GetTransform();
+    if (wanted != shownFairy) {
+        if (fairyVisual) fairyVisual->Destroy();
+        fairyVisual = nullptr;
+        shownFairy = wanted;
+        if (wanted >= 0) {
+            const auto model = FairyModels().Load(Text::Format("Quorvel/ActorAccessories/{0}/{1}", "Fairies", wanted),
+                                                  [](std::string_view path) {
+                                                      return MobileContentAssets::LoadBuiltIn(path, AssetType::Model);
+                                                  });
+            if (model) fairyVisual = &model->Instantiate(Transform, glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(1));
+        }
+        fairySector = engine.GetRandom().Range(0, 8);
+        fairyPosition = node.WorldPosition();
+        fairyPhase = 0;
+    }
+    if (!fairyVisual) return;
+    const bool active = !remoteStealth && !Defeated;
+    fairyVisual->SetActive(active);
+    if (!active) return;
+    const auto delta = static_cast<float>(engine.GetTime().UnscaledDeltaTime());
+    fairyPhase = std::fmod(fairyPhase + delta * 3.6f, 2 * std::numbers::pi_v<float>);
+    const glm::vec3 k = MobileActorVisual::NativeWorldDirection(
+        FairyFacing[fairySector][FairyDirection[std::clamp(Direction, 0, 7)]]);
+    const glm::vec3 at = node.WorldPosition();
+    const float targetX = at.x - (0.2f * k.x + 0.6f * std::cos(fairyPhase));
+    const float targetZ = at.z + 0.2f * k.z + 0.3f * std::sin(2 * fairyPhase);
+    const float dx = targetX - fairyPosition.x, dz = targetZ - fairyPosition.z;
+    const float r = std::sqrt(dx * dx + dz * dz);
+    if (r < 0.01f) {
+        fairyPosition.x = targetX;
+        fairyPosition.z = targetZ;
+    } else {
+        const float fraction = 1 - std::pow(1 - std::clamp(r / 10, 0.1f, 1.0f), delta * 60);
+        fairyPosition.x += dx * fraction;
+        fairyPosition.z += dz * fraction;
+    }
+    fairyPosition.y = at.y + 1.3f * (HeadPoint().y - at.y);
+    quorvel::Transform& fairy = fairyVisual->GetTransform();
+    fairy.SetWorldPosition(fairyPosition);
+    if (r >= 0.01f) fairy.SetWorldRotation(scene::LookRotation({dx, 0, dz}, {0, 1, 0}));
 }
 
 void MobileSceneActor::Draw(const scene::Camera& camera, bool worldFacing, std::int32_t groundMark, double danceAt,

@@ -7,6 +7,8 @@
 
 #include "platform/ui/Geometry.h"
 #include "world/Cell.h"
+#include "world/MobileEquipmentGrade.h"
+#include "world/MobileFairyState.h"
 #include "world/MobilePlayerAppearance.h"
 
 namespace quorvel {
@@ -40,12 +42,15 @@ public:
     bool Defeated = false;
     bool RemoveAfterDeath = false;
     std::uint8_t CloakAlpha = 255;
+    MobileFairyState Fairy;
 
     // Look.
     void ChangeAppearance(const MobilePlayerAppearance& look);
     void ChangeCreatureForm(std::int32_t form);
     void SetElite(bool value);
     void EnableSprite();
+    // The grade of the wielded weapon (its halo) and of the armour (its effect id).
+    void SetEquipmentGrades(MobileEquipmentGrade weapon, MobileEquipmentGrade armor);
     bool Elite() const { return elite; }
     MobileActorVisual* Sprite() const { return sprite; }
     SceneObject* FallbackBody() const { return fallbackBody; }
@@ -89,13 +94,18 @@ public:
 
     // Drawing, once per frame from the world's late pass.
     void Draw(const scene::Camera& camera, bool worldFacing, std::int32_t groundMark, double danceAt, bool showEffects);
-    // Fairy, wings, weapon glow and armour effects come with the effect player; until then an actor wears none.
-    void DrawAccessories(const scene::Camera& camera, bool showEffects) {}
+    // The fairy and the weapon glow; wings and armour effects come with the effect player.
+    void DrawAccessories(const scene::Camera& camera, bool showEffects);
+    SceneObject* FairyVisual() const { return fairyVisual; }
+    std::int32_t ShownFairy() const { return shownFairy; }
+    std::int32_t FairySector() const { return fairySector; }
+    std::int32_t ArmorEffect() const { return armorEffect; }
 
 private:
     double RealTime() const;
     double FrameTime() const;
     void EndMove();
+    void DrawFairy();
 
     MobileActorVisual* sprite;
     SceneObject* fallbackBody;
@@ -117,6 +127,13 @@ private:
     bool hasCloakPosition = false;
     double cloakRevealAt = 0;
     glm::vec3 lastCloakPosition{0};
+    SceneObject* fairyVisual = nullptr;
+    std::int32_t shownFairy = -1;
+    std::int32_t fairySector = 0;
+    float fairyPhase = 0;
+    glm::vec3 fairyPosition{0};
+    MobileEquipmentGrade weaponGrade;
+    std::int32_t armorEffect = 0;
 };
 
 }  // namespace quorvel

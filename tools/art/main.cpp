@@ -1,8 +1,8 @@
 // Draws the client's own built-in art with the UI toolkit and writes it as PNG into a resources folder:
 // the landscape behind the account pages, the logo over it, the icons and portraits of the catalogs, the
 // inventory window's frame, tabs and cells, the status panel's frame, gauges and portraits, the target panel's
-// frame and bars, the top-notice strip's banner and chevron, and the encyclopedia's panes, tabs, markers and map
-// pictures.
+// frame and bars, the top-notice strip's banner and chevron, the encyclopedia's panes, tabs, markers and map
+// pictures, and the actors' sprite libraries with their atlases.
 // Run by hand when the art changes:
 //   build/dev/tools/art/art resources/Quorvel
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "art/ActorArt.h"
 #include "art/ArtKit.h"
 #include "art/CatalogArt.h"
 #include "art/EncyclopediaArt.h"
@@ -159,5 +160,6 @@ int main(int argc, char** argv) {
     WriteNoticeArt(folder);
     WriteTargetArt(folder);
     WriteEncyclopediaArt(folder);
+    WriteActorArt(folder);
     return 0;
 }

@@ -1,0 +1,860 @@
+#include "art/ActorArt.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "art/ArtKit.h"
+
+namespace quorvel::art {
+namespace {
+
+// Animation numbers the libraries carry.
+constexpr int Idle = 0, Rest = 1, Hit = 2, Death = 4, Walk = 8, Attack = 10, AttackTwo = 11, Dance = 43;
+constexpr int PixelsPerUnit = 64;
+
+// ---------------------------------------------------------------------------------------------------------------
+// Atlases: a grid of equal cells, each drawn around its anchor (the sprite's pivot), y growing downwards.
+
+using CellDraw = std::function<void(Painter&, Vec2 anchor)>;
+
+struct Sheet {
+    std::string name;
+    int cellWidth;
+    int cellHeight;
+    int columns;
+    Vec2 anchor;  // in the cell, from its top-left
+    std::vector<CellDraw> cells;
+
+    int Add(CellDraw draw) {
+        cells.push_back(std::move(draw));
+        return static_cast<int>(cells.size()) - 1;
+    }
+    int Rows() const { return (static_cast<int>(cells.size()) + columns - 1) / columns; }
+    void Write(const std::filesystem::path& folder) const {
+        const Vec2 size{float(cellWidth * columns), float(cellHeight * Rows())};
+        WritePicture(size, 1, folder / "Actors" / "Atlases" / (name + ".png"), [this](Painter& painter) {
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                const float x = float(static_cast<int>(i) % columns * cellWidth);
+                const float y = float(static_cast<int>(i) / columns * cellHeight);
+                painter.Save();
+                painter.SetClip({x * 4, y * 4, float(cellWidth) * 4, float(cellHeight) * 4});
+                cells[i](painter, {x + anchor.x, y + anchor.y});
+                painter.Restore();
+            }
+        });
+    }
+};
+
+struct SpriteRef {
+    const Sheet* sheet = nullptr;
+    int cell = -1;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Library descriptions (docs/formats.md, "Actor sprite libraries").
+
+struct Layer {
+    SpriteRef sprite;
+    float x = 0, y = 0;  // pixels
+    int hairStyle = -1;
+    int slot = 0;
+    bool tintHair = false;
+};
+
+struct Frame {
+    std::vector<Layer> layers;
+    int repeat = 1;
+    std::vector<int> partOrder;
+};
+
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string s = text;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+class Library {
+public:
+    explicit Library(int idle) : idle_(idle) {}
+
+    void Clip(int animation, int direction, bool loop, const std::vector<Frame>& frames) {
+        std::string text = "{\"Animation\":" + std::to_string(animation) + ",\"Direction\":" + std::to_string(direction);
+        if (loop) text += ",\"Loop\":true";
+        text += ",\"Frames\":[";
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            if (f) text += ",";
+            text += "{\"Layers\":[";
+            for (std::size_t l = 0; l < frames[f].layers.size(); ++l) {
+                const Layer& layer = frames[f].layers[l];
+                if (l) text += ",";
+                text += "[" + std::to_string(Sprite(layer.sprite)) + "," + Number(layer.x) + "," + Number(layer.y);
+                if (layer.hairStyle != -1 || layer.slot != 0 || layer.tintHair) {
+                    text += "," + std::to_string(layer.hairStyle) + "," + std::to_string(layer.slot) + "," +
+                            (layer.tintHair ? "1" : "0");
+                }
+                text += "]";
+            }
+            text += "]";
+            if (frames[f].repeat > 1) text += ",\"Repeat\":" + std::to_string(frames[f].repeat);
+            if (!frames[f].partOrder.empty()) {
+                text += ",\"PartOrder\":[";
+                for (std::size_t i = 0; i < frames[f].partOrder.size(); ++i) {
+                    text += (i ? "," : "") + std::to_string(frames[f].partOrder[i]);
+                }
+                text += "]";
+            }
+            text += "}";
+        }
+        text += "]}";
+        clips_.push_back(std::move(text));
+    }
+
+    // A library whose clips an earlier one has too is written as that one's "Base", with its own sprites when
+    // they differ: the characters share their animations and mostly their parts.
+    void Write(const std::filesystem::path& folder, const std::string& key) const {
+        static std::map<std::string, std::pair<std::string, std::string>> written;  // clips → (key, sprites)
+        std::string sprites = "\"Atlases\":[";
+        for (std::size_t i = 0; i < atlases_.size(); ++i) sprites += (i ? ",\"Atlases/" : "\"Atlases/") + atlases_[i]->name + "\"";
+        sprites += "],\n\"Sprites\":[";
+        for (std::size_t i = 0; i < sprites_.size(); ++i) {
+            const Sheet& sheet = *sprites_[i].sheet;
+            const int cell = sprites_[i].cell;
+            int atlas = 0;
+            while (atlases_[static_cast<std::size_t>(atlas)] != &sheet) ++atlas;
+            sprites += (i ? "," : "") + std::string("[") + std::to_string(atlas) + "," +
+                       std::to_string(cell % sheet.columns * sheet.cellWidth) + "," +
+                       std::to_string(cell / sheet.columns * sheet.cellHeight) + "," + std::to_string(sheet.cellWidth) +
+                       "," + std::to_string(sheet.cellHeight) + "," + Number(sheet.anchor.x / float(sheet.cellWidth)) +
+                       "," + Number(1 - sheet.anchor.y / float(sheet.cellHeight)) + "]";
+        }
+        sprites += "]";
+        std::string clips = "\"Clips\":[\n";
+        for (std::size_t i = 0; i < clips_.size(); ++i) clips += (i ? ",\n" : "") + clips_[i];
+        clips += "]";
+        const std::string head = "{\"IdleAnimation\":" + std::to_string(idle_) + ",";
+        std::string text;
+        if (const auto found = written.find(head + clips); found != written.end()) {
+            text = "{\"Base\":\"" + found->second.first + "\"";
+            if (found->second.second != sprites) text += ",\n" + sprites;
+            text += "}\n";
+        } else {
+            written.emplace(head + clips, std::make_pair(key, sprites));
+            text = head + sprites + ",\n" + clips + "}\n";
+        }
+        const auto file = folder / "Actors" / (key + ".json");
+        std::ofstream(file, std::ios::binary) << text;
+        std::printf("wrote %s\n", file.string().c_str());
+    }
+
+private:
+    int Sprite(const SpriteRef& ref) {
+        const auto key = std::make_pair(ref.sheet, ref.cell);
+        if (const auto found = index_.find(key); found != index_.end()) return found->second;
+        bool known = false;
+        for (const Sheet* sheet : atlases_) known = known || sheet == ref.sheet;
+        if (!known) atlases_.push_back(ref.sheet);
+        sprites_.push_back(ref);
+        return index_[key] = static_cast<int>(sprites_.size()) - 1;
+    }
+
+    int idle_;
+    std::vector<const Sheet*> atlases_;
+    std::vector<SpriteRef> sprites_;
+    std::map<std::pair<const Sheet*, int>, int> index_;
+    std::vector<std::string> clips_;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Characters: a small figure drawn from a pose in one of five views. Character space has x to the right and y up
+// from the feet, in pixels.
+
+struct Pose {
+    float bob = 0;
+    float step = 0;      // walking phase −1..1
+    float raise = 0;     // weapon arm raised, 0..1
+    float reach = 0;     // weapon arm thrust forward, 0..1
+    float lean = 0;      // pushed back by a blow, pixels
+    float dance = 0;     // arms up, −1..1 alternating
+    int stance = 0;      // 0 standing, 1 sitting, 2 kneeling, 3 lying
+
+    auto Key() const { return std::tie(bob, step, raise, reach, lean, dance, stance); }
+    bool operator<(const Pose& other) const { return Key() < other.Key(); }
+};
+
+// The five drawn facings of a player: the direction code and the turn from the front, leftwards.
+struct View {
+    int direction;
+    float yaw;  // degrees: 0 front, 90 facing screen-left, 180 back
+};
+constexpr View Views[5] = {{2, 0}, {7, 45}, {3, 90}, {4, 135}, {0, 180}};
+
+// Where the parts sit for a pose and view.
+struct Anchors {
+    Vec2 head;
+    Vec2 torso;
+    Vec2 hand;   // the weapon hand
+    Vec2 belt;
+    bool visible = true;  // parts are drawn (not while lying)
+};
+
+Anchors AnchorsOf(const Pose& pose, const View& view) {
+    const float s = std::sin(view.yaw * Pi / 180), c = std::cos(view.yaw * Pi / 180);
+    Anchors a;
+    float hip = 21 + pose.bob;
+    if (pose.stance == 1) hip = 10 + pose.bob;
+    if (pose.stance == 2) hip = 13;
+    const float lean = pose.lean * (c >= 0 ? 1 : -1);
+    a.torso = {-lean * 0.5f * s + lean * 0.2f, hip + 11};
+    a.head = {-lean * s * 0.9f, hip + 33};
+    a.belt = {0, hip + 2};
+    // The weapon hand: at the side, raised over the head for a swing, thrust forward (towards −x as it turns).
+    const float side = 11 * c + (s > 0.3f ? -3 : 0);
+    Vec2 hand{-side - 4 * s, hip + 6};
+    hand.x += (-8 * s) * pose.raise - 14 * s * pose.reach;
+    hand.y += 26 * pose.raise + 6 * pose.reach;
+    hand.x += pose.step * -5 * s;
+    hand.y += pose.dance > 0 ? 22 * pose.dance : 0;
+    a.hand = {hand.x - lean * s, hand.y};
+    if (pose.stance == 3) a.visible = false;
+    return a;
+}
+
+struct Palette {
+    Color skin = Hex(0xf2c9a0);
+    Color skinShade = Hex(0xd9a77e);
+    Color shirt = Hex(0xe8e2d4);
+    Color trousers = Hex(0x4a3b32);
+    Color shoes = Hex(0x2e2420);
+    Color eyes = Hex(0x2a2030);
+};
+
+void Ellipse(Painter& painter, Vec2 centre, Vec2 radius, Color color) {
+    painter.Save();
+    painter.Translate(centre);
+    painter.Scale({1, radius.y / radius.x});
+    painter.BeginPath();
+    painter.Circle({0, 0}, radius.x);
+    painter.Fill(color);
+    painter.Restore();
+}
+
+void Line(Painter& painter, Vec2 from, Vec2 to, float width, Color color) {
+    painter.BeginPath();
+    painter.MoveTo(from);
+    painter.LineTo(to);
+    painter.Stroke(color, {.width = width, .join = ui::LineJoin::Round, .cap = ui::LineCap::Round});
+}
+
+// The bare figure (undershirt and trousers): the body layer of every character.
+void DrawFigure(Painter& painter, Vec2 anchor, const Pose& pose, const View& view, bool female) {
+    const Palette p;
+    auto at = [&](float x, float y) { return Vec2{anchor.x + x, anchor.y - y}; };
+    const float s = std::sin(view.yaw * Pi / 180), c = std::cos(view.yaw * Pi / 180);
+    if (pose.stance == 3) {
+        // Lying on the side, head to the left.
+        Line(painter, at(6, 5), at(26, 4), 7, p.trousers);
+        Line(painter, at(8, 8), at(27, 9), 7, p.trousers);
+        Ellipse(painter, at(29, 6), {4, 4}, p.shoes);
+        painter.BeginPath();
+        painter.RoundedRectangle({anchor.x - 14, anchor.y - 14, 24, 13}, 5);
+        painter.Fill(p.shirt);
+        Ellipse(painter, at(-22, 9), {12, 11}, p.skin);
+        Ellipse(painter, at(-25, 11), {1.6f, 1}, p.eyes);
+        return;
+    }
+    const Anchors a = AnchorsOf(pose, view);
+    const float hip = a.belt.y - 2;
+    const float width = (female ? 17 : 20) * std::abs(c) + 12 * std::abs(s);
+    // Legs: apart across the body, swinging along the facing.
+    for (int leg = 0; leg < 2; ++leg) {
+        const float sign = leg == 0 ? -1 : 1;
+        const float phase = pose.step * sign;
+        Vec2 top = at(sign * 4.5f * std::abs(c) + sign * 1.5f * s, hip);
+        Vec2 foot = at(sign * 5 * std::abs(c) - phase * 7 * s + sign * 1.5f * s, std::max(0.0f, phase) * 3 * std::abs(c));
+        if (pose.stance == 1) foot = at(sign * 5 * std::abs(c) - 12 * s, 3), top = at(sign * 4 * std::abs(c), hip);
+        if (pose.stance == 2) foot = leg == 0 ? at(-8 * s + sign * 4 * c, 0) : at(6 * s + sign * 4 * c, 2);
+        Line(painter, top, foot, 7, Shade(p.trousers, leg == 0 && s > 0.3f ? 0.8f : 1));
+        Ellipse(painter, {foot.x - 1.5f * s, foot.y - 1}, {4.5f, 3}, p.shoes);
+    }
+    if (female) {
+        painter.BeginPath();
+        painter.Polygon(std::vector<Vec2>{at(-width / 2, hip + 6), at(width / 2, hip + 6), at(width / 2 + 4, hip - 5),
+                                          at(-width / 2 - 4, hip - 5)});
+        painter.Fill(p.trousers);
+    }
+    // Arms: the far one behind the body when turned.
+    const Vec2 shoulderNear = at(-width / 2 * c - 2 * s - 1, hip + 19);
+    const Vec2 shoulderFar = at(width / 2 * c + 2 * s + 1, hip + 19);
+    const Vec2 hand = at(a.hand.x, a.hand.y);
+    const Vec2 otherHand = at(width / 2 * c + 4 + pose.step * 5 * s, hip + 4 + (pose.dance < 0 ? -22 * pose.dance : 0));
+    auto arm = [&](Vec2 from, Vec2 to) {
+        Line(painter, from, to, 5.5f, p.shirt);
+        Ellipse(painter, to, {3, 3}, p.skin);
+    };
+    const bool turned = s > 0.3f;
+    if (turned) arm(shoulderFar, otherHand);
+    painter.BeginPath();
+    painter.RoundedRectangle({anchor.x + a.torso.x - width / 2, anchor.y - hip - 22, width, 24}, 6);
+    painter.Fill(p.shirt);
+    // Head.
+    const Vec2 head = at(a.head.x, a.head.y);
+    Ellipse(painter, head, {14, 13}, p.skin);
+    if (c > -0.3f) {
+        const float shift = -9 * s;
+        const float spread = 5 * c;
+        for (const float eye : {-1.0f, 1.0f}) {
+            if (eye > 0 && s > 0.8f) continue;
+            const Vec2 e{head.x + shift + eye * spread, head.y + 1};
+            Ellipse(painter, e, {1.8f, 2.6f}, p.eyes);
+            Ellipse(painter, {e.x + 0.6f, e.y - 1}, {0.6f, 0.7f}, Color{1, 1, 1, 0.9f});
+        }
+        Ellipse(painter, {head.x + shift - spread - 2, head.y + 6}, {2.2f, 1.3f}, Color{0.95f, 0.5f, 0.5f, 0.45f});
+        if (s < 0.8f) Ellipse(painter, {head.x + shift + spread + 2, head.y + 6}, {2.2f, 1.3f}, Color{0.95f, 0.5f, 0.5f, 0.45f});
+    } else {
+        Ellipse(painter, {head.x + 12 * std::abs(s) * (s > 0 ? 1.0f : -1.0f), head.y + 2}, {2.5f, 3.5f}, p.skinShade);
+    }
+    if (!turned) arm(shoulderFar, otherHand);
+    arm(shoulderNear, hand);
+}
+
+struct Outfit {
+    Color main;
+    Color trim;
+};
+
+// Armour over the torso: visual 0 a tunic in the class's colour, 1 a chain vest with the colour as trim.
+void DrawArmour(Painter& painter, Vec2 anchor, const View& view, bool female, const Outfit& outfit, int visual) {
+    const float s = std::sin(view.yaw * Pi / 180), c = std::cos(view.yaw * Pi / 180);
+    const float width = (female ? 19 : 22) * std::abs(c) + 14 * std::abs(s);
+    const Rect body{anchor.x - width / 2, anchor.y - 13, width, 22};
+    painter.BeginPath();
+    painter.RoundedRectangle(body, 6);
+    painter.Fill(visual == 1 ? Hex(0x8d949c) : outfit.main);
+    if (visual == 1) {
+        for (float y = body.y + 3; y < body.Bottom() - 2; y += 3.5f) {
+            for (float x = body.x + 3; x < body.Right() - 2; x += 3.5f) {
+                Ellipse(painter, {x, y}, {1, 1}, Hex(0x6a7078));
+            }
+        }
+        painter.BeginPath();
+        painter.RoundedRectangle(body, 6);
+        painter.Stroke(outfit.main, {.width = 1.6f});
+    } else {
+        painter.BeginPath();
+        painter.MoveTo({anchor.x - 4 * c - 4 * s, body.y});
+        painter.LineTo({anchor.x - 4 * s, body.y + 7});
+        painter.LineTo({anchor.x + 4 * c - 4 * s, body.y});
+        painter.Stroke(outfit.trim, {.width = 1.5f});
+    }
+    // Belt.
+    painter.BeginPath();
+    painter.Rectangle({body.x, body.Bottom() - 5, body.width, 3});
+    painter.Fill(Shade(outfit.trim, 0.7f));
+    if (c > -0.3f) Ellipse(painter, {anchor.x - 4 * s, body.Bottom() - 3.5f}, {1.8f, 1.8f}, Hex(0xe8c05a));
+}
+
+// Hair over the head, drawn in light greys for the hair tint: style 0 short, style 1 long.
+void DrawHair(Painter& painter, Vec2 head, const View& view, int style) {
+    const float s = std::sin(view.yaw * Pi / 180), c = std::cos(view.yaw * Pi / 180);
+    const Color hair = Rgb(236, 236, 236), shade = Rgb(196, 196, 196);
+    if (style == 1) {
+        // Long hair falling behind the shoulders.
+        painter.BeginPath();
+        painter.RoundedRectangle({head.x - 13 + 7 * s, head.y - 4, 26 - 6 * std::abs(s), 24.0f + (c < 0 ? 4.0f : 0.0f)}, 8);
+        painter.Fill(shade);
+    }
+    if (c <= -0.3f) {
+        Ellipse(painter, {head.x, head.y - 1}, {15, 14}, hair);
+    } else {
+        // The crown and a fringe, pushed back from the face as the head turns.
+        painter.Save();
+        painter.Translate({head.x + 4 * s, head.y - 6});
+        painter.BeginPath();
+        painter.Arc({0, 0}, 15, Pi, 2 * Pi);
+        painter.LineTo({15, 4});
+        for (int i = 4; i >= -4; --i) {
+            const float x = float(i) * 3.4f - 6 * s;
+            painter.LineTo({x + 1.7f, i % 2 ? 6.0f : 2.5f});
+        }
+        painter.LineTo({-15, 4});
+        painter.ClosePath();
+        painter.Fill(hair);
+        painter.Restore();
+        if (s > 0.3f) Ellipse(painter, {head.x + 9 * s, head.y}, {7, 10}, hair);
+    }
+    if (style == 0) {
+        for (const float x : {-7.0f, 0.0f, 7.0f}) {
+            painter.BeginPath();
+            painter.Polygon(std::vector<Vec2>{{head.x + x - 4 + 3 * s, head.y - 17}, {head.x + x + 4 + 3 * s, head.y - 17},
+                                              {head.x + x + 1 + 5 * s, head.y - 23}});
+            painter.Fill(hair);
+        }
+    } else if (c > -0.3f) {
+        Ellipse(painter, {head.x + 14 * s, head.y - 10}, {5, 5}, shade);
+    }
+}
+
+void DrawHat(Painter& painter, Vec2 head, const View& view) {
+    const float s = std::sin(view.yaw * Pi / 180);
+    const Color straw = Hex(0xe3c26b), band = Hex(0xb5492f);
+    Ellipse(painter, {head.x + 2 * s, head.y - 12}, {22, 6}, Shade(straw, 0.85f));
+    Ellipse(painter, {head.x + 2 * s, head.y - 18}, {12, 9}, straw);
+    painter.BeginPath();
+    painter.Rectangle({head.x - 12 + 2 * s, head.y - 15, 24, 3.5f});
+    painter.Fill(band);
+}
+
+void DrawMask(Painter& painter, Vec2 head, const View& view) {
+    const float s = std::sin(view.yaw * Pi / 180);
+    const Vec2 m{head.x - 9 * s, head.y + 3};
+    painter.BeginPath();
+    painter.Polygon(std::vector<Vec2>{{m.x - 9, m.y - 5}, {m.x + 9, m.y - 5}, {m.x + 3, m.y + 8}, {m.x - 3, m.y + 8}});
+    painter.Fill(Hex(0xf6efe3));
+    Line(painter, {m.x - 7, m.y - 1}, {m.x - 3, m.y + 1}, 1.6f, Hex(0xe07a35));
+    Line(painter, {m.x + 7, m.y - 1}, {m.x + 3, m.y + 1}, 1.6f, Hex(0xe07a35));
+    Ellipse(painter, {m.x, m.y + 6}, {1.5f, 1.2f}, Hex(0x3a2418));
+}
+
+// Weapons by visual, held at the anchor (the grip).
+void DrawWeapon(Painter& painter, Vec2 grip, const View& view, int visual) {
+    const float s = std::sin(view.yaw * Pi / 180);
+    const float lean = -0.35f - 0.4f * s;  // the tip tilts towards the facing
+    auto along = [&](float t) { return Vec2{grip.x + lean * t * 0.6f, grip.y - t}; };
+    switch (visual) {
+        case 0:
+        case 5: {  // sword, moonlit blade
+            const Color blade = visual == 0 ? Hex(0xd6dae2) : Hex(0xcfe3ff);
+            Line(painter, along(-4), along(2), 3, Hex(0x6d4a2a));
+            Line(painter, {along(3).x - 5, along(3).y}, {along(3).x + 5, along(3).y}, 2.5f, Hex(0xb98a52));
+            Line(painter, along(4), along(28), 4, blade);
+            Line(painter, along(6), along(26), 1, Shade(blade, 1.2f));
+            if (visual == 5) Ellipse(painter, along(28), {3, 3}, Color{0.8f, 0.9f, 1, 0.6f});
+            break;
+        }
+        case 1: {  // bow, held upright
+            painter.BeginPath();
+            painter.MoveTo({grip.x, grip.y + 16});
+            painter.QuadraticCurveTo({grip.x - 12 - 4 * s, grip.y}, {grip.x, grip.y - 16});
+            painter.Stroke(Hex(0xc9a26b), {.width = 2.6f, .cap = ui::LineCap::Round});
+            Line(painter, {grip.x, grip.y + 16}, {grip.x, grip.y - 16}, 0.8f, Hex(0xf1e6c8));
+            break;
+        }
+        case 2: {  // wand
+            Line(painter, along(-3), along(20), 2.4f, Hex(0x8f6b45));
+            Ellipse(painter, along(21), {3.5f, 3.5f}, Hex(0x7fd3f0));
+            Ellipse(painter, along(21), {6, 6}, Color{0.5f, 0.83f, 0.94f, 0.3f});
+            break;
+        }
+        case 3: {  // club
+            Line(painter, along(-3), along(10), 3.5f, Hex(0x9a7048));
+            Line(painter, along(10), along(22), 6.5f, Hex(0x9a7048));
+            Ellipse(painter, along(19), {1.2f, 1.2f}, Hex(0x5c3d22));
+            break;
+        }
+        default: {  // 4: parrying dagger
+            Line(painter, along(-2), along(2), 2.5f, Hex(0x7a4e2c));
+            Line(painter, along(3), along(13), 3, Hex(0xc8ccd4));
+            break;
+        }
+    }
+}
+
+constexpr int ClassCount = 5;
+const Outfit ClassOutfits[ClassCount] = {
+    {Hex(0x8a6a43), Hex(0xd8c9a3)},  // adventurer
+    {Hex(0xb03a3a), Hex(0xe8c05a)},  // swordsman
+    {Hex(0x3f8a4a), Hex(0xc9e0a0)},  // archer
+    {Hex(0x4a5fb8), Hex(0xd8d0ff)},  // mage
+    {Hex(0xd9822b), Hex(0x5a3418)},  // martial artist
+};
+
+// Each animation as (pose, frames shown).
+struct Beat {
+    Pose pose;
+    int repeat;
+};
+struct Animation {
+    int number;
+    bool loop;
+    std::vector<Beat> beats;
+};
+
+std::vector<Animation> CharacterAnimations() {
+    std::vector<Animation> list;
+    list.push_back({Idle, true, {{{}, 10}, {{.bob = -1}, 10}}});
+    Animation walk{Walk, true, {}};
+    for (int i = 0; i < 8; ++i) {
+        const float phase = std::sin(2 * Pi * float(i) / 8);
+        walk.beats.push_back({{.bob = std::abs(std::cos(2 * Pi * float(i) / 8)) * 1.5f - 1, .step = phase}, 1});
+    }
+    list.push_back(walk);
+    const std::vector<Beat> swing = {{{.raise = 0.6f, .lean = 1}, 2}, {{.raise = 1}, 2}, {{.raise = 0.2f, .reach = 1}, 2},
+                                     {{.reach = 0.5f}, 2}, {{}, 1}};
+    list.push_back({Attack, false, swing});
+    list.push_back({AttackTwo, false, {{{.reach = 0.4f}, 1}, {{.reach = 1}, 3}, {{.reach = 0.4f}, 2}, {{}, 1}}});
+    list.push_back({Hit, false, {{{.lean = 3}, 3}, {{.lean = 1.5f}, 3}}});
+    list.push_back({Rest, true, {{{.stance = 1}, 12}, {{.bob = -0.5f, .stance = 1}, 12}}});
+    list.push_back({Death, false, {{{.lean = 2}, 2}, {{.stance = 2}, 4}, {{.stance = 3}, 4}}});
+    list.push_back({Dance, true, {{{.bob = 1, .dance = 1}, 3}, {{}, 3}, {{.bob = 1, .dance = -1}, 3}, {{}, 3}}});
+    return list;
+}
+
+// Back views draw the weapons and the off-hand piece behind the body.
+std::vector<int> PartOrderOf(const View& view) {
+    if (std::cos(view.yaw * Pi / 180) < -0.3f) return {5, 6, 7, 0, 1, 2, 3, 4};
+    return {};
+}
+
+// One part's layer for a beat: which sprite at which anchor; none when the part is not drawn then.
+using PartLayer = std::function<bool(const Pose&, const View&, int viewIndex, Layer&)>;
+
+void WriteCharacters(const std::filesystem::path& folder) {
+    const auto animations = CharacterAnimations();
+    Sheet bodies[2] = {{"bodies-0", 72, 84, 12, {36, 78}, {}}, {"bodies-1", 72, 84, 12, {36, 78}, {}}};
+    Sheet gear{"gear", 56, 56, 16, {28, 28}, {}};
+
+    // Body sprites, one per distinct pose and view.
+    std::map<std::tuple<int, int, Pose>, int> bodyCells;
+    auto bodyCell = [&](int gender, int viewIndex, const Pose& pose) {
+        const auto key = std::make_tuple(gender, viewIndex, pose);
+        if (const auto found = bodyCells.find(key); found != bodyCells.end()) return found->second;
+        const View view = Views[viewIndex];
+        return bodyCells[key] = bodies[gender].Add([pose, view, gender](Painter& painter, Vec2 anchor) {
+                   DrawFigure(painter, anchor, pose, view, gender == 1);
+               });
+    };
+    // Part sprites, one per view (the anchor of the part at the cell's anchor).
+    auto perView = [&](std::function<void(Painter&, Vec2, const View&)> draw) {
+        std::vector<int> cells;
+        for (const View& view : Views) {
+            cells.push_back(gear.Add([draw, view](Painter& painter, Vec2 anchor) { draw(painter, anchor, view); }));
+        }
+        return cells;
+    };
+
+    struct Part {
+        int slot;
+        int visual;
+        std::vector<int> cells;
+        PartLayer place;
+    };
+    auto headPart = [](std::vector<int> cells, bool frontOnly) {
+        return [cells, frontOnly](const Pose& pose, const View& view, int viewIndex, Layer& layer) {
+            const Anchors a = AnchorsOf(pose, view);
+            if (!a.visible || (frontOnly && std::cos(view.yaw * Pi / 180) < -0.3f)) return false;
+            layer.x = a.head.x;
+            layer.y = a.head.y;
+            layer.sprite.cell = cells[static_cast<std::size_t>(viewIndex)];
+            return true;
+        };
+    };
+    std::vector<Part> shared;
+    for (int style = 0; style < 2; ++style) {
+        auto cells = perView([style](Painter& painter, Vec2 anchor, const View& view) { DrawHair(painter, anchor, view, style); });
+        shared.push_back({2, style, cells, headPart(cells, false)});
+    }
+    {
+        auto cells = perView([](Painter& painter, Vec2 anchor, const View& view) { DrawHat(painter, anchor, view); });
+        shared.push_back({3, 0, cells, headPart(cells, false)});
+    }
+    {
+        auto cells = perView([](Painter& painter, Vec2 anchor, const View& view) { DrawMask(painter, anchor, view); });
+        shared.push_back({4, 0, cells, headPart(cells, true)});
+    }
+    {
+        auto cells = perView([](Painter& painter, Vec2 anchor, const View& view) { DrawWeapon(painter, anchor, view, 4); });
+        shared.push_back({5, 4, cells, [cells](const Pose& pose, const View& view, int viewIndex, Layer& layer) {
+                              const Anchors a = AnchorsOf(pose, view);
+                              if (!a.visible) return false;
+                              const float c = std::cos(view.yaw * Pi / 180);
+                              layer.x = a.belt.x + 9 * c;
+                              layer.y = a.belt.y - 2;
+                              layer.sprite.cell = cells[static_cast<std::size_t>(viewIndex)];
+                              return true;
+                          }});
+    }
+    for (const int visual : {0, 1, 2, 3, 5}) {
+        auto cells = perView([visual](Painter& painter, Vec2 anchor, const View& view) { DrawWeapon(painter, anchor, view, visual); });
+        shared.push_back({6, visual, cells, [cells](const Pose& pose, const View& view, int viewIndex, Layer& layer) {
+                              const Anchors a = AnchorsOf(pose, view);
+                              if (!a.visible) return false;
+                              layer.x = a.hand.x;
+                              layer.y = a.hand.y;
+                              layer.sprite.cell = cells[static_cast<std::size_t>(viewIndex)];
+                              return true;
+                          }});
+    }
+
+    for (int gender = 0; gender < 2; ++gender) {
+        std::vector<Part> parts = shared;
+        for (int klass = 0; klass < ClassCount; ++klass) {
+            // Armour in the class's colours.
+            std::vector<Part> classParts = parts;
+            for (const int visual : {0, 1}) {
+                const Outfit outfit = ClassOutfits[klass];
+                auto cells = perView([=](Painter& painter, Vec2 anchor, const View& view) {
+                    DrawArmour(painter, anchor, view, gender == 1, outfit, visual);
+                });
+                classParts.push_back({1, visual, cells, [cells](const Pose& pose, const View& view, int viewIndex, Layer& layer) {
+                                          const Anchors a = AnchorsOf(pose, view);
+                                          if (!a.visible) return false;
+                                          layer.x = a.torso.x;
+                                          layer.y = a.torso.y;
+                                          layer.sprite.cell = cells[static_cast<std::size_t>(viewIndex)];
+                                          return true;
+                                      }});
+            }
+            const std::string prefix = "gear-" + std::to_string(klass) + "-" + std::to_string(gender);
+            Library body(Idle);
+            for (const Animation& animation : animations) {
+                for (int v = 0; v < 5; ++v) {
+                    std::vector<Frame> frames;
+                    for (const Beat& beat : animation.beats) {
+                        Frame frame{{{{&bodies[gender], bodyCell(gender, v, beat.pose)}}}, beat.repeat, PartOrderOf(Views[v])};
+                        frames.push_back(frame);
+                    }
+                    body.Clip(animation.number, Views[v].direction, animation.loop, frames);
+                }
+            }
+            body.Write(folder, prefix + "-body");
+            for (const Part& part : classParts) {
+                Library library(Idle);
+                for (const Animation& animation : animations) {
+                    for (int v = 0; v < 5; ++v) {
+                        std::vector<Frame> frames;
+                        bool any = false;
+                        for (const Beat& beat : animation.beats) {
+                            Frame frame{{}, beat.repeat, {}};
+                            Layer layer{{&gear, -1}};
+                            if (part.place(beat.pose, Views[v], v, layer)) {
+                                frame.layers.push_back(layer);
+                                any = true;
+                            }
+                            frames.push_back(frame);
+                        }
+                        if (any) library.Clip(animation.number, Views[v].direction, animation.loop, frames);
+                    }
+                }
+                library.Write(folder, prefix + "-" + std::to_string(part.slot) + "-" + std::to_string(part.visual));
+            }
+        }
+    }
+
+    // NPCs of the stand-in's maps: a figure with its outfit, hair and hat baked in as layers.
+    struct Npc {
+        int visual;
+        int gender;
+        int outfit;
+        int armour;
+        int hair;
+        bool hat;
+        int weapon;  // −1 none
+    };
+    const Npc npcs[] = {{301, 0, 1, 1, 0, false, 0}, {302, 1, 0, 0, 1, false, -1}, {303, 0, 4, 0, 0, true, 3}};
+    for (const Npc& npc : npcs) {
+        const Outfit outfit = ClassOutfits[npc.outfit];
+        auto armour = perView([=](Painter& painter, Vec2 anchor, const View& view) {
+            DrawArmour(painter, anchor, view, npc.gender == 1, outfit, npc.armour);
+        });
+        auto hair = perView([=](Painter& painter, Vec2 anchor, const View& view) { DrawHair(painter, anchor, view, npc.hair); });
+        auto hat = perView([](Painter& painter, Vec2 anchor, const View& view) { DrawHat(painter, anchor, view); });
+        auto weapon = perView([=](Painter& painter, Vec2 anchor, const View& view) {
+            DrawWeapon(painter, anchor, view, std::max(npc.weapon, 0));
+        });
+        Library library(Idle);
+        for (const Animation& animation : animations) {
+            if (animation.number != Idle && animation.number != Walk && animation.number != Hit) continue;
+            for (int v = 0; v < 5; ++v) {
+                std::vector<Frame> frames;
+                for (const Beat& beat : animation.beats) {
+                    const Anchors a = AnchorsOf(beat.pose, Views[v]);
+                    const auto cell = static_cast<std::size_t>(v);
+                    Frame frame{{}, beat.repeat, {}};
+                    const bool back = std::cos(Views[v].yaw * Pi / 180) < -0.3f;
+                    if (back && npc.weapon >= 0) frame.layers.push_back({{&gear, weapon[cell]}, a.hand.x, a.hand.y});
+                    frame.layers.push_back({{&bodies[npc.gender], bodyCell(npc.gender, v, beat.pose)}});
+                    frame.layers.push_back({{&gear, armour[cell]}, a.torso.x, a.torso.y});
+                    frame.layers.push_back({{&gear, hair[cell]}, a.head.x, a.head.y, -1, 2, true});
+                    if (npc.hat) frame.layers.push_back({{&gear, hat[cell]}, a.head.x, a.head.y, -1, 3});
+                    if (!back && npc.weapon >= 0) frame.layers.push_back({{&gear, weapon[cell]}, a.hand.x, a.hand.y, -1, 6});
+                    frames.push_back(frame);
+                }
+                library.Clip(animation.number, Views[v].direction, animation.loop, frames);
+            }
+        }
+        library.Write(folder, "entity-" + std::to_string(npc.visual));
+    }
+
+    bodies[0].Write(folder);
+    bodies[1].Write(folder);
+    gear.Write(folder);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Creatures of the stand-in's maps, drawn facing 0, 1, 2, 5 and 6 (the others mirror them).
+
+struct CreatureView {
+    int direction;
+    float yaw;  // 0 front, 90 facing screen-right, 180 back
+};
+constexpr CreatureView CreatureViews[5] = {{2, 0}, {6, 45}, {1, 90}, {5, 135}, {0, 180}};
+
+struct CreaturePose {
+    float squash = 0;  // −1 stretched … 1 flattened
+    float lift = 0;    // pixels off the ground
+    float lunge = 0;   // forward, 0..1
+    float fade = 0;    // death: 0 alive … 1 gone
+    float step = 0;
+};
+
+void DrawCreature(Painter& painter, Vec2 anchor, int kind, const CreaturePose& pose, const CreatureView& view) {
+    const float s = std::sin(view.yaw * Pi / 180), c = std::cos(view.yaw * Pi / 180);
+    const float alpha = 1 - pose.fade;
+    const float forward = pose.lunge * 8 * s;
+    const Vec2 base{anchor.x + forward, anchor.y - pose.lift};
+    auto eyes = [&](Vec2 centre, float spread, float size) {
+        if (c < -0.3f) return;
+        for (const float eye : {-1.0f, 1.0f}) {
+            if (eye < 0 && s > 0.8f) continue;
+            const Vec2 e{centre.x + 8 * s + eye * spread * c, centre.y};
+            Ellipse(painter, e, {size * 0.7f, size}, Color{0.15f, 0.1f, 0.15f, alpha});
+            Ellipse(painter, {e.x + 0.6f, e.y - size * 0.4f}, {size * 0.25f, size * 0.25f}, Color{1, 1, 1, alpha});
+        }
+    };
+    if (kind == 1) {  // meadow slime
+        const float w = 19 * (1 + 0.18f * pose.squash), h = 16 * (1 - 0.22f * pose.squash) * (1 - 0.6f * pose.fade);
+        const Color body = Hex(0x6cc46a, 0.92f * alpha);
+        painter.BeginPath();
+        painter.MoveTo({base.x - w, base.y});
+        painter.BezierCurveTo({base.x - w, base.y - h * 1.5f}, {base.x + w, base.y - h * 1.5f}, {base.x + w, base.y});
+        painter.ClosePath();
+        painter.Fill(body);
+        Ellipse(painter, {base.x - w * 0.35f + 5 * s, base.y - h * 0.8f}, {4, 2.5f}, Color{1, 1, 1, 0.5f * alpha});
+        eyes({base.x, base.y - h * 0.55f}, 6, 2.8f);
+    } else if (kind == 2) {  // thorn boar
+        const Color hide = Hex(0x7a5236, alpha), dark = Hex(0x4e3322, alpha);
+        const float len = 14 + 10 * std::abs(s);
+        for (int leg = 0; leg < 4; ++leg) {
+            const float lx = (leg < 2 ? -1.0f : 1.0f) * len * 0.55f * std::abs(s) + (leg % 2 ? 5.0f : -5.0f) * std::abs(c);
+            const float swing = (leg % 2 ? pose.step : -pose.step) * 3 * s;
+            Line(painter, {base.x + lx, base.y - 8}, {base.x + lx + swing, base.y}, 4.5f, dark);
+        }
+        Ellipse(painter, {base.x, base.y - 15}, {len, 11}, hide);
+        for (int spike = -2; spike <= 2; ++spike) {
+            const float x = base.x + float(spike) * len * 0.3f - 3 * s;
+            painter.BeginPath();
+            painter.Polygon(std::vector<Vec2>{{x - 3, base.y - 23}, {x + 3, base.y - 23}, {x - 2 * s, base.y - 31}});
+            painter.Fill(dark);
+        }
+        if (c > -0.3f) {
+            const Vec2 snout{base.x + len * 0.85f * s, base.y - 13};
+            Ellipse(painter, snout, {7, 6}, Hex(0x9a6a48, alpha));
+            Ellipse(painter, {snout.x + 3 * s, snout.y + 1}, {3.5f, 2.5f}, Hex(0xd8a0a0, alpha));
+            for (const float t : {-1.0f, 1.0f}) {
+                if (t < 0 && s > 0.8f) continue;
+                Line(painter, {snout.x + t * 4 * c, snout.y + 3}, {snout.x + t * 6 * c + 2 * s, snout.y - 3}, 2,
+                     Hex(0xf4ecd8, alpha));
+            }
+            eyes({base.x + len * 0.45f * s, base.y - 19}, 4, 2);
+        }
+    } else {  // ember wisp
+        const Vec2 core{base.x, base.y - 22 - 3 * pose.squash};
+        Glow(painter, core, {22, 22}, Hex(0xffa040, 0.55f * alpha));
+        painter.BeginPath();
+        painter.MoveTo({core.x - 11, core.y + 4});
+        painter.QuadraticCurveTo({core.x - 10, core.y - 12}, {core.x - 2 * s, core.y - 22 + 4 * pose.squash});
+        painter.QuadraticCurveTo({core.x + 10, core.y - 12}, {core.x + 11, core.y + 4});
+        painter.QuadraticCurveTo({core.x, core.y + 14}, {core.x - 11, core.y + 4});
+        painter.Fill(Hex(0xff8a2a, alpha));
+        Ellipse(painter, {core.x, core.y + 2}, {6.5f, 7}, Hex(0xffe08a, alpha));
+        eyes({core.x, core.y}, 4, 2.2f);
+    }
+}
+
+void WriteCreatures(const std::filesystem::path& folder) {
+    Sheet sheet{"creatures", 64, 64, 16, {32, 58}, {}};
+    struct Beat {
+        CreaturePose pose;
+        int repeat;
+    };
+    struct Clip {
+        int number;
+        bool loop;
+        std::vector<Beat> beats;
+    };
+    const std::vector<Clip> clips = {
+        {Idle, true, {{{}, 8}, {{.squash = 0.5f}, 8}}},
+        {Walk, true, {{{.squash = 0.6f, .step = -1}, 2}, {{.squash = -0.4f, .lift = 4}, 2}, {{.squash = 0, .lift = 2, .step = 1}, 2}, {{.squash = 0.6f}, 2}}},
+        {Attack, false, {{{.squash = 0.8f}, 2}, {{.squash = -0.5f, .lift = 3, .lunge = 1}, 3}, {{.lunge = 0.4f}, 2}, {{}, 1}}},
+        {Hit, false, {{{.squash = 1, .lunge = -0.6f}, 3}, {{.squash = 0.4f}, 3}}},
+        {Death, false, {{{.squash = 1}, 3}, {{.squash = 1, .fade = 0.5f}, 4}, {{.squash = 1, .fade = 0.85f}, 4}}},
+    };
+    for (const int kind : {1, 2, 3}) {
+        std::map<std::pair<int, int>, int> cells;
+        Library library(Idle);
+        for (const Clip& clip : clips) {
+            for (int v = 0; v < 5; ++v) {
+                std::vector<Frame> frames;
+                for (std::size_t b = 0; b < clip.beats.size(); ++b) {
+                    const CreaturePose pose = clip.beats[b].pose;
+                    const CreatureView view = CreatureViews[v];
+                    const int cell = sheet.Add([=](Painter& painter, Vec2 anchor) { DrawCreature(painter, anchor, kind, pose, view); });
+                    frames.push_back({{{{&sheet, cell}}}, clip.beats[b].repeat, {}});
+                }
+                library.Clip(clip.number, CreatureViews[v].direction, clip.loop, frames);
+            }
+        }
+        library.Write(folder, "entity-" + std::to_string(kind));
+    }
+    sheet.Write(folder);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Ground sprites: 0 the shadow (white, tinted black), then the marks of a party member (1), the selected actor
+// (3) and the player's own unselected mark (6).
+
+void WriteGround(const std::filesystem::path& folder) {
+    constexpr long Start = 2141192192;
+    const auto file = [&](int index) { return folder / "Actors" / "Ground" / (std::to_string(Start + index) + ".png"); };
+    WritePicture({64, 32}, 1, file(0), [](Painter& painter) {
+        for (int ring = 8; ring >= 1; --ring) {
+            const float t = float(ring) / 8;
+            Ellipse(painter, {32, 16}, {31 * t, 15 * t}, Color{1, 1, 1, 0.18f});
+        }
+    });
+    const std::pair<int, Color> marks[] = {{1, Hex(0x6fdc7a)}, {3, Hex(0xf2c94c)}, {6, Hex(0xe8eef8)}};
+    for (const auto& [index, colour] : marks) {
+        WritePicture({80, 40}, 1, file(index), [colour](Painter& painter) {
+            painter.Save();
+            painter.Translate({40, 20});
+            painter.Scale({1, 0.5f});
+            painter.BeginPath();
+            painter.Circle({0, 0}, 36);
+            painter.Stroke(colour.WithAlpha(0.9f), {.width = 5});
+            painter.BeginPath();
+            painter.Circle({0, 0}, 30);
+            painter.Stroke(colour.WithAlpha(0.35f), {.width = 3});
+            painter.Restore();
+        });
+    }
+}
+
+}  // namespace
+
+void WriteActorArt(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "Actors" / "Atlases");
+    WriteCharacters(folder);
+    WriteCreatures(folder);
+    WriteGround(folder);
+}
+
+}  // namespace quorvel::art
