@@ -49,7 +49,8 @@ TEST_P(WorldRoadTest, EnterWorldStandsThePlayerOnTheMapAmongItsActors) {
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->Cell, (Cell{actor.x, actor.y}));
         EXPECT_EQ(shown->Direction, actor.direction);
-        EXPECT_NE(shown->FallbackBody(), nullptr) << "no sprites yet: a capsule";
+        EXPECT_NE(shown->Sprite(), nullptr) << "drawn from its sprite library";
+        EXPECT_EQ(shown->FallbackBody(), nullptr);
         if (actor.type == 1) {
             EXPECT_EQ(shown, world.avatar.get());
         }

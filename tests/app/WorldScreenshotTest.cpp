@@ -1,11 +1,12 @@
 // The world entry as the desktop runtime draws it: the stand-in's entry packets for a character on each of our
 // maps, the scene drawn by the GL scene renderer under the HUD page. The player and the map's NPCs and monsters
-// stand as capsules of their colours where the camera shows them; the frames are saved as build artifacts.
+// stand as sprites where the camera shows them; the frames are saved as build artifacts.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/MobileApp.h"
 #include "mapgen/MapGenerator.h"
@@ -32,14 +33,6 @@ constexpr int Width = 1280;
 constexpr int Height = 720;
 constexpr std::int32_t Player = 77;
 
-// A capsule's colour seen under the map's light: every channel the same share of the colour's.
-MATCHER_P(ShadeOf, colour, "") {
-    const float share = static_cast<float>(std::max({arg.r, arg.g, arg.b})) /
-                        static_cast<float>(std::max({colour.r, colour.g, colour.b}));
-    auto close = [&](int seen, int base) { return std::abs(seen - share * static_cast<float>(base)) <= 14; };
-    return share >= 0.3f && close(arg.r, colour.r) && close(arg.g, colour.g) && close(arg.b, colour.b);
-}
-
 class WorldScreenshotTest : public testing::TestWithParam<std::int32_t> {
 protected:
     WorldScreenshotTest() {
@@ -63,9 +56,13 @@ protected:
         return snapshot;
     }
 
-    // Where the middle of an actor's body is drawn (rows from the top).
+    // A point low on an actor's sprite (a quarter up from the feet to the top of its frame), on every kind's body.
     static glm::vec3 BodyPoint(const MobileWorld& world, const MobileSceneActor& actor) {
-        return world.view->WorldToScreenPoint(actor.Transform.GetTransform().WorldPosition() + glm::vec3(0, 0.42f, 0));
+        const glm::vec3 feet = actor.Transform.GetTransform().WorldPosition();
+        return world.view->WorldToScreenPoint(feet + (actor.HeadPoint() - feet) * 0.25f);
+    }
+    static bool Differs(Rgba8 a, Rgba8 b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
     }
     static Rgba8 At(const Snapshot& shot, glm::vec3 screen) {
         return shot.At(static_cast<int>(screen.x), Height - 1 - static_cast<int>(screen.y));
@@ -106,15 +103,20 @@ TEST_P(WorldScreenshotTest, ThePlayerStandsOnTheMapAmongItsActors) {
     ASSERT_TRUE(App().worldLoaded);
 
     const Snapshot shot = Save("world-entry-map-" + std::to_string(map));
-    const MobileWorld& world = *App().world;
-    EXPECT_THAT(At(shot, BodyPoint(world, *world.avatar)), ShadeOf(Rgba8{68, 133, 179, 255})) << "the player";
+    MobileWorld& world = *App().world;
+    // The same frame without the actors: where each one stands, its sprite changed the picture.
+    std::vector<SceneObject*> nodes{&world.avatar->Transform};
+    for (const auto& [key, actor] : world.actors) nodes.push_back(&actor->Transform);
+    for (SceneObject* node : nodes) node->SetActive(false);
+    const Snapshot bare = Save("world-entry-map-" + std::to_string(map) + "-bare");
+    EXPECT_TRUE(Differs(At(shot, BodyPoint(world, *world.avatar)), At(bare, BodyPoint(world, *world.avatar))))
+        << "the player";
     int seen = 0;
     for (const auto& [key, actor] : world.actors) {
         const glm::vec3 screen = BodyPoint(world, *actor);
         if (!InView(screen)) continue;
         SCOPED_TRACE(std::to_string(key.type) + " " + std::to_string(key.id));
-        const Rgba8 expected = key.type == 2 ? Rgba8{189, 154, 87, 255} : Rgba8{180, 87, 78, 255};
-        EXPECT_THAT(At(shot, screen), ShadeOf(expected));
+        EXPECT_TRUE(Differs(At(shot, screen), At(bare, screen)));
         ++seen;
     }
     EXPECT_GT(seen, 0) << "some of the map's actors are in view";

@@ -123,6 +123,8 @@ TEST_F(ActorPresentationTest, AKilledMonsterLeavesOnceItsDeathIsShown) {
     EXPECT_TRUE(Monster().Defeated);
     EXPECT_TRUE(Monster().RemoveAfterDeath);
     runner.Step();
+    ASSERT_NE(world->FindActor(3, 77), nullptr) << "while its death animation plays";
+    runner.Step(60);
     EXPECT_EQ(world->FindActor(3, 77), nullptr);
     world->RemoveActor(3, 77);  // a later "out" finds nothing
 

@@ -17,6 +17,8 @@ namespace quorvel {
 namespace {
 
 constexpr Cell Spawn{48, 52};
+// A visual number no sprite library is drawn for.
+constexpr std::int32_t UnknownVisual = 999;
 
 class MobileWorldTest : public ::testing::Test {
 protected:
@@ -64,14 +66,18 @@ TEST_F(MobileWorldTest, ShowsAMapWithThePlayerOnItsCellUnderTheCamera) {
     EXPECT_NEAR(onScreen.x, 0.5, 1e-4);
     EXPECT_NEAR(onScreen.y, 0.5, 1e-4);
 
-    // The background comes from the map's three bytes; the player's fallback body is a blue capsule.
+    // The background comes from the map's three bytes; the player is drawn from its sprite library, and an actor
+    // whose visual has none stands as a capsule of its kind's colour.
     const std::string background = *MobileContentAssets::Load("Quorvel/Maps/1.background", AssetType::Bytes);
     EXPECT_FLOAT_EQ(world->view->BackgroundColor().r, static_cast<std::uint8_t>(background[0]) / 255.0f);
-    auto* body = world->avatar->FallbackBody();
+    EXPECT_NE(world->avatar->Sprite(), nullptr);
+    EXPECT_EQ(world->avatar->FallbackBody(), nullptr);
+    world->PlaceActor(3, 9, Spawn.x + 1, Spawn.y, UnknownVisual, 2, std::nullopt, false);
+    auto* body = world->FindActor(3, 9)->FallbackBody();
     ASSERT_NE(body, nullptr);
     const auto* block = body->GetComponent<scene::MeshRenderer>()->PropertyBlock();
     ASSERT_NE(block, nullptr);
-    EXPECT_FLOAT_EQ(block->Vector(scene::ShaderPropertyId("_BaseColor"))->b, 179 / 255.0f);
+    EXPECT_FLOAT_EQ(block->Vector(scene::ShaderPropertyId("_BaseColor"))->r, 180 / 255.0f);
 }
 
 TEST_F(MobileWorldTest, CellPositionsAreCachedOnlyInsideTheGrid) {
@@ -122,7 +128,7 @@ TEST_F(MobileWorldTest, ABadGridOrBackgroundIsHandledLikeTheFileSays) {
 
 TEST_F(MobileWorldTest, RegistryPlacesRevivesAndRemovesActors) {
     ASSERT_TRUE(world->ShowMap(1, 77, {}, Spawn, 2));
-    world->PlaceActor(3, 5, 50, 50, 1, 9, std::nullopt, false, -1, true);
+    world->PlaceActor(3, 5, 50, 50, UnknownVisual, 9, std::nullopt, false, -1, true);
     MobileSceneActor* monster = world->FindActor(3, 5);
     ASSERT_NE(monster, nullptr);
     EXPECT_EQ(monster->Transform.Name(), "Monster 5");
@@ -131,7 +137,7 @@ TEST_F(MobileWorldTest, RegistryPlacesRevivesAndRemovesActors) {
     ExpectNear(monster->FallbackBody()->GetTransform().LocalScale(), glm::vec3(0.38f, 0.42f, 0.38f) * 1.25f);
 
     monster->Defeat(false);
-    world->PlaceActor(3, 5, 51, 50, 1, 2, std::nullopt, false, 3, false);
+    world->PlaceActor(3, 5, 51, 50, UnknownVisual, 2, std::nullopt, false, 3, false);
     EXPECT_FALSE(monster->Defeated) << "placing a defeated actor revives it";
     EXPECT_TRUE(monster->Selectable);
     EXPECT_EQ(monster->Cell, (Cell{51, 50}));

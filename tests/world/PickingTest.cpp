@@ -43,6 +43,7 @@ TEST_F(PickingTest, TheGroundUnderAPointIsItsCell) {
 
 TEST_F(PickingTest, TheNearestActorWithinTheToleranceIsPicked) {
     world->PlaceActor(3, 1, Spawn.x + 3, Spawn.y, 1, 2, std::nullopt, false);
+    runner.Step();  // the sprite stands where the late pass places it
     const glm::vec2 at = ViewportOf(3, 1);
     EXPECT_EQ(world->PickActor(at), (ActorKey{3, 1}));
     EXPECT_EQ(world->PickActor({0.02f, 0.02f}), (ActorKey{})) << "far from everyone";
@@ -52,6 +53,7 @@ TEST_F(PickingTest, TheNearestActorWithinTheToleranceIsPicked) {
 
     // One cell behind (further from the camera) the other: under the finger both, the nearer one wins.
     world->PlaceActor(3, 2, Spawn.x + 3, Spawn.y - 1, 1, 2, std::nullopt, false);
+    runner.Step();
     const MobileSceneActor* front = world->FindActor(3, 1);
     const MobileSceneActor* back = world->FindActor(3, 2);
     const float frontDepth = world->view->WorldToScreenPoint(front->Transform.GetTransform().WorldPosition()).z;
