@@ -106,7 +106,13 @@ MobileActorVisual* MobileActorVisual::TryAttach(SceneObject& actorNode, std::int
     std::optional<MobileActorWear> gear;
     auto library = type == 1 ? LoadPlayerLibrary(look, gear) : LoadCreatureLibrary(visual, creatureForm);
     if (!library) return nullptr;
-    auto& sprite = actorNode.AddComponent<MobileActorVisual>(std::move(library), std::move(gear), type == 1);
+    return &Attach(actorNode, std::move(library), std::move(gear), type == 1, look);
+}
+
+MobileActorVisual& MobileActorVisual::Attach(SceneObject& actorNode, std::shared_ptr<const MobileActorClips> library,
+                                             std::optional<MobileActorWear> wear, bool player,
+                                             const MobilePlayerAppearance& look) {
+    auto& sprite = actorNode.AddComponent<MobileActorVisual>(std::move(library), std::move(wear), player);
     sprite.hairStyle = look.Hair;
     sprite.hairTint = PlayerHairTint(look.HairColor);
     if (!spriteMaterial) spriteMaterial = scene::Material::Create("Quorvel/ActorSprite");
@@ -115,7 +121,7 @@ MobileActorVisual* MobileActorVisual::TryAttach(SceneObject& actorNode, std::int
     sprite.bodyLayers = &engine.CreateObject("Body layers", sprite.billboard);
     sprite.bodyLayers->AddComponent<scene::SortingGroup>();
     sprite.Refresh(sprite.direction);
-    return &sprite;
+    return sprite;
 }
 
 MobileActorVisual::MobileActorVisual(std::shared_ptr<const MobileActorClips> library, std::optional<MobileActorWear> wear,

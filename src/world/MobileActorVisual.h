@@ -75,6 +75,9 @@ public:
     // visual number and form); null, with nothing added, otherwise.
     static MobileActorVisual* TryAttach(SceneObject& actorNode, std::int32_t type, std::int32_t visual,
                                         const MobilePlayerAppearance& look, std::int32_t creatureForm);
+    // Adds the component drawing `library` (with the look's hair, and its gear parts when given).
+    static MobileActorVisual& Attach(SceneObject& actorNode, std::shared_ptr<const MobileActorClips> library,
+                                     std::optional<MobileActorWear> wear, bool player, const MobilePlayerAppearance& look);
     static std::shared_ptr<const MobileActorClips> LoadPlayerLibrary(const MobilePlayerAppearance& look,
                                                                      std::optional<MobileActorWear>& gear);
     static std::shared_ptr<const MobileActorClips> LoadCreatureLibrary(std::int32_t visual, std::int32_t form);
