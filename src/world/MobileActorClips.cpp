@@ -26,10 +26,11 @@ const Json& Member(const Json& object, const char* key, const std::string& where
 
 std::int64_t Integer(const Json& value, std::int64_t min, std::int64_t max, const std::string& what) {
     if (!value.is_number_integer()) Refuse(what + " is not an integer");
-    const std::int64_t number = value.is_number_unsigned() && value.get<std::uint64_t>() >
-                                                                    static_cast<std::uint64_t>(max)
-                                    ? max + 1
-                                    : value.get<std::int64_t>();
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(max)) {
+        Refuse(what + " is " + std::to_string(value.get<std::uint64_t>()) + ", outside " + std::to_string(min) + ".." +
+               std::to_string(max));
+    }
+    const auto number = value.get<std::int64_t>();
     if (number < min || number > max) {
         Refuse(what + " is " + std::to_string(number) + ", outside " + std::to_string(min) + ".." + std::to_string(max));
     }
