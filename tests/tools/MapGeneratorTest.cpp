@@ -38,6 +38,7 @@ TEST(MapGeneratorTest, CommittedMapsAreWhatTheGeneratorMakes) {
         EXPECT_TRUE(GenerateMap(id).glb == map.glb) << "generation must not depend on anything but the id";
     }
     EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / "Quorvel/Target/marker.glb") == MarkerModel());
+    EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / "Quorvel/ActorAccessories/Fairies/0.glb") == FairyModel());
 }
 
 TEST(MapGeneratorTest, GridsAreClosedAtTheEdgesAndOneOpenRegion) {

@@ -11,6 +11,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/SpriteRenderer.h"
+#include "world/MobileSceneActor.h"
 #include "world/MobileWeaponGlow.h"
 
 namespace quorvel {
@@ -607,6 +608,45 @@ TEST_F(ActorVisualTest, PreviewModeStandsTheLowestPointOnTheNode) {
     const auto placements = visual.Placements();
     Advance(visual, 0.01, false);
     EXPECT_EQ(visual.Placements(), placements);
+}
+
+// The scene actor's accessories: the fairy drifts beside its character at 1.3 times the head's height, the weapon
+// glow hides with the actor's effects.
+TEST_F(ActorVisualTest, TheFairyFollowsAndTheGlowHidesWithTheEffects) {
+    MobileActorClip clip = Clip(0, 2, 1);
+    clip.Frames[0].Layers.push_back({Sprite(10, 40), {0.3f, 0.1f}, -1, 6, false});
+    auto& visual = Attach(Library({clip}), true);
+    MobileSceneActor actor(visual.Object(), &visual, {}, 0, -1, nullptr);
+    actor.SetEquipmentGrades({7, 10}, {3, 6});
+    EXPECT_EQ(actor.ArmorEffect(), 3029);
+    actor.Fairy = {.Worn = true, .Element = 1, .Rate = 10, .Morph = 20};
+    for (int i = 0; i < 240; ++i) {
+        runner.Step();
+        actor.Draw(*camera, true, -1, -1, true);
+    }
+    EXPECT_EQ(actor.ShownFairy(), 0) << "a morph outside 0..14 and 66 shows fairy 0";
+    ASSERT_NE(actor.FairyVisual(), nullptr) << "our fairy model";
+    const glm::vec3 fairy = actor.FairyVisual()->GetTransform().WorldPosition();
+    const glm::vec3 feet = visual.Object().GetTransform().WorldPosition();
+    EXPECT_NEAR(fairy.y, feet.y + 1.3f * (actor.HeadPoint().y - feet.y), 1e-4f);
+    EXPECT_LT(glm::length(glm::vec2(fairy.x - feet.x, fairy.z - feet.z)), 0.9f) << "it drifts close by";
+    EXPECT_TRUE(visual.WeaponGlow()->Row(0)[0]->Enabled());
+
+    actor.SetCloak(true, true, false);
+    actor.Draw(*camera, true, -1, -1, true);
+    EXPECT_FALSE(visual.WeaponGlow()->Row(0)[0]->Enabled()) << "a translucent cloak hides the effects";
+    EXPECT_TRUE(actor.FairyVisual()->ActiveSelf()) << "the fairy stays with its own";
+    actor.Defeat(false);
+    actor.Draw(*camera, true, -1, -1, true);
+    EXPECT_FALSE(actor.FairyVisual()->ActiveSelf());
+
+    actor.Fairy.Morph = 66;
+    actor.Draw(*camera, true, -1, -1, true);
+    EXPECT_EQ(actor.ShownFairy(), 66);
+    EXPECT_EQ(actor.FairyVisual(), nullptr) << "no model 66 among ours";
+    actor.Fairy.Worn = false;
+    actor.Draw(*camera, true, -1, -1, true);
+    EXPECT_EQ(actor.ShownFairy(), 66) << "nothing to take down";
 }
 
 }  // namespace

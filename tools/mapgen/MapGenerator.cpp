@@ -547,6 +547,39 @@ std::string MarkerModel() {
     return WriteGlb(model);
 }
 
+std::string FairyModel() {
+    MeshBuilder fairy;
+    const glm::vec3 ember{1.0f, 0.62f, 0.24f}, wing{1.0f, 0.9f, 0.62f};
+    const glm::vec3 centre{0, 0, 0};
+    const glm::vec3 top{0, 0.09f, 0}, bottom{0, -0.09f, 0};
+    std::array<glm::vec3, 4> ring;
+    for (int i = 0; i < 4; ++i) {
+        const float a = 1.5707963f * static_cast<float>(i);
+        ring[i] = glm::vec3(std::cos(a) * 0.06f, 0, std::sin(a) * 0.06f);
+    }
+    for (int i = 0; i < 4; ++i) {
+        fairy.Face({ring[i], ring[(i + 1) % 4], top}, centre, ember * 1.1f);
+        fairy.Face({ring[i], ring[(i + 1) % 4], bottom}, centre, ember * 0.9f);
+    }
+    // Two wings behind the body (its back is −z), each a thin fan standing on both sides.
+    for (const float side : {-1.0f, 1.0f}) {
+        const glm::vec3 root{0.02f * side, 0.02f, -0.03f};
+        const glm::vec3 tipUp{0.16f * side, 0.13f, -0.07f}, tipDown{0.12f * side, -0.04f, -0.06f};
+        fairy.Face({root, tipUp, tipDown}, root + glm::vec3(0, 0, 1), wing);
+        fairy.Face({root, tipUp, tipDown}, root + glm::vec3(0, 0, -1), wing);
+    }
+    tinygltf::Model model = EmptyDocument();
+    tinygltf::Node node;
+    node.name = "Fairy";
+    node.mesh = AddMesh(model, fairy, "Fairy");
+    model.nodes = {node};
+    tinygltf::Scene scene;
+    scene.nodes = {0};
+    model.scenes.push_back(scene);
+    model.defaultScene = 0;
+    return WriteGlb(model);
+}
+
 GeneratedMap GenerateMap(std::int32_t id) {
     const Blueprint map = MakeBlueprint(id);
     const Heightfield ground(map);

@@ -29,6 +29,10 @@ GeneratedMap GenerateMap(std::int32_t id);
 // down, white-ish so the renderer's tint shows.
 std::string MarkerModel();
 
+// The fairy drifting beside a character who wears one ("Quorvel/ActorAccessories/Fairies/0.glb"): a small ember
+// crystal with two pale wings.
+std::string FairyModel();
+
 // The ground's height at a world point of the map as it stands in the scene (the model instantiated with scale
 // (−1, 1, 1)), exactly as the ground mesh interpolates it; 0 outside the map.
 float GroundHeight(std::int32_t id, float worldX, float worldZ);

@@ -1,5 +1,5 @@
 // Writes the built-in maps into a resources folder: Quorvel/Maps/{id}.glb, {id}.grid.bytes, {id}.background.bytes,
-// and the selection marker Quorvel/Target/marker.glb.
+// the selection marker Quorvel/Target/marker.glb and the fairy Quorvel/ActorAccessories/Fairies/0.glb.
 // Run by hand when the maps change (`mapgen resources`); a test checks the committed files match.
 #include <filesystem>
 #include <fstream>
@@ -28,5 +28,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path target = std::filesystem::path(argv[1]) / "Quorvel" / "Target";
     std::filesystem::create_directories(target);
     std::ofstream(target / "marker.glb", std::ios::binary) << quorvel::mapgen::MarkerModel();
+    const std::filesystem::path fairies = std::filesystem::path(argv[1]) / "Quorvel" / "ActorAccessories" / "Fairies";
+    std::filesystem::create_directories(fairies);
+    std::ofstream(fairies / "0.glb", std::ios::binary) << quorvel::mapgen::FairyModel();
     return 0;
 }
