@@ -362,11 +362,17 @@ void DrawArmour(Painter& painter, Vec2 anchor, const View& view, bool female, co
     if (c > -0.3f) Ellipse(painter, {anchor.x - 4 * s, body.Bottom() - 3.5f}, {1.8f, 1.8f}, Hex(0xe8c05a));
 }
 
-// Hair over the head, drawn in light greys for the hair tint: style 0 short, style 1 long.
+// Hair over the head, drawn in light greys for the hair tint: styles 0 and 2 short, 1 and 3 long; 2 adds a
+// ponytail, 3 a top knot.
 void DrawHair(Painter& painter, Vec2 head, const View& view, int style) {
     const float s = std::sin(view.yaw * Pi / 180), c = std::cos(view.yaw * Pi / 180);
     const Color hair = Rgb(236, 236, 236), shade = Rgb(196, 196, 196);
-    if (style == 1) {
+    if (style == 2) {
+        // A ponytail behind the head, swinging out to the side it is turned from.
+        Ellipse(painter, {head.x + 10 * s + 2, head.y + 6}, {5, 10}, shade);
+    }
+    if (style == 3) Ellipse(painter, {head.x + 3 * s, head.y - 16}, {6, 5}, shade);
+    if (style % 2 == 1) {
         // Long hair falling behind the shoulders.
         painter.BeginPath();
         painter.RoundedRectangle({head.x - 13 + 7 * s, head.y - 4, 26 - 6 * std::abs(s), 24.0f + (c < 0 ? 4.0f : 0.0f)}, 8);
@@ -391,7 +397,7 @@ void DrawHair(Painter& painter, Vec2 head, const View& view, int style) {
         painter.Restore();
         if (s > 0.3f) Ellipse(painter, {head.x + 9 * s, head.y}, {7, 10}, hair);
     }
-    if (style == 0) {
+    if (style % 2 == 0) {
         for (const float x : {-7.0f, 0.0f, 7.0f}) {
             painter.BeginPath();
             painter.Polygon(std::vector<Vec2>{{head.x + x - 4 + 3 * s, head.y - 17}, {head.x + x + 4 + 3 * s, head.y - 17},
@@ -558,7 +564,7 @@ void WriteCharacters(const std::filesystem::path& folder) {
         };
     };
     std::vector<Part> shared;
-    for (int style = 0; style < 2; ++style) {
+    for (int style = 0; style < 4; ++style) {
         auto cells = perView([style](Painter& painter, Vec2 anchor, const View& view) { DrawHair(painter, anchor, view, style); });
         shared.push_back({2, style, cells, headPart(cells, false)});
     }
