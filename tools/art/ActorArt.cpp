@@ -523,6 +523,19 @@ std::vector<int> PartOrderOf(const View& view) {
 // One part's layer for a beat: which sprite at which anchor; none when the part is not drawn then.
 using PartLayer = std::function<bool(const Pose&, const View&, int viewIndex, Layer&)>;
 
+// A part drawn at one of the pose's anchors with the view's sprite; none while lying (nor, for `frontOnly`, from
+// behind).
+PartLayer AtAnchor(std::vector<int> cells, Vec2 Anchors::*anchor, bool frontOnly = false) {
+    return [cells = std::move(cells), anchor, frontOnly](const Pose& pose, const View& view, int viewIndex, Layer& layer) {
+        const Anchors a = AnchorsOf(pose, view);
+        if (!a.visible || (frontOnly && std::cos(view.yaw * Pi / 180) < -0.3f)) return false;
+        layer.x = (a.*anchor).x;
+        layer.y = (a.*anchor).y;
+        layer.sprite.cell = cells[static_cast<std::size_t>(viewIndex)];
+        return true;
+    };
+}
+
 void WriteCharacters(const std::filesystem::path& folder) {
     const auto animations = CharacterAnimations();
     Sheet bodies[2] = {{"bodies-0", 72, 84, 12, {36, 78}, {}}, {"bodies-1", 72, 84, 12, {36, 78}, {}}};
@@ -553,28 +566,18 @@ void WriteCharacters(const std::filesystem::path& folder) {
         std::vector<int> cells;
         PartLayer place;
     };
-    auto headPart = [](std::vector<int> cells, bool frontOnly) {
-        return [cells, frontOnly](const Pose& pose, const View& view, int viewIndex, Layer& layer) {
-            const Anchors a = AnchorsOf(pose, view);
-            if (!a.visible || (frontOnly && std::cos(view.yaw * Pi / 180) < -0.3f)) return false;
-            layer.x = a.head.x;
-            layer.y = a.head.y;
-            layer.sprite.cell = cells[static_cast<std::size_t>(viewIndex)];
-            return true;
-        };
-    };
     std::vector<Part> shared;
     for (int style = 0; style < 4; ++style) {
         auto cells = perView([style](Painter& painter, Vec2 anchor, const View& view) { DrawHair(painter, anchor, view, style); });
-        shared.push_back({2, style, cells, headPart(cells, false)});
+        shared.push_back({2, style, cells, AtAnchor(cells, &Anchors::head)});
     }
     {
         auto cells = perView([](Painter& painter, Vec2 anchor, const View& view) { DrawHat(painter, anchor, view); });
-        shared.push_back({3, 0, cells, headPart(cells, false)});
+        shared.push_back({3, 0, cells, AtAnchor(cells, &Anchors::head)});
     }
     {
         auto cells = perView([](Painter& painter, Vec2 anchor, const View& view) { DrawMask(painter, anchor, view); });
-        shared.push_back({4, 0, cells, headPart(cells, true)});
+        shared.push_back({4, 0, cells, AtAnchor(cells, &Anchors::head, true)});
     }
     {
         auto cells = perView([](Painter& painter, Vec2 anchor, const View& view) { DrawWeapon(painter, anchor, view, 4); });
@@ -590,14 +593,7 @@ void WriteCharacters(const std::filesystem::path& folder) {
     }
     for (const int visual : {0, 1, 2, 3, 5}) {
         auto cells = perView([visual](Painter& painter, Vec2 anchor, const View& view) { DrawWeapon(painter, anchor, view, visual); });
-        shared.push_back({6, visual, cells, [cells](const Pose& pose, const View& view, int viewIndex, Layer& layer) {
-                              const Anchors a = AnchorsOf(pose, view);
-                              if (!a.visible) return false;
-                              layer.x = a.hand.x;
-                              layer.y = a.hand.y;
-                              layer.sprite.cell = cells[static_cast<std::size_t>(viewIndex)];
-                              return true;
-                          }});
+        shared.push_back({6, visual, cells, AtAnchor(cells, &Anchors::hand)});
     }
 
     for (int gender = 0; gender < 2; ++gender) {
@@ -610,14 +606,7 @@ void WriteCharacters(const std::filesystem::path& folder) {
                 auto cells = perView([=](Painter& painter, Vec2 anchor, const View& view) {
                     DrawArmour(painter, anchor, view, gender == 1, outfit, visual);
                 });
-                classParts.push_back({1, visual, cells, [cells](const Pose& pose, const View& view, int viewIndex, Layer& layer) {
-                                          const Anchors a = AnchorsOf(pose, view);
-                                          if (!a.visible) return false;
-                                          layer.x = a.torso.x;
-                                          layer.y = a.torso.y;
-                                          layer.sprite.cell = cells[static_cast<std::size_t>(viewIndex)];
-                                          return true;
-                                      }});
+                classParts.push_back({1, visual, cells, AtAnchor(cells, &Anchors::torso)});
             }
             const std::string prefix = "gear-" + std::to_string(klass) + "-" + std::to_string(gender);
             Library body(Idle);

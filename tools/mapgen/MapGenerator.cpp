@@ -516,6 +516,20 @@ std::string Glb(const Blueprint& map, const MeshBuilder& groundMesh) {
     return WriteGlb(model);
 }
 
+// A model of one node holding `mesh`.
+std::string SingleMeshGlb(const MeshBuilder& mesh, const std::string& name) {
+    tinygltf::Model model = EmptyDocument();
+    tinygltf::Node node;
+    node.name = name;
+    node.mesh = AddMesh(model, mesh, name);
+    model.nodes = {node};
+    tinygltf::Scene scene;
+    scene.nodes = {0};
+    model.scenes.push_back(scene);
+    model.defaultScene = 0;
+    return WriteGlb(model);
+}
+
 }  // namespace
 
 std::vector<std::int32_t> MapIds() { return {1, 2}; }
@@ -535,16 +549,7 @@ std::string MarkerModel() {
         diamond.Face({ring[i], ring[(i + 1) % 4], tip}, middle, gold);
         diamond.Face({ring[i], ring[(i + 1) % 4], top}, middle, gold * 1.1f);
     }
-    tinygltf::Model model = EmptyDocument();
-    tinygltf::Node node;
-    node.name = "Marker";
-    node.mesh = AddMesh(model, diamond, "Marker");
-    model.nodes = {node};
-    tinygltf::Scene scene;
-    scene.nodes = {0};
-    model.scenes.push_back(scene);
-    model.defaultScene = 0;
-    return WriteGlb(model);
+    return SingleMeshGlb(diamond, "Marker");
 }
 
 std::string FairyModel() {
@@ -568,16 +573,7 @@ std::string FairyModel() {
         fairy.Face({root, tipUp, tipDown}, root + glm::vec3(0, 0, 1), wing);
         fairy.Face({root, tipUp, tipDown}, root + glm::vec3(0, 0, -1), wing);
     }
-    tinygltf::Model model = EmptyDocument();
-    tinygltf::Node node;
-    node.name = "Fairy";
-    node.mesh = AddMesh(model, fairy, "Fairy");
-    model.nodes = {node};
-    tinygltf::Scene scene;
-    scene.nodes = {0};
-    model.scenes.push_back(scene);
-    model.defaultScene = 0;
-    return WriteGlb(model);
+    return SingleMeshGlb(fairy, "Fairy");
 }
 
 GeneratedMap GenerateMap(std::int32_t id) {
