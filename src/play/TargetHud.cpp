@@ -327,4 +327,12 @@ void TargetHud::UpdateLocalPlayerAppearance(std::int32_t id, const MobilePlayerA
     app_.statusHud.RefreshStatusPortrait();
 }
 
+void TargetHud::UpdateTargetFairy(std::int32_t id, const MobileFairyState& fairy) {
+    const auto found = targetEntities.find({1, id});
+    if (found == targetEntities.end()) return;
+    found->second->FairyRate = fairy.Worn ? fairy.Rate : -1;
+    const bool elemental = fairy.Worn && fairy.Element >= 1 && fairy.Element <= 4;
+    UpdateTargetAppearance({1, id}, std::nullopt, elemental ? PlayerElement + fairy.Element : 0);
+}
+
 }  // namespace quorvel

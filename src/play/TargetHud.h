@@ -12,6 +12,7 @@
 #include "app/UiRefs.h"
 #include "content/MobileTargetCatalog.h"
 #include "world/ActorKey.h"
+#include "world/MobileFairyState.h"
 #include "world/MobilePlayerAppearance.h"
 
 namespace quorvel::ui {
@@ -104,6 +105,8 @@ public:
 
     // Stores the local player's look; re-dressing the avatar comes with the appearance packets.
     void UpdateLocalPlayerAppearance(std::int32_t id, const MobilePlayerAppearance& look);
+    // Another player's fairy: its rate and element icon in the known record, redrawn when that player is selected.
+    void UpdateTargetFairy(std::int32_t id, const MobileFairyState& fairy);
 
 private:
     void ReadTargetStatus(const GamePacket& fields);

@@ -267,5 +267,31 @@ TEST_F(TargetHudTest, SpawnsFillTheTable) {
     EXPECT_EQ(Hud().targetEntities.at({2, 101})->Name, "Innkeeper");
 }
 
+TEST_F(TargetHudTest, AFairySetsTheKnownPlayersRateAndElementIcon) {
+    struct Case {
+        MobileFairyState fairy;
+        std::int32_t rate, element;
+        std::string tooltip;
+    };
+    const Case cases[] = {
+        {{.Worn = true, .Element = 2, .Rate = 35}, 35, 17102, "35% element rate"},
+        {{.Worn = true, .Element = 4, .Rate = 0}, 0, 17104, "0% element rate"},
+        {{.Worn = true, .Element = 5, .Rate = 20}, 20, 0, "20% element rate"},  // no element icon past 4
+        {{.Worn = false, .Element = 2, .Rate = 35}, -1, 0, ""},
+    };
+    Receive(PlayerSpawn(5, {Entry.x + 1, Entry.y + 1}));
+    Hud().SetTarget(1, 5);
+    headless.Step();
+    for (const Case& c : cases) {
+        Hud().UpdateTargetFairy(5, c.fairy);
+        const auto& player = *Hud().targetEntities.at({1, 5});
+        EXPECT_EQ(player.FairyRate, c.rate) << c.tooltip;
+        EXPECT_EQ(player.Element, c.element) << c.tooltip;
+        EXPECT_EQ(Hud().targetElement->Tooltip(), c.tooltip) << "the selected player's panel is redrawn";
+    }
+    Hud().UpdateTargetFairy(404, {.Worn = true, .Element = 1, .Rate = 10});
+    EXPECT_FALSE(Hud().targetEntities.contains({1, 404})) << "an unknown player changes nothing";
+}
+
 }  // namespace
 }  // namespace quorvel
