@@ -14,6 +14,7 @@ void Gathering::CancelGatheringApproach() {
 void Gathering::ResetGathering() {
     CancelGatheringApproach();
     gatherNode = 0;
+    if (app_.world) app_.world->BindGatheringPlacement(std::nullopt);
 }
 
 }  // namespace quorvel

@@ -19,7 +19,17 @@ void Miniland::OpenMiniland() {
     body->Add(std::move(rows));
 }
 
+void Miniland::HandleMinilandPacket(const GamePacket& fields) {
+    const std::string& header = fields.Header();
+    if (header == "mlobj" || header == "mltobj" || header == "mlmodel" || header == "mlobjlst") {
+        if (app_.world) app_.world->HandleMinilandObjectPacket(fields);
+    } else if (header == "mapout" || header == "mapclear") {
+        ResetMiniland();
+    }
+}
+
 void Miniland::ResetMiniland() {
+    if (app_.world) app_.world->ClearMinilandObjects();
     minilandOwner = false;
     minilandName.reset();
     minilandPanel.reset();

@@ -35,9 +35,10 @@ public:
     ElementRef minilandPanel;
 
     void BuildMinilandHud(const ElementRef& page) {}
-    void HandleMinilandPacket(const GamePacket& fields) {}
-    // The panel titled with the miniland's name ("Map Design" for its owner); the furniture comes with the
-    // miniland packets.
+    // The furniture packets go to the world; leaving the map resets the miniland. The information, visit and
+    // building packets come with the editor.
+    void HandleMinilandPacket(const GamePacket& fields);
+    // The panel titled with the miniland's name ("Map Design" for its owner).
     void OpenMiniland();
     void ResetMiniland();
     bool TapMinilandEditor(ui::Vec2 viewport) { return false; }

@@ -107,6 +107,8 @@ void MobileWorld::Hide() {
 }
 
 void MobileWorld::ClearScene() {
+    ClearMinilandObjects();
+    gatheringScenery.clear();
     if (content) {
         content->SetActive(false);
         content->Destroy();
@@ -260,12 +262,6 @@ glm::vec3 MobileWorld::Position(std::int32_t x, std::int32_t y) {
 }
 
 glm::vec2 MobileWorld::GridPosition(const glm::vec3& point) { return {-0.5f - 2 * point.x, 2 * point.z - 0.5f}; }
-
-MobileNavigation& MobileWorld::Navigation() {
-    // Miniland footprints come with the miniland objects; until then there are none to re-apply.
-    occupancyChanged = false;
-    return navigation;
-}
 
 bool MobileWorld::TryWalkStep(Cell cell, glm::vec2 input, Cell previousDirection, Cell& next) {
     next = cell;

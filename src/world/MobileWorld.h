@@ -22,6 +22,7 @@
 #include "world/Cell.h"
 #include "world/MobileNavigation.h"
 #include "world/MobilePlayerAppearance.h"
+#include "world/MinilandObject.h"
 #include "world/MobileSceneActor.h"
 
 namespace quorvel {
@@ -32,6 +33,7 @@ namespace scene {
 class Camera;
 class Material;
 class MeshRenderer;
+class SceneRenderable;
 }
 
 // The map scene component on the application's scene object: it shows the lobby carousel or one game map with its
@@ -40,6 +42,7 @@ class MeshRenderer;
 // Main thread only.
 class MobileWorld : public Component {
 public:
+    using MinilandObject = ::quorvel::MinilandObject;
     static constexpr float GridSpacing = 0.5f;
     static constexpr float CameraDistance = 30;
     static constexpr float DefaultFieldOfView = 12;
@@ -79,7 +82,12 @@ public:
     scene::Camera* view = nullptr;
     std::shared_ptr<scene::Material> actorMaterial;
     MobileNavigation navigation;
+    std::map<std::int32_t, MinilandObject> minilandObjects;
+    // Map id -> (cell -> placement zone); read once per map and kept across scenes.
+    std::map<std::int32_t, std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>> minilandZones;
     bool occupancyChanged = false;
+    // The renderers of the map child that stands for the current gathering node.
+    std::vector<scene::SceneRenderable*> gatheringScenery;
     float cameraHeading = 0;
     float cameraPitch = 0;
     double worldDanceAt = -1;
@@ -193,6 +201,33 @@ public:
         return actor && actor->CloakAlpha == 0;
     }
 
+    // Miniland furniture: the object packets, the editor's tap pick and placement test.
+    void HandleMinilandObjectPacket(const GamePacket& fields);
+    std::vector<const MinilandObject*> MinilandObjects() const;
+    const MinilandObject* FindMinilandObject(std::int32_t slot) const;
+    const MinilandObject* PickMinilandObject(glm::vec2 viewport, Cell cell) const;
+    bool MinilandPlacementFits(std::int32_t map, const MinilandObject& item, Cell cell);
+    void ClearMinilandObjects();
+    static bool MinilandCell(std::string_view x, std::string_view y, Cell& cell);
+    static bool MinilandSlot(std::string_view value, std::int32_t& slot);
+    // The footprint's centre on the ground plane (y 0).
+    static glm::vec3 MinilandModelOrigin(Cell cell, std::int32_t width, std::int32_t height);
+    MinilandObject& MinilandObjectAt(std::int32_t slot);
+    void RemoveMinilandModel(MinilandObject& object);
+
+    // Scene services of gathering, guri throws and ground items.
+    void BindGatheringPlacement(std::optional<glm::vec3> pivot);
+    bool CanGatherAt(Cell cell) { return Navigation().IsWalkable(cell.x, cell.y); }
+    bool TryPickGatheringNode(glm::vec2 viewport, Cell marker);
+    bool TryGetGroundItemPosition(Cell cell, glm::vec3& position);
+    // Scales and turns `marker` so that it keeps its size on screen (`pixelsPerUiUnit` screen pixels per UI unit)
+    // with its icon centre `iconOffset` UI units above `anchor`; false when the anchor is off screen.
+    bool PlaceGroundMarker(SceneObject& marker, const glm::vec3& anchor, float pixelsPerUiUnit, float iconOffset,
+                           glm::vec2& screen) const;
+    void SetGroundPickupGesture(bool active);
+    bool TryPickGuriDestination(glm::vec2 viewport, Cell& cell);
+    bool ApplyGuriDisplacement(const GamePacket& fields, Cell& localCell);
+
     // Portals and world effects come with those features; until then the world claims none of their packets.
     void HandlePortalPacket(const GamePacket& fields) {}
     bool TryPickPortal(glm::vec2 viewport, Cell& cell, bool& isTimespace, std::int32_t& destinationMap) const {
@@ -222,6 +257,12 @@ private:
                             std::int32_t creatureForm);
     std::int32_t GroundMarkOf(const ActorKey& key, const MobileSceneActor& actor) const;
     void PlaceCamera(const glm::vec3& position, const glm::quat& rotation);
+    bool ReadMinilandFootprint(std::string_view slot, std::string_view visible, std::string_view x,
+                               std::string_view y, std::string_view width, std::string_view height,
+                               std::string_view durability, std::string_view warehouse);
+    void ReadMinilandObjectList(const GamePacket& fields);
+    void ReadMinilandModel(const GamePacket& fields);
+    void ShowMinilandModel(MinilandObject& object, std::int32_t rotation, float scale, float rise);
 
     scene::ModelCache maps_;
     std::int32_t mapsRevision_ = -1;

@@ -39,6 +39,11 @@ TEST(MapGeneratorTest, CommittedMapsAreWhatTheGeneratorMakes) {
     }
     EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / "Quorvel/Target/marker.glb") == MarkerModel());
     EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / "Quorvel/ActorAccessories/Fairies/0.glb") == FairyModel());
+    for (const FurnitureModel& furniture : FurnitureModels()) {
+        EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / ("Quorvel/Miniland/" + std::to_string(furniture.model) + ".glb")) ==
+                    furniture.glb)
+            << furniture.model;
+    }
 }
 
 TEST(MapGeneratorTest, GridsAreClosedAtTheEdgesAndOneOpenRegion) {

@@ -332,12 +332,33 @@ Blueprint Village() {
     return map;
 }
 
+// The personal miniland: a flat wooden floor inside low walls, left bare for the furniture the server places.
+Blueprint Miniland() {
+    Blueprint map{MinilandMapId, "Miniland", 28, 28, 14, 16, {122, 150, 128}, {0, 40, 40}, {40, 8, 12}, {}, {}, -10.0f, {}, {}};
+    map.surface = [](glm::vec2) { return 0.0f; };
+    map.groundColor = [](glm::vec2 p, float) {
+        // Planks along X, every other row a shade darker.
+        const bool odd = static_cast<int>(std::floor(p.y * 2.5f)) & 1;
+        return Varied(odd ? glm::vec3(0.62f, 0.46f, 0.3f) : glm::vec3(0.68f, 0.51f, 0.33f), p, 0.05f);
+    };
+    const glm::vec3 wall{0.82f, 0.78f, 0.7f};
+    const glm::vec2 low = CellCenter(0, 0), high = CellCenter(27, 27);
+    const float thick = 0.2f;
+    map.scenery.Box({high.x - 0.25f, 0, low.y - 0.25f}, {low.x + 0.25f, 0.7f, low.y - 0.25f + thick}, wall);
+    map.scenery.Box({high.x - 0.25f, 0, high.y + 0.25f - thick}, {low.x + 0.25f, 0.7f, high.y + 0.25f}, wall);
+    map.scenery.Box({low.x + 0.25f - thick, 0, low.y - 0.25f}, {low.x + 0.25f, 0.7f, high.y + 0.25f}, wall);
+    map.scenery.Box({high.x - 0.25f, 0, low.y - 0.25f}, {high.x - 0.25f + thick, 0.7f, high.y + 0.25f}, wall);
+    return map;
+}
+
 Blueprint MakeBlueprint(std::int32_t id) {
     switch (id) {
         case 1:
             return Field();
         case 2:
             return Village();
+        case MinilandMapId:
+            return Miniland();
         default:
             throw std::invalid_argument("no map " + std::to_string(id));
     }
@@ -532,7 +553,33 @@ std::string SingleMeshGlb(const MeshBuilder& mesh, const std::string& name) {
 
 }  // namespace
 
-std::vector<std::int32_t> MapIds() { return {1, 2}; }
+std::vector<std::int32_t> MapIds() { return {1, 2, MinilandMapId}; }
+
+std::vector<FurnitureModel> FurnitureModels() {
+    const glm::vec3 wood{0.55f, 0.36f, 0.2f}, dark{0.4f, 0.26f, 0.15f}, cloth{0.36f, 0.5f, 0.7f};
+    std::vector<FurnitureModel> models;
+    // A table over 2 × 2 cells: a top on four legs.
+    MeshBuilder table;
+    table.Box({-0.45f, 0.42f, -0.45f}, {0.45f, 0.5f, 0.45f}, wood);
+    for (const float x : {-0.38f, 0.38f}) {
+        for (const float z : {-0.38f, 0.38f}) table.Box({x - 0.04f, 0, z - 0.04f}, {x + 0.04f, 0.42f, z + 0.04f}, dark);
+    }
+    models.push_back({1, SingleMeshGlb(table, "Table")});
+    // A wardrobe over 3 × 1 cells, its doors on the +Z side.
+    MeshBuilder wardrobe;
+    wardrobe.Box({-0.7f, 0, -0.2f}, {0.7f, 1.3f, 0.2f}, wood);
+    wardrobe.Box({-0.66f, 0.08f, 0.2f}, {-0.02f, 1.22f, 0.22f}, dark);
+    wardrobe.Box({0.02f, 0.08f, 0.2f}, {0.66f, 1.22f, 0.22f}, dark);
+    models.push_back({2, SingleMeshGlb(wardrobe, "Wardrobe")});
+    // A bed over 2 × 3 cells: a frame, a blue cover and a pillow at the −Z end.
+    MeshBuilder bed;
+    bed.Box({-0.45f, 0, -0.7f}, {0.45f, 0.3f, 0.7f}, wood);
+    bed.Box({-0.42f, 0.3f, -0.45f}, {0.42f, 0.38f, 0.68f}, cloth);
+    bed.Box({-0.3f, 0.3f, -0.66f}, {0.3f, 0.4f, -0.48f}, {0.92f, 0.9f, 0.86f});
+    bed.Box({-0.45f, 0, -0.75f}, {0.45f, 0.7f, -0.68f}, dark);
+    models.push_back({3, SingleMeshGlb(bed, "Bed")});
+    return models;
+}
 
 std::string MarkerModel() {
     MeshBuilder diamond;

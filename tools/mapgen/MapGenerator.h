@@ -19,6 +19,9 @@ struct GeneratedMap {
     std::string background;   // "{id}.background.bytes": red, green, blue
 };
 
+// The personal miniland, the map a character's furniture stands on.
+constexpr std::int32_t MinilandMapId = 20001;
+
 // The ids of every map we make, in order.
 std::vector<std::int32_t> MapIds();
 
@@ -32,6 +35,14 @@ std::string MarkerModel();
 // The fairy drifting beside a character who wears one ("Quorvel/ActorAccessories/Fairies/0.glb"): a small ember
 // crystal with two pale wings.
 std::string FairyModel();
+
+// Miniland furniture ("Quorvel/Miniland/{model}.glb"): each stands on its origin, centred on its footprint, at
+// the size of the footprint (0.5 units a cell) when shown at scale 1.
+struct FurnitureModel {
+    std::int32_t model = 0;
+    std::string glb;
+};
+std::vector<FurnitureModel> FurnitureModels();
 
 // The ground's height at a world point of the map as it stands in the scene (the model instantiated with scale
 // (−1, 1, 1)), exactly as the ground mesh interpolates it; 0 outside the map.

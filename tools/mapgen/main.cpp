@@ -1,5 +1,6 @@
 // Writes the built-in maps into a resources folder: Quorvel/Maps/{id}.glb, {id}.grid.bytes, {id}.background.bytes,
-// the selection marker Quorvel/Target/marker.glb and the fairy Quorvel/ActorAccessories/Fairies/0.glb.
+// the selection marker Quorvel/Target/marker.glb, the fairy Quorvel/ActorAccessories/Fairies/0.glb and the
+// miniland furniture Quorvel/Miniland/{model}.glb.
 // Run by hand when the maps change (`mapgen resources`); a test checks the committed files match.
 #include <filesystem>
 #include <fstream>
@@ -31,5 +32,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path fairies = std::filesystem::path(argv[1]) / "Quorvel" / "ActorAccessories" / "Fairies";
     std::filesystem::create_directories(fairies);
     std::ofstream(fairies / "0.glb", std::ios::binary) << quorvel::mapgen::FairyModel();
+    const std::filesystem::path furniture = std::filesystem::path(argv[1]) / "Quorvel" / "Miniland";
+    std::filesystem::create_directories(furniture);
+    for (const auto& model : quorvel::mapgen::FurnitureModels()) {
+        std::ofstream(furniture / (std::to_string(model.model) + ".glb"), std::ios::binary) << model.glb;
+    }
     return 0;
 }

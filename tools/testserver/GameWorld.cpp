@@ -66,7 +66,9 @@ GameWorld::GameWorld() {
 }
 
 std::int32_t GameWorld::EntryMap(std::int32_t slot) {
-    const std::vector<std::int32_t> ids = mapgen::MapIds();
+    // A character enters on an open map; its miniland is reached from there.
+    std::vector<std::int32_t> ids = mapgen::MapIds();
+    std::erase(ids, mapgen::MinilandMapId);
     return ids[static_cast<std::size_t>(std::max(slot, 0)) % ids.size()];
 }
 

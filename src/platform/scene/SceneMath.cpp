@@ -1,6 +1,9 @@
 #include "platform/scene/SceneMath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -74,6 +77,28 @@ Bounds Bounds::Transformed(const glm::mat4& matrix) const {
     glm::vec3 e(0);
     for (int column = 0; column < 3; ++column) e += glm::abs(m[column]) * extents[column];
     return {c, e};
+}
+
+bool IntersectRay(const Bounds& box, const Ray& ray, float& distance) {
+    // Slabs: the ray's parameter interval inside each pair of parallel faces, intersected.
+    float enter = 0;
+    float leave = std::numeric_limits<float>::infinity();
+    const glm::vec3 min = box.Min(), max = box.Max();
+    for (int axis = 0; axis < 3; ++axis) {
+        const float origin = ray.origin[axis], direction = ray.direction[axis];
+        if (direction == 0) {
+            if (origin < min[axis] || origin > max[axis]) return false;
+            continue;
+        }
+        float near = (min[axis] - origin) / direction;
+        float far = (max[axis] - origin) / direction;
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) return false;
+    }
+    distance = enter;
+    return true;
 }
 
 }  // namespace quorvel::scene

@@ -31,6 +31,10 @@ struct Bounds {
     Bounds Transformed(const glm::mat4& matrix) const;
 };
 
+struct Ray;
+// Distance along `ray` to where it enters `box` (0 when it starts inside); false when it misses the box.
+bool IntersectRay(const Bounds& box, const Ray& ray, float& distance);
+
 // A half-line; `direction` has unit length.
 struct Ray {
     glm::vec3 origin{0};
