@@ -10,6 +10,7 @@
 #include "platform/core/Text.h"
 #include "testserver/GameEncyclopedia.h"
 #include "testserver/GameEndpoint.h"
+#include "testserver/GameMiniland.h"
 
 namespace quorvel::testserver {
 namespace {
@@ -83,6 +84,7 @@ struct GameLobby::State {
     std::set<std::int32_t> present;  // player ids of the connections in the world
     GameEncyclopedia encyclopedia{world};
     GameOptions options;
+    GameGroundItems groundItems;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
 
@@ -141,6 +143,15 @@ struct GameLobby::State {
             return Reply{Reply::Kind::World, {}};
         }
         return Reply{};
+    }
+
+    // Under the lock: queues packets for the characters in the world on a map, but `except`.
+    void PushToMap(std::int32_t mapId, const std::vector<std::string>& packets, std::int32_t except = 0) {
+        for (const WorldActor& actor : world.Actors(mapId)) {
+            if (actor.type != 1 || actor.id == except || !present.contains(actor.id)) continue;
+            auto& queued = pushed[actor.id];
+            queued.insert(queued.end(), packets.begin(), packets.end());
+        }
     }
 
     std::vector<std::uint8_t> ListStream(std::int32_t gameAccountId) {
@@ -251,6 +262,13 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : state_->options.Answer(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
+                        if (const auto at = state_->world.Find(1, *inWorld)) {
+                            std::optional<GameGroundItems::Item> taken;
+                            const auto lines =
+                                state_->groundItems.Answer(*inWorld, {at->mapId, at->x, at->y}, packet, taken);
+                            for (const std::string& line : lines) AppendServerFrame(reply, line);
+                            if (taken) state_->PushToMap(taken->mapId, lines, *inWorld);
+                        }
                     }
                     break;
                 case Reply::Kind::List:
@@ -271,6 +289,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                         AppendServerFrame(reply, line);
                     for (const std::string& line : state_->inventory.Enter(player)) AppendServerFrame(reply, line);
                     for (const std::string& line : state_->options.Enter(player)) AppendServerFrame(reply, line);
+                    if (const auto at = state_->world.Find(1, player)) {
+                        for (const std::string& line : state_->groundItems.Enter(at->mapId)) AppendServerFrame(reply, line);
+                    }
                     inWorld = player;
                     state_->present.insert(player);
                     break;
@@ -343,6 +364,62 @@ GameTargets& GameLobby::Targets() {
 
 GameOptions& GameLobby::Options() {
     return state_->options;
+}
+
+GameGroundItems& GameLobby::GroundItems() {
+    return state_->groundItems;
+}
+
+bool GameLobby::EnterMiniland(std::int32_t playerId) {
+    const std::lock_guard lock(state_->mutex);
+    if (!state_->present.contains(playerId)) return false;
+    auto packets = state_->world.ChangeMap(playerId, mapgen::MinilandMapId, GameMiniland::ArrivalX, GameMiniland::ArrivalY);
+    if (packets.empty()) return false;
+    for (std::string& line : GameMiniland::FurniturePackets()) packets.push_back(std::move(line));
+    for (std::string& line : state_->groundItems.Enter(mapgen::MinilandMapId)) packets.push_back(std::move(line));
+    auto& queued = state_->pushed[playerId];
+    queued.insert(queued.end(), packets.begin(), packets.end());
+    return true;
+}
+
+std::int32_t GameLobby::DropGroundItem(std::int32_t mapId, std::int32_t x, std::int32_t y, std::int32_t vnum,
+                                       std::int32_t amount) {
+    const std::lock_guard lock(state_->mutex);
+    const GameGroundItems::Item item = state_->groundItems.Drop(mapId, x, y, vnum, amount);
+    state_->PushToMap(mapId, {GameGroundItems::DropPacket(item)});
+    return item.id;
+}
+
+std::string GameLobby::Command(const std::string& line) {
+    std::vector<std::int32_t> players;
+    {
+        const std::lock_guard lock(state_->mutex);
+        players.assign(state_->present.begin(), state_->present.end());
+    }
+    const auto fields = Text::SplitFields(line);
+    if (fields.size() == 1 && fields[0] == "miniland") {
+        std::size_t moved = 0;
+        for (const std::int32_t player : players) moved += EnterMiniland(player);
+        return Text::Format("miniland: {0} character(s) taken in", moved);
+    }
+    if (fields.size() == 2 && fields[0] == "drop" && Text::TryParseInt(fields[1]).value_or(0) > 0) {
+        std::size_t dropped = 0;
+        for (const std::int32_t player : players) {
+            const auto at = state_->world.Find(1, player);
+            if (!at) continue;
+            // Beside the character, on the first open cell east or west of it.
+            for (const std::int32_t dx : {1, -1, 2, -2}) {
+                if (!state_->world.Walkable(at->mapId, at->x + dx, at->y)) continue;
+                DropGroundItem(at->mapId, at->x + dx, at->y, *Text::TryParseInt(fields[1]));
+                ++dropped;
+                break;
+            }
+        }
+        return Text::Format("drop: {0} item(s) laid", dropped);
+    }
+    const auto packets = state_->notices.Command(line);
+    Broadcast(packets);
+    return Text::Format("notices: {0} packet(s) for the characters in the world", packets.size());
 }
 
 std::int32_t GameLobby::PlayerId(std::int32_t gameAccountId, std::int32_t slot) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testserver/GameGroundItems.h"
 #include "testserver/GameInventory.h"
 #include "testserver/GameNotices.h"
 #include "testserver/GameOptions.h"
@@ -39,6 +40,8 @@ namespace quorvel::testserver {
 //   in the world, the answers to the notices' questions               -> GameNotices::Reply;
 //   in the world, the target query                                   -> GameTargets::Answer;
 //   in the world, the option changes                                 -> GameOptions::Answer;
+//   in the world, the ground-item pickups                             -> GameGroundItems::Answer, the taking
+//                                                                       told to the others on the map too;
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // Lines a test pushes to a character in the world, the changes of its own state, then the moves on its map
 // (GameWorld::TakeMoves), follow the reply to its connection's next packet.
@@ -85,6 +88,19 @@ public:
     GameNotices& Notices();
     GameTargets& Targets();
     GameOptions& Options();
+    GameGroundItems& GroundItems();
+
+    // Takes a character in the world into its personal miniland (its arrival cell), with the furniture and the
+    // items lying there; false when it is not in the world.
+    bool EnterMiniland(std::int32_t playerId);
+    // Lays an item on a map cell and tells the characters on that map; the item's id. What a monster's death
+    // leaves behind goes through here.
+    std::int32_t DropGroundItem(std::int32_t mapId, std::int32_t x, std::int32_t y, std::int32_t vnum,
+                                std::int32_t amount = 1);
+    // A command typed on the stand-in's input: "miniland" takes every character in the world into its miniland,
+    // "drop VNUM" lays that item beside every character in the world; anything else goes to the notices
+    // (GameNotices::Command) and its packets to every character. Returns a line saying what was done.
+    std::string Command(const std::string& line);
     // The player id the world knows a lobby character by (the same on every connection and channel).
     std::int32_t PlayerId(std::int32_t gameAccountId, std::int32_t slot);
     // The game account user names of the connections served, in order (a refused opening gives "").

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Text.h"
+#include "testserver/GameMiniland.h"
 
 namespace quorvel::testserver {
 namespace {
@@ -80,6 +81,7 @@ const GameWorld::MapState* GameWorld::MapOf(std::int32_t mapId) const {
 bool GameWorld::Walkable(std::int32_t mapId, std::int32_t x, std::int32_t y) const {
     const MapState* state = MapOf(mapId);
     if (!state || x < 0 || y < 0 || x >= state->map.width || y >= state->map.height) return false;
+    if (mapId == mapgen::MinilandMapId && GameMiniland::Covers(x, y)) return false;
     return (static_cast<unsigned char>(state->map.grid[4 + static_cast<std::size_t>(x + y * state->map.width)]) & 1) == 0;
 }
 
@@ -106,7 +108,8 @@ std::vector<std::string> GameWorld::Enter(const LobbyCharacterRecord& character,
     const std::lock_guard lock(mutex_);
     auto [at, first] = players_.try_emplace(playerId);
     WorldActor& player = at->second;
-    if (first || !MapOf(player.mapId)) {
+    // The miniland is left with the connection: its furniture comes only with the way in.
+    if (first || !MapOf(player.mapId) || player.mapId == mapgen::MinilandMapId) {
         player.mapId = EntryMap(character.slot);
         const MapState& entry = maps_.at(player.mapId);
         player.x = entry.map.spawnX;
@@ -121,17 +124,37 @@ std::vector<std::string> GameWorld::Enter(const LobbyCharacterRecord& character,
     std::vector<std::string> packets{
         Text::Format("c_info {0} - -1 -1 - {1} 0 {2} {3} {4} {5} 0 0 0 0", character.name, playerId, character.gender,
                      character.hairStyle, character.hairColor, character.classId),
-        Text::Format("at {0} {1} {2} {3} {4} 0 0 0 0", playerId, player.mapId, player.x, player.y, player.direction),
-        Text::Format("cond 1 {0} 0 0 {1}", playerId, PlayerSpeed),
+    };
+    for (std::string& line : MapPackets(player)) packets.push_back(std::move(line));
+    return packets;
+}
+
+std::vector<std::string> GameWorld::MapPackets(const WorldActor& player) {
+    const LobbyCharacterRecord& character = present_.at(player.id);
+    std::vector<std::string> packets{
+        Text::Format("at {0} {1} {2} {3} {4} 0 0 0 0", player.id, player.mapId, player.x, player.y, player.direction),
+        Text::Format("cond 1 {0} 0 0 {1}", player.id, PlayerSpeed),
         SpawnPacket(player, &character),
     };
     for (const WorldActor& actor : MapOf(player.mapId)->residents) packets.push_back(SpawnPacket(actor));
     for (const auto& [id, other] : players_) {
-        if (id == playerId || other.mapId != player.mapId || !present_.contains(id)) continue;
+        if (id == player.id || other.mapId != player.mapId || !present_.contains(id)) continue;
         packets.push_back(SpawnPacket(other, &present_.at(id)));
     }
     HearMap(player);
     return packets;
+}
+
+std::vector<std::string> GameWorld::ChangeMap(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y) {
+    const std::lock_guard lock(mutex_);
+    const auto found = players_.find(playerId);
+    if (found == players_.end() || !present_.contains(playerId) || !MapOf(mapId)) return {};
+    WorldActor& player = found->second;
+    player.mapId = mapId;
+    player.x = x;
+    player.y = y;
+    player.direction = 2;
+    return MapPackets(player);
 }
 
 void GameWorld::Leave(std::int32_t playerId) {

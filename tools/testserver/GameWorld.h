@@ -53,6 +53,10 @@ public:
     // otherwise) and returns the packets a server sends for it: the character ("c_info", "at", "cond", its own
     // "in"), then an "in" for every other actor of the map.
     std::vector<std::string> Enter(const LobbyCharacterRecord& character, std::int32_t playerId);
+    // Takes a character in the world to a cell of another map (or of its own) and returns what the server sends
+    // for it: "at", "cond", its own "in" and an "in" for every other actor there. Nothing for a character not in
+    // the world or a map that is not known.
+    std::vector<std::string> ChangeMap(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y);
     // The character leaves the world (its connection ended); it keeps its place for the next entry.
     void Leave(std::int32_t playerId);
 
@@ -60,6 +64,7 @@ public:
     void Place(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y);
 
     std::vector<std::int32_t> MapIds() const;
+    // Open in the map's grid and, in the miniland, not under furniture.
     bool Walkable(std::int32_t mapId, std::int32_t x, std::int32_t y) const;
     // Every actor of a map (players in the world included), ordered by type and id.
     std::vector<WorldActor> Actors(std::int32_t mapId) const;
@@ -95,6 +100,8 @@ private:
 
     const MapState* MapOf(std::int32_t mapId) const;
     bool CanStep(std::int32_t mapId, Spot from, std::int32_t dx, std::int32_t dy) const;
+    // Under the lock: the packets that show the character its map, which its client then knows.
+    std::vector<std::string> MapPackets(const WorldActor& player);
     // Under the lock: what the character's client knows of its map, as the entry just told it.
     void HearMap(const WorldActor& player);
     void Wander(MapState& state, double now);

@@ -101,9 +101,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::string line;
     while (std::getline(std::cin, line)) {
-        const auto packets = lobby.Notices().Command(line);
-        lobby.Broadcast(packets);
-        std::printf("notices: %zu packet(s) for the characters in the world\n", packets.size());
+        std::printf("%s\n", lobby.Command(line).c_str());
         std::fflush(stdout);
     }
     std::filesystem::remove_all(published);
