@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
-    static HeadlessRunner runner;
+    // One world for the whole run, never torn down: the engine would outlive the tables its teardown reads.
+    static HeadlessRunner& runner = *new HeadlessRunner;
     static MobileWorld* world = [] {
         Engine& engine = runner.GetEngine();
         MobileContentAssets::Attach({&engine.GetAssets(), nullptr, {}, {}});
