@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "LobbyLoopback.h"
+#include "mapgen/MapGenerator.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
+#include "testserver/GameMiniland.h"
+#include "world/MobileSceneActor.h"
+
+namespace quorvel {
+namespace {
+
+constexpr Cell Arrival{testserver::GameMiniland::ArrivalX, testserver::GameMiniland::ArrivalY};
+
+// The miniland and the ground items of the stand-in, whose clock is the app's manual clock: the furniture the
+// server places blocks the client's walks as it blocks the server's, and an item dropped on the floor is shown,
+// tapped, walked to and picked up through the server's pickup delay.
+class MinilandRoadTest : public LobbyLoopback {
+protected:
+    MinilandRoadTest() { login.entries = {"0:0:0:1.1.Aster"}; }
+    ~MinilandRoadTest() override { lobby.World().SetClock(nullptr); }
+
+    void SetUp() override {
+        LobbyLoopback::SetUp();
+        player = MakeCharacter();
+        lobby.World().SetClock(&Headless().Runner().GetClock());
+        Press("Enter world");
+        ASSERT_TRUE(Settle([this] { return App().movement.canMove || !App().game; })) << Notice();
+        ASSERT_TRUE(lobby.EnterMiniland(player));
+        Deliver();
+        ASSERT_TRUE(Settle([this] {
+            return App().world->minilandObjects.size() == testserver::GameMiniland::Pieces().size() ||
+                   !App().game;
+        }));
+        ASSERT_TRUE(App().world->PlayerAtCell(Arrival));
+    }
+
+    // What the stand-in queued goes out with its answer to the client's next packet.
+    void Deliver() { App().SendGame("0"); }
+    Cell ServerCell() {
+        const auto actor = lobby.World().Find(1, player);
+        return actor ? Cell{actor->x, actor->y} : Cell{-1, -1};
+    }
+    // Frames of 1/60 s until `done`. A walk a frame sends reaches the stand-in before the clock moves on, as on a
+    // quick network: the stand-in times walks by the same clock.
+    bool FramesUntil(const std::function<bool()>& done, double seconds = 10) {
+        for (double t = 0; t < seconds; t += HeadlessRunner::DefaultFrameSeconds) {
+            if (done()) return true;
+            const Cell before = App().movement.playerCell;
+            Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
+            const Cell sent = App().movement.playerCell;
+            if (sent != before && !Settle([&] { return Sent(Text::Format("walk {0} {1} 0 10", sent.x, sent.y)); })) return false;
+        }
+        return done();
+    }
+    bool Sent(const std::string& packet) const {
+        const auto packets = ChannelPackets();
+        return std::find(packets.begin(), packets.end(), packet) != packets.end();
+    }
+
+    std::int32_t player = 0;
+};
+
+TEST_F(MinilandRoadTest, FurnitureBlocksWalkingOnBothSides) {
+    MobileNavigation& grid = App().world->Navigation();
+    for (const auto& piece : testserver::GameMiniland::Pieces()) {
+        const MobileWorld::MinilandObject* object = App().world->FindMinilandObject(piece.slot);
+        ASSERT_TRUE(object && object->Placed);
+        EXPECT_NE(object->View, nullptr) << "our model " << piece.model << " stands on the footprint";
+        for (std::int32_t y = piece.y - piece.height + 1; y <= piece.y; ++y) {
+            for (std::int32_t x = piece.x; x < piece.x + piece.width; ++x) EXPECT_FALSE(grid.IsWalkable(x, y));
+        }
+    }
+    // The straight diagonal to the far corner runs through the table; the route goes round it.
+    const Cell destination{6, 8};
+    ASSERT_TRUE(testserver::GameMiniland::Covers(10, 12));
+    const std::deque<Cell> route = grid.FindWalkPath(Arrival, destination, 0);
+    ASSERT_FALSE(route.empty());
+    for (const Cell cell : route) EXPECT_FALSE(testserver::GameMiniland::Covers(cell.x, cell.y)) << cell.x << "," << cell.y;
+
+    App().movement.WalkToMapCell(mapgen::MinilandMapId, destination, 0);
+    ASSERT_TRUE(App().movement.walkRoute);
+    ASSERT_TRUE(FramesUntil([&] { return !App().movement.walkRoute && App().movement.stepEndsAt == 0; }, 30));
+    ASSERT_TRUE(Settle([&] { return ServerCell() == destination; })) << "every batch of the route was accepted";
+    EXPECT_EQ(App().movement.predictedCell, destination);
+}
+
+TEST_F(MinilandRoadTest, AnItemDroppedOnTheFloorIsShownTappedAndPickedUp) {
+    const std::int32_t vnum = 2001;
+    const std::int32_t item = lobby.DropGroundItem(mapgen::MinilandMapId, Arrival.x + 2, Arrival.y, vnum);
+    Deliver();
+    ASSERT_TRUE(FramesUntil([&] {
+        const auto found = App().groundItems.groundItems.find(item);
+        return found != App().groundItems.groundItems.end() && found->second.Visible;
+    }));
+    const GroundItems::GroundItem& marker = App().groundItems.groundItems.at(item);
+    EXPECT_EQ(marker.Cell, (Cell{Arrival.x + 2, Arrival.y}));
+    EXPECT_EQ(marker.Marker->Name(), Text::Format("ground-item-{0}", item));
+    EXPECT_TRUE(marker.Marker->IsDisplayed());
+
+    // The tap lands 10 panel pixels beside the marker's anchor.
+    ui::Panel& panel = *App().panel;
+    const ui::Vec2 at = panel.PanelToScreen({marker.PanelPoint.x + 10, marker.PanelPoint.y});
+    Headless().Runner().Inject([&panel, at] {
+        panel.PointerDown({1, 0, at, 0});
+        panel.PointerUp({1, 0, at, 0});
+    });
+    Headless().Runner().Step(1, 0.0);
+    ASSERT_EQ(App().groundItems.pickupDestination, item);
+
+    // One step to stand next to it, the request, the server's 1 s delay, then the reply the delay named.
+    const std::string request = Text::Format("get 1 {0} {1}", player, item);
+    ASSERT_TRUE(FramesUntil([&] { return Sent(request); }));
+    EXPECT_EQ(App().movement.predictedCell, (Cell{Arrival.x + 1, Arrival.y}));
+    ASSERT_TRUE(Settle([&] { return App().groundItems.groundPickupAction.has_value(); }));
+    ASSERT_TRUE(App().groundItems.pickupProgress);
+    const std::string reply = Text::Format("#get^1^{0}^{1}^1", player, item);
+    EXPECT_FALSE(Sent(reply));
+    ASSERT_TRUE(FramesUntil([&] { return Sent(reply); }, 2));
+    ASSERT_TRUE(Settle([&] { return !App().groundItems.groundItems.contains(item); }));
+    EXPECT_TRUE(lobby.GroundItems().Items().empty()) << "the server gave it away";
+
+    // The marker flies to the player's head and is gone after 0.28 s.
+    ASSERT_EQ(App().groundItems.collectedItems.size(), 1u);
+    ASSERT_TRUE(FramesUntil([&] { return App().groundItems.collectedItems.empty(); }, 0.5));
+    EXPECT_FALSE(App().groundItems.pickupProgress);
+}
+
+}  // namespace
+}  // namespace quorvel
