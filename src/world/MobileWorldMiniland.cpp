@@ -240,7 +240,8 @@ const MobileWorld::MinilandObject* MobileWorld::PickMinilandObject(glm::vec2 vie
     const scene::Ray ray = view->ViewportPointToRay(viewport);
     const MinilandObject* nearest = nullptr;
     float nearestDistance = std::numeric_limits<float>::infinity();
-    for (const auto& [slot, object] : minilandObjects) {
+    for (const auto& entry : minilandObjects) {
+        const MinilandObject& object = entry.second;
         if (!object.View) continue;
         ForEachInSubtree(*object.View, [&](SceneObject& node) {
             const auto* renderer = node.GetComponent<scene::MeshRenderer>();
