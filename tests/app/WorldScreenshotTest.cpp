@@ -23,6 +23,7 @@
 #include "support/HeadlessApp.h"
 #include "support/RenderSupport.h"
 #include "support/TextFaults.h"
+#include "testserver/GameMiniland.h"
 #include "testserver/GameWorld.h"
 #include "world/MobileSceneActor.h"
 
@@ -123,6 +124,50 @@ TEST_P(WorldScreenshotTest, ThePlayerStandsOnTheMapAmongItsActors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMaps, WorldScreenshotTest, testing::Values(1, 2));
+
+TEST_F(WorldScreenshotTest, TheMinilandsFurnitureAndAnItemOnTheFloor) {
+    testserver::GameWorld stand;
+    testserver::LobbyCharacterRecord aria;
+    aria.name = "Aria";
+    RecordingConnection& connection = headless_.EnterLobby("Aria");
+    App().SendLobby("select 0", true);
+    connection.Receive(stand.Enter(aria, Player));
+    headless_.Step();
+    connection.Receive(stand.ChangeMap(Player, mapgen::MinilandMapId, testserver::GameMiniland::ArrivalX,
+                                       testserver::GameMiniland::ArrivalY));
+    connection.Receive(testserver::GameMiniland::FurniturePackets());
+    connection.Receive(std::string("drop 2001 5001 16 15 3 0 0 0"));
+    headless_.Step();
+    ASSERT_EQ(App().journeys.worldMapId, mapgen::MinilandMapId);
+    const Snapshot shot = Save("world-miniland");
+
+    MobileWorld& world = *App().world;
+    const auto& markers = App().groundItems.groundItems;
+    ASSERT_EQ(markers.count(5001), 1u);
+    ASSERT_TRUE(markers.at(5001).Visible);
+    std::vector<SceneObject*> furniture;
+    for (const auto& [slot, object] : world.minilandObjects) {
+        ASSERT_NE(object.View, nullptr) << slot;
+        furniture.push_back(object.View);
+    }
+    // Each piece changed the picture at the middle of its footprint, a little above the floor.
+    std::vector<glm::vec3> middles;
+    for (const auto& [slot, object] : world.minilandObjects) {
+        middles.push_back(world.view->WorldToScreenPoint(
+            MobileWorld::MinilandModelOrigin(object.Cell, object.Width, object.Height) + glm::vec3(0, 0.25f, 0)));
+    }
+    const ui::Vec2 icon = markers.at(5001).PanelPoint;
+    const ui::Vec2 iconPixel = App().panel->PanelToScreen(icon);
+    const glm::vec3 iconScreen(iconPixel.x, iconPixel.y, 1);
+    for (SceneObject* node : furniture) node->SetActive(false);
+    markers.at(5001).Marker->SetDisplayed(false);
+    const Snapshot bare = Save("world-miniland-bare");
+    for (const glm::vec3& middle : middles) {
+        ASSERT_TRUE(InView(middle));
+        EXPECT_TRUE(Differs(At(shot, middle), At(bare, middle))) << middle.x << "," << middle.y;
+    }
+    EXPECT_TRUE(Differs(At(shot, iconScreen), At(bare, iconScreen))) << "the item's icon";
+}
 
 }  // namespace
 }  // namespace quorvel

@@ -5,7 +5,7 @@
 namespace quorvel::testserver {
 
 const std::vector<GameMiniland::Furniture>& GameMiniland::Pieces() {
-    // A table, a wardrobe against the north wall and a bed, with the open floor between them.
+    // A table, a wardrobe by the wall and a bed, with the open floor between them.
     static const std::vector<Furniture> pieces{
         {1, 4001, 1, 9, 12, 2, 2, 0},
         {2, 4002, 2, 12, 22, 3, 1, 0},
