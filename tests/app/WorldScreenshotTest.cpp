@@ -57,6 +57,17 @@ protected:
         return snapshot;
     }
 
+    // Aria enters the stand-in's world from the lobby, its entry packets received as they are.
+    RecordingConnection& EnterWorld(testserver::GameWorld& stand) {
+        testserver::LobbyCharacterRecord aria;
+        aria.name = "Aria";
+        RecordingConnection& connection = headless_.EnterLobby("Aria");
+        App().SendLobby("select 0", true);
+        connection.Receive(stand.Enter(aria, Player));
+        headless_.Step();
+        return connection;
+    }
+
     // A point low on an actor's sprite (a quarter up from the feet to the top of its frame), on every kind's body.
     static glm::vec3 BodyPoint(const MobileWorld& world, const MobileSceneActor& actor) {
         const glm::vec3 feet = actor.Transform.GetTransform().WorldPosition();
@@ -95,12 +106,7 @@ TEST_P(WorldScreenshotTest, ThePlayerStandsOnTheMapAmongItsActors) {
     const mapgen::GeneratedMap generated = mapgen::GenerateMap(map);
     testserver::GameWorld stand;
     stand.Place(Player, map, generated.spawnX, generated.spawnY);
-    testserver::LobbyCharacterRecord aria;
-    aria.name = "Aria";
-    RecordingConnection& connection = headless_.EnterLobby("Aria");
-    App().SendLobby("select 0", true);
-    connection.Receive(stand.Enter(aria, Player));
-    headless_.Step();
+    EnterWorld(stand);
     ASSERT_TRUE(App().worldLoaded);
 
     const Snapshot shot = Save("world-entry-map-" + std::to_string(map));
@@ -127,12 +133,7 @@ INSTANTIATE_TEST_SUITE_P(BothMaps, WorldScreenshotTest, testing::Values(1, 2));
 
 TEST_F(WorldScreenshotTest, TheMinilandsFurnitureAndAnItemOnTheFloor) {
     testserver::GameWorld stand;
-    testserver::LobbyCharacterRecord aria;
-    aria.name = "Aria";
-    RecordingConnection& connection = headless_.EnterLobby("Aria");
-    App().SendLobby("select 0", true);
-    connection.Receive(stand.Enter(aria, Player));
-    headless_.Step();
+    RecordingConnection& connection = EnterWorld(stand);
     connection.Receive(stand.ChangeMap(Player, mapgen::MinilandMapId, testserver::GameMiniland::ArrivalX,
                                        testserver::GameMiniland::ArrivalY));
     connection.Receive(testserver::GameMiniland::FurniturePackets());
