@@ -11,7 +11,7 @@ namespace quorvel {
 
 class MobileApp;
 
-// The HUD layers drawn over actors: nameplates, actor icons and the scene overlay. Each comes with its feature;
+// The HUD layers drawn over actors: nameplates and actor icons. Each comes with its feature;
 // until then a HUD page has none of them.
 class HudLayers {
 public:
@@ -19,18 +19,13 @@ public:
 
     std::map<ActorKey, ElementRef> worldNameplates;
     std::vector<ElementRef> actorIcons;
-    // Real time the dowsing overlay started; -1 when none.
-    double dowsingStartedAt = -1;
 
     void BuildActorIcons(const ElementRef& page) {}
-    void BuildSceneOverlay(const ElementRef& page) {}
     void BuildWorldNameplates(const ElementRef& page) {}
     void HandleActorIconPacket(const GamePacket& fields) {}
-    void HandleSceneOverlayPacket(const GamePacket& fields) {}
     void HandleWorldNameplatePacket(const GamePacket& fields) {}
     void ResetWorldNameplates() { worldNameplates.clear(); }
     void UpdateActorIcons(double now) {}
-    void UpdateSceneOverlay(double now) {}
     void UpdateWorldNameplates() {}
 
 private:

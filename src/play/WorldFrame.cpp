@@ -71,7 +71,7 @@ void WorldFrame::DrawWorldHud(double now) {
     app.hudLayers.UpdateWorldNameplates();
     app.speech.UpdateWorldSpeech(now);
     app.hudLayers.UpdateActorIcons(now);
-    app.hudLayers.UpdateSceneOverlay(now);
+    app.sceneOverlay.UpdateSceneOverlay(now);
     app.shopSigns.UpdateShopBanners();
 }
 
@@ -90,7 +90,7 @@ void WorldFrame::ShowHud(bool firstMap) {
     app.worldInput.BindWorldInput(touch);
     page->Add(touch);
 
-    app.hudLayers.BuildSceneOverlay(page);
+    app.sceneOverlay.BuildSceneOverlay(page);
     app.groundItems.BuildGroundItems(page);
     if (!app.damageNumbers) app.damageNumbers = std::make_unique<MobileDamageNumbers>(*app.world);
     app.damageNumbers->Attach(page);

@@ -72,7 +72,7 @@ const std::vector<WorldRouter::Step>& WorldRouter::Steps() {
           {"HandleTimespacePacket", Offer<&MobileApp::timespaces, &Timespaces::HandleTimespacePacket>},
           {"HandleGuriActionPacket", Offer<&MobileApp::guri, &Guri::HandleGuriActionPacket>},
           {"HandleGatheringPacket", Offer<&MobileApp::gathering, &Gathering::HandleGatheringPacket>},
-          {"HandleSceneOverlayPacket", Offer<&MobileApp::hudLayers, &HudLayers::HandleSceneOverlayPacket>},
+          {"HandleSceneOverlayPacket", Offer<&MobileApp::sceneOverlay, &SceneOverlay::HandleSceneOverlayPacket>},
           {"MobileWorld::HandleActorPresentationPacket",
            Offer<&MobileApp::world, &MobileWorld::HandleActorPresentationPacket>},
           {"HandleActorIconPacket", Offer<&MobileApp::hudLayers, &HudLayers::HandleActorIconPacket>},

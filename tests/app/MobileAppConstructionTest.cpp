@@ -48,7 +48,7 @@ TEST(MobileAppConstruction, GivesEveryFeatureItsCollectionsAndSentinels) {
         {"awaitingAttackCast", app.skills.awaitingAttackCast},
         {"skillCatalogRevision", app.skills.skillCatalogRevision},
         {"npcScriptRevision", app.npc.npcScriptRevision},
-        {"dowsingStartedAt", app.hudLayers.dowsingStartedAt},
+        {"dowsingStartedAt", app.sceneOverlay.dowsingStartedAt},
         {"encyclopediaMonster", app.encyclopedia.encyclopediaMonster},
         {"encyclopediaItem", app.encyclopedia.encyclopediaItem},
         {"encyclopediaSkill", app.encyclopedia.encyclopediaSkill},

@@ -1,6 +1,7 @@
 // The world entry as the desktop runtime draws it: the stand-in's entry packets for a character on each of our
 // maps, the scene drawn by the GL scene renderer under the HUD page. The player and the map's NPCs and monsters
-// stand as sprites where the camera shows them; the frames are saved as build artifacts.
+// stand as sprites where the camera shows them; rain, snow and a story slide cover them. The frames are saved as
+// build artifacts.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 
 #include "app/MobileApp.h"
 #include "mapgen/MapGenerator.h"
+#include "platform/core/Preferences.h"
+#include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/GlSceneRenderer.h"
 #include "platform/render/OffscreenTarget.h"
@@ -42,6 +45,7 @@ protected:
     }
 
     MobileApp& App() { return headless_.App(); }
+
 
     // The frame as the runtime draws it: the engine's frame, the scene, then the UI over it.
     Snapshot Save(const std::string& name) {
@@ -127,6 +131,51 @@ TEST_P(WorldScreenshotTest, ThePlayerStandsOnTheMapAmongItsActors) {
         ++seen;
     }
     EXPECT_GT(seen, 0) << "some of the map's actors are in view";
+}
+
+// Rain and snow in full over the map, then a story slide over everything; each frame against the bare scene.
+TEST_P(WorldScreenshotTest, RainSnowAndAStorySlideCoverTheScene) {
+    const std::int32_t map = GetParam();
+    const mapgen::GeneratedMap generated = mapgen::GenerateMap(map);
+    testserver::GameWorld stand;
+    stand.Place(Player, map, generated.spawnX, generated.spawnY);
+    headless_.Prefs().SetInt("quorvel.options.weather-effects", 2);
+    RecordingConnection& connection = EnterWorld(stand);
+    const std::string name = "map-" + std::to_string(map);
+    const Snapshot bare = Save("weather-none-" + name);
+    // Pixels that changed from the bare frame, and how many of them turned lighter.
+    const auto compare = [&](const Snapshot& shot) {
+        std::pair<int, int> changed{0, 0};
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 0; x < Width; ++x) {
+                const Rgba8 a = shot.At(x, y), b = bare.At(x, y);
+                if (!Differs(a, b)) continue;
+                ++changed.first;
+                if (a.r + a.g + a.b > b.r + b.g + b.b) ++changed.second;
+            }
+        }
+        return changed;
+    };
+
+    connection.Receive(Text::Format("weather {0} 1 0 600 2 0", map));
+    headless_.Advance(1.25);
+    const auto [rainChanged, rainLighter] = compare(Save("weather-rain-" + name));
+    EXPECT_GT(rainChanged, Width * Height / 4) << "the rain's tint over the scene";
+    EXPECT_GT(rainLighter, 400) << "80 pale streaks";
+
+    connection.Receive(Text::Format("weather {0} 6 0 0 6 0", map));
+    headless_.Advance(1.25);
+    const auto [snowChanged, snowLighter] = compare(Save("weather-snow-" + name));
+    EXPECT_GT(snowChanged, 1000) << "140 flakes";
+    EXPECT_GT(snowLighter, snowChanged * 9 / 10) << "white flakes";
+
+    connection.Receive("scene 1");
+    headless_.Step();
+    headless_.Advance(1);
+    const Snapshot slide = Save("story-slide-1-" + name);
+    EXPECT_EQ(slide.At(Width / 2, 4), (Rgba8{0, 0, 0, 255})) << "black above the picture";
+    const Rgba8 middle = slide.At(Width / 2, Height / 2);
+    EXPECT_GT(middle.b, middle.r) << "the night field of the first slide";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMaps, WorldScreenshotTest, testing::Values(1, 2));

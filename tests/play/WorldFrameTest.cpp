@@ -90,12 +90,14 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
     headless.EnterWorld(Player);
     ui::Element& page = *App().pages->Surface;
     EXPECT_TRUE(page.HasClass("hud"));
-    EXPECT_EQ(ChildClasses(page), (Texts{"world-tap", "ground-items", "target-scene-gauges", "target-summary",
-                                         "player-target-actions", "hud-header", "mobile-minimap", "label status-center",
-                                         "hud-controls", "label transient-notice"}));
-    ui::Element& header = page.ChildAt(5);
+    EXPECT_EQ(ChildClasses(page), (Texts{"world-tap", "world-tap", "image", "ground-items", "target-scene-gauges",
+                                         "target-summary", "player-target-actions", "hud-header", "mobile-minimap",
+                                         "label status-center", "hud-controls", "label transient-notice"}));
+    EXPECT_EQ(page.ChildAt(1).Name(), "weather-overlay");
+    EXPECT_EQ(page.ChildAt(2).Name(), "dowsing-arrow");
+    ui::Element& header = page.ChildAt(7);
     EXPECT_EQ(ChildClasses(header), Texts{"hud-left"});
-    ui::Element& controls = page.ChildAt(8);
+    ui::Element& controls = page.ChildAt(10);
     EXPECT_EQ(ChildClasses(controls), (Texts{"joystick-group", "combat"}));
     ui::Element& group = controls.ChildAt(0);
     EXPECT_EQ(ChildClasses(group), Texts{"joystick"});
@@ -106,13 +108,14 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
 
     // Only the touch layer, the target panel and the joystick take touches; the rest lets them through.
     EXPECT_EQ(page.ChildAt(0).GetPickingMode(), ui::PickingMode::Position);
-    EXPECT_EQ(page.ChildAt(3).GetPickingMode(), ui::PickingMode::Position);
+    EXPECT_EQ(page.ChildAt(5).GetPickingMode(), ui::PickingMode::Position);
     EXPECT_EQ(Joystick().GetPickingMode(), ui::PickingMode::Position);
-    for (ui::Element* passing : {&page.ChildAt(1), &page.ChildAt(2), &header, &header.ChildAt(0), &page.ChildAt(6),
-                                 &page.ChildAt(7), &controls, &group, &Joystick().ChildAt(0), &page.ChildAt(9)}) {
+    for (ui::Element* passing : {&page.ChildAt(1), &page.ChildAt(2), &page.ChildAt(3), &page.ChildAt(4), &header,
+                                 &header.ChildAt(0), &page.ChildAt(8), &page.ChildAt(9), &controls, &group,
+                                 &Joystick().ChildAt(0), &page.ChildAt(11)}) {
         EXPECT_EQ(passing->GetPickingMode(), ui::PickingMode::Ignore) << ChildClasses(*passing->Parent()).size();
     }
-    EXPECT_EQ(App().worldFrame.target.get(), &page.ChildAt(7));
+    EXPECT_EQ(App().worldFrame.target.get(), &page.ChildAt(9));
     EXPECT_EQ(App().worldFrame.target->Text(), "");
     EXPECT_TRUE(Joystick().EnabledSelf());
     EXPECT_EQ(App().notices->page.get(), &page);

@@ -163,7 +163,7 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     const Packets entry = Command("game_start", "in");
     ASSERT_GE(entry.size(), 4u);
     EXPECT_EQ(entry[0], Text::Format("c_info Aldric - -1 -1 - {0} 0 1 0 9 0 0 0 0 0", player));
-    EXPECT_EQ(entry[1], Text::Format("at {0} 2 {1} {2} 2 0 0 0 0", player, map.spawnX, map.spawnY)) << "slot 1 enters the village";
+    EXPECT_EQ(entry[1], Text::Format("at {0} 2 {1} {2} 2 0 2 0 0", player, map.spawnX, map.spawnY)) << "slot 1 enters the village";
     EXPECT_EQ(entry[2], Text::Format("cond 1 {0} 0 0 10", player));
     EXPECT_EQ(entry[3].substr(0, 10), "in 1 Aldri");
 

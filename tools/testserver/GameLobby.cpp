@@ -85,6 +85,7 @@ struct GameLobby::State {
     GameEncyclopedia encyclopedia{world};
     GameOptions options;
     GameGroundItems groundItems;
+    GameScenes scenes;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
 
@@ -269,6 +270,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                             for (const std::string& line : lines) AppendServerFrame(reply, line);
                             if (taken) state_->PushToMap(taken->mapId, lines, *inWorld);
                         }
+                        state_->scenes.Answer(*inWorld, packet);
                     }
                     break;
                 case Reply::Kind::List:
@@ -331,6 +333,21 @@ void GameLobby::Broadcast(const std::vector<std::string>& packets) {
     }
 }
 
+std::size_t GameLobby::BroadcastOnMaps(const std::function<std::vector<std::string>(std::int32_t mapId)>& packets) {
+    const std::lock_guard lock(state_->mutex);
+    std::size_t count = 0;
+    for (const std::int32_t player : state_->present) {
+        const std::optional<WorldActor> actor = state_->world.Find(1, player);
+        if (!actor) continue;
+        auto& queued = state_->pushed[player];
+        for (std::string& line : packets(actor->mapId)) {
+            queued.push_back(std::move(line));
+            ++count;
+        }
+    }
+    return count;
+}
+
 std::map<std::int32_t, LobbyCharacterRecord> GameLobby::Characters(std::int32_t gameAccountId) const {
     const std::lock_guard lock(state_->mutex);
     const auto found = state_->characters.find(gameAccountId);
@@ -356,6 +373,10 @@ GameStatus& GameLobby::Status() {
 
 GameNotices& GameLobby::Notices() {
     return state_->notices;
+}
+
+GameScenes& GameLobby::Scenes() {
+    return state_->scenes;
 }
 
 GameTargets& GameLobby::Targets() {
@@ -416,6 +437,11 @@ std::string GameLobby::Command(const std::string& line) {
             }
         }
         return Text::Format("drop: {0} item(s) laid", dropped);
+    }
+    if (!fields.empty() && (fields[0] == "story" || fields[0] == "weather")) {
+        const std::size_t sent =
+            BroadcastOnMaps([&line](std::int32_t mapId) { return GameScenes::Command(line, mapId); });
+        return Text::Format("scenes: {0} packet(s) for the characters in the world", sent);
     }
     const auto packets = state_->notices.Command(line);
     Broadcast(packets);

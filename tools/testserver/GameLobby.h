@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "testserver/GameInventory.h"
 #include "testserver/GameNotices.h"
 #include "testserver/GameOptions.h"
+#include "testserver/GameScenes.h"
 #include "testserver/GameStatus.h"
 #include "testserver/GameTargets.h"
 #include "testserver/GameWorld.h"
@@ -42,6 +44,7 @@ namespace quorvel::testserver {
 //   in the world, the option changes                                 -> GameOptions::Answer;
 //   in the world, the ground-item pickups                             -> GameGroundItems::Answer, the taking
 //                                                                       told to the others on the map too;
+//   in the world, the end of a story scene                           -> GameScenes::Answer (recorded);
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // Lines a test pushes to a character in the world, the changes of its own state, then the moves on its map
 // (GameWorld::TakeMoves), follow the reply to its connection's next packet.
@@ -80,6 +83,9 @@ public:
     void Push(std::int32_t playerId, std::vector<std::string> packets);
     // Queues packets, as Push does, for every character in the world now.
     void Broadcast(const std::vector<std::string>& packets);
+    // Queues, as Push does, for every character in the world now the packets `packets` gives for its map.
+    // Returns how many packets were queued.
+    std::size_t BroadcastOnMaps(const std::function<std::vector<std::string>(std::int32_t mapId)>& packets);
     std::map<std::int32_t, LobbyCharacterRecord> Characters(std::int32_t gameAccountId) const;
     std::vector<Received> ReceivedPackets() const;
     GameWorld& World();
@@ -98,9 +104,11 @@ public:
     std::int32_t DropGroundItem(std::int32_t mapId, std::int32_t x, std::int32_t y, std::int32_t vnum,
                                 std::int32_t amount = 1);
     // A command typed on the stand-in's input: "miniland" takes every character in the world into its miniland,
-    // "drop VNUM" lays that item beside every character in the world; anything else goes to the notices
+    // "drop VNUM" lays that item beside every character in the world, "story ID" and "weather KIND [night]" go to
+    // the scenes (GameScenes::Command) for each character's map; anything else goes to the notices
     // (GameNotices::Command) and its packets to every character. Returns a line saying what was done.
     std::string Command(const std::string& line);
+    GameScenes& Scenes();
     // The player id the world knows a lobby character by (the same on every connection and channel).
     std::int32_t PlayerId(std::int32_t gameAccountId, std::int32_t slot);
     // The game account user names of the connections served, in order (a refused opening gives "").

@@ -132,7 +132,7 @@ std::vector<std::string> GameWorld::Enter(const LobbyCharacterRecord& character,
 std::vector<std::string> GameWorld::MapPackets(const WorldActor& player) {
     const LobbyCharacterRecord& character = present_.at(player.id);
     std::vector<std::string> packets{
-        Text::Format("at {0} {1} {2} {3} {4} 0 0 0 0", player.id, player.mapId, player.x, player.y, player.direction),
+        Text::Format("at {0} {1} {2} {3} {4} 0 {1} 0 0", player.id, player.mapId, player.x, player.y, player.direction),
         Text::Format("cond 1 {0} 0 0 {1}", player.id, PlayerSpeed),
         SpawnPacket(player, &character),
     };

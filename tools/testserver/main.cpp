@@ -7,8 +7,9 @@
 // also serves that file as a required Android release (--update-version-code N, default 2; --update-version
 // NAME, default "2.0-local"; --update-signer SHA256, the signer the release names), signed with another key made
 // at start, and writes the release trust anchor into the overlay. Each line read from standard input is a notice
-// command (GameNotices: "question TEXT", "dialog TEXT", "announce SECONDS NAME", ...) sent to every character in
-// the world with the reply to its next packet (the keep-alive within 10 s at the latest).
+// command (GameNotices: "question TEXT", "dialog TEXT", "announce SECONDS NAME", ...) or a scene command
+// (GameScenes: "story ID", "weather KIND [night]") sent to every character in the world with the reply to its
+// next packet (the keep-alive within 10 s at the latest).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
