@@ -137,7 +137,13 @@ std::shared_ptr<ui::ScrollView> MobileApp::QuestScroll(std::string_view classes)
 }
 
 MobileMapViews& MobileApp::MapViews() {
-    if (!mapViews) mapViews = std::make_unique<MobileMapViews>();
+    if (!mapViews) {
+        mapViews = std::make_unique<MobileMapViews>(
+            [this](const std::string& packet) {
+                if (game) SendGame(packet);
+            },
+            [this](std::int32_t map, Cell cell) { movement.WalkToMapCell(map, cell, 0); }, [this] { return Now(); });
+    }
     return *mapViews;
 }
 

@@ -409,6 +409,24 @@ std::string Grid(const Blueprint& map, const Heightfield& ground) {
     return grid;
 }
 
+std::string GroundSamples(const Blueprint& map, const Heightfield& ground) {
+    std::string samples;
+    samples.reserve(static_cast<std::size_t>(map.width * map.height * 4));
+    auto byte = [](float v) { return static_cast<char>(static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 255.0f)))); };
+    for (int y = 0; y < map.height; ++y) {
+        for (int x = 0; x < map.width; ++x) {
+            const glm::vec2 c = CellCenter(static_cast<float>(x), static_cast<float>(y));
+            const float h = ground.Height(c);
+            const glm::vec3 color = map.groundColor(c, h);
+            samples += byte(color.r * 255);
+            samples += byte(color.g * 255);
+            samples += byte(color.b * 255);
+            samples += byte(h * 10);
+        }
+    }
+    return samples;
+}
+
 // Appends a buffer view with its accessor and returns the accessor's index.
 int AddAccessor(tinygltf::Model& model, const void* data, std::size_t bytes, int componentType, int type,
                 std::size_t count, bool normalized = false) {
@@ -635,6 +653,7 @@ GeneratedMap GenerateMap(std::int32_t id) {
     out.spawnY = map.spawnY;
     out.glb = Glb(map, GroundMesh(map, ground));
     out.grid = Grid(map, ground);
+    out.ground = GroundSamples(map, ground);
     out.background.assign(map.background.begin(), map.background.end());
     return out;
 }

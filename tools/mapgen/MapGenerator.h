@@ -17,6 +17,9 @@ struct GeneratedMap {
     std::string glb;          // "{id}.glb"
     std::string grid;         // "{id}.grid.bytes"
     std::string background;   // "{id}.background.bytes": red, green, blue
+    // The ground at each cell's centre, row by row: red, green, blue, then its height in tenths of a unit
+    // clamped to 0..255 (for the map pictures; not a file of its own).
+    std::string ground;
 };
 
 // The personal miniland, the map a character's furniture stands on.

@@ -1,12 +1,14 @@
 // Writes the built-in maps into a resources folder: Quorvel/Maps/{id}.glb, {id}.grid.bytes, {id}.background.bytes,
-// the selection marker Quorvel/Target/marker.glb, the fairy Quorvel/ActorAccessories/Fairies/0.glb and the
-// miniland furniture Quorvel/Miniland/{model}.glb.
+// the selection marker Quorvel/Target/marker.glb, the fairy Quorvel/ActorAccessories/Fairies/0.glb, the
+// miniland furniture Quorvel/Miniland/{model}.glb and the map views' pictures, names and markers under
+// Quorvel/Navigation/.
 // Run by hand when the maps change (`mapgen resources`); a test checks the committed files match.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "mapgen/MapGenerator.h"
+#include "mapgen/NavigationArt.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -36,6 +38,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(furniture);
     for (const auto& model : quorvel::mapgen::FurnitureModels()) {
         std::ofstream(furniture / (std::to_string(model.model) + ".glb"), std::ios::binary) << model.glb;
+    }
+    for (const auto& file : quorvel::mapgen::NavigationArt()) {
+        const std::filesystem::path path = std::filesystem::path(argv[1]) / file.path;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << file.bytes;
     }
     return 0;
 }

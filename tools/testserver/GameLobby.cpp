@@ -86,6 +86,7 @@ struct GameLobby::State {
     GameOptions options;
     GameGroundItems groundItems;
     GameScenes scenes;
+    GameMaps maps;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
 
@@ -271,6 +272,11 @@ void GameLobby::Serve(WebSocketSession& session) {
                             if (taken) state_->PushToMap(taken->mapId, lines, *inWorld);
                         }
                         state_->scenes.Answer(*inWorld, packet);
+                        for (const std::string& line :
+                             state_->maps.Answer(state_->world, *inWorld,
+                                                 state_->characters[account->gameAccountId].at(*selected).name, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
                     }
                     break;
                 case Reply::Kind::List:

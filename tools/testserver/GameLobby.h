@@ -10,6 +10,7 @@
 
 #include "testserver/GameGroundItems.h"
 #include "testserver/GameInventory.h"
+#include "testserver/GameMaps.h"
 #include "testserver/GameNotices.h"
 #include "testserver/GameOptions.h"
 #include "testserver/GameScenes.h"
