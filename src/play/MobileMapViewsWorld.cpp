@@ -159,6 +159,7 @@ void MobileMapViews::OpenWorld() {
     tileLayer = layer({});
     worldMarkers = layer([this](ui::Painter& painter) { DrawWorldMarkers(painter); });
     BindWorldGestures(*worldViewport);
+    worldViewport->RegisterCallback<ui::GeometryChangedEvent>([this](ui::GeometryChangedEvent&) { UpdateWorldViewport(); });
     window->Add(worldViewport);
 
     ElementRef footer = MobileUi::Element("mobile-world-footer");

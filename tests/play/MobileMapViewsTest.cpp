@@ -11,6 +11,7 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/ScheduledItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "support/HeadlessApp.h"
@@ -257,5 +258,326 @@ TEST_F(MobileMapViewsTest, ResetForgetsEverything) {
     EXPECT_FALSE(views.haveLayout);
 }
 
+// --- the world map ---------------------------------------------------------------------------------------------
+
+class WorldMapTest : public MobileMapViewsTest {
+protected:
+    void Open() {
+        headless.Tap(*Views().minimapName);
+        Frame();
+    }
+    // Our two maps side by side, both discovered, travel unlocked.
+    void ReceiveOurLayout() {
+        Receive("wmap_lay 0 1.0.0.1 2.104.40.1");
+        Receive("wmap_end");
+        Receive("wmap_por 1.92.69.2.24.42 2.24.42.1.92.69");
+        Receive("wmap_disc 1 2");
+        Receive("wmap_disc_end");
+        Receive("wmap_unlock 1");
+    }
+    ui::Element& Viewport() { return *Views().worldViewport; }
+    // A tap on the viewport at the plane point of a map's cell.
+    void TapCell(std::int32_t map, Cell cell) {
+        const ui::Vec2 local = Views().ViewPosition(Views().CellCentre(map, cell));
+        const ui::Rect bounds = Viewport().WorldBound();
+        const ui::Vec2 at{bounds.x + local.x, bounds.y + local.y};
+        Pointer(Kind::Down, 2, at);
+        Pointer(Kind::Up, 2, at);
+    }
+    std::size_t RoadVertices() { return Drawn(*Views().worldRoads).vertices.size(); }
+};
+
+TEST_F(WorldMapTest, OpeningAndClosingTellTheServerButTheClassicMapSendsNothing) {
+    Open();
+    ASSERT_TRUE(Views().overlay);
+    EXPECT_EQ(connection->SentStartingWith({"wmap_"}), (std::vector<std::string>{"wmap_open"}));
+    EXPECT_EQ(Views().worldStatus->Text(), "Loading world map…");
+    Views().CloseWorld();
+    EXPECT_FALSE(Views().overlay);
+    EXPECT_EQ(connection->SentStartingWith({"wmap_"}), (std::vector<std::string>{"wmap_open", "wmap_close"}));
+
+    Views().UseNewWorldMap = false;
+    Open();
+    ASSERT_TRUE(Views().overlay);
+    EXPECT_FALSE(Views().worldViewport);
+    EXPECT_TRUE(Views().overlay->Query({}, "mobile-classic-map"));
+    Views().CloseWorld();
+    EXPECT_EQ(connection->SentStartingWith({"wmap_"}).size(), 2u) << "the classic map sends nothing";
+}
+
+TEST_F(WorldMapTest, LayoutTransfersAddUpUntilTheirEnd) {
+    MobileMapViews& views = Views();
+    Receive("wmap_lay 0 1.0.0.1 0.5.5.1 2.x.0.1");
+    Receive("wmap_warp 1.45.50.101.1.2.24.42.500");
+    Receive("wmap_lay 0 2.104.40.1 3.9.9");
+    EXPECT_EQ(views.layout.size(), 2u) << "two packets of one transfer; bad tiles skipped";
+    EXPECT_TRUE(views.receivingLayout);
+    ASSERT_EQ(views.worldWarps.size(), 1u);
+    EXPECT_EQ(views.worldWarps[0], MobileJourneyLink(1, {45, 50}, 2, {24, 42}, 101, 1, 500));
+    Receive("wmap_end");
+    EXPECT_TRUE(views.haveLayout);
+    Receive("wmap_warp 1.45.50.101.1.2.24.42.500");
+    EXPECT_EQ(views.worldWarps.size(), 1u) << "a warp outside a transfer is ignored";
+    Receive("wmap_lay 0 7.0.0.1");
+    EXPECT_EQ(views.layout.size(), 1u) << "a layout after the end starts over";
+    EXPECT_TRUE(views.layout.contains(7));
+    EXPECT_TRUE(views.worldWarps.empty());
+}
+
+TEST(WorldWarpTokens, OnlyNineValidPartsMakeAWarp) {
+    struct Case {
+        const char* token;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"1.45.50.101.1.2.24.42.500", true},  {"1.45.50.101.1.2.24.42", false},
+        {"1.45.50.101.1.2.24.42.-1", false},  {"1.45.50.0.1.2.24.42.5", false},
+        {"1.32768.50.101.1.2.24.42.5", false}, {"1.32767.0.101.0.2.0.32767.0", true},
+        {"0.45.50.101.1.2.24.42.5", false},   {"1.45.50.101.-1.2.24.42.5", false},
+        {"1.45.50.101.1.0.24.42.5", false},   {"1.45.50.101.1.2.24.42.5.6", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MobileMapViews::TryReadWorldWarp(c.token).has_value(), c.valid) << c.token;
+}
+
+TEST_F(WorldMapTest, FloorsOnOneOriginShowTheLowestFloorAndCycle) {
+    Open();
+    Receive("wmap_lay 0 10.200.0.2 11.200.0.1 12.200.0.1 1.0.0.1");
+    Receive("wmap_end");
+    Receive("wmap_disc 1 10 11 12");
+    Receive("wmap_disc_end");
+    MobileMapViews& views = Views();
+    EXPECT_TRUE(views.worldTiles.contains(11)) << "floor 1, the lower number first";
+    EXPECT_FALSE(views.worldTiles.contains(10));
+    EXPECT_FALSE(views.worldTiles.contains(12));
+    views.followPlayer = false;
+    views.centre = views.CellCentre(11, {64, 64});
+    views.UpdateWorldViewport();
+    Frame();
+    TapCell(11, {64, 64});
+    EXPECT_EQ(views.selectedMap, 11);
+    EXPECT_EQ(views.selectedCell, (Cell{64, 64}));
+    EXPECT_EQ(views.floorButton->Text(), "Floor 1/3");
+    Frame();
+    EXPECT_TRUE(views.floorButton->IsDisplayed());
+    views.NextFloor();
+    EXPECT_EQ(views.selectedMap, 12);
+    EXPECT_EQ(views.floorButton->Text(), "Floor 2/3");
+    views.NextFloor();
+    EXPECT_EQ(views.floorButton->Text(), "Floor 3/3");
+    views.NextFloor();
+    EXPECT_EQ(views.selectedMap, 11) << "after the last comes the first";
+    EXPECT_EQ(views.worldStatus->Text(), "Map 11  (64, 64)");
+}
+
+TEST_F(WorldMapTest, WalkHereOnOwnMapTravelHereElsewhere) {
+    Open();
+    ReceiveOurLayout();
+    MobileMapViews& views = Views();
+    Frame();
+    TapCell(1, {50, 52});
+    ASSERT_EQ(views.selectedMap, 1);
+    EXPECT_EQ(views.walkButton->Text(), "Walk here");
+    Frame();
+    EXPECT_FALSE(views.journeyKind->IsDisplayed()) << "no journey to the map the player is on";
+    views.followPlayer = false;
+    views.centre = views.CellCentre(2, {24, 24});
+    views.UpdateWorldViewport();
+    Frame();
+    TapCell(2, {24, 24});
+    ASSERT_EQ(views.selectedMap, 2);
+    EXPECT_EQ(views.walkButton->Text(), "Travel here");
+    EXPECT_EQ(views.journeyKind->Text(), "On foot");
+    Frame();
+    EXPECT_TRUE(views.journeyKind->IsDisplayed());
+    headless.Tap(*views.journeyKind);
+    EXPECT_TRUE(views.quickestJourney);
+    EXPECT_EQ(views.journeyKind->Text(), "Quickest");
+
+    // Walking on the player's own map closes the window and walks.
+    views.centre = views.CellCentre(1, {50, 52});
+    views.UpdateWorldViewport();
+    Frame();
+    TapCell(1, {50, 52});
+    headless.Tap(*views.walkButton);
+    EXPECT_FALSE(views.overlay);
+    EXPECT_TRUE(WalkTarget());
+}
+
+TEST_F(WorldMapTest, ARoadToAnUndiscoveredMapIsNotDrawn) {
+    Open();
+    Receive("wmap_lay 0 1.0.0.1 2.104.40.1");
+    Receive("wmap_end");
+    Receive("wmap_por 1.92.69.2.24.42");
+    Receive("wmap_disc 1");
+    Receive("wmap_disc_end");
+    Frame();
+    EXPECT_EQ(RoadVertices(), 0u);
+    Receive("wmap_disc_add 2");
+    Frame();
+    EXPECT_GT(RoadVertices(), 0u);
+}
+
+TEST_F(WorldMapTest, ZoomStopsAtNineTenthsOfTheFitAndPinchesCloserThanEightPixelsDoNothing) {
+    Open();
+    Frame();
+    MobileMapViews& views = Views();
+    EXPECT_EQ(views.MinimumZoom(), 1) << "an empty layout";
+    views.ZoomAt({10, 10}, {10, 10}, 0.1f);
+    EXPECT_EQ(views.zoom, 1) << "with an empty layout the zoom stays at 1";
+
+    // Maps far apart, so that the whole world is wider than the viewport at one pixel a cell.
+    Receive("wmap_lay 0 1.0.0.1 2.3000.1000.1");
+    Receive("wmap_end");
+    Receive("wmap_disc_add 1 2");
+    Frame();
+    const ui::Rect view = Viewport().LayoutRect();
+    // Bounds: x from 0 to 3000 + 48, y from 0 to 1048.
+    const float fit = std::min(view.width / 3048, view.height / 1048);
+    ASSERT_LT(0.9f * fit, 1);
+    EXPECT_FLOAT_EQ(views.MinimumZoom(), std::clamp(0.9f * fit, 0.05f, 1.0f));
+    for (int i = 0; i < 40; ++i) views.ZoomAt({100, 100}, {100, 100}, 0.5f);
+    EXPECT_FLOAT_EQ(views.zoom, views.MinimumZoom());
+
+    views.zoom = 1;
+    views.UpdateWorldViewport();
+    const ui::Rect bounds = Viewport().WorldBound();
+    const ui::Vec2 a{bounds.x + 100, bounds.y + 100};
+    Pointer(Kind::Down, 3, a);
+    Pointer(Kind::Down, 4, a + ui::Vec2{5, 0});
+    Pointer(Kind::Move, 4, a + ui::Vec2{60, 0});
+    EXPECT_EQ(views.zoom, 1) << "the fingers started 5 px apart";
+    Pointer(Kind::Move, 4, a + ui::Vec2{30, 0});
+    EXPECT_FLOAT_EQ(views.zoom, std::max(0.5f, views.MinimumZoom())) << "60 px apart, then 30: half the zoom";
+    Pointer(Kind::Up, 4, a);
+    Pointer(Kind::Up, 3, a);
+    EXPECT_EQ(views.selectedMap, 0) << "a pinch selects nothing";
+}
+
+TEST_F(WorldMapTest, ALateMemberListLeavesNoStaleMarker) {
+    Open();
+    ReceiveOurLayout();
+    Receive("wmap_mem 2.900.1.40.40 1.901.2.5.5 3.902.1.1.1 2.903.1.x.1");
+    EXPECT_EQ(Views().members.size(), 2u);
+    const std::size_t withMember = Glyphs();
+    Views().CloseWorld();
+    EXPECT_TRUE(Views().members.empty());
+    EXPECT_EQ(Glyphs(), withMember - 1) << "the other player's marker went with the window";
+    Receive("wmap_mem 2.900.1.40.40");
+    EXPECT_TRUE(Views().members.empty()) << "a list that arrives after the window closed is dropped";
+    EXPECT_EQ(Glyphs(), withMember - 1);
+}
+
+// --- party pings -----------------------------------------------------------------------------------------------
+
+class PartyPingTest : public MobileMapViewsTest {
+protected:
+    std::size_t Pings() { return Views().minimapPings.size(); }
+    // The extent of the ping drawing around its centre, in pixels.
+    float RingReach() {
+        const ui::DrawList list = Drawn(*Views().pingLayer);
+        float left = 1e9f, right = -1e9f;
+        for (const auto& v : list.vertices) {
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+        }
+        return right - left;
+    }
+};
+
+TEST_F(PartyPingTest, InvalidPingsAreIgnored) {
+    for (const char* packet : {"party_ping 0 1 1 10 10 1 Ann", "party_ping 5 4 1 10 10 1 Ann",
+                               "party_ping 5 1 0 10 10 1 Ann", "party_ping 5 1 1 -1 10 1 Ann",
+                               "party_ping 5 1 1 40000 10 1 Ann", "party_ping 5 1 1 10 10 2 Ann",
+                               "party_ping 5 1 1 10 10 1", "party_ping 5 1 1 10 10 1 Ann extra",
+                               "party_ping -5 1 1 10 10 1 Ann", "party_ping 5 1 1 10 32768 1 Ann"}) {
+        Receive(packet);
+        EXPECT_EQ(Pings(), 0u) << packet;
+    }
+    Receive("party_ping 4294967295 3 1 95 95 1 Ann");
+    EXPECT_EQ(Pings(), 1u);
+}
+
+TEST_F(PartyPingTest, PingsLiveEightSecondsWithTheTick) {
+    Receive("party_ping 7 1 1 10 10 1 Ann");
+    ASSERT_EQ(Pings(), 1u);
+    ASSERT_TRUE(Views().pingLayer);
+    EXPECT_EQ(Views().pingLayer->Parent(), &Image());
+    headless.Advance(4);
+    Receive("party_ping 7 2 1 12 12 1 Ann");
+    EXPECT_EQ(Views().minimapPings.at(7).kind, 2) << "the same id replaces the ping and restarts its 8 s";
+    headless.Advance(7.92);
+    EXPECT_EQ(Pings(), 1u);
+    for (int i = 0; i < 2; ++i) headless.Advance(MobileMapViews::PingTickSeconds);
+    EXPECT_EQ(Pings(), 0u) << "gone by the first tick 8 s after it came";
+    EXPECT_FALSE(Views().animatePings->IsActive()) << "the tick stops with no ping left";
+    EXPECT_TRUE(Views().pingLayer) << "the layer stays, empty";
+}
+
+TEST_F(PartyPingTest, InactivePingsAndPingsForOtherMapsRemoveThePing) {
+    Receive("party_ping 7 1 1 10 10 1 Ann");
+    Receive("party_ping 7 1 1 10 10 0 Ann");
+    EXPECT_EQ(Pings(), 0u);
+    Receive("party_ping 8 1 1 10 10 1 Ann");
+    Receive("party_ping 8 1 2 10 10 1 Ann");
+    EXPECT_EQ(Pings(), 0u) << "a ping for another map removes it";
+    Receive("party_ping 9 1 1 96 10 1 Ann");
+    EXPECT_EQ(Pings(), 0u) << "outside the map";
+    Receive("party_ping 9 1 1 95 10 1 Ann");
+    Receive("c_map");
+    EXPECT_EQ(Pings(), 0u);
+    EXPECT_FALSE(Views().pingLayer);
+}
+
+TEST_F(PartyPingTest, TheSendersNameIsCleanedLikeEveryShownName) {
+    Receive(std::string("party_ping 7 1 1 10 10 1 Rho\x01") + "da^Vex");
+    ASSERT_EQ(Pings(), 1u);
+    EXPECT_EQ(Views().minimapPings.at(7).sender, "Rhoda Vex");
+    Frame();
+    const ui::Rect bounds = Image().WorldBound();
+    const ui::Vec2 ping{bounds.x + (10.5f * bounds.width / 96), bounds.y + (10.5f * bounds.height / 96)};
+    Pointer(Kind::Move, ui::PointerInput::MousePointer, ping + ui::Vec2{3, 0});
+    EXPECT_EQ(Image().Tooltip(), "Rhoda Vex · Attack here");
+    Pointer(Kind::Move, ui::PointerInput::MousePointer, ping + ui::Vec2{11, 0});
+    EXPECT_EQ(Image().Tooltip(), "") << "out of reach";
+}
+
+TEST_F(PartyPingTest, AnArmedTapSendsOnePingAndNeverWalksOrEnlarges) {
+    MobileMapViews& views = Views();
+    EXPECT_FALSE(views.ArmPartyPing(4, [] { return true; }));
+    ASSERT_TRUE(views.ArmPartyPing(1, [] { return true; }));
+    ASSERT_TRUE(views.cancelPing);
+    EXPECT_EQ(views.cancelPing->Text(), "Tap map · Cancel");
+    EXPECT_EQ(views.cancelPing->Tooltip(), "Attack here");
+    Frame();
+    Press(ImageCentre(), 0.6);
+    EXPECT_EQ(connection->SentStartingWith({"party_ping"}), (std::vector<std::string>{"party_ping 1 48 48 1"}));
+    EXPECT_FALSE(WalkTarget());
+    EXPECT_FALSE(views.expanded);
+    EXPECT_FALSE(views.pingInput) << "one arming sends at most one ping";
+    EXPECT_FALSE(views.cancelPing);
+
+    // A finger that moves 10 px disarms without sending; a refused permission too.
+    ASSERT_TRUE(views.ArmPartyPing(0, [] { return true; }));
+    Press(ImageCentre(), 0.1, {10, 0});
+    ASSERT_TRUE(views.ArmPartyPing(0, [] { return false; }));
+    Press(ImageCentre(), 0.1);
+    EXPECT_EQ(connection->SentStartingWith({"party_ping"}).size(), 1u);
+    EXPECT_FALSE(views.pingInput);
+    EXPECT_FALSE(WalkTarget());
+
+    // Disarmed, the minimap walks again.
+    Press(ImageCentre(), 0.1);
+    EXPECT_TRUE(WalkTarget());
+}
+
+TEST_F(PartyPingTest, TheEnlargedMinimapDrawsRingsHalfAsLargeAgain) {
+    Receive("party_ping 7 1 1 48 48 1 Ann");
+    Frame();
+    // The outer edge of the widest ring, less half the 1.5 px line on either side.
+    const float small = RingReach() - 1.5f;
+    Views().expanded = true;
+    const float large = RingReach() - 1.5f;
+    EXPECT_NEAR(large / small, 1.5f, 0.02f);
+}
 }  // namespace
 }  // namespace quorvel
