@@ -1,4 +1,5 @@
 #include "mapgen/MapGenerator.h"
+#include "mapgen/NavigationArt.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,9 @@ TEST(MapGeneratorTest, CommittedMapsAreWhatTheGeneratorMakes) {
         EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / ("Quorvel/Miniland/" + std::to_string(furniture.model) + ".glb")) ==
                     furniture.glb)
             << furniture.model;
+    }
+    for (const NavigationFile& file : NavigationArt()) {
+        EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / file.path) == file.bytes) << "run: mapgen resources (" << file.path << ")";
     }
 }
 
