@@ -26,7 +26,7 @@ TEST(GameMaps, OpeningTheWorldMapStreamsTheLayoutRoadsAndOthers) {
     EXPECT_THAT(maps.Answer(world, 1001, "Aria", "wmap_open"),
                 ElementsAre("wmap_lay 0 1.0.0.1 2.104.40.1",
                             Text::Format("wmap_warp 1.{0}.{1}.101.1.2.24.42.500", warden->x, warden->y), "wmap_end",
-                            "wmap_por 1.92.69.2.24.42 2.24.42.1.92.69", "wmap_disc 1 2", "wmap_unlock 1",
+                            "wmap_por 1.92.69.2.24.42 2.24.42.1.92.69", "wmap_disc 1 2", "wmap_disc_end", "wmap_unlock 1",
                             StartsWith("wmap_mem 2.1002.")));
     EXPECT_TRUE(maps.Answer(world, 1001, "Aria", "wmap_close").empty());
 }

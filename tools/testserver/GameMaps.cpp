@@ -31,7 +31,7 @@ std::vector<std::string> GameMaps::Answer(const GameWorld& world, std::int32_t p
                 }
             }
         }
-        return {lay, warp, "wmap_end", roads, discovered, "wmap_unlock 1", members};
+        return {lay, warp, "wmap_end", roads, discovered, "wmap_disc_end", "wmap_unlock 1", members};
     }
     if (fields[0] == "party_ping" && fields.size() == 5) {
         const auto map = Text::TryParseInt(fields[1]);
