@@ -5,25 +5,20 @@
 // and the minimap, its pings, roads and markers are drawn. After every line the views must hold only what the
 // packets may put there: members only while the window is open, a selected map with a tile, tiles of discovered
 // maps of the layout, the zoom within its bounds, pings on the player's map inside it, quest targets on a map.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "FuzzApp.h"
 #include "FuzzSupport.h"
-#include "app/AppServices.h"
 #include "app/MobileApp.h"
 #include "app/MobileUi.h"
 #include "net/GameConnection.h"
-#include "platform/core/Preferences.h"
 #include "platform/engine/HeadlessRunner.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Painter.h"
@@ -37,26 +32,6 @@ constexpr double Steps[] = {0, 0.016, 0.08, 0.45, 1, 8};
 
 void Require(bool condition) {
     if (!condition) std::abort();
-}
-
-struct Started {
-    quorvel::HeadlessRunner runner;
-    quorvel::MobileApp* app = nullptr;
-};
-
-// The started application of the whole run, for its clock, its built-in resources and its panel.
-Started& Start() {
-    using namespace quorvel;
-    static Started* started = [] {
-        InstallAppPreferences(std::make_shared<Preferences>(std::filesystem::temp_directory_path() /
-                                                            ("quorvel-mapviews-fuzz-" + std::to_string(getpid()))));
-        auto* made = new Started();
-        made->runner.GetEngine().AddStartHook(&MobileApp::StartApp);
-        made->runner.Step(2);
-        made->app = made->runner.GetEngine().Find(MobileApp::ObjectName)->GetComponent<MobileApp>();
-        return made;
-    }();
-    return *started;
 }
 
 void Draw(quorvel::ui::Element* element) {
@@ -94,7 +69,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
-    auto& [runner, app] = Start();
+    fuzz::StartedApp& started = fuzz::StartApp("quorvel-mapviews-fuzz");
+    HeadlessRunner& runner = started.runner;
+    MobileApp* app = started.app;
     if (size == 0) return 0;
     const ElementRef page = MobileUi::Element("hud");
     app->panel->Root().Add(page);
@@ -107,11 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app->panel->Update(runner.GetTime().RealtimeSinceStartup());
 
     const std::string_view lines(reinterpret_cast<const char*>(data + 1), size - 1);
-    std::size_t start = 0;
-    while (start <= lines.size()) {
-        const std::size_t end = std::min(lines.find('\n', start), lines.size());
-        const std::string_view line = lines.substr(start, end - start);
-        start = end + 1;
+    fuzz::ForEachLine(lines, [&](std::string_view line) {
         const std::uint8_t choice = line.empty() ? 0 : static_cast<std::uint8_t>(line.back());
         runner.GetClock().Advance(Steps[choice % std::size(Steps)]);
         if (choice & 8) views.SetPlayer(1 + (choice >> 4) % 3, {choice % 50, choice % 37});
@@ -132,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Draw(views.worldRoads.get());
         Draw(views.worldMarkers.get());
         Check(views);
-    }
+    });
     views.Reset();
     page->RemoveFromHierarchy();
     return 0;

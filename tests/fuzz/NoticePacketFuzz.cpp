@@ -5,25 +5,20 @@
 // strip's line tapped. After every line the notices must hold only what the packets may put there: one dialog
 // on screen exactly when the page has a queue, the head being the one shown, announcements living 1 s to an
 // hour and none expired, the strip's openness within 0 to 1.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "FuzzApp.h"
 #include "FuzzSupport.h"
-#include "app/AppServices.h"
 #include "app/MobileApp.h"
 #include "app/MobileNotices.h"
 #include "app/MobileUi.h"
 #include "net/GameConnection.h"
-#include "platform/core/Preferences.h"
 #include "platform/engine/HeadlessRunner.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
@@ -37,26 +32,6 @@ constexpr double Steps[] = {0, 0.016, 0.1, 0.35, 1, 2, 6, 61};
 
 void Require(bool condition) {
     if (!condition) std::abort();
-}
-
-// The started application of the whole run, for its clock, its built-in message templates and its panel.
-struct Started {
-    quorvel::HeadlessRunner runner;
-    quorvel::MobileApp* app = nullptr;
-};
-
-Started& Start() {
-    using namespace quorvel;
-    static Started* started = [] {
-        InstallAppPreferences(std::make_shared<Preferences>(std::filesystem::temp_directory_path() /
-                                                            ("quorvel-notice-fuzz-" + std::to_string(getpid()))));
-        auto* made = new Started();
-        made->runner.GetEngine().AddStartHook(&MobileApp::StartApp);
-        made->runner.Step(2);
-        made->app = made->runner.GetEngine().Find(MobileApp::ObjectName)->GetComponent<MobileApp>();
-        return made;
-    }();
-    return *started;
 }
 
 void Check(const quorvel::MobileNotices& notices, const quorvel::ui::Element& page, double now) {
@@ -86,7 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
-    auto& [runner, app] = Start();
+    auto& [runner, app] = fuzz::StartApp("quorvel-notice-fuzz");
     MobileNotices& notices = *app->notices;
     notices.Reset();
     if (size == 0) return 0;

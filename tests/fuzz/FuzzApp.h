@@ -1,0 +1,52 @@
+#pragma once
+
+// Shared by the fuzz targets that drive the started application: one app per fuzzing process, and the lines of an
+// input.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/AppServices.h"
+#include "app/MobileApp.h"
+#include "platform/core/Preferences.h"
+#include "platform/engine/HeadlessRunner.h"
+#include "platform/engine/SceneObject.h"
+
+namespace quorvel::fuzz {
+
+struct StartedApp {
+    HeadlessRunner runner;
+    MobileApp* app = nullptr;
+};
+
+// The application started through its start hook on a headless engine, with a preference file of its own named
+// after `name` and the process, for the whole run: its clock, built-in resources and panel.
+inline StartedApp& StartApp(std::string_view name) {
+    static StartedApp* started = [name] {
+        InstallAppPreferences(std::make_shared<Preferences>(
+            std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))));
+        auto* made = new StartedApp();
+        made->runner.GetEngine().AddStartHook(&MobileApp::StartApp);
+        made->runner.Step(2);
+        made->app = made->runner.GetEngine().Find(MobileApp::ObjectName)->GetComponent<MobileApp>();
+        return made;
+    }();
+    return *started;
+}
+
+// Calls `each` with every line of the text, split at line feeds (an empty text is one empty line).
+template <class Each>
+void ForEachLine(std::string_view text, Each&& each) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        each(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+}  // namespace quorvel::fuzz
