@@ -3,8 +3,9 @@
 // map open or closed as the lines choose. Before each line the clock moves by a step its last byte picks, and the
 // player may change map; after it the world map may open or close, a point of it be selected, the floor change,
 // and the minimap, its pings, roads and markers are drawn. After every line the views must hold only what the
-// packets may put there: members only while the window is open, a selected map with a tile, tiles of discovered
-// maps of the layout, the zoom within its bounds, pings on the player's map inside it, quest targets on a map.
+// packets may put there: members only while the window is open, an open window's selection on a tile, tiles of
+// discovered maps of the layout, the zoom within its bounds, pings on the player's map inside it, quest targets
+// on a map.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -43,7 +44,8 @@ void Draw(quorvel::ui::Element* element) {
 
 void Check(quorvel::MobileMapViews& views) {
     Require(views.overlay || views.members.empty());
-    Require(views.selectedMap == 0 || views.worldTiles.contains(views.selectedMap));
+    // Opening starts without a selection, so only an open world map's selection counts.
+    Require(!views.worldViewport || views.selectedMap == 0 || views.worldTiles.contains(views.selectedMap));
     for (const auto& [map, tile] : views.worldTiles) {
         Require(views.layout.contains(map) && views.discovered.contains(map));
     }
