@@ -479,17 +479,42 @@ void MobileMapViews::DrawDot(ui::Painter& painter, ui::Vec2 point, float radius,
 }
 
 void MobileMapViews::DrawRoads(ui::Painter& painter) {
+    // Only the part of a line over the viewport is drawn (from a dash boundary, so the dashes stay where they
+    // would be): a road between far-apart cells would otherwise make millions of dashes nobody sees.
+    const ui::Rect view = worldViewport ? worldViewport->LocalRect() : ui::Rect{};
     auto dashed = [&](ui::Vec2 from, ui::Vec2 to, ui::Color color, float width, float dash, float every) {
-        if (std::hypot(to.x - from.x, to.y - from.y) < 1) return false;
+        const double dx = static_cast<double>(to.x) - from.x, dy = static_cast<double>(to.y) - from.y;
+        const double length = std::hypot(dx, dy);
+        if (!(length >= 1) || !std::isfinite(length)) return;
+        // Liang-Barsky against the viewport grown by a dash, in distances along the line.
+        double enter = 0, leave = length;
+        const double margin = every;
+        auto clip = [&](double towards, double room) {
+            if (towards == 0) return room >= 0;
+            const double at = room / towards * length;
+            if (towards < 0) {
+                enter = std::max(enter, at);
+            } else {
+                leave = std::min(leave, at);
+            }
+            return true;
+        };
+        if (!clip(-dx, from.x - (view.x - margin)) || !clip(dx, view.Right() + margin - from.x) ||
+            !clip(-dy, from.y - (view.y - margin)) || !clip(dy, view.Bottom() + margin - from.y) || enter >= leave) {
+            return;
+        }
+        enter = std::floor(enter / every) * every;
+        auto along = [&](double d) {
+            return ui::Vec2{static_cast<float>(from.x + dx * d / length), static_cast<float>(from.y + dy * d / length)};
+        };
         painter.BeginPath();
-        painter.MoveTo(from);
-        painter.LineTo(to);
+        painter.MoveTo(along(enter));
+        painter.LineTo(along(leave));
         ui::StrokeStyle style;
         style.width = width;
         style.dash = dash;
         style.gap = every - dash;
         painter.Stroke(color, style);
-        return true;
     };
     for (const MapRoad& road : roads) {
         if (!HasTile(road.Source.Map) || !HasTile(road.Destination.Map)) continue;

@@ -453,6 +453,20 @@ TEST_F(WorldMapTest, ZoomStopsAtNineTenthsOfTheFitAndPinchesCloserThanEightPixel
     EXPECT_EQ(views.selectedMap, 0) << "a pinch selects nothing";
 }
 
+TEST_F(WorldMapTest, OriginsAndRoadCellsAtTheEndsOfTheirRangeDoNotOverflow) {
+    Open();
+    Receive("wmap_lay 0 1.2147483600.2147483600.1 2.-2147483648.-2147483648.1");
+    Receive("wmap_end");
+    Receive("wmap_por 1.2147483647.2147483647.2.-2147483648.-2147483648");
+    Receive("wmap_disc_add 1 2");
+    Frame();
+    MobileMapViews& views = Views();
+    EXPECT_FLOAT_EQ(views.layoutBounds.width, 2147483600.0f + 96 + 2147483648.0f);
+    EXPECT_GT(views.MinimumZoom(), 0);
+    EXPECT_LT(RoadVertices(), 20000u) << "only the dashes over the viewport are drawn";
+    EXPECT_FLOAT_EQ(views.CellCentre(1, {2147483647, 0}).x, 2147483600.0f + 2147483647.5f);
+}
+
 TEST_F(WorldMapTest, ALateMemberListLeavesNoStaleMarker) {
     Open();
     ReceiveOurLayout();
