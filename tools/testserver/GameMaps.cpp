@@ -23,11 +23,11 @@ std::vector<std::string> GameMaps::Answer(const GameWorld& world, std::int32_t p
         }
         std::string discovered = "wmap_disc";
         std::string members = "wmap_mem";
-        for (const std::int32_t map : world.MapIds()) {
-            discovered += Text::Format(" {0}", map);
-            for (const WorldActor& actor : world.Actors(map)) {
+        for (const Tile& tile : Tiles) {
+            discovered += Text::Format(" {0}", tile.map);
+            for (const WorldActor& actor : world.Actors(tile.map)) {
                 if (actor.type == 1 && actor.id != playerId) {
-                    members += Text::Format(" 2.{0}.{1}.{2}.{3}", actor.id, map, actor.x, actor.y);
+                    members += Text::Format(" 2.{0}.{1}.{2}.{3}", actor.id, tile.map, actor.x, actor.y);
                 }
             }
         }

@@ -14,7 +14,7 @@ class GameWorld;
 //   "wmap_open"  -> the layout ("wmap_lay 0" with one "map.x.y.floor" tile per map, the teleports as
 //                   "wmap_warp", "wmap_end"), the roads "wmap_por", the discovered maps "wmap_disc" and
 //                   "wmap_disc_end", travel unlocked "wmap_unlock 1" and the other players "wmap_mem" (kind 2,
-//                   every one on a map);
+//                   every one on a map of the layout; the personal miniland is not on it);
 //   "party_ping {map} {x} {y} {kind}" -> relayed to the party: back to the sender under its name, then the
 //                   party member the server plays answers with a "Regroup here" two cells east;
 // anything else is not answered. The lobby calls it under its lock (the ping ids are its only state).
