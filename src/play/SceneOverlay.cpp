@@ -15,6 +15,7 @@
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
 #include "content/MobileContentAssets.h"
+#include "play/MobileMapViews.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
@@ -224,19 +225,31 @@ void SceneOverlay::UpdateSceneOverlay(double now) {
     const bool dowsing = dowsingStartedAt >= 0 && now - dowsingStartedAt < DowsingSeconds;
     glm::vec2 feet;
     const bool blinkOn = static_cast<std::int64_t>(std::floor(now / BlinkSeconds)) % 2 != 0;
+    Cell quest;
+    const bool tracking = !dowsing && app_.MapViews().TryGetQuestDestination(quest);
     ui::Element* parent = directionArrow->Parent();
     ui::Panel* panel = directionArrow->GetPanel();
-    const bool shown = dowsing && blinkOn && parent && panel &&
-                       app_.world->TryGetActorFeetScreenPoint(1, app_.playerId, feet);
+    bool shown = ((dowsing && blinkOn) || tracking) && parent && panel &&
+                 app_.world->TryGetActorFeetScreenPoint(1, app_.playerId, feet);
+    float rotation = 0;
+    ui::Vec2 offset{0, -64};
+    if (shown && dowsing) {
+        rotation = app_.world->DowsingScreenAngle(dowsingAngle);
+    } else if (shown) {
+        glm::vec2 d;
+        shown = app_.world->TryGetQuestScreenDirection(
+            {static_cast<float>(quest.x), static_cast<float>(quest.y)}, feet, d);
+        rotation = static_cast<float>(std::atan2(d.x, -d.y) * 57.29578);
+        offset = {QuestArrowReach * d.x, QuestArrowReach * d.y};
+    }
     directionArrow->SetDisplayed(shown);
     if (!shown) return;
-    const float rotation = app_.world->DowsingScreenAngle(dowsingAngle);
-    const ui::Vec2 offset{0, -64};
     const ui::Vec2 p = parent->WorldToLocal(panel->ScreenToPanel({feet.x, feet.y}));
     directionArrow->Style().SetTranslate(ui::Length::Px(p.x + offset.x - ArrowWidth / 2),
                                          ui::Length::Px(p.y + offset.y - ArrowHeight / 2));
     directionArrow->Style().SetRotate(rotation);
-    directionArrow->Style().SetOpacity(static_cast<float>(std::min(1.0, DowsingSeconds - (now - dowsingStartedAt))));
+    directionArrow->Style().SetOpacity(
+        dowsing ? static_cast<float>(std::min(1.0, DowsingSeconds - (now - dowsingStartedAt))) : 1.0f);
 }
 
 void SceneOverlay::AddWeatherSetting(ui::Element& page) {

@@ -26,6 +26,7 @@ public:
     static constexpr double DowsingSeconds = 4;
     static constexpr double BlinkSeconds = 0.4;
     static constexpr float ArrowWidth = 54, ArrowHeight = 47;
+    static constexpr float QuestArrowReach = 63.5f;  // pixels from the feet toward a quest destination
 
     enum class Weather { None = 0, Rain = 1, Sunshine = 2, Overcast = 3, Fog = 4, Clear = 5, Snow = 6 };
 

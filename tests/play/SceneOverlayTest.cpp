@@ -8,6 +8,7 @@
 
 #include "app/MobileApp.h"
 #include "platform/core/Preferences.h"
+#include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/ShaderProperties.h"
@@ -160,6 +161,32 @@ TEST_F(SceneOverlayTest, TheDowsingArrowBlinksForFourSecondsAndFadesInTheLast) {
     EXPECT_GT(shownFrames, 10);
     EXPECT_GT(hiddenFrames, 10);
     EXPECT_LT(lastOpacity, 1) << "fading in the last second";
+}
+
+TEST_F(SceneOverlayTest, WithoutDowsingTheArrowPointsSteadilyTowardTheTrackedQuest) {
+    ui::Element& arrow = *Overlay().directionArrow;
+    headless.Step();
+    EXPECT_FALSE(arrow.IsDisplayed()) << "nothing tracked";
+    const Cell entry = HeadlessApp::EntryCell;
+    Receive(Text::Format("target {0} {1} {2} 5", entry.x + 10, entry.y, HeadlessApp::MapId));
+    for (int frame = 0; frame < 6; ++frame) {
+        headless.Advance(0.1);
+        ASSERT_TRUE(arrow.IsDisplayed()) << "no blinking while only a quest is tracked, frame " << frame;
+        EXPECT_EQ(std::get<float>(*arrow.Style().Get(ui::PropertyId::Opacity)), 1.0f);
+    }
+    glm::vec2 feet, d;
+    ASSERT_TRUE(headless.App().world->TryGetActorFeetScreenPoint(1, Player, feet));
+    ASSERT_TRUE(headless.App().world->TryGetQuestScreenDirection(
+        {static_cast<float>(entry.x + 10), static_cast<float>(entry.y)}, feet, d));
+    EXPECT_NEAR(std::get<float>(*arrow.Style().Get(ui::PropertyId::Rotate)),
+                std::atan2(d.x, -d.y) * 57.29578, 1e-3);
+
+    Receive(Text::Format("target {0} {1} {2} 5", entry.x, entry.y, HeadlessApp::MapId));
+    headless.Step();
+    EXPECT_FALSE(arrow.IsDisplayed()) << "standing on the destination gives no direction";
+    Receive(Text::Format("target 3 3 {0} 5", HeadlessApp::MapId + 1));
+    headless.Step();
+    EXPECT_FALSE(arrow.IsDisplayed()) << "a destination on another map";
 }
 
 }  // namespace
