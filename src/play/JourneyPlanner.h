@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "world/Cell.h"
+
+namespace quorvel {
+
+// One crossing of a journey: a road taken through a portal (Npc 0) or an NPC's teleport service.
+struct MobileJourneyLink {
+    std::int32_t Map = 0;
+    std::int32_t Destination = 0;
+    std::int32_t Argument = 0;
+    std::int32_t Gold = 0;
+    std::int32_t Npc = 0;
+    Cell Source;
+    Cell Arrival;
+
+    MobileJourneyLink() = default;
+    MobileJourneyLink(std::int32_t map, Cell source, std::int32_t destination, Cell arrival, std::int32_t npc,
+                      std::int32_t argument, std::int32_t gold)
+        : Map(map), Destination(destination), Argument(argument), Gold(gold), Npc(npc), Source(source),
+          Arrival(arrival) {}
+
+    bool IsTeleport() const { return Npc != 0; }
+    friend bool operator==(const MobileJourneyLink&, const MobileJourneyLink&) = default;
+};
+
+// The cheapest chain of crossings between two map cells. Stateless; main thread.
+struct JourneyPlanner {
+    // A teleport is taken from within this many cells of its NPC, the journey runner's walk reach.
+    static constexpr std::int32_t TeleportReach = 3;
+    static constexpr std::int64_t RoadCost = 20;
+    static constexpr std::int64_t TeleportCost = 30;
+
+    // 10 per straight and 4 more per diagonal cell beyond `reach` on either axis; 64-bit so that no pair of
+    // cells overflows.
+    static std::int64_t Distance(Cell a, Cell b, std::int32_t reach);
+
+    // A "map.x.y.npc.argument.destination.x.y.gold" token of the world map's warp list; none when it breaks a rule.
+    static std::optional<MobileJourneyLink> TryReadWorldWarp(std::string_view token);
+
+    // The crossings in travel order from `origin` on `originMap` to `target` on `targetMap`, empty when both are
+    // on the same map and walking there is cheapest; none when no chain of links reaches the target map. Costs
+    // are 64-bit sums.
+    static std::optional<std::vector<MobileJourneyLink>> PlanWorldJourney(const std::vector<MobileJourneyLink>& links,
+                                                                          std::int32_t originMap, Cell origin,
+                                                                          std::int32_t targetMap, Cell target);
+
+    // The gold a route costs, summed without wrapping.
+    static std::int64_t RouteGold(const std::vector<MobileJourneyLink>& route);
+};
+
+}  // namespace quorvel
