@@ -111,12 +111,14 @@ public:
     void UpdatePlayerRest(double now);
     void ResetPlayerRest();
 
+    // A pending world interaction is dropped with the walk route.
+    void DropWorldInteraction();
+
 private:
     // The player may walk: allowed by the server with a positive speed and not defeated.
     bool CanWalk() const;
     // Where a new route starts: the end of the running step, else the predicted cell.
     Cell RouteStart() const { return stepEndsAt > 0 ? stepCell : predictedCell; }
-    void DropWorldInteraction();
     // What else the player was walking to or approaching: the ground pickup, the attack, the interaction, the
     // journey and the gathering; the companions follow the player again.
     void CancelOtherWalking();

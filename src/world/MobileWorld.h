@@ -234,6 +234,10 @@ public:
         return false;
     }
     bool HasTimespaceStone(Cell cell) const { return false; }
+    // A public portal at that cell leads to that map; none while no portal is known.
+    bool HasJourneyPortal(Cell cell, std::int32_t destination) const { return false; }
+    // Journeys may cross this map: it is not an instance.
+    bool SupportsPublicJourney() const { return true; }
     // The nearest public portal within that squared distance of a grid position; none while no portal is known.
     std::optional<Cell> NearestPortal(glm::vec2 position, float radiusSquared) const { return std::nullopt; }
     void HandleWorldEffectPacket(const GamePacket& fields) {}
