@@ -87,6 +87,7 @@ struct GameLobby::State {
     GameGroundItems groundItems;
     GameScenes scenes;
     GameMaps maps;
+    GameQuests quests;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
 
@@ -277,6 +278,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                                                  state_->characters[account->gameAccountId].at(*selected).name, packet)) {
                             AppendServerFrame(reply, line);
                         }
+                        for (const std::string& line : state_->quests.Answer(state_->world, *inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
                     }
                     break;
                 case Reply::Kind::List:
@@ -387,6 +391,10 @@ GameScenes& GameLobby::Scenes() {
 
 GameTargets& GameLobby::Targets() {
     return state_->targets;
+}
+
+GameQuests& GameLobby::Quests() {
+    return state_->quests;
 }
 
 GameOptions& GameLobby::Options() {

@@ -13,6 +13,7 @@
 #include "testserver/GameMaps.h"
 #include "testserver/GameNotices.h"
 #include "testserver/GameOptions.h"
+#include "testserver/GameQuests.h"
 #include "testserver/GameScenes.h"
 #include "testserver/GameStatus.h"
 #include "testserver/GameTargets.h"
@@ -96,6 +97,7 @@ public:
     GameTargets& Targets();
     GameOptions& Options();
     GameGroundItems& GroundItems();
+    GameQuests& Quests();
 
     // Takes a character in the world into its personal miniland (its arrival cell), with the furniture and the
     // items lying there; false when it is not in the world.

@@ -157,6 +157,18 @@ std::vector<std::string> GameWorld::ChangeMap(std::int32_t playerId, std::int32_
     return MapPackets(player);
 }
 
+std::vector<std::string> GameWorld::Teleport(std::int32_t playerId, std::int32_t mapId) {
+    std::int32_t x = 0, y = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        const MapState* map = MapOf(mapId);
+        if (!map) return {};
+        x = map->map.spawnX;
+        y = map->map.spawnY;
+    }
+    return ChangeMap(playerId, mapId, x, y);
+}
+
 void GameWorld::Leave(std::int32_t playerId) {
     const std::lock_guard lock(mutex_);
     present_.erase(playerId);

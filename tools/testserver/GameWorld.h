@@ -83,6 +83,8 @@ public:
     // What the character's map did since the last call, as "mv" lines: the monsters that wandered and the other
     // characters that walked.
     std::vector<std::string> TakeMoves(std::int32_t playerId);
+    // ChangeMap to the spawn cell of that map (or of its own again).
+    std::vector<std::string> Teleport(std::int32_t playerId, std::int32_t mapId);
 
 private:
     using Key = std::pair<std::int32_t, std::int32_t>;  // type, id

@@ -1,0 +1,103 @@
+#include "testserver/GameQuests.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/Text.h"
+#include "testserver/GameWorld.h"
+
+namespace quorvel::testserver {
+namespace {
+
+// The chain the Warden gives: quest, objective count (0: none), next step, and the scalar rewards announced.
+struct Step {
+    std::int32_t id;
+    std::int32_t total;
+    std::int32_t next;
+    const char* rewards;  // gold.xp.jobxp.reputation
+};
+
+constexpr Step Chain[] = {
+    {1100, 0, 1101, "100.50.0.0"},
+    {1101, 5, 1102, "250.400.100.5"},
+    {1102, 3, 1103, "0.600.150.10"},
+    {1103, 0, 0, "1000.1500.300.20"},
+};
+
+const Step* StepOf(std::int32_t id) {
+    const auto found = std::find_if(std::begin(Chain), std::end(Chain), [id](const Step& s) { return s.id == id; });
+    return found == std::end(Chain) ? nullptr : found;
+}
+
+std::string Entry(std::int32_t slot, const GameQuests::Quest& quest) {
+    return Text::Format("{0}.{1}.0.0.{2}.{3}", slot, quest.id, quest.current, quest.total);
+}
+
+std::string Rewards() {
+    std::string line = "qstqty";
+    for (const Step& step : Chain) line += Text::Format(" {0}.{1}", step.id, step.rewards);
+    return line;
+}
+
+}  // namespace
+
+std::vector<std::string> GameQuests::Answer(GameWorld& world, std::int32_t playerId, const std::string& packet) {
+    const std::vector<std::string> fields = Text::SplitFields(packet);
+    const std::string& header = fields[0];
+    if (header == "n_run" && fields.size() == 5 && fields[1] == std::to_string(TeleportService) && fields[3] == "2") {
+        const auto map = Text::TryParseInt(fields[2]);
+        const auto npc = world.Find(2, Text::ParseInt(fields[4]));
+        const auto player = world.Find(1, playerId);
+        if (!map || !npc || !player || npc->mapId != player->mapId ||
+            std::max(std::abs(npc->x - player->x), std::abs(npc->y - player->y)) > TeleportReach) {
+            return {};
+        }
+        return world.Teleport(playerId, *map);
+    }
+
+    const std::lock_guard lock(mutex_);
+    auto& slots = quests_[playerId];
+    if (header == "npc_req" && fields.size() == 3 && fields[1] == "2" && fields[2] == std::to_string(QuestGiver)) {
+        if (!slots.empty()) return {};
+        slots[QuestSlot] = {Chain[0].id, 0, Chain[0].total};
+        return {"qstlist " + Entry(QuestSlot, slots[QuestSlot]), Rewards()};
+    }
+    if (header == "qt" && fields.size() == 3 && fields[1] == "1") {
+        const std::int32_t id = Text::ParseInt(fields[2]);
+        const auto held = std::find_if(slots.begin(), slots.end(), [id](const auto& s) { return s.second.id == id; });
+        if (held == slots.end()) return {"qop complete failed quest_not_active"};
+        Quest& quest = held->second;
+        if (quest.total > 0 && quest.current < quest.total) return {"qop complete failed objectives_incomplete"};
+        const Step* next = StepOf(StepOf(quest.id)->next);
+        const std::int32_t slot = held->first;
+        if (!next) {
+            slots.erase(held);
+            return {"qop complete completed x", Text::Format("qsti {0}.0.0.0.0.0", slot)};
+        }
+        quest = {next->id, 0, next->total};
+        return {"qop complete completed x", "qsti " + Entry(slot, quest)};
+    }
+    if (header == "qt_abt" && fields.size() == 2) {
+        const std::int32_t slot = Text::ParseInt(fields[1]);
+        if (!slots.erase(slot)) return {"qop abandon failed quest_not_active"};
+        return {"qop abandon completed x", Text::Format("qsti {0}.0.0.0.0.0", slot)};
+    }
+    return {};
+}
+
+std::vector<std::string> GameQuests::SetProgress(std::int32_t playerId, std::int32_t current) {
+    const std::lock_guard lock(mutex_);
+    auto& slots = quests_[playerId];
+    const auto held = slots.find(QuestSlot);
+    if (held == slots.end()) return {};
+    held->second.current = std::clamp(current, 0, held->second.total);
+    return {"qsti " + Entry(QuestSlot, held->second)};
+}
+
+std::map<std::int32_t, GameQuests::Quest> GameQuests::Of(std::int32_t playerId) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = quests_.find(playerId);
+    return found == quests_.end() ? std::map<std::int32_t, Quest>{} : found->second;
+}
+
+}  // namespace quorvel::testserver

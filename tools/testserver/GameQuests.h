@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quorvel::testserver {
+
+class GameWorld;
+
+// What the stand-in's NPCs do when talked to, and the quests they give. The Warden (NPC 101, map 1) gives the
+// quest chain 1100 → 1101 → 1102 → 1103 in slot 1 with its rewards; a step without an objective count completes
+// at once, one with a count when its progress is full. Any NPC on the character's map within 3 cells teleports it
+// (service 16, argument = the map) to that map's spawn cell. It answers
+//   "npc_req 2 101"          -> "qstlist" and "qstqty" with the first step the first time, nothing later;
+//   "qt 1 {quest}"           -> "qop complete completed x" and "qsti" with the next step (or the slot emptied), or
+//                               "qop complete failed objectives_incomplete" / "quest_not_active";
+//   "qt_abt {slot}"          -> "qop abandon completed x" and "qsti {slot}.0.0.0.0.0", or "quest_not_active";
+//   "n_run 16 {map} 2 {npc}" -> the map entry of the destination (GameWorld::Teleport);
+// anything else is not answered here. Safe to call from the server's connection threads.
+class GameQuests {
+public:
+    static constexpr std::int32_t QuestGiver = 101;
+    static constexpr std::int32_t QuestSlot = 1;
+    static constexpr std::int32_t TeleportService = 16;
+    static constexpr std::int32_t TeleportReach = 3;
+
+    struct Quest {
+        std::int32_t id = 0;
+        std::int32_t current = 0;
+        std::int32_t total = 0;
+    };
+
+    std::vector<std::string> Answer(GameWorld& world, std::int32_t playerId, const std::string& packet);
+
+    // What tests arrange and look at: the character's progress on its quest, and the "qsti" telling it.
+    std::vector<std::string> SetProgress(std::int32_t playerId, std::int32_t current);
+    std::map<std::int32_t, Quest> Of(std::int32_t playerId) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::int32_t, std::map<std::int32_t, Quest>> quests_;  // player id -> slot -> quest
+};
+
+}  // namespace quorvel::testserver
