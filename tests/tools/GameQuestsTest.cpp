@@ -1,0 +1,79 @@
+#include "testserver/GameQuests.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testserver/GameWorld.h"
+
+namespace quorvel::testserver {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr std::int32_t Player = 1001;
+
+TEST(GameQuests, TheWardenGivesTheChainAndActionsWalkIt) {
+    GameWorld world;
+    LobbyCharacterRecord character;
+    character.name = "Aria";
+    world.Enter(character, Player);
+    GameQuests quests;
+    const std::string rewards = "qstqty 1100.100.50.0.0 1101.250.400.100.5 1102.0.600.150.10 1103.1000.1500.300.20";
+    struct Case {
+        const char* packet;
+        Lines answer;
+    };
+    const Case cases[] = {
+        {"qt 1 1100", {"qop complete failed quest_not_active"}},
+        {"npc_req 2 102", {}},
+        {"npc_req 2 101", {"qstlist 1.1100.0.0.0.0", rewards}},
+        {"npc_req 2 101", {}},
+        {"qt 1 1100", {"qop complete completed x", "qsti 1.1101.0.0.0.5"}},
+        {"qt 1 1101", {"qop complete failed objectives_incomplete"}},
+        {"qt_abt 2", {"qop abandon failed quest_not_active"}},
+        {"qt_abt 1", {"qop abandon completed x", "qsti 1.0.0.0.0.0"}},
+        {"walk 1 2 0 10", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.packet);
+        EXPECT_EQ(quests.Answer(world, Player, c.packet), c.answer);
+    }
+    EXPECT_TRUE(quests.Of(Player).empty());
+    EXPECT_TRUE(quests.SetProgress(Player, 3).empty());
+}
+
+TEST(GameQuests, TheLastStepEndsTheChainAndProgressIsKeptWithinItsCount) {
+    GameWorld world;
+    GameQuests quests;
+    quests.Answer(world, Player, "npc_req 2 101");
+    quests.Answer(world, Player, "qt 1 1100");
+    EXPECT_EQ(quests.SetProgress(Player, 9), Lines{"qsti 1.1101.0.0.5.5"});
+    EXPECT_EQ(quests.Answer(world, Player, "qt 1 1101"), (Lines{"qop complete completed x", "qsti 1.1102.0.0.0.3"}));
+    quests.SetProgress(Player, 3);
+    quests.Answer(world, Player, "qt 1 1102");
+    EXPECT_EQ(quests.Answer(world, Player, "qt 1 1103"), (Lines{"qop complete completed x", "qsti 1.0.0.0.0.0"}));
+    EXPECT_TRUE(quests.Of(Player).empty());
+}
+
+TEST(GameQuests, ATeleportNeedsTheNpcWithinThreeCellsOnTheSameMap) {
+    GameWorld world;
+    LobbyCharacterRecord character;
+    character.name = "Aria";
+    world.Enter(character, Player);
+    GameQuests quests;
+    const WorldActor warden = *world.Find(2, 101);
+    const WorldActor innkeeper = *world.Find(2, 201);
+    EXPECT_TRUE(quests.Answer(world, Player, "n_run 16 2 2 201").empty()) << innkeeper.mapId << " is another map";
+    EXPECT_TRUE(quests.Answer(world, Player, "n_run 16 9 2 101").empty()) << "no map 9";
+    EXPECT_TRUE(quests.Answer(world, Player, "n_run 15 2 2 101").empty()) << "another service";
+    const Lines entry = quests.Answer(world, Player, "n_run 16 2 2 101");
+    ASSERT_FALSE(entry.empty()) << "the Warden stands at " << warden.x << "," << warden.y;
+    EXPECT_TRUE(entry.front().starts_with("at 1001 2 "));
+    EXPECT_EQ(world.Find(1, Player)->mapId, 2);
+    EXPECT_TRUE(quests.Answer(world, Player, "n_run 16 1 2 101").empty()) << "the Warden is on the field";
+}
+
+}  // namespace
+}  // namespace quorvel::testserver
