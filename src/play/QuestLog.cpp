@@ -10,6 +10,7 @@
 #include "content/MobileItems.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/InlineStyle.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
@@ -117,9 +118,9 @@ std::optional<std::string> QuestLog::QuestDescription(std::int32_t id) const {
 // --- tracker ----------------------------------------------------------------------------------------------------
 
 void QuestLog::BuildQuestTracker() {
-    questTracker = MobileUi::Action("", [this] { OpenTrackedQuest(); }, "quest-tracker");
+    questTracker = MobileUi::Element("quest-tracker");
+    questTracker->RegisterCallback<ui::ClickEvent>([this](ui::ClickEvent&) { OpenTrackedQuest(); });
     questTracker->SetTooltip(MobileLanguage::Text("Open quest journal", "Ouvrir le journal de quêtes"));
-    if (auto sheet = MobileUi::LoadStyleSheet(StyleSheet)) questTracker->AddStyleSheet(std::move(sheet));
     ElementRef heading = MobileUi::Element("quest-tracker-heading");
     heading->SetPickingMode(ui::PickingMode::Ignore);
     const auto label = [](std::string_view classes) {
@@ -134,7 +135,9 @@ void QuestLog::BuildQuestTracker() {
     heading->Add(questTrackerProgress);
     questTracker->Add(heading);
     questTracker->Add(questTrackerObjective);
-    app_.MapViews().AttachQuestTracker(questTracker);
+    MobileMapViews& views = app_.MapViews();
+    if (auto sheet = MobileUi::LoadStyleSheet(StyleSheet); sheet && views.page) views.page->AddStyleSheet(std::move(sheet));
+    views.AttachQuestTracker(questTracker);
     RefreshQuestTracker();
 }
 
@@ -313,7 +316,7 @@ void QuestLog::RenderRewardPage(std::size_t first) {
     rewardSlots_->Clear();
     const auto slotArt = MobileContentAssets::LoadBuiltInTexture(SlotTexture);
     for (std::size_t i = 0; i < RewardsPerPage; ++i) {
-        auto slot = MobileUi::Action("", nullptr, "quest-reward-slot");
+        ElementRef slot = MobileUi::Element("quest-reward-slot");
         if (slotArt) slot->Style().SetBackgroundImage(slotArt);
         if (first + i < shownRewards_.size()) {
             const RewardLine& reward = shownRewards_[first + i];
@@ -338,7 +341,7 @@ void QuestLog::RenderRewardPage(std::size_t first) {
             auto amount = PlainLabel(Text::Format("{0:N0}", reward.Amount), "quest-reward-amount");
             amount->SetPickingMode(ui::PickingMode::Ignore);
             slot->Add(std::move(amount));
-            slot->SetClicked([this, title = reward.Title, count = reward.Amount] {
+            slot->RegisterCallback<ui::ClickEvent>([this, title = reward.Title, count = reward.Amount](ui::ClickEvent&) {
                 if (rewardDetail_) rewardDetail_->SetText(Text::Format("{0} × {1:N0}", title, count));
             });
         }

@@ -59,7 +59,8 @@ public:
     std::int32_t questChapterEnd = 0;
     std::optional<std::string> questNotice;
     ElementRef questBody;
-    ButtonRef questTracker;
+    // A tappable box rather than a button, as it holds laid-out labels.
+    ElementRef questTracker;
     LabelRef questTrackerTitle;
     LabelRef questTrackerProgress;
     LabelRef questTrackerObjective;

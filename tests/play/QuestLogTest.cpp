@@ -145,7 +145,7 @@ TEST_F(QuestLogTest, SevenRewardsPageByFive) {
     EXPECT_FALSE(pages[1]->EnabledSelf());
     EXPECT_EQ(TextsOf(Body(), "quest-reward-amount"), (Texts{"1", "1"}));
     EXPECT_EQ(Body().QueryAll({}, "quest-reward-slot").size(), 5u);
-    headless.Tap(*Body().QueryAll<ui::Button>({}, "quest-reward-slot").front());
+    headless.Tap(*Body().QueryAll({}, "quest-reward-slot").front());
     EXPECT_EQ(TextsOf(Body(), "quest-detail"), Texts{MobileItems::NameOf(5675) + " × 1"});
 }
 

@@ -1,0 +1,71 @@
+// The quest tracker beside the minimap and the quest journal as the desktop runtime draws them, at a desktop and a
+// phone screen: two quests, the lowest slot tracked with its objective, the journal showing the tracked quest's
+// chain of steps, its rewards (the server's and the catalog's) and its actions. Texts are checked in the laid-out
+// tree, on screen and inside the journal; the frame is saved as a build artifact for people to look at.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/MobileApp.h"
+#include "platform/render/Snapshot.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/controls/Button.h"
+#include "support/PageRender.h"
+
+namespace quorvel {
+namespace {
+
+const char* const Packets[] = {
+    "qstlist 1.1101.0.0.2.5 4.1200.0.0.0.0",
+    "qstqty 1101.250.400.100.5",
+};
+
+class QuestScreenshotTest : public testing::TestWithParam<Screen> {};
+
+TEST_P(QuestScreenshotTest, TheTrackerAndTheJournalShowTheTrackedQuest) {
+    const Screen& screen = GetParam();
+    PageRender render(screen.language, screen.width, screen.height);
+    MobileApp& app = render.App();
+    RecordingConnection& connection = render.Headless().EnterWorld(77);
+    for (const char* packet : Packets) connection.Receive(packet);
+    render.Settle();
+    QuestLog& log = app.questLog;
+    ui::Panel& panel = render.Panel();
+    const auto onScreen = [&](const std::string& text) {
+        const std::vector<ui::Rect> places = PageRender::PlacesOf(panel.Root(), text);
+        ASSERT_FALSE(places.empty()) << "\"" << text << "\" is not shown";
+        EXPECT_GE(places.front().x, 0) << text;
+        EXPECT_LE(places.front().Right(), panel.Size().x + 0.5f) << text;
+        EXPECT_GE(places.front().y, 0) << text;
+        EXPECT_LE(places.front().Bottom(), panel.Size().y + 0.5f) << text;
+    };
+    onScreen("Slime Trouble");
+    onScreen("2/5");
+    onScreen("Defeat 5 Meadow Slimes in Greenhill Field.");
+    render.Save("quest-tracker");
+
+    render.Headless().Tap(*log.questTracker);
+    render.Settle();
+    render.Settle();
+    ASSERT_EQ(app.gameWindows->Panel(), GameMenuPanel::Quests);
+    for (const std::string text : {"Slime Trouble   2/5", "The Lost Letter", "Quest steps", "Tusks for the Smith",
+                                   "Rewards", "250", "400", "Complete", "Abandon"}) {
+        onScreen(text);
+    }
+    const ui::Rect window = log.questBody->Parent()->WorldBound();
+    for (const ui::Element* slot : log.questBody->QueryAll({}, "quest-reward-slot")) {
+        const ui::Rect bound = slot->WorldBound();
+        EXPECT_GE(bound.x, window.x);
+        EXPECT_LE(bound.Right(), window.Right() + 0.5f) << "the five slots fit the journal";
+    }
+    render.Save("quest-journal");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QuestScreenshotTest,
+                         testing::Values(Screen{"en", 1280, 720}, Screen{"en", 2400, 1080}),
+                         [](const testing::TestParamInfo<Screen>& info) { return ScreenName(info.param); });
+
+}  // namespace
+}  // namespace quorvel
