@@ -1,8 +1,9 @@
 // Draws the client's own built-in art with the UI toolkit and writes it as PNG into a resources folder:
 // the landscape behind the account pages, the logo over it, the icons and portraits of the catalogs, the
 // inventory window's frame, tabs and cells, the status panel's frame, gauges and portraits, the target panel's
-// frame and bars, the top-notice strip's banner and chevron, the dowsing arrow and the story slides, the
-// encyclopedia's panes, tabs, markers and map pictures, and the actors' sprite libraries with their atlases.
+// frame and bars, the quest journal's frame, slot and reward icons, the top-notice strip's banner and chevron,
+// the dowsing arrow and the story slides, the encyclopedia's panes, tabs, markers and map pictures, and the
+// actors' sprite libraries with their atlases.
 // Run by hand when the art changes:
 //   build/dev/tools/art/art resources/Quorvel
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "art/EncyclopediaArt.h"
 #include "art/InventoryArt.h"
 #include "art/NoticeArt.h"
+#include "art/QuestArt.h"
 #include "art/SceneArt.h"
 #include "art/StatusArt.h"
 #include "art/TargetArt.h"
@@ -161,6 +163,7 @@ int main(int argc, char** argv) {
     WriteNoticeArt(folder);
     WriteSceneArt(folder);
     WriteTargetArt(folder);
+    WriteQuestArt(folder);
     WriteEncyclopediaArt(folder);
     WriteActorArt(folder);
     return 0;
