@@ -5,24 +5,18 @@
 // the tracker shown exactly when a quest is active, once laid out), every accepted warp must keep to its ranges, and a journey
 // planned over the warps read so far, from the first warp's map to the last one's destination, must, when there is
 // one, be a chain of links that starts on the origin map and ends on the target map.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "app/AppServices.h"
+#include "FuzzApp.h"
 #include "app/MobileApp.h"
 #include "app/MobileUi.h"
 #include "net/GameConnection.h"
-#include "platform/core/Preferences.h"
 #include "platform/engine/HeadlessRunner.h"
-#include "platform/engine/SceneObject.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
@@ -33,25 +27,6 @@ namespace {
 
 void Require(bool condition) {
     if (!condition) std::abort();
-}
-
-struct Started {
-    quorvel::HeadlessRunner runner;
-    quorvel::MobileApp* app = nullptr;
-};
-
-Started& Start() {
-    using namespace quorvel;
-    static Started* started = [] {
-        InstallAppPreferences(std::make_shared<Preferences>(std::filesystem::temp_directory_path() /
-                                                            ("quorvel-quest-fuzz-" + std::to_string(getpid()))));
-        auto* made = new Started();
-        made->runner.GetEngine().AddStartHook(&MobileApp::StartApp);
-        made->runner.Step(2);
-        made->app = made->runner.GetEngine().Find(MobileApp::ObjectName)->GetComponent<MobileApp>();
-        return made;
-    }();
-    return *started;
 }
 
 // The tracker's shown state is read from the computed style, so only after a frame.
@@ -102,7 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
-    auto& [runner, app] = Start();
+    auto& [runner, app] = fuzz::StartApp("quorvel-quest-fuzz");
     QuestLog& log = app->questLog;
     log.ResetQuestLog();
     if (size == 0) return 0;
@@ -116,11 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<MobileJourneyLink> warps;
     const std::string_view lines(reinterpret_cast<const char*>(data + 1), size - 1);
-    std::size_t start = 0;
-    while (start <= lines.size()) {
-        const std::size_t end = std::min(lines.find('\n', start), lines.size());
-        const GamePacket packet(lines.substr(start, end - start));
-        start = end + 1;
+    fuzz::ForEachLine(lines, [&](std::string_view line) {
+        const GamePacket packet(line);
         if (packet.Is("wmap_warp")) {
             for (std::size_t i = 1; i < packet.Count() && warps.size() < 64; ++i) {
                 if (const auto warp = JourneyPlanner::TryReadWorldWarp(packet[i])) {
@@ -133,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             log.HandleQuestLogPacket(packet);
             CheckQuests(log, false);
         }
-    }
+    });
     runner.Step(1);
     CheckQuests(log, true);
     app->gameWindows->Close();
