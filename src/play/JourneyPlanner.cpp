@@ -8,6 +8,7 @@
 #include <queue>
 #include <utility>
 
+#include "app/MobileLanguage.h"
 #include "platform/core/Text.h"
 
 namespace quorvel {
@@ -120,6 +121,27 @@ std::optional<std::vector<MobileJourneyLink>> JourneyPlanner::PlanWorldJourney(
     for (std::int32_t node = *best; node != Start; node = predecessor[node + 1]) route.push_back(links[node]);
     std::reverse(route.begin(), route.end());
     return route;
+}
+
+std::vector<MobileJourneyLink> JourneyPlanner::JourneyLinks(const std::vector<MobileJourneyLink>& roads,
+                                                           const std::vector<MobileJourneyLink>& warps, bool quickest,
+                                                           const std::function<bool(std::int32_t)>& available) {
+    std::vector<MobileJourneyLink> links;
+    const auto take = [&](const std::vector<MobileJourneyLink>& from) {
+        for (const MobileJourneyLink& link : from) {
+            if (available(link.Map) && available(link.Destination)) links.push_back(link);
+        }
+    };
+    take(roads);
+    if (quickest) take(warps);
+    return links;
+}
+
+std::string JourneyPlanner::RouteSummary(const std::vector<MobileJourneyLink>& route) {
+    const auto teleports = std::count_if(route.begin(), route.end(), [](const auto& link) { return link.IsTeleport(); });
+    return Text::Format(MobileLanguage::Text("{0} crossings · {1} teleports · {2:N0} gold",
+                                             "{0} passages · {1} téléportations · {2:N0} or"),
+                        route.size(), teleports, RouteGold(route));
 }
 
 std::int64_t JourneyPlanner::RouteGold(const std::vector<MobileJourneyLink>& route) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,8 +52,16 @@ struct JourneyPlanner {
                                                                           std::int32_t originMap, Cell origin,
                                                                           std::int32_t targetMap, Cell target);
 
+    // The links a plan runs over: the roads in the order received, then the warps when `quickest`; a link takes
+    // part only when both its maps are available (discovered, with their content at hand).
+    static std::vector<MobileJourneyLink> JourneyLinks(const std::vector<MobileJourneyLink>& roads,
+                                                       const std::vector<MobileJourneyLink>& warps, bool quickest,
+                                                       const std::function<bool(std::int32_t)>& available);
+
     // The gold a route costs, summed without wrapping.
     static std::int64_t RouteGold(const std::vector<MobileJourneyLink>& route);
+    // The travel prompt's second line: crossings, teleports and the gold they cost.
+    static std::string RouteSummary(const std::vector<MobileJourneyLink>& route);
 };
 
 }  // namespace quorvel

@@ -86,7 +86,7 @@ TEST_F(GameMenuTest, EachEntryOpensItsWindow) {
         {"Inventory", GameMenuPanel::Inventory},   {"Community", GameMenuPanel::Community},
         {"Deliveries", GameMenuPanel::Deliveries}, {"Miniland", GameMenuPanel::Miniland},
         {"Bestiary", GameMenuPanel::Encyclopedia}, {"Equipment", GameMenuPanel::None},
-        {"Skills", GameMenuPanel::None},           {"Quests", GameMenuPanel::None},
+        {"Skills", GameMenuPanel::None},           {"Quests", GameMenuPanel::Quests},
         {"Family", GameMenuPanel::None},           {"Friends", GameMenuPanel::None},
         {"Settings", GameMenuPanel::Settings},
     };

@@ -98,6 +98,30 @@ TEST(JourneyPlannerTest, EqualTotalsKeepTheNodeThatLeftTheOpenSetFirst) {
     EXPECT_EQ(*byCost, Links{unequal[0]});
 }
 
+TEST(JourneyPlannerTest, OnFootIgnoresWarpsAndOnlyAvailableMapsTakePart) {
+    const Links roads{Road(1, {10, 0}, 2, {0, 0}), Road(2, {0, 0}, 3, {0, 0})};
+    const Links warps{Warp(1, {0, 0}, 2, {0, 0}, 10)};
+    const auto all = [](std::int32_t) { return true; };
+    // Map 3 is discovered but its content is missing.
+    const auto noThree = [](std::int32_t map) { return map != 3; };
+    EXPECT_EQ(JourneyPlanner::JourneyLinks(roads, warps, false, all), roads);
+    EXPECT_EQ(JourneyPlanner::JourneyLinks(roads, warps, true, all), (Links{roads[0], roads[1], warps[0]}));
+    EXPECT_EQ(JourneyPlanner::JourneyLinks(roads, warps, true, noThree), (Links{roads[0], warps[0]}));
+    // The warp is cheaper (30 against 20 + 100) but only "Quickest" takes it.
+    const auto onFoot = JourneyPlanner::PlanWorldJourney(JourneyPlanner::JourneyLinks(roads, warps, false, all), 1,
+                                                         {0, 0}, 2, {0, 0});
+    ASSERT_TRUE(onFoot);
+    EXPECT_EQ(*onFoot, Links{roads[0]});
+    EXPECT_FALSE(JourneyPlanner::PlanWorldJourney(JourneyPlanner::JourneyLinks(roads, warps, true, noThree), 1,
+                                                  {0, 0}, 3, {0, 0}));
+}
+
+TEST(JourneyPlannerTest, TheSummaryCountsCrossingsTeleportsAndGroupedGold) {
+    EXPECT_EQ(JourneyPlanner::RouteSummary({Road(1, {}, 2, {}), Warp(2, {}, 3, {}, 1500), Warp(3, {}, 4, {}, 250000)}),
+              "3 crossings · 2 teleports · 251,500 gold");
+    EXPECT_EQ(JourneyPlanner::RouteSummary({}), "0 crossings · 0 teleports · 0 gold");
+}
+
 TEST(JourneyPlannerTest, RouteGoldIsSummedWithoutWrapping) {
     constexpr std::int32_t Most = std::numeric_limits<std::int32_t>::max();
     const Links route{Warp(1, {}, 2, {}, Most), Warp(2, {}, 3, {}, Most), Road(3, {}, 4, {})};
