@@ -7,29 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "play/MobileJourneyLink.h"
 #include "world/Cell.h"
 
 namespace quorvel {
-
-// One crossing of a journey: a road taken through a portal (Npc 0) or an NPC's teleport service.
-struct MobileJourneyLink {
-    std::int32_t Map = 0;
-    std::int32_t Destination = 0;
-    std::int32_t Argument = 0;
-    std::int32_t Gold = 0;
-    std::int32_t Npc = 0;
-    Cell Source;
-    Cell Arrival;
-
-    MobileJourneyLink() = default;
-    MobileJourneyLink(std::int32_t map, Cell source, std::int32_t destination, Cell arrival, std::int32_t npc,
-                      std::int32_t argument, std::int32_t gold)
-        : Map(map), Destination(destination), Argument(argument), Gold(gold), Npc(npc), Source(source),
-          Arrival(arrival) {}
-
-    bool IsTeleport() const { return Npc != 0; }
-    friend bool operator==(const MobileJourneyLink&, const MobileJourneyLink&) = default;
-};
 
 // The cheapest chain of crossings between two map cells. Stateless; main thread.
 struct JourneyPlanner {

@@ -21,6 +21,8 @@ struct MobileJourneyLink {
                       std::int32_t argument, std::int32_t gold)
         : Map(map), Destination(destination), Argument(argument), Gold(gold), Npc(npc), Source(source),
           Arrival(arrival) {}
+
+    bool IsTeleport() const { return Npc != 0; }
     friend bool operator==(const MobileJourneyLink&, const MobileJourneyLink&) = default;
 };
 

@@ -228,7 +228,6 @@ public:
     ui::Vec2 WorldPosition(ui::Vec2 view) const;
     // The discovered tiles whose origin is exactly this one, by floor, then map.
     std::vector<MapTile> FloorsAt(Cell origin) const;
-    static std::optional<MobileJourneyLink> TryReadWorldWarp(std::string_view token);
     // The travel option of the world map's footer: walking roads only, or roads and teleports.
     void AddWorldJourneyOptions(ui::Element& footer);
     void RefreshJourneyOption();

@@ -13,6 +13,8 @@
 #include "platform/ui/controls/Label.h"
 #include "play/MobileMapViews.h"
 
+#include "play/JourneyPlanner.h"
+
 namespace quorvel {
 
 namespace {
@@ -46,18 +48,6 @@ std::pair<std::int32_t, std::int32_t> Key(Cell cell) {
 }
 
 }  // namespace
-
-std::optional<MobileJourneyLink> MobileMapViews::TryReadWorldWarp(std::string_view token) {
-    const auto parts = ReadParts<9>(token);
-    if (!parts) return std::nullopt;
-    const auto& [map, sx, sy, npc, argument, destination, ax, ay, gold] = *parts;
-    auto coordinate = [](std::int32_t v) { return v >= 0 && v <= 32767; };
-    if (map <= 0 || !coordinate(sx) || !coordinate(sy) || npc <= 0 || argument < 0 || destination <= 0 ||
-        !coordinate(ax) || !coordinate(ay) || gold < 0) {
-        return std::nullopt;
-    }
-    return MobileJourneyLink(map, {sx, sy}, destination, {ax, ay}, npc, argument, gold);
-}
 
 bool MobileMapViews::HandleWorldPacket(const GamePacket& fields) {
     const std::string& header = fields.Header();
@@ -93,7 +83,7 @@ bool MobileMapViews::HandleWorldPacket(const GamePacket& fields) {
     } else if (header == "wmap_warp") {
         if (!receivingLayout) return true;
         for (std::size_t i = 1; i < count; ++i) {
-            if (const auto warp = TryReadWorldWarp(fields[i])) worldWarps.push_back(*warp);
+            if (const auto warp = JourneyPlanner::TryReadWorldWarp(fields[i])) worldWarps.push_back(*warp);
         }
     } else if (header == "wmap_disc" || header == "wmap_disc_add") {
         for (std::size_t i = 1; i < count; ++i) {

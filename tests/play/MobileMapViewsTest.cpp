@@ -324,21 +324,6 @@ TEST_F(WorldMapTest, LayoutTransfersAddUpUntilTheirEnd) {
     EXPECT_TRUE(views.worldWarps.empty());
 }
 
-TEST(WorldWarpTokens, OnlyNineValidPartsMakeAWarp) {
-    struct Case {
-        const char* token;
-        bool valid;
-    };
-    const Case cases[] = {
-        {"1.45.50.101.1.2.24.42.500", true},  {"1.45.50.101.1.2.24.42", false},
-        {"1.45.50.101.1.2.24.42.-1", false},  {"1.45.50.0.1.2.24.42.5", false},
-        {"1.32768.50.101.1.2.24.42.5", false}, {"1.32767.0.101.0.2.0.32767.0", true},
-        {"0.45.50.101.1.2.24.42.5", false},   {"1.45.50.101.-1.2.24.42.5", false},
-        {"1.45.50.101.1.0.24.42.5", false},   {"1.45.50.101.1.2.24.42.5.6", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(MobileMapViews::TryReadWorldWarp(c.token).has_value(), c.valid) << c.token;
-}
-
 TEST_F(WorldMapTest, FloorsOnOneOriginShowTheLowestFloorAndCycle) {
     Open();
     Receive("wmap_lay 0 10.200.0.2 11.200.0.1 12.200.0.1 1.0.0.1");
