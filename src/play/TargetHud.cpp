@@ -321,6 +321,7 @@ void TargetHud::UpdateTargetHud(double now) {
 void TargetHud::UpdateLocalPlayerAppearance(std::int32_t id, const MobilePlayerAppearance& look) {
     app_.appearance.localPlayerAppearance = std::pair(id, look);
     if (!app_.inWorld || id != app_.playerId) return;
+    app_.world->UpdatePlayerAppearance(id, look);
     app_.statusHud.statusClass = look.Class;
     app_.statusHud.statusGender = look.Gender;
     app_.statusHud.statusMorph = look.Morph;

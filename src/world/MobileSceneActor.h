@@ -43,6 +43,8 @@ public:
     bool RemoveAfterDeath = false;
     std::uint8_t CloakAlpha = 255;
     MobileFairyState Fairy;
+    // The upgrade wings' effect id, 0 for none; drawn by the effect player.
+    std::int32_t WingEffect = 0;
 
     // Look.
     void ChangeAppearance(const MobilePlayerAppearance& look);
@@ -100,6 +102,7 @@ public:
     std::int32_t ShownFairy() const { return shownFairy; }
     std::int32_t FairySector() const { return fairySector; }
     std::int32_t ArmorEffect() const { return armorEffect; }
+    MobileEquipmentGrade WeaponGrade() const { return weaponGrade; }
 
 private:
     double RealTime() const;

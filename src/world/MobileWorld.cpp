@@ -102,8 +102,9 @@ bool MobileWorld::ShowMap(std::int32_t id, std::int32_t playerId, const MobilePl
 }
 
 void MobileWorld::Hide() {
-    // The carousel backdrop comes with the carousel; without it there is only the map content to clear.
     ClearScene();
+    // The stage is kept for the next carousel, out of sight.
+    if (lobbyBackdrop) lobbyBackdrop->SetActive(false);
 }
 
 void MobileWorld::ClearScene() {
@@ -117,6 +118,10 @@ void MobileWorld::ClearScene() {
     ground = nullptr;
     mapCamera = nullptr;
     avatar.reset();
+    lobbySideCharacters.clear();
+    lobbyCompanions.clear();
+    yaw = 0;
+    rotationSpeed = 0;
     cameraFocusActor = nullptr;
     selectedActor = nullptr;
     selectionMarker = nullptr;
@@ -305,9 +310,17 @@ std::int32_t MobileWorld::GroundMarkOf(const ActorKey& key, const MobileSceneAct
 }
 
 void MobileWorld::LateUpdate() {
-    // The carousel's spin and preview come with the carousel; a map needs its local actor.
-    if (!avatar || !followAvatar || !view) return;
     const Time& time = GetEngine().GetTime();
+    if (CarouselShown()) {
+        if (rotationSpeed != 0) {
+            yaw += rotationSpeed * static_cast<float>(time.DeltaTime());
+            // Done when close to facing the camera or once past it.
+            if (std::abs(yaw) < 1 || yaw * rotationSpeed > 0) yaw = rotationSpeed = 0;
+        }
+        DrawCharacterPreview();
+        return;
+    }
+    if (!avatar || !followAvatar || !view) return;
     const double now = time.RealtimeSinceStartup();
     const double t = time.UnscaledTime();
     avatar->Advance(t);

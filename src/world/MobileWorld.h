@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -228,6 +229,18 @@ public:
     bool TryPickGuriDestination(glm::vec2 viewport, Cell& cell);
     bool ApplyGuriDisplacement(const GamePacket& fields, Cell& localCell);
 
+    // Re-dressing players; each does nothing while the player has no actor (the local one included).
+    void UpdatePlayerAppearance(std::int32_t id, const MobilePlayerAppearance& look);
+    void UpdatePlayerMorph(std::int32_t id, std::int32_t morph);
+    // A new look that keeps the actor's current morph.
+    void UpdatePlayerStyle(std::int32_t id, const MobilePlayerAppearance& style);
+    void UpdatePlayerFairy(std::int32_t id, const MobileFairyState& fairy);
+    MobileFairyState PlayerFairy() const { return avatar ? avatar->Fairy : MobileFairyState{}; }
+    void UpdateEquipmentGrades(std::int32_t id, MobileEquipmentGrade weapon, MobileEquipmentGrade armor);
+    void SetPlayerWingUpgrade(std::int32_t id, std::int32_t morph, std::int32_t upgrade);
+    // The wing effect a morph shows at a wing upgrade; 0 for none.
+    static std::int32_t WingEffectId(std::int32_t morph, std::int32_t upgrade);
+
     // Portals and world effects come with those features; until then the world claims none of their packets.
     void HandlePortalPacket(const GamePacket& fields) {}
     bool TryPickPortal(glm::vec2 viewport, Cell& cell, bool& isTimespace, std::int32_t& destinationMap) const {
@@ -242,15 +255,41 @@ public:
     std::optional<Cell> NearestPortal(glm::vec2 position, float radiusSquared) const { return std::nullopt; }
     void HandleWorldEffectPacket(const GamePacket& fields) {}
 
-    // The lobby carousel behind the character screens comes with the actor art; until then the lobby lists its
-    // characters on the page alone.
+    // The lobby carousel behind the character screens: the chosen character in the middle, its neighbours on the
+    // stones, its companions around it. A negative class marks an empty slot; `direction` (-1, 0, +1) is the side
+    // the new character spins in from; the first `summonedCompanions` companions stand beside it.
     void ShowCharacterCarousel(const std::vector<MobilePlayerAppearance>& slots, std::int32_t selected,
                                std::int32_t direction, const std::vector<std::int32_t>& companions,
-                               std::int32_t summonedCompanions) {}
+                               std::int32_t summonedCompanions);
     // -1, 0 or +1: the side a viewport point (0..1, origin bottom-left) picks.
-    std::int32_t LobbySideAt(ui::Vec2 point) const { return 0; }
-    void RotateCharacter(float amount) {}
-    void UpdateCharacterPreview(const MobilePlayerAppearance& look) {}
+    std::int32_t LobbySideAt(ui::Vec2 point) const;
+    // Turns the middle character by a drag of `amount` UI pixels, stopping its spin-in.
+    void RotateCharacter(float amount);
+    // Re-dresses the middle character (character creation).
+    void UpdateCharacterPreview(const MobilePlayerAppearance& look);
+    // Where a side (-1, 0, +1) of the stage stands.
+    glm::vec3 LobbySlotPosition(std::int32_t side) const;
+    void DrawCharacterPreview();
+    // The stage stands from ShowCharacterCarousel until a map is shown or the world hidden.
+    bool CarouselShown() const;
+    // The middle character's facing for a yaw in degrees (0 faces the camera).
+    static std::int32_t PreviewDirection(float yaw);
+
+    static constexpr glm::vec4 LobbyBackground{0.67058825f, 0.8117647f, 0.88235295f, 1};
+    static constexpr std::array<std::int32_t, 8> PreviewDirections{2, 7, 3, 4, 0, 5, 1, 6};
+    static constexpr std::array<glm::vec2, 13> LobbyCompanionPositions{{{-1.27f, -1.64f}, {1.27f, -1.64f},
+        {2.55f, -1.32f}, {-2.55f, -1.32f}, {-3.22f, 1.05f}, {3.22f, 1.05f}, {2.68f, 2.18f}, {-2.68f, 2.18f},
+        {-1.83f, 3.00f}, {1.83f, 3.00f}, {0.71f, 3.52f}, {-0.71f, 3.52f}, {-0.44f, -3.16f}}};
+    static constexpr float LobbyCompanionScale = 0.74f;
+    static constexpr float SpinInYaw = 85;
+    static constexpr float SpinInSpeed = -140;
+    static constexpr float YawPerPixel = -0.8f;
+
+    SceneObject* lobbyBackdrop = nullptr;
+    std::vector<std::unique_ptr<MobileSceneActor>> lobbySideCharacters;
+    std::vector<std::unique_ptr<MobileSceneActor>> lobbyCompanions;
+    float yaw = 0;
+    float rotationSpeed = 0;
 
 protected:
     void OnCreate() override;

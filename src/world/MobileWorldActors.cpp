@@ -47,6 +47,46 @@ void MobileWorld::DefeatActor(MobileSceneActor& actor, std::int32_t type) {
     // Lasting world effects bound to the actor go with the world effects, which come with their feature.
 }
 
+void MobileWorld::UpdatePlayerAppearance(std::int32_t id, const MobilePlayerAppearance& look) {
+    if (MobileSceneActor* actor = PlayerActor(id)) actor->ChangeAppearance(look);
+}
+
+void MobileWorld::UpdatePlayerMorph(std::int32_t id, std::int32_t morph) {
+    MobileSceneActor* actor = PlayerActor(id);
+    if (!actor) return;
+    MobilePlayerAppearance look = actor->Look;
+    look.Morph = morph;
+    actor->ChangeAppearance(look);
+}
+
+void MobileWorld::UpdatePlayerStyle(std::int32_t id, const MobilePlayerAppearance& style) {
+    MobileSceneActor* actor = PlayerActor(id);
+    if (!actor) return;
+    MobilePlayerAppearance look = style;
+    look.Morph = actor->Look.Morph;
+    actor->ChangeAppearance(look);
+}
+
+void MobileWorld::UpdatePlayerFairy(std::int32_t id, const MobileFairyState& fairy) {
+    if (MobileSceneActor* actor = PlayerActor(id)) actor->Fairy = fairy;
+}
+
+void MobileWorld::UpdateEquipmentGrades(std::int32_t id, MobileEquipmentGrade weapon, MobileEquipmentGrade armor) {
+    if (MobileSceneActor* actor = PlayerActor(id)) actor->SetEquipmentGrades(weapon, armor);
+}
+
+void MobileWorld::SetPlayerWingUpgrade(std::int32_t id, std::int32_t morph, std::int32_t upgrade) {
+    if (MobileSceneActor* actor = PlayerActor(id)) actor->WingEffect = WingEffectId(morph, upgrade);
+}
+
+std::int32_t MobileWorld::WingEffectId(std::int32_t morph, std::int32_t upgrade) {
+    const bool winged = (morph >= 1 && morph <= 19) || (morph >= 104 && morph <= 106);
+    if (!winged || upgrade <= 0 || upgrade >= 21) return 0;
+    if (upgrade >= 15) return 1209;
+    if (upgrade >= 11) return upgrade + 1194;
+    return 1200 + (upgrade - 1) / 2;
+}
+
 void MobileWorld::HandleActorPresentationPacket(const GamePacket& fields) {
     const std::size_t n = fields.Count();
     std::int32_t type = 0;

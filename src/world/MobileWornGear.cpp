@@ -45,6 +45,15 @@ MobileWornGear MobileWornGear::FromSpawn(std::string_view text) {
     return ReadList(text, SpawnList);
 }
 
+MobileWornGear MobileWornGear::FromEquipment(const std::map<std::int32_t, std::int32_t>& itemsBySlot) {
+    MobileWornGear gear;
+    for (const ListEntry& entry : SpawnList) {
+        const auto found = itemsBySlot.find(static_cast<std::int32_t>(entry.index));
+        if (found != itemsBySlot.end()) gear.*entry.field = found->second;
+    }
+    return gear;
+}
+
 std::int32_t MobileWornGear::ItemAt(const std::vector<std::string>& items, std::size_t index) {
     if (index >= items.size()) return 0;
     return std::max(0, Text::ParseInt(items[index]));

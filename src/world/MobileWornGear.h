@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,8 @@ struct MobileWornGear {
     // A '.'-separated list indexed by equipment slot: Primary 0, Armor 1, Hat 2, Secondary 5, Mask 9, Fairy 10,
     // CostumeSuit 13, CostumeHat 14, WeaponSkin 15.
     static MobileWornGear FromSpawn(std::string_view text);
+    // The worn equipment by equipment slot (slot -> item number); a missing slot wears nothing.
+    static MobileWornGear FromEquipment(const std::map<std::int32_t, std::int32_t>& itemsBySlot);
     // The integer at `index`; 0 past the end, for a non-integer or a negative item.
     static std::int32_t ItemAt(const std::vector<std::string>& items, std::size_t index);
 

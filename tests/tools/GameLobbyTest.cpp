@@ -170,7 +170,7 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     // The rest of the burst places every other actor of the map, each on an open cell; the character's own
     // state and the bags follow.
     const auto actors = world.Actors(GameWorld::EntryMap(1));
-    Packets rest = ReadThrough("item_locks");
+    Packets rest = ReadThrough("equip");
     const auto bags =
         std::find_if(rest.begin(), rest.end(), [](const std::string& p) { return p.starts_with("invcap"); });
     ASSERT_EQ(std::vector(bags, rest.end()), lobby.Inventory().Enter(player));
@@ -197,6 +197,12 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     lobby.Push(player + 1, {"bf 1 0 0.9.10"});  // nobody in the world
     lobby.Push(player, {"bf 1 2 0.7.600", "msg 0 Hello"});
     EXPECT_EQ(Command("0", "msg"), (Packets{"bf 1 2 0.7.600", "msg 0 Hello"}));
+    // Wearing an item shows the worn set and the visible gear, which the lobby then lists.
+    EXPECT_EQ(Command("wear 1 0", "eq"),
+              (Packets{"ivn 0 1.-1.0", "equip 1.21.3.5",
+                       Text::Format("eq {0} 0 1 0 9 0 -1.21.-1.-1.-1.-1.-1.-1.-1 0 53", player)}));
+    EXPECT_EQ(lobby.Characters(account_.id).at(1).gear, "-1.21.-1.-1.-1.-1.-1.-1.-1");
+
     EXPECT_TRUE(Run(connection_->Send("0")));
     EXPECT_TRUE(Run(connection_->Send("pulse 60")));
     ASSERT_TRUE(nettest::PollUntil(loop, [&] { return ReceivedTexts().back() == "pulse 60"; }));

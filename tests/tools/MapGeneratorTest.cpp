@@ -48,6 +48,8 @@ TEST(MapGeneratorTest, CommittedMapsAreWhatTheGeneratorMakes) {
     for (const NavigationFile& file : NavigationArt()) {
         EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / file.path) == file.bytes) << "run: mapgen resources (" << file.path << ")";
     }
+    EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / "Quorvel/Maps/CharacterSelection.glb") ==
+                CharacterSelectionModel());
 }
 
 TEST(MapGeneratorTest, GridsAreClosedAtTheEdgesAndOneOpenRegion) {

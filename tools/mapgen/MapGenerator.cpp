@@ -641,6 +641,69 @@ std::string FairyModel() {
     return SingleMeshGlb(fairy, "Fairy");
 }
 
+std::string CharacterSelectionModel() {
+    constexpr float StoneTop = 0.44f;
+    MeshBuilder stage;
+    // A meadow wide enough to fill the view, a flagged path and the dais.
+    stage.Face({{-14, -0.02f, -6}, {14, -0.02f, -6}, {14, -0.02f, 16}, {-14, -0.02f, 16}}, {0, -1, 5},
+               {0.47f, 0.66f, 0.36f});
+    const glm::vec3 slate{0.63f, 0.6f, 0.58f}, edge{0.5f, 0.47f, 0.45f};
+    auto disc = [](MeshBuilder& mesh, const glm::vec3& centre, float radius, float height, int sides, const glm::vec3& top,
+                         const glm::vec3& side) {
+        std::vector<glm::vec3> ring;
+        for (int i = 0; i < sides; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(sides);
+            ring.push_back(centre + glm::vec3(std::cos(a) * radius, 0, std::sin(a) * radius));
+        }
+        const glm::vec3 inside = centre + glm::vec3(0, height * 0.5f, 0);
+        std::vector<glm::vec3> lid;
+        for (const glm::vec3& p : ring) lid.push_back(p + glm::vec3(0, height, 0));
+        mesh.Face(lid, inside, top);
+        for (int i = 0; i < sides; ++i) {
+            const int j = (i + 1) % sides;
+            mesh.Face({ring[i], ring[j], lid[j], lid[i]}, inside, side);
+        }
+    };
+    disc(stage, {0, -0.1f, 0}, 2.1f, 0.1f, 20, slate, edge);
+    disc(stage, {0, -0.1f, 0}, 1.5f, 0.12f, 20, slate * 1.06f, edge);
+    for (int i = 0; i < 6; ++i) {
+        const float z = 2.6f + 0.9f * static_cast<float>(i);
+        disc(stage, {0.12f * static_cast<float>(i % 2 * 2 - 1), -0.1f, z}, 0.34f, 0.1f, 8, slate * 0.95f, edge);
+    }
+    // Hedges and trees behind, so the stage does not end in an empty field.
+    for (int i = 0; i < 9; ++i) {
+        const float x = -8 + 2 * static_cast<float>(i);
+        const float z = 10.5f + (i % 2 ? 0.6f : 0.0f);
+        stage.Box({x - 0.8f, 0, z - 0.5f}, {x + 0.8f, 0.9f, z + 0.5f}, {0.26f, 0.48f, 0.24f});
+        if (i % 3 == 1) {
+            stage.Box({x - 0.12f, 0, z + 1.1f}, {x + 0.12f, 1.2f, z + 1.34f}, {0.42f, 0.3f, 0.19f});
+            stage.Cone({x, 1.0f, z + 1.22f}, 1.0f, 2.4f, 7, 0.3f, {0.2f, 0.44f, 0.22f});
+        }
+    }
+
+    tinygltf::Model model = EmptyDocument();
+    tinygltf::Node root;
+    root.name = "Stage";
+    root.mesh = AddMesh(model, stage, "Stage");
+    model.nodes.push_back(root);
+    // Each stone is its own node: its origin is the top the character stands on (glTF's x is the scene's -x).
+    for (const auto& [name, x] : {std::pair{"Left stone", 4.65f}, std::pair{"Right stone", -4.65f}}) {
+        MeshBuilder stone;
+        disc(stone, {0, -StoneTop - 0.02f, 0}, 0.95f, StoneTop + 0.02f, 12, {0.58f, 0.56f, 0.6f}, {0.44f, 0.42f, 0.46f});
+        tinygltf::Node node;
+        node.name = name;
+        node.mesh = AddMesh(model, stone, name);
+        node.translation = {x, StoneTop, 5.9f};
+        model.nodes.push_back(node);
+    }
+    tinygltf::Scene scene;
+    scene.name = "CharacterSelection";
+    scene.nodes = {0, 1, 2};
+    model.scenes.push_back(scene);
+    model.defaultScene = 0;
+    return WriteGlb(model);
+}
+
 GeneratedMap GenerateMap(std::int32_t id) {
     const Blueprint map = MakeBlueprint(id);
     const Heightfield ground(map);

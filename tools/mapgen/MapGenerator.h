@@ -47,6 +47,11 @@ struct FurnitureModel {
 };
 std::vector<FurnitureModel> FurnitureModels();
 
+// The lobby's stage behind the character screens ("Quorvel/Maps/CharacterSelection.glb"): a round dais for the
+// chosen character on a meadow, and the nodes "Left stone" and "Right stone" whose origins are where the neighbours
+// stand (at x = -4.65 and +4.65 in the scene, 0.44 up, 5.9 back).
+std::string CharacterSelectionModel();
+
 // The ground's height at a world point of the map as it stands in the scene (the model instantiated with scale
 // (−1, 1, 1)), exactly as the ground mesh interpolates it; 0 outside the map.
 float GroundHeight(std::int32_t id, float worldX, float worldZ);

@@ -1,7 +1,7 @@
 // Writes the built-in maps into a resources folder: Quorvel/Maps/{id}.glb, {id}.grid.bytes, {id}.background.bytes,
-// the selection marker Quorvel/Target/marker.glb, the fairy Quorvel/ActorAccessories/Fairies/0.glb, the
-// miniland furniture Quorvel/Miniland/{model}.glb and the map views' pictures, names and markers under
-// Quorvel/Navigation/.
+// the lobby stage Quorvel/Maps/CharacterSelection.glb, the selection marker Quorvel/Target/marker.glb, the fairy
+// Quorvel/ActorAccessories/Fairies/0.glb, the miniland furniture Quorvel/Miniland/{model}.glb and the map views'
+// pictures, names and markers under Quorvel/Navigation/.
 // Run by hand when the maps change (`mapgen resources`); a test checks the committed files match.
 #include <filesystem>
 #include <fstream>
@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         std::cout << "map " << id << " (" << map.name << "): " << map.glb.size() << " bytes of model, " << map.width
                   << " x " << map.height << " cells\n";
     }
+    std::ofstream(folder / "CharacterSelection.glb", std::ios::binary) << quorvel::mapgen::CharacterSelectionModel();
     const std::filesystem::path target = std::filesystem::path(argv[1]) / "Quorvel" / "Target";
     std::filesystem::create_directories(target);
     std::ofstream(target / "marker.glb", std::ios::binary) << quorvel::mapgen::MarkerModel();

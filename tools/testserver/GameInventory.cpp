@@ -64,6 +64,14 @@ std::string LockList(const GameInventory::Bags& bags) {
     return line;
 }
 
+std::string Worn(const GameInventory::Bags& bags) {
+    std::string line = "equip";
+    for (const auto& [place, item] : bags.worn) {
+        line += Text::Format(" {0}.{1}.{2}.{3}", place - 1, item.vnum, item.rarity, item.upgrade);
+    }
+    return line;
+}
+
 // Takes `count` from a slot, emptying it when nothing is left.
 void Take(GameInventory::Bags& bags, const GameInventory::SlotKey& key, std::int32_t count) {
     auto& item = bags.items.at(key);
@@ -106,7 +114,30 @@ std::vector<std::string> GameInventory::Enter(std::int32_t playerId) {
         packets.push_back(std::move(line));
     }
     packets.push_back(LockList(bags));
+    packets.push_back(Worn(bags));
     return packets;
+}
+
+std::string GameInventory::WornLine(std::int32_t playerId) {
+    const std::lock_guard lock(mutex_);
+    return Worn(BagsOf(playerId));
+}
+
+std::string GameInventory::VisibleGear(std::int32_t playerId) {
+    const std::lock_guard lock(mutex_);
+    const Bags& bags = BagsOf(playerId);
+    // Equipment slots (from 0) in the order the visible list has them.
+    constexpr std::int32_t VisibleSlots[] = {2, 1, 0, 5, 9, 10, 13, 14, 15};
+    std::string line;
+    for (const std::int32_t slot : VisibleSlots) {
+        const auto found = bags.worn.find(slot + 1);
+        line += Text::Format(line.empty() ? "{0}" : ".{0}", found == bags.worn.end() ? -1 : found->second.vnum);
+    }
+    auto grade = [&bags](std::int32_t slot) {
+        const auto found = bags.worn.find(slot + 1);
+        return found == bags.worn.end() ? 0 : found->second.rarity + 10 * found->second.upgrade;
+    };
+    return Text::Format("{0} {1} {2}", line, grade(0), grade(1));
 }
 
 std::vector<std::string> GameInventory::Answer(std::int32_t playerId, const std::string& packet) {
@@ -175,7 +206,7 @@ std::vector<std::string> GameInventory::Answer(std::int32_t playerId, const std:
             Take(bags, {0, *slot}, 1);
         }
         bags.worn[place] = wearing;
-        return {Changes(bags, 0, {*slot})};
+        return {Changes(bags, 0, {*slot}), Worn(bags)};
     }
     if (header == "mvi" && fields.size() == 5) {
         const auto bag = number(1), from = number(2), quantity = number(3), to = number(4);

@@ -16,10 +16,12 @@ namespace quorvel::testserver {
 // starting set: equipment, potions, food, a box and the knapsack, materials and a quest letter, miniland
 // objects, a specialist card and a costume (bags 0, 1, 2, 3, 6 and 7).
 //
-// On world entry the server sends "invcap", "gold", one "inv" per bag and "item_locks". It then answers:
+// On world entry the server sends "invcap", "gold", one "inv" per bag, "item_locks" and the worn set "equip". It
+// then answers:
 //   "u_i 1 {player} {bag} {slot}"            -> one of a stack in bag 1 is used up ("ivn"); a box asks first
 //                                               ("qnai ... ITEM_USE_CONFIRMATION"), the answer "#u_i^..." opens it;
-//   "wear {slot} 0"                           -> the bag-0 item is worn, the one worn in its place comes back;
+//   "wear {slot} 0"                           -> the bag-0 item is worn, the one worn in its place comes back,
+//                                               with the worn set as "equip";
 //   "mvi {bag} {slot} {quantity} {to}"       -> a move (0 = all), a split, a merge of the same item or a swap;
 //   "put {bag} {slot} {count}", "b_i {bag} {slot}" -> dropped or deleted, unless locked;
 //   "item_lock {bag} {slot} {vnum} 1 0" / "... 0 {id}" -> locked or unlocked, with the whole lock list;
@@ -56,6 +58,13 @@ public:
     std::vector<std::string> Enter(std::int32_t playerId);
     // The answer to one packet of a character in the world; none for what the bags do not answer.
     std::vector<std::string> Answer(std::int32_t playerId, const std::string& packet);
+
+    // The worn set: "equip" with "{slot}.{item}.{rarity}.{upgrade}" per worn item (slots from 0).
+    std::string WornLine(std::int32_t playerId);
+    // What others see of it: the visible items joined with "." (hat, armour, primary, secondary, mask, fairy, costume
+    // suit, costume hat, weapon skin; -1 for none), then the grades of the primary weapon and the armour
+    // (rarity + 10 × upgrade), as "eq" carries them.
+    std::string VisibleGear(std::int32_t playerId);
 
     // What tests look at.
     std::optional<Bags> Of(std::int32_t playerId) const;

@@ -97,6 +97,22 @@ struct GameLobby::State {
         return at->second;
     }
 
+    // After a change of worn items, under the lock: the wearer and everyone on its map hear the visible gear
+    // ("eq"), and the lobby lists the character in it.
+    void ShowGear(std::int32_t gameAccountId, std::int32_t slot, std::int32_t player, std::vector<std::uint8_t>& reply) {
+        LobbyCharacterRecord& character = characters[gameAccountId].at(slot);
+        const std::string gear = inventory.VisibleGear(player);
+        character.gear = gear.substr(0, gear.find(' '));
+        const std::string line = Text::Format("eq {0} 0 {1} {2} {3} {4} {5}", player, character.gender,
+                                              character.hairStyle, character.hairColor, character.classId, gear);
+        AppendServerFrame(reply, line);
+        const std::optional<WorldActor> wearer = world.Find(1, player);
+        for (const std::int32_t other : present) {
+            const std::optional<WorldActor> seen = world.Find(1, other);
+            if (other != player && wearer && seen && seen->mapId == wearer->mapId) pushed[other].push_back(line);
+        }
+    }
+
     bool NameInUse(const std::string& name) const {
         const std::string folded = FoldedAscii(name);
         for (const auto& [account, slots] : characters) {
@@ -247,8 +263,10 @@ void GameLobby::Serve(WebSocketSession& session) {
                 case Reply::Kind::Nothing:
                     if (inWorld) {
                         for (const std::string& line : state_->world.Walk(*inWorld, packet)) AppendServerFrame(reply, line);
-                        for (const std::string& line : state_->inventory.Answer(*inWorld, packet)) {
-                            AppendServerFrame(reply, line);
+                        const std::vector<std::string> bags = state_->inventory.Answer(*inWorld, packet);
+                        for (const std::string& line : bags) AppendServerFrame(reply, line);
+                        if (packet.starts_with("wear ") && !bags.empty()) {
+                            state_->ShowGear(account->gameAccountId, *selected, *inWorld, reply);
                         }
                         for (const std::string& line : state_->status.Answer(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
