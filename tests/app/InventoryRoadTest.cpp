@@ -14,6 +14,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "testserver/GameInventory.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -77,6 +78,12 @@ TEST_F(InventoryRoadTest, TheBagsArriveOnEntryAndFollowWhatTheServerAnswers) {
     EXPECT_TRUE(Received("wear 0 0"));
     EXPECT_EQ(lobby.Inventory().Of(player)->worn.at(1).vnum, GameInventory::Sword);
     EXPECT_EQ(Cell(0).Tooltip(), "Empty slot");
+    // The worn set comes back, and the player is shown with the sword in hand.
+    ASSERT_TRUE(Settle([this] {
+        const MobileSceneActor* avatar = App().world->PlayerActor(App().playerId);
+        return (avatar && avatar->Look.Gear.Primary == GameInventory::Sword) || !App().game;
+    }));
+    EXPECT_EQ(App().appearance.localWornGear->Primary, GameInventory::Sword);
 
     // Dropping five of the twenty loaves.
     Tap(Tab("Main"));
