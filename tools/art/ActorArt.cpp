@@ -373,10 +373,20 @@ void DrawHair(Painter& painter, Vec2 head, const View& view, int style) {
     }
     if (style == 3) Ellipse(painter, {head.x + 3 * s, head.y - 16}, {6, 5}, shade);
     if (style % 2 == 1) {
-        // Long hair falling behind the shoulders.
-        painter.BeginPath();
-        painter.RoundedRectangle({head.x - 13 + 7 * s, head.y - 4, 26 - 6 * std::abs(s), 24.0f + (c < 0 ? 4.0f : 0.0f)}, 8);
-        painter.Fill(shade);
+        // Long hair falling behind the shoulders. The hair layer lies over the face, so from the front only the
+        // locks beside the face show, and from the side only the fall behind the head.
+        auto fall = [&painter, &shade](Rect rect) {
+            painter.BeginPath();
+            painter.RoundedRectangle(rect, std::min(rect.width / 2, 8.0f));
+            painter.Fill(shade);
+        };
+        if (c <= -0.3f) {
+            fall({head.x - 13 + 7 * s, head.y - 4, 26 - 6 * std::abs(s), 28});
+        } else if (std::abs(s) < 0.5f) {
+            for (const float side : {-1.0f, 1.0f}) fall({head.x + side * 14 - 4 + 4 * s, head.y - 4, 8, 22});
+        } else {
+            fall({head.x + (s > 0 ? 4.0f : -16.0f), head.y - 4, 12, 24});
+        }
     }
     if (c <= -0.3f) {
         Ellipse(painter, {head.x, head.y - 1}, {15, 14}, hair);

@@ -645,7 +645,7 @@ std::string CharacterSelectionModel() {
     constexpr float StoneTop = 0.44f;
     MeshBuilder stage;
     // A meadow wide enough to fill the view, a flagged path and the dais.
-    stage.Face({{-14, -0.02f, -6}, {14, -0.02f, -6}, {14, -0.02f, 16}, {-14, -0.02f, 16}}, {0, -1, 5},
+    stage.Face({{-40, -0.02f, -14}, {40, -0.02f, -14}, {40, -0.02f, 44}, {-40, -0.02f, 44}}, {0, -1, 5},
                {0.47f, 0.66f, 0.36f});
     const glm::vec3 slate{0.63f, 0.6f, 0.58f}, edge{0.5f, 0.47f, 0.45f};
     auto disc = [](MeshBuilder& mesh, const glm::vec3& centre, float radius, float height, int sides, const glm::vec3& top,
