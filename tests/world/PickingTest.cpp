@@ -51,17 +51,25 @@ TEST_F(PickingTest, TheNearestActorWithinTheToleranceIsPicked) {
     EXPECT_EQ(world->PickActor(at), (ActorKey{}));
     world->FindActor(3, 1)->Selectable = true;
 
-    // One cell behind (further from the camera) the other: under the finger both, the nearer one wins.
-    world->PlaceActor(3, 2, Spawn.x + 3, Spawn.y - 1, 1, 2, std::nullopt, false);
+    // One cell behind (further from the camera) the other: under the finger both, the nearer one wins. People
+    // one cell apart overlap on screen; their drawn boxes do.
+    world->PlaceActor(2, 1, Spawn.x - 3, Spawn.y, 301, 2, std::nullopt, false);
+    world->PlaceActor(2, 2, Spawn.x - 3, Spawn.y - 1, 301, 2, std::nullopt, false);
     runner.Step();
-    const MobileSceneActor* front = world->FindActor(3, 1);
-    const MobileSceneActor* back = world->FindActor(3, 2);
-    const float frontDepth = world->view->WorldToScreenPoint(front->Transform.GetTransform().WorldPosition()).z;
-    const float backDepth = world->view->WorldToScreenPoint(back->Transform.GetTransform().WorldPosition()).z;
+    const MobileSceneActor* front = world->FindActor(2, 1);
+    const MobileSceneActor* back = world->FindActor(2, 2);
+    ui::Rect frontBounds, backBounds;
+    float frontDepth = 0, backDepth = 0;
+    ASSERT_TRUE(front->TryGetScreenBounds(*world->view, frontBounds, frontDepth));
+    ASSERT_TRUE(back->TryGetScreenBounds(*world->view, backBounds, backDepth));
     ASSERT_LT(frontDepth, backDepth);
-    const glm::vec2 between = (ViewportOf(3, 1) + ViewportOf(3, 2)) * 0.5f;
-    EXPECT_EQ(world->PickActor(between), (ActorKey{3, 1}));
-    EXPECT_EQ(world->PickActor(ViewportOf(3, 2) + glm::vec2(0, 0.02f)), (ActorKey{3, 2})) << "only the back one under it";
+    const ui::Rect both = frontBounds.Intersect(backBounds);
+    ASSERT_FALSE(both.Empty());
+    const PixelRect pixels = world->view->GetPixelRect();
+    auto viewport = [&pixels](float x, float y) { return glm::vec2(x / pixels.width, y / pixels.height); };
+    EXPECT_EQ(world->PickActor(viewport(both.x + both.width / 2, both.y + both.height / 2)), (ActorKey{2, 1}));
+    EXPECT_EQ(world->PickActor(viewport(backBounds.x + backBounds.width / 2, backBounds.Bottom() - 1)), (ActorKey{2, 2}))
+        << "only the back one under it";
 }
 
 class PickingToleranceTest : public PickingTest, public ::testing::WithParamInterface<std::pair<int, float>> {

@@ -1,5 +1,6 @@
 #include "art/ActorArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -24,21 +25,28 @@ constexpr int PixelsPerUnit = 64;
 using CellDraw = std::function<void(Painter&, Vec2 anchor)>;
 
 struct Sheet {
+    // A cell's sprite: its drawn pixels and its anchor, so that an actor's bounds end where it is drawn.
+    struct Box {
+        int x, y, width, height;
+        float pivotX, pivotY;  // fractions from the box's bottom-left
+    };
+
     std::string name;
     int cellWidth;
     int cellHeight;
     int columns;
     Vec2 anchor;  // in the cell, from its top-left
     std::vector<CellDraw> cells;
+    std::vector<Box> boxes;  // by cell, once written
 
     int Add(CellDraw draw) {
         cells.push_back(std::move(draw));
         return static_cast<int>(cells.size()) - 1;
     }
     int Rows() const { return (static_cast<int>(cells.size()) + columns - 1) / columns; }
-    void Write(const std::filesystem::path& folder) const {
+    void Write(const std::filesystem::path& folder) {
         const Vec2 size{float(cellWidth * columns), float(cellHeight * Rows())};
-        WritePicture(size, 1, folder / "Actors" / "Atlases" / (name + ".png"), [this](Painter& painter) {
+        const Snapshot atlas = WritePicture(size, 1, folder / "Actors" / "Atlases" / (name + ".png"), [this](Painter& painter) {
             for (std::size_t i = 0; i < cells.size(); ++i) {
                 const float x = float(static_cast<int>(i) % columns * cellWidth);
                 const float y = float(static_cast<int>(i) / columns * cellHeight);
@@ -48,6 +56,22 @@ struct Sheet {
                 painter.Restore();
             }
         });
+        boxes.clear();
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const int left = static_cast<int>(i) % columns * cellWidth, top = static_cast<int>(i) / columns * cellHeight;
+            // The anchor's pixel is always inside, so the pivot stays within the box.
+            const int ax = left + static_cast<int>(anchor.x), ay = top + static_cast<int>(anchor.y);
+            int x0 = std::min(ax, left + cellWidth - 1), y0 = std::min(ay, top + cellHeight - 1), x1 = x0, y1 = y0;
+            for (int y = top; y < top + cellHeight; ++y) {
+                for (int x = left; x < left + cellWidth; ++x) {
+                    if (atlas.At(x, y).a == 0) continue;
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+            }
+            const int width = x1 - x0 + 1, height = y1 - y0 + 1;
+            boxes.push_back({x0, y0, width, height, (float(left) + anchor.x - float(x0)) / float(width),
+                             1 - (float(top) + anchor.y - float(y0)) / float(height)});
+        }
     }
 };
 
@@ -73,9 +97,10 @@ struct Frame {
     std::vector<int> partOrder;
 };
 
-std::string Number(float value) {
+// Offsets to two places; pivots need four, as a box of a few pixels moves by a pixel at the second.
+std::string Number(float value, int places = 2) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
+    std::snprintf(text, sizeof text, "%.*f", places, value);
     std::string s = text;
     while (s.back() == '0') s.pop_back();
     if (s.back() == '.') s.pop_back();
@@ -130,11 +155,10 @@ public:
             const int cell = sprites_[i].cell;
             int atlas = 0;
             while (atlases_[static_cast<std::size_t>(atlas)] != &sheet) ++atlas;
-            sprites += (i ? "," : "") + std::string("[") + std::to_string(atlas) + "," +
-                       std::to_string(cell % sheet.columns * sheet.cellWidth) + "," +
-                       std::to_string(cell / sheet.columns * sheet.cellHeight) + "," + std::to_string(sheet.cellWidth) +
-                       "," + std::to_string(sheet.cellHeight) + "," + Number(sheet.anchor.x / float(sheet.cellWidth)) +
-                       "," + Number(1 - sheet.anchor.y / float(sheet.cellHeight)) + "]";
+            const Sheet::Box& box = sheet.boxes.at(static_cast<std::size_t>(cell));
+            sprites += (i ? "," : "") + std::string("[") + std::to_string(atlas) + "," + std::to_string(box.x) + "," +
+                       std::to_string(box.y) + "," + std::to_string(box.width) + "," + std::to_string(box.height) + "," +
+                       Number(box.pivotX, 4) + "," + Number(box.pivotY, 4) + "]";
         }
         sprites += "]";
         std::string clips = "\"Clips\":[\n";
@@ -548,8 +572,9 @@ PartLayer AtAnchor(std::vector<int> cells, Vec2 Anchors::*anchor, bool frontOnly
 
 void WriteCharacters(const std::filesystem::path& folder) {
     const auto animations = CharacterAnimations();
-    Sheet bodies[2] = {{"bodies-0", 72, 84, 12, {36, 78}, {}}, {"bodies-1", 72, 84, 12, {36, 78}, {}}};
-    Sheet gear{"gear", 56, 56, 16, {28, 28}, {}};
+    Sheet bodies[2] = {{"bodies-0", 72, 84, 12, {36, 78}, {}, {}}, {"bodies-1", 72, 84, 12, {36, 78}, {}, {}}};
+    Sheet gear{"gear", 56, 56, 16, {28, 28}, {}, {}};
+    std::vector<std::pair<std::string, Library>> libraries;
 
     // Body sprites, one per distinct pose and view.
     std::map<std::tuple<int, int, Pose>, int> bodyCells;
@@ -630,7 +655,7 @@ void WriteCharacters(const std::filesystem::path& folder) {
                     body.Clip(animation.number, Views[v].direction, animation.loop, frames);
                 }
             }
-            body.Write(folder, prefix + "-body");
+            libraries.emplace_back(prefix + "-body", std::move(body));
             for (const Part& part : classParts) {
                 Library library(Idle);
                 for (const Animation& animation : animations) {
@@ -649,7 +674,8 @@ void WriteCharacters(const std::filesystem::path& folder) {
                         if (any) library.Clip(animation.number, Views[v].direction, animation.loop, frames);
                     }
                 }
-                library.Write(folder, prefix + "-" + std::to_string(part.slot) + "-" + std::to_string(part.visual));
+                libraries.emplace_back(prefix + "-" + std::to_string(part.slot) + "-" + std::to_string(part.visual),
+                                       std::move(library));
             }
         }
     }
@@ -696,12 +722,14 @@ void WriteCharacters(const std::filesystem::path& folder) {
                 library.Clip(animation.number, Views[v].direction, animation.loop, frames);
             }
         }
-        library.Write(folder, "entity-" + std::to_string(npc.visual));
+        libraries.emplace_back("entity-" + std::to_string(npc.visual), std::move(library));
     }
 
+    // The sheets first: the libraries name the drawn box of each of their cells.
     bodies[0].Write(folder);
     bodies[1].Write(folder);
     gear.Write(folder);
+    for (const auto& [key, library] : libraries) library.Write(folder, key);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -786,7 +814,8 @@ void DrawCreature(Painter& painter, Vec2 anchor, int kind, const CreaturePose& p
 }
 
 void WriteCreatures(const std::filesystem::path& folder) {
-    Sheet sheet{"creatures", 64, 64, 16, {32, 58}, {}};
+    Sheet sheet{"creatures", 64, 64, 16, {32, 58}, {}, {}};
+    std::vector<std::pair<std::string, Library>> libraries;
     struct Beat {
         CreaturePose pose;
         int repeat;
@@ -818,9 +847,10 @@ void WriteCreatures(const std::filesystem::path& folder) {
                 library.Clip(clip.number, CreatureViews[v].direction, clip.loop, frames);
             }
         }
-        library.Write(folder, "entity-" + std::to_string(kind));
+        libraries.emplace_back("entity-" + std::to_string(kind), std::move(library));
     }
     sheet.Write(folder);
+    for (const auto& [key, library] : libraries) library.Write(folder, key);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

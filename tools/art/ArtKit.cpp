@@ -120,7 +120,7 @@ void Glow(Painter& painter, Vec2 center, Vec2 radius, Color color) {
     painter.DrawMesh(nullptr, vertices, indices);
 }
 
-void Write(ui::Panel& panel, const std::filesystem::path& file, int downsample) {
+Snapshot Write(ui::Panel& panel, const std::filesystem::path& file, int downsample) {
     static HeadlessGlContext context;
     static Renderer renderer;
     const Vec2 size = panel.ScreenSize();
@@ -156,8 +156,10 @@ void Write(ui::Panel& panel, const std::filesystem::path& file, int downsample) 
         for (int k = 0; k < 3; ++k) pixels[i + k] = std::uint8_t(std::min(255, pixels[i + k] * 255 / alpha));
     }
     std::filesystem::create_directories(file.parent_path());
-    Snapshot(width, height, std::move(pixels)).SavePng(file.string());
+    Snapshot written(width, height, std::move(pixels));
+    written.SavePng(file.string());
     std::printf("wrote %s\n", file.string().c_str());
+    return written;
 }
 
 ui::Element& Canvas(ui::Panel& panel, std::function<void(Painter&, const Rect&)> draw) {
@@ -171,11 +173,12 @@ ui::Element& Canvas(ui::Panel& panel, std::function<void(Painter&, const Rect&)>
     return panel.Root().Add(canvas);
 }
 
-void WritePicture(int size, const std::filesystem::path& file, const std::function<void(Painter&)>& draw) {
-    WritePicture({float(size), float(size)}, 1, file, draw);
+Snapshot WritePicture(int size, const std::filesystem::path& file, const std::function<void(Painter&)>& draw) {
+    return WritePicture({float(size), float(size)}, 1, file, draw);
 }
 
-void WritePicture(Vec2 units, int scale, const std::filesystem::path& file, const std::function<void(Painter&)>& draw) {
+Snapshot WritePicture(Vec2 units, int scale, const std::filesystem::path& file,
+                      const std::function<void(Painter&)>& draw) {
     const int factor = scale * Supersampling;
     const Vec2 pixels{units.x * float(factor), units.y * float(factor)};
     ui::Panel panel(pixels, pixels);
@@ -186,7 +189,7 @@ void WritePicture(Vec2 units, int scale, const std::filesystem::path& file, cons
         draw(painter);
         painter.Restore();
     });
-    Write(panel, file, Supersampling);
+    return Write(panel, file, Supersampling);
 }
 
 }  // namespace quorvel::art

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/Geometry.h"
+#include "platform/render/Snapshot.h"
 #include "platform/ui/Painter.h"
 
 namespace quorvel::ui {
@@ -54,13 +55,13 @@ void Glow(Painter& painter, Vec2 center, Vec2 radius, Color color);
 
 // Renders the panel's tree into a PNG of its size, transparent where nothing was drawn. With `downsample` above
 // 1 the panel is drawn that many times larger and each block of pixels averaged into one: the painter's edges
-// are not anti-aliased, and small pictures need the smoothing.
-void Write(ui::Panel& panel, const std::filesystem::path& file, int downsample = 1);
+// are not anti-aliased, and small pictures need the smoothing. Returns the picture as written.
+Snapshot Write(ui::Panel& panel, const std::filesystem::path& file, int downsample = 1);
 // A custom-drawn element covering the panel.
 ui::Element& Canvas(ui::Panel& panel, std::function<void(Painter&, const Rect&)> draw);
 // A square picture of `size` pixels drawn by `draw` in a `size` × `size` space, smoothed by supersampling.
-void WritePicture(int size, const std::filesystem::path& file, const std::function<void(Painter&)>& draw);
+Snapshot WritePicture(int size, const std::filesystem::path& file, const std::function<void(Painter&)>& draw);
 // A picture drawn by `draw` in a space of `units`, written `scale` pixels a unit, smoothed by supersampling.
-void WritePicture(Vec2 units, int scale, const std::filesystem::path& file, const std::function<void(Painter&)>& draw);
+Snapshot WritePicture(Vec2 units, int scale, const std::filesystem::path& file, const std::function<void(Painter&)>& draw);
 
 }  // namespace quorvel::art
