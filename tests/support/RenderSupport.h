@@ -12,6 +12,8 @@
 
 namespace quorvel {
 
+class Engine;
+
 // One headless GL context for a test program. Creating it throws when EGL cannot give one, which fails the
 // test that asked (from its fixture) instead of skipping it: a machine that cannot render must not look green.
 HeadlessGlContext& SharedGlContext();
@@ -22,6 +24,9 @@ void PrintTo(Rgba8 color, std::ostream* os);
 std::filesystem::path ArtifactFolder();
 // Saves `snapshot` there as <name>.png and says where on standard output.
 void SaveArtifact(const Snapshot& snapshot, const std::string& name);
+
+// The engine's scene drawn by the GL scene renderer into an offscreen target of that size (no UI over it).
+Snapshot RenderScene(Engine& engine, int width, int height);
 
 // Each channel within `tolerance` of the expected colour.
 MATCHER_P2(NearColor, expected, tolerance, "") {

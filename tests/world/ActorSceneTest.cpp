@@ -12,9 +12,6 @@
 #include "content/MobileContentAssets.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/render/GlSceneRenderer.h"
-#include "platform/render/OffscreenTarget.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/RecordingSceneRenderer.h"
@@ -97,15 +94,7 @@ TEST_F(ActorSceneTest, EachActorsLayersDrawTogetherNearestLast) {
 }
 
 TEST_F(ActorSceneTest, EightFacingsWithGearAndTints) {
-    HeadlessGlContext& context = SharedGlContext();
-    (void)context;
-    OffscreenTarget target(Width, Height);
-    Renderer renderer;
-    GlSceneRenderer scene(engine.GetScene(), engine.GetDevice(), renderer.Textures());
-    renderer.SetSceneRenderer(&scene);
-    ui::DrawList ui;
-    renderer.RenderFrame(target.Target(), ui, 1, {0, 0, 0, 1});
-    const Snapshot shot = Snapshot::Capture(target.Target());
+    const Snapshot shot = RenderScene(engine, Width, Height);
     SaveArtifact(shot, "actors-eight-facings");
 
     for (int facing = 0; facing < 8; ++facing) {

@@ -9,9 +9,6 @@
 #include "content/MobileContentAssets.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/render/GlSceneRenderer.h"
-#include "platform/render/OffscreenTarget.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
 #include "platform/scene/Camera.h"
 #include "support/RenderSupport.h"
@@ -190,8 +187,6 @@ TEST_F(LobbyCarouselTest, AWornFairyDriftsAndTheCreationPreviewRedresses) {
 }
 
 TEST_F(LobbyCarouselTest, SnapshotOfThreeCharacters) {
-    HeadlessGlContext& context = SharedGlContext();
-    (void)context;
     const std::vector<MobilePlayerAppearance> slots{
         Look(2, 1, {.Armor = 22, .Hat = 31, .Primary = 2}),
         Look(1, 0, {.Armor = 21, .Primary = 1, .Fairy = FairyItem}),
@@ -199,13 +194,7 @@ TEST_F(LobbyCarouselTest, SnapshotOfThreeCharacters) {
     };
     world->ShowCharacterCarousel(slots, 1, 0, {301, 302}, 1);
     runner.Step(2, 0.02);
-    OffscreenTarget target(Width, Height);
-    Renderer renderer;
-    GlSceneRenderer scene(engine.GetScene(), engine.GetDevice(), renderer.Textures());
-    renderer.SetSceneRenderer(&scene);
-    ui::DrawList ui;
-    renderer.RenderFrame(target.Target(), ui, 1, {0, 0, 0, 1});
-    const Snapshot shot = Snapshot::Capture(target.Target());
+    const Snapshot shot = RenderScene(engine, Width, Height);
     SaveArtifact(shot, "lobby-carousel");
 
     // Each character covers pixels unlike the stage behind it at its screen bounds' middle row.
