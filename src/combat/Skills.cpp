@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/MobileApp.h"
+#include "platform/ui/controls/Image.h"
 
 namespace quorvel {
 
@@ -28,7 +29,16 @@ void Skills::HandleAttackSkillPacket(const GamePacket& fields) {}
 
 void Skills::ReadSkillCatalog() {}
 
-void Skills::RefreshJoystickAttackIcons() {}
+void Skills::RefreshJoystickAttackIcons() {
+    const auto icon = [this](std::int32_t skill) -> std::shared_ptr<const ui::Texture> {
+        const auto found = skillIcons.find(skill);
+        return found == skillIcons.end() ? nullptr : found->second;
+    };
+    JoystickActions& joystick = app_.joystickActions;
+    if (joystick.joystickAttackIcon) joystick.joystickAttackIcon->SetTexture(icon(basicAttacks.Primary));
+    if (joystick.joystickSecondaryIcon) joystick.joystickSecondaryIcon->SetTexture(icon(basicAttacks.Secondary));
+    joystick.LayoutJoystickAttacks();
+}
 
 std::int32_t Skills::SkillCooldownSeconds(std::int32_t castId, double now) const {
     auto found = cooldowns.find(castId);

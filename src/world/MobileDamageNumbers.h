@@ -1,28 +1,74 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "app/UiRefs.h"
+#include "world/MobileDamageTracks.h"
+
+namespace quorvel::ui {
+class Texture;
+}
 
 namespace quorvel {
 
 class MobileWorld;
 
 // The amounts of hits and heals floating over actors on a layer of the HUD page. The HUD builder makes it with
-// the first HUD and keeps it; the numbers themselves come with the world's projection.
+// the first HUD and keeps it; each number waits out its delay, follows its actor, rises (or drifts), scales and
+// fades along the built-in key tracks and is gone one second after it started.
 class MobileDamageNumbers {
 public:
     enum class Style : std::int32_t { Blue = 0, Red = 1, Gold = 2, Recovery = 3 };
 
-    explicit MobileDamageNumbers(MobileWorld& world) : world_(world) {}
+    static constexpr std::string_view Art = "Quorvel/Damage/";
+    static constexpr std::int32_t GlyphWidth = 31;
+    static constexpr std::int32_t GlyphHeight = 42;
+    // World units per glyph pixel at scale 1.
+    static constexpr float GlyphUnit = 0.01015625f;
+    static constexpr double LifeSeconds = 1;
+    // Top-left pixel of each digit's cell in an atlas, by digit 0 … 9.
+    static constexpr std::array<std::array<std::int32_t, 2>, 10> GlyphOrigins{
+        {{93, 84}, {0, 0}, {31, 0}, {62, 0}, {0, 42}, {31, 42}, {62, 42}, {0, 84}, {31, 84}, {62, 84}}};
+
+    struct NumberView {
+        std::int32_t Type = 0;
+        std::int32_t Id = 0;
+        std::int32_t Width = 0;
+        std::int32_t Height = 0;
+        float StartsAt = 0;
+        bool Shake = false;
+        MobileDamageNumbers::Style Style = MobileDamageNumbers::Style::Blue;
+        glm::vec3 Anchor{0};
+        ElementRef Element;
+    };
+
+    explicit MobileDamageNumbers(MobileWorld& world);
+
+    std::array<std::shared_ptr<const ui::Texture>, 4> atlases;
+    MobileDamageTracks::Motion rise;
+    MobileDamageTracks::Motion drift;
+    MobileDamageTracks::VectorTrack fade;
+    std::vector<NumberView> numbers;
+    ElementRef layer;
 
     // Forgets pending numbers and puts the numbers' layer on the HUD page.
-    void Attach(const ElementRef& page) {}
-    void Add(std::int32_t type, std::int32_t id, std::int32_t amount, Style style, double delay, bool shake) {}
-    void AddResult(std::int32_t type, std::int32_t id, std::int32_t hitMode, Style style, double delay) {}
-    void Update(double now) {}
+    void Attach(const ElementRef& page);
+    void Add(std::int32_t type, std::int32_t id, std::int32_t amount, Style style, double delay, bool shake);
+    void AddResult(std::int32_t type, std::int32_t id, std::int32_t hitMode, Style style, double delay);
+    void Update(double now);
 
 private:
+    // The hidden row of a new number, queued; null when the layer is detached or the actor has no anchor.
+    ElementRef AddRow(std::int32_t type, std::int32_t id, std::int32_t width, std::int32_t height, Style style,
+                      double delay, bool shake);
+    void Place(NumberView& number, double age);
+
     MobileWorld& world_;
 };
 

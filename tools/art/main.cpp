@@ -16,6 +16,8 @@
 #include "art/ActorArt.h"
 #include "art/ArtKit.h"
 #include "art/CatalogArt.h"
+#include "art/DamageArt.h"
+#include "art/HudArt.h"
 #include "art/EncyclopediaArt.h"
 #include "art/InventoryArt.h"
 #include "art/NoticeArt.h"
@@ -166,5 +168,7 @@ int main(int argc, char** argv) {
     WriteQuestArt(folder);
     WriteEncyclopediaArt(folder);
     WriteActorArt(folder);
+    WriteDamageArt(folder);
+    WriteHudArt(folder);
     return 0;
 }
