@@ -263,6 +263,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                 case Reply::Kind::Nothing:
                     if (inWorld) {
                         for (const std::string& line : state_->world.Walk(*inWorld, packet)) AppendServerFrame(reply, line);
+                        for (const std::string& line : state_->world.Attack(*inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
                         const std::vector<std::string> bags = state_->inventory.Answer(*inWorld, packet);
                         for (const std::string& line : bags) AppendServerFrame(reply, line);
                         if (packet.starts_with("wear ") && !bags.empty()) {
@@ -351,6 +354,18 @@ void GameLobby::Push(std::int32_t playerId, std::vector<std::string> packets) {
     const std::lock_guard lock(state_->mutex);
     auto& queued = state_->pushed[playerId];
     queued.insert(queued.end(), std::make_move_iterator(packets.begin()), std::make_move_iterator(packets.end()));
+}
+
+void GameLobby::AttackNearest() {
+    const std::lock_guard lock(state_->mutex);
+    for (const std::int32_t player : state_->present) {
+        const std::int32_t monster = state_->world.NearestMonster(player);
+        if (monster == 0) continue;
+        auto& queued = state_->pushed[player];
+        for (std::string& line : state_->world.Attack(player, Text::Format("u_s 0 3 {0}", monster))) {
+            queued.push_back(std::move(line));
+        }
+    }
 }
 
 void GameLobby::Broadcast(const std::vector<std::string>& packets) {
@@ -474,6 +489,10 @@ std::string GameLobby::Command(const std::string& line) {
         const std::size_t sent =
             BroadcastOnMaps([&line](std::int32_t mapId) { return GameScenes::Command(line, mapId); });
         return Text::Format("scenes: {0} packet(s) for the characters in the world", sent);
+    }
+    if (fields.size() == 1 && fields[0] == "attack") {
+        AttackNearest();
+        return "combat: every character in the world attacks its nearest monster";
     }
     const auto packets = state_->notices.Command(line);
     Broadcast(packets);

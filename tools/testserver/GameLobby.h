@@ -88,6 +88,9 @@ public:
     // Queues, as Push does, for every character in the world now the packets `packets` gives for its map.
     // Returns how many packets were queued.
     std::size_t BroadcastOnMaps(const std::function<std::vector<std::string>(std::int32_t mapId)>& packets);
+    // Every character in the world attacks its nearest monster as its "u_s" would; the answers go with the reply
+    // to its next packet.
+    void AttackNearest();
     std::map<std::int32_t, LobbyCharacterRecord> Characters(std::int32_t gameAccountId) const;
     std::vector<Received> ReceivedPackets() const;
     GameWorld& World();
@@ -108,7 +111,8 @@ public:
                                 std::int32_t amount = 1);
     // A command typed on the stand-in's input: "miniland" takes every character in the world into its miniland,
     // "drop VNUM" lays that item beside every character in the world, "story ID" and "weather KIND [night]" go to
-    // the scenes (GameScenes::Command) for each character's map; anything else goes to the notices
+    // the scenes (GameScenes::Command) for each character's map, "attack" makes every character in the world
+    // attack its nearest monster (AttackNearest); anything else goes to the notices
     // (GameNotices::Command) and its packets to every character. Returns a line saying what was done.
     std::string Command(const std::string& line);
     GameScenes& Scenes();

@@ -126,9 +126,16 @@ std::vector<std::string> GameWorld::TakeMoves(std::int32_t playerId) {
     if (found == players_.end() || !present_.contains(playerId) || heard == heard_.end()) return {};
     const auto map = maps_.find(found->second.mapId);
     if (map == maps_.end()) return {};
+    Revive(map->second, WalkNow());
     Wander(map->second, WalkNow());
 
     std::vector<std::string> moves;
+    for (const WorldActor& resident : map->second.residents) {
+        // A monster that stood again after its fall is new to the client.
+        if (heard->second.try_emplace({resident.type, resident.id}, Spot{resident.x, resident.y}).second) {
+            moves.push_back(SpawnPacket(resident));
+        }
+    }
     const auto tell = [&](const WorldActor& actor, std::int32_t speed) {
         const auto known = heard->second.find({actor.type, actor.id});
         // An actor the client was never shown stays unknown to it.

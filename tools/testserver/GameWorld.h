@@ -82,9 +82,21 @@ public:
     std::vector<std::string> Walk(std::int32_t playerId, const std::string& packet);
     // What the character's map did since the last call, as "mv" lines: the monsters that wandered and the other
     // characters that walked.
+    // Also a monster standing again after its fall, as its "in".
     std::vector<std::string> TakeMoves(std::int32_t playerId);
     // ChangeMap to the spawn cell of that map (or of its own again).
     std::vector<std::string> Teleport(std::int32_t playerId, std::int32_t mapId);
+
+    // Combat (GameCombat.cpp). A slain monster stays away this long, then stands at its home again.
+    static constexpr double RespawnSeconds = 3;
+    // The answer to a character's "u_s {slot} 3 {id}" on a monster of its map: the character's cast and hit
+    // ("ct", "su"); a monster still standing strikes back ("ct", "su" on the character) and bleeds after a
+    // critical hit ("dm"); a character brought low recovers ("rc"). A monster brought to 0 falls (its "su" has
+    // field 11 "0"); TakeMoves tells its return. Hits follow a fixed pattern, so tests know every amount. Other
+    // packets get nothing.
+    std::vector<std::string> Attack(std::int32_t playerId, const std::string& packet);
+    // The nearest standing monster of the character's map; 0 when none.
+    std::int32_t NearestMonster(std::int32_t playerId) const;
 
 private:
     using Key = std::pair<std::int32_t, std::int32_t>;  // type, id
@@ -98,6 +110,8 @@ private:
     struct MapState {
         mapgen::GeneratedMap map;
         std::vector<WorldActor> residents;  // NPCs and monsters
+        // Slain monsters with the time they stand again.
+        std::vector<std::pair<WorldActor, double>> fallen;
     };
 
     const MapState* MapOf(std::int32_t mapId) const;
@@ -107,6 +121,8 @@ private:
     // Under the lock: what the character's client knows of its map, as the entry just told it.
     void HearMap(const WorldActor& player);
     void Wander(MapState& state, double now);
+    // Under the lock: the fallen monsters whose time has come stand at their homes again.
+    void Revive(MapState& state, double now);
     double WalkNow() const { return clock_->Now(); }
 
     mutable std::mutex mutex_;
@@ -118,6 +134,7 @@ private:
     std::map<std::int32_t, Wanderer> wanderers_;             // by monster id
     std::map<std::int32_t, double> walkReadyAt_;             // player id -> when its accepted walking ends
     std::map<std::int32_t, std::map<Key, Spot>> heard_;     // player id -> where its client has each actor
+    std::map<std::int32_t, std::int32_t> strikes_;           // player id -> attacks answered, for the hit pattern
 };
 
 }  // namespace quorvel::testserver
