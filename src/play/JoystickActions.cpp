@@ -32,6 +32,10 @@ ButtonRef ActionButton(ui::Element& group, std::string_view name, std::string to
     icon = std::make_shared<ui::Image>();
     icon->SetPickingMode(ui::PickingMode::Ignore);
     icon->SetScaleMode(ui::ScaleMode::Fit);
+    // A button's own text takes its flow: what it holds besides is placed over it.
+    icon->Style().SetPosition(ui::Position::Absolute);
+    icon->Style().SetLeft(ui::Length::Px(0));
+    icon->Style().SetTop(ui::Length::Px(0));
     icon->Style().SetWidth(ui::Length::Percent(100));
     icon->Style().SetHeight(ui::Length::Percent(100));
     icon->SetTint(DisabledTint);
