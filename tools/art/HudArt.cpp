@@ -9,28 +9,26 @@ namespace {
 
 constexpr int IconSize = 24;
 
+// A shield outline pointing down, `inset` pixels inside the icon's edge.
+void Shield(Painter& painter, float inset, Color fill) {
+    painter.BeginPath();
+    painter.MoveTo({4 + inset, 3 + inset});
+    painter.LineTo({20 - inset, 3 + inset});
+    painter.LineTo({20 - inset, 12 - inset / 4});
+    painter.LineTo({12, 21 - inset * 1.25f});
+    painter.LineTo({4 + inset, 12 - inset / 4});
+    painter.ClosePath();
+    painter.Fill(fill);
+}
+
 // A shield whose colour climbs from bronze through silver to gold with the rank, with one pip per step inside
 // its tier of seven.
 void DrawHonour(Painter& painter, int rank) {
     const int tier = rank / 7;
     const Color tiers[] = {Rgb(176, 112, 64), Rgb(196, 204, 214), Rgb(240, 196, 72), Rgb(120, 210, 240)};
     const Color fill = tiers[tier];
-    painter.BeginPath();
-    painter.MoveTo({4, 3});
-    painter.LineTo({20, 3});
-    painter.LineTo({20, 12});
-    painter.LineTo({12, 21});
-    painter.LineTo({4, 12});
-    painter.ClosePath();
-    painter.Fill(Shade(fill, 0.75f));
-    painter.BeginPath();
-    painter.MoveTo({6, 5});
-    painter.LineTo({18, 5});
-    painter.LineTo({18, 11.5f});
-    painter.LineTo({12, 18.5f});
-    painter.LineTo({6, 11.5f});
-    painter.ClosePath();
-    painter.Fill(fill);
+    Shield(painter, 0, Shade(fill, 0.75f));
+    Shield(painter, 2, fill);
     const int pips = rank % 7 + 1;
     for (int i = 0; i < pips; ++i) {
         const float x = 12 + (i - (pips - 1) / 2.0f) * 1.6f;
