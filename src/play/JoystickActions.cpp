@@ -99,9 +99,13 @@ bool JoystickActions::LootAtHand(std::int32_t& item) const {
     return app_.groundItems.NearestLoot({at.x, at.y}, ReachSquared, true, item);
 }
 
-bool JoystickActions::CanEnterPortal() const {
+bool JoystickActions::Seated() const {
     const Movement& movement = app_.movement;
-    if (movement.playerResting || movement.pendingPlayerRest) return false;
+    return movement.playerResting || movement.pendingPlayerRest.value_or(false);
+}
+
+bool JoystickActions::CanEnterPortal() const {
+    if (Seated()) return false;
     return app_.world->NearestPortal(app_.world->PlayerGridPosition(), ReachSquared).has_value();
 }
 
@@ -157,8 +161,7 @@ void JoystickActions::PickUpFromJoystick() {
         app_.groundItems.ApproachGroundItem(item);
         return;
     }
-    const Movement& movement = app_.movement;
-    if (movement.playerResting || movement.pendingPlayerRest) return;
+    if (Seated()) return;
     if (const auto portal = app_.world->NearestPortal(app_.world->PlayerGridPosition(), ReachSquared)) {
         app_.movement.WalkToMapCell(app_.journeys.worldMapId, *portal, 1);
     }

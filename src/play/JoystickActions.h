@@ -55,6 +55,8 @@ public:
 
 private:
     bool LootAtHand(std::int32_t& item) const;
+    // Resting, or waiting for the answer to a request to sit.
+    bool Seated() const;
     bool CanEnterPortal() const;
     void UpdateAttackButton(std::int32_t cast, ui::Button& button, ui::Image& icon, ui::Label& cooldown,
                             std::int32_t& shownSeconds, std::int32_t target, double now);

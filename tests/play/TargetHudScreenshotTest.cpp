@@ -43,7 +43,7 @@ TEST_P(TargetHudScreenshotTest, TheSelectedMonsterShowsItsPanelAndHeadGauges) {
     EXPECT_NEAR(bounds.x + bounds.width / 2, size.x / 2, 1) << "centred at the top";
     EXPECT_GE(bounds.y, 0);
     EXPECT_LE(bounds.y + bounds.height, size.y / 4);
-    EXPECT_EQ(PageRender::PlacesOf(render.Panel().Root(), "Elite Ember Wisp").size(), 1u);
+    EXPECT_EQ(PageRender::PlacesOf(*app.targetHud.targetPanel, "Elite Ember Wisp").size(), 1u) << "and its nameplate";
     EXPECT_TRUE(app.targetHud.targetLevel->IsDisplayed());
     EXPECT_EQ(app.targetHud.targetLevel->Text(), "8");
 
