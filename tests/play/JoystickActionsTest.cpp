@@ -94,10 +94,10 @@ TEST_F(JoystickActionsTest, WithoutAMonsterOrABasicAttackTheButtonsStayDisabled)
 
 TEST_F(JoystickActionsTest, LootThreeCellsAwayEnablesPickUp) {
     EXPECT_FALSE(Actions().joystickLoot->EnabledSelf());
-    App().groundItems.groundItems[5] = {.Vnum = 1, .Quantity = 1, .X = Entry.x + 3.0f, .Y = float(Entry.y)};
+    App().groundItems.groundItems[5].Cell = {Entry.x + 3, Entry.y};
     headless.Step();
     EXPECT_TRUE(Actions().joystickLoot->EnabledSelf());
-    App().groundItems.groundItems[5].X += 0.1f;
+    App().groundItems.groundItems[5].Cell.y += 1;
     headless.Step();
     EXPECT_FALSE(Actions().joystickLoot->EnabledSelf());
 }
