@@ -1,5 +1,8 @@
 #include "world/AuthoredValues.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,8 +23,12 @@ std::vector<float> Array(const nlohmann::json& member, std::string_view componen
     if (!member.is_array() || member.size() != count) Refuse(component, key, std::to_string(count) + " numbers");
     std::vector<float> numbers;
     for (const nlohmann::json& value : member) {
-        if (!value.is_number()) Refuse(component, key, std::to_string(count) + " numbers");
-        numbers.push_back(value.get<float>());
+        // Beyond a float's range (or not finite) a number could not be used.
+        const double number = value.is_number() ? value.get<double>() : std::numeric_limits<double>::quiet_NaN();
+        if (!(std::abs(number) <= std::numeric_limits<float>::max())) {
+            Refuse(component, key, std::to_string(count) + " numbers");
+        }
+        numbers.push_back(static_cast<float>(number));
     }
     return numbers;
 }
@@ -39,12 +46,22 @@ std::vector<float> NumbersOr(const nlohmann::json& values, std::string_view comp
     return found == values.end() ? fallback : Array(*found, component, key, fallback.size());
 }
 
+std::int32_t Integer(const nlohmann::json& member, std::string_view component, std::string_view key) {
+    if (member.is_number_unsigned() && member.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()) {
+        return static_cast<std::int32_t>(member.get<std::uint64_t>());
+    }
+    if (!member.is_number_integer() || member.is_number_unsigned()) Refuse(component, key, "a 32-bit integer");
+    const std::int64_t value = member.get<std::int64_t>();
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max()) {
+        Refuse(component, key, "a 32-bit integer");
+    }
+    return static_cast<std::int32_t>(value);
+}
+
 std::int32_t IntegerOr(const nlohmann::json& values, std::string_view component, std::string_view key,
                        std::int32_t fallback) {
     const auto found = values.find(key);
-    if (found == values.end()) return fallback;
-    if (!found->is_number_integer()) Refuse(component, key, "an integer");
-    return found->get<std::int32_t>();
+    return found == values.end() ? fallback : Integer(*found, component, key);
 }
 
 glm::vec3 MirroredPosition(const std::vector<float>& xyz) { return {-xyz[0], xyz[1], xyz[2]}; }

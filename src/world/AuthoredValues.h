@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,8 @@ std::vector<float> Numbers(const nlohmann::json& values, std::string_view compon
                            std::size_t count);
 std::vector<float> NumbersOr(const nlohmann::json& values, std::string_view component, std::string_view key,
                              std::vector<float> fallback);
+// `member` itself as a 32-bit integer.
+std::int32_t Integer(const nlohmann::json& member, std::string_view component, std::string_view key);
 std::int32_t IntegerOr(const nlohmann::json& values, std::string_view component, std::string_view key,
                        std::int32_t fallback);
 

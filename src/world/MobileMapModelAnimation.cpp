@@ -32,27 +32,31 @@ constexpr std::string_view Name = "MobileMapModelAnimation";
 
 // {"times": [...], "values": [[...], ...]} with `width` numbers per value, turned into scene space by `convert`.
 template <class Track, class Convert>
-Track ReadTrack(const nlohmann::json& node, const char* key, std::size_t width, Convert convert) {
+Track ReadTrack(const nlohmann::json& node, std::string_view component, const char* key, std::size_t width,
+                std::size_t maxKeys, Convert convert) {
     Track track;
     const auto found = node.find(key);
     if (found == node.end()) return track;
-    if (!found->is_object()) throw FormatError(std::string(Name) + " needs an object in " + key);
+    const std::string where = std::string(component) + " needs ";
+    if (!found->is_object()) throw FormatError(where + "an object in " + key);
     const auto times = found->find("times");
     const auto values = found->find("values");
     if (times == found->end() || values == found->end() || !times->is_array() || !values->is_array() ||
         times->size() != values->size()) {
-        throw FormatError(std::string(Name) + " needs as many times as values in " + key);
+        throw FormatError(where + "as many times as values in " + key);
     }
+    if (times->size() > maxKeys) throw FormatError(where + "at most " + std::to_string(maxKeys) + " keys in " + key);
     for (std::size_t i = 0; i < times->size(); ++i) {
-        if (!(*times)[i].is_number_integer()) throw FormatError(std::string(Name) + " needs integer times in " + key);
-        track.Times.push_back((*times)[i].get<std::int32_t>());
-        track.Values.push_back(convert(AuthoredValues::Array((*values)[i], Name, key, width)));
-        if (i > 0 && track.Times[i] < track.Times[i - 1]) {
-            throw FormatError(std::string(Name) + " needs ascending times in " + key);
-        }
+        if (!(*times)[i].is_number_integer()) throw FormatError(where + "integer times in " + key);
+        track.Times.push_back(AuthoredValues::Integer((*times)[i], component, key));
+        track.Values.push_back(convert(AuthoredValues::Array((*values)[i], component, key, width)));
+        if (i > 0 && track.Times[i] < track.Times[i - 1]) throw FormatError(where + "ascending times in " + key);
     }
     return track;
 }
+
+glm::vec3 PlainVector(const std::vector<float>& v) { return {v[0], v[1], v[2]}; }
+glm::quat PlainRotation(const std::vector<float>& v) { return glm::normalize(glm::quat(v[3], v[0], v[1], v[2])); }
 
 }  // namespace
 
@@ -69,11 +73,9 @@ void MobileMapModelAnimation::Register() {
             const auto pivot = item.is_object() ? item.find("pivot") : item.end();
             if (pivot == item.end() || !pivot->is_string()) throw FormatError(std::string(Name) + " needs a pivot name");
             Node node;
-            node.Translation = ReadTrack<VectorTrack>(item, "translation", 3, AuthoredValues::MirroredPosition);
-            node.Rotation = ReadTrack<RotationTrack>(item, "rotation", 4, AuthoredValues::MirroredRotation);
-            node.Scale = ReadTrack<VectorTrack>(item, "scale", 3, [](const std::vector<float>& v) {
-                return glm::vec3(v[0], v[1], v[2]);
-            });
+            node.Translation = ReadVectorTrack(item, Name, "translation", true);
+            node.Rotation = ReadRotationTrack(item, Name, "rotation", true);
+            node.Scale = ReadVectorTrack(item, Name, "scale", false);
             animation.nodes.push_back(std::move(node));
             animation.pivotNames.push_back(pivot->get<std::string>());
         }
@@ -116,6 +118,22 @@ void MobileMapModelAnimation::ApplyTime(std::int32_t time) {
         transform.SetLocalRotation(node.Rotation.Sample(time, node.RestRotation, 0));
         transform.SetLocalScale(node.Scale.Sample(time, node.RestScale, 0));
     }
+}
+
+MobileMapModelAnimation::VectorTrack MobileMapModelAnimation::ReadVectorTrack(const nlohmann::json& values,
+                                                                           std::string_view component,
+                                                                           const char* key, bool mirrored,
+                                                                           std::size_t maxKeys) {
+    return ReadTrack<VectorTrack>(values, component, key, 3, maxKeys,
+                                  mirrored ? AuthoredValues::MirroredPosition : PlainVector);
+}
+
+MobileMapModelAnimation::RotationTrack MobileMapModelAnimation::ReadRotationTrack(const nlohmann::json& values,
+                                                                               std::string_view component,
+                                                                               const char* key, bool mirrored,
+                                                                               std::size_t maxKeys) {
+    return ReadTrack<RotationTrack>(values, component, key, 4, maxKeys,
+                                    mirrored ? AuthoredValues::MirroredRotation : PlainRotation);
 }
 
 KeyBlend MobileMapModelAnimation::KeyPair(std::span<const std::int32_t> times, std::int32_t time,

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/Component.h"
 #include "world/KeyBlend.h"
@@ -37,6 +39,14 @@ public:
         // `rest` without keys; otherwise the spherical interpolation between the two surrounding rotations.
         glm::quat Sample(std::int32_t time, const glm::quat& rest, std::int32_t span) const;
     };
+
+    // Tracks authored as {"times": [...], "values": [[...], ...]} in member `key` (no keys when absent), times
+    // ascending; `mirrored` values are glTF positions or rotations turned into scene space. At most `maxKeys` keys.
+    // Throws FormatError naming `component` and `key`.
+    static VectorTrack ReadVectorTrack(const nlohmann::json& values, std::string_view component, const char* key,
+                                       bool mirrored, std::size_t maxKeys = 65536);
+    static RotationTrack ReadRotationTrack(const nlohmann::json& values, std::string_view component, const char* key,
+                                           bool mirrored, std::size_t maxKeys = 65536);
 
     // The keys around `time` with the fraction between them. With a `span` above 0 the track loops: after the
     // last key it blends back toward the first while `time` < `span`; with 0 the last key's value holds.

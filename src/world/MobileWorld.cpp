@@ -19,6 +19,7 @@
 #include "world/MobileMapEffect.h"
 #include "world/MobileMapLighting.h"
 #include "world/MobileMapModelAnimation.h"
+#include "world/MobilePortalEffect.h"
 #include "world/SceneSearch.h"
 
 namespace quorvel {
@@ -40,6 +41,7 @@ void MobileWorld::OnCreate() {
     MobileMapEffect::Register();
     MobileMapLighting::Register();
     MobileMapModelAnimation::Register();
+    MobilePortalEffect::Register();
 }
 
 // Scene life --------------------------------------------------------------------------------------------------------
