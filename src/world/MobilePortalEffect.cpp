@@ -493,7 +493,12 @@ void MobilePortalEffect::DrawParticles(std::size_t index, const Layer& layer, co
 void MobilePortalEffect::SpawnParticle(Particle& particle, const Layer& layer, double age) {
     const ParticleEmitter& emitter = *layer.Emitter;
     Random& random = GetEngine().GetRandom();
-    const auto draw = [&random] { return glm::vec3(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f)); };
+    // Drawn x, then y, then z (arguments of one call would be drawn in no fixed order).
+    const auto draw = [&random] {
+        glm::vec3 v;
+        for (int axis = 0; axis < 3; ++axis) v[axis] = random.Range(-1.0f, 1.0f);
+        return v;
+    };
     particle.View->SetActive(true);
     particle.Born = age;
     particle.Life = std::max(1.0, emitter.Life + static_cast<double>(random.Value()) * emitter.LifeVariance);
