@@ -8,6 +8,7 @@
 #include <queue>
 #include <sstream>
 
+#include "mapgen/EffectModels.h"
 #include "platform/assets/Assets.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/scene/Model.h"
@@ -50,6 +51,9 @@ TEST(MapGeneratorTest, CommittedMapsAreWhatTheGeneratorMakes) {
     }
     EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / "Quorvel/Maps/CharacterSelection.glb") ==
                 CharacterSelectionModel());
+    for (const EffectModel& effect : EffectModels()) {
+        EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / (effect.path + ".glb")) == effect.glb) << effect.path;
+    }
 }
 
 TEST(MapGeneratorTest, GridsAreClosedAtTheEdgesAndOneOpenRegion) {

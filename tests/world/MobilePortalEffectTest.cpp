@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/Assets.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Random.h"
 #include "platform/engine/HeadlessRunner.h"
@@ -15,6 +18,8 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/MeshRenderer.h"
+#include "platform/scene/Model.h"
+#include "world/SceneSearch.h"
 
 namespace quorvel {
 namespace {
@@ -327,6 +332,34 @@ TEST_F(MobilePortalEffectTest, AuthoredValuesResolveTheirNodes) {
     EXPECT_EQ(effect->layers[0].Renderers.size(), 1u);
     effect->Face(camera, std::nullopt, 0, false);
     EXPECT_EQ(effect->LiveParticles(0), 2u);
+}
+
+TEST_F(MobilePortalEffectTest, BuiltInEffectsPlayTheirLayers) {
+    MobilePortalEffect::Register();
+    const std::pair<const char*, std::size_t> effects[] = {
+        {"Quorvel/PortalEffects/810", 3}, {"Quorvel/PortalEffects/815", 3}, {"Quorvel/PortalEffects/816", 3},
+        {"Quorvel/WorldEffects/101", 3},  {"Quorvel/WorldEffects/102", 2},  {"Quorvel/WorldEffects/103", 3},
+    };
+    for (const auto& [path, layers] : effects) {
+        SCOPED_TRACE(path);
+        std::ifstream file(Assets::FindBuiltInFolder() / (std::string(path) + ".glb"), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+        const auto model = scene::Model::Parse(bytes, path);
+        SceneObject& node = model->Instantiate(*root, {0, 0, 0}, glm::quat(1, 0, 0, 0), {-1, 1, 1});
+        auto* effect = FindInSubtree<MobilePortalEffect>(node);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->layers.size(), layers);
+        effect->SetTarget({-3, 0, 2}, 1.2f);
+        effect->Face(camera, std::nullopt, 0.8f, false);
+        std::size_t particles = 0;
+        for (int frame = 0; frame < 20; ++frame) {
+            runner.Step(1, 0.05);
+            std::size_t live = 0;
+            for (std::size_t i = 0; i < effect->layers.size(); ++i) live += effect->LiveParticles(i);
+            particles = std::max(particles, live);
+        }
+        EXPECT_GT(particles, 0u) << "every effect of ours sprays something within a second";
+    }
 }
 
 TEST_F(MobilePortalEffectTest, MalformedValuesAreRefusedWithTheirFault) {

@@ -17,6 +17,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "mapgen/GltfWriter.h"
 #include "platform/scene/TinyGltf.h"
 
 // Coordinates: the generator works in the scene's world space as a map stands there (model instantiated with scale
@@ -57,11 +58,8 @@ struct Obstacle {
 };
 
 // Flat-shaded geometry with baked light in the vertex colours.
-class MeshBuilder {
+class MeshBuilder : public MeshData {
 public:
-    std::vector<glm::vec3> positions;
-    std::vector<glm::vec4> colors;
-    std::vector<std::uint32_t> indices;
 
     static glm::vec4 Lit(const glm::vec3& color, const glm::vec3& normal) {
         const float light = 0.58f + 0.42f * std::max(0.0f, glm::dot(normal, LightDirection));
@@ -427,94 +425,6 @@ std::string GroundSamples(const Blueprint& map, const Heightfield& ground) {
     return samples;
 }
 
-// Appends a buffer view with its accessor and returns the accessor's index.
-int AddAccessor(tinygltf::Model& model, const void* data, std::size_t bytes, int componentType, int type,
-                std::size_t count, bool normalized = false) {
-    std::vector<unsigned char>& buffer = model.buffers[0].data;
-    while (buffer.size() % 4) buffer.push_back(0);
-    tinygltf::BufferView view;
-    view.buffer = 0;
-    view.byteOffset = buffer.size();
-    view.byteLength = bytes;
-    const auto* begin = static_cast<const unsigned char*>(data);
-    buffer.insert(buffer.end(), begin, begin + bytes);
-    model.bufferViews.push_back(view);
-    tinygltf::Accessor accessor;
-    accessor.bufferView = static_cast<int>(model.bufferViews.size()) - 1;
-    accessor.componentType = componentType;
-    accessor.type = type;
-    accessor.count = count;
-    accessor.normalized = normalized;
-    model.accessors.push_back(accessor);
-    return static_cast<int>(model.accessors.size()) - 1;
-}
-
-int AddMesh(tinygltf::Model& model, const MeshBuilder& mesh, std::string name) {
-    std::vector<float> positions;
-    glm::vec3 min(1e9f), max(-1e9f);
-    for (const glm::vec3& p : mesh.positions) {
-        positions.insert(positions.end(), {p.x, p.y, p.z});
-        min = glm::min(min, p);
-        max = glm::max(max, p);
-    }
-    std::vector<std::uint8_t> colors;
-    for (const glm::vec4& c : mesh.colors) {
-        for (int k = 0; k < 4; ++k) colors.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255)));
-    }
-    tinygltf::Primitive primitive;
-    primitive.mode = TINYGLTF_MODE_TRIANGLES;
-    primitive.material = 0;
-    primitive.attributes["POSITION"] = AddAccessor(model, positions.data(), positions.size() * 4,
-                                                   TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, mesh.positions.size());
-    model.accessors.back().minValues = {min.x, min.y, min.z};
-    model.accessors.back().maxValues = {max.x, max.y, max.z};
-    primitive.attributes["COLOR_0"] = AddAccessor(model, colors.data(), colors.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
-                                                  TINYGLTF_TYPE_VEC4, mesh.colors.size(), true);
-    if (mesh.positions.size() <= 65535) {
-        std::vector<std::uint16_t> indices(mesh.indices.begin(), mesh.indices.end());
-        primitive.indices = AddAccessor(model, indices.data(), indices.size() * 2, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
-                                        TINYGLTF_TYPE_SCALAR, indices.size());
-    } else {
-        primitive.indices = AddAccessor(model, mesh.indices.data(), mesh.indices.size() * 4,
-                                        TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, mesh.indices.size());
-    }
-    tinygltf::Mesh gltfMesh;
-    gltfMesh.name = std::move(name);
-    gltfMesh.primitives.push_back(primitive);
-    model.meshes.push_back(gltfMesh);
-    return static_cast<int>(model.meshes.size()) - 1;
-}
-
-tinygltf::Value Numbers(std::initializer_list<double> values) {
-    tinygltf::Value::Array array;
-    for (double v : values) array.emplace_back(v);
-    return tinygltf::Value(std::move(array));
-}
-
-// A document with one buffer and the Map Surface material every mesh here uses.
-tinygltf::Model EmptyDocument() {
-    tinygltf::Model model;
-    model.asset.version = "2.0";
-    model.asset.generator = "quorvel mapgen";
-    model.buffers.emplace_back();
-    tinygltf::Material surface;
-    surface.name = "Map Surface";
-    surface.pbrMetallicRoughness.baseColorFactor = {1, 1, 1, 1};
-    tinygltf::Value::Object materialExtras;
-    materialExtras["shader"] = tinygltf::Value(std::string("Quorvel/Map Surface"));
-    surface.extras = tinygltf::Value(std::move(materialExtras));
-    model.materials.push_back(surface);
-    return model;
-}
-
-std::string WriteGlb(tinygltf::Model& model) {
-    model.buffers[0].data.resize((model.buffers[0].data.size() + 3) & ~std::size_t{3});
-    std::ostringstream out;
-    tinygltf::TinyGLTF writer;
-    if (!writer.WriteGltfSceneToStream(&model, out, false, true)) throw std::runtime_error("glTF writer failed");
-    return out.str();
-}
-
 std::string Glb(const Blueprint& map, const MeshBuilder& groundMesh) {
     tinygltf::Model model = EmptyDocument();
 
@@ -549,20 +459,6 @@ std::string Glb(const Blueprint& map, const MeshBuilder& groundMesh) {
     model.nodes = {root, ground, scenery};
     tinygltf::Scene scene;
     scene.name = map.name;
-    scene.nodes = {0};
-    model.scenes.push_back(scene);
-    model.defaultScene = 0;
-    return WriteGlb(model);
-}
-
-// A model of one node holding `mesh`.
-std::string SingleMeshGlb(const MeshBuilder& mesh, const std::string& name) {
-    tinygltf::Model model = EmptyDocument();
-    tinygltf::Node node;
-    node.name = name;
-    node.mesh = AddMesh(model, mesh, name);
-    model.nodes = {node};
-    tinygltf::Scene scene;
     scene.nodes = {0};
     model.scenes.push_back(scene);
     model.defaultScene = 0;

@@ -1,12 +1,14 @@
 // Writes the built-in maps into a resources folder: Quorvel/Maps/{id}.glb, {id}.grid.bytes, {id}.background.bytes,
 // the lobby stage Quorvel/Maps/CharacterSelection.glb, the selection marker Quorvel/Target/marker.glb, the fairy
-// Quorvel/ActorAccessories/Fairies/0.glb, the miniland furniture Quorvel/Miniland/{model}.glb and the map views'
-// pictures, names and markers under Quorvel/Navigation/.
+// Quorvel/ActorAccessories/Fairies/0.glb, the miniland furniture Quorvel/Miniland/{model}.glb, the map views'
+// pictures, names and markers under Quorvel/Navigation/ and the effect models (Quorvel/PortalEffects/,
+// Quorvel/WorldEffects/).
 // Run by hand when the maps change (`mapgen resources`); a test checks the committed files match.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "mapgen/EffectModels.h"
 #include "mapgen/MapGenerator.h"
 #include "mapgen/NavigationArt.h"
 
@@ -44,6 +46,11 @@ int main(int argc, char** argv) {
         const std::filesystem::path path = std::filesystem::path(argv[1]) / file.path;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << file.bytes;
+    }
+    for (const auto& effect : quorvel::mapgen::EffectModels()) {
+        const std::filesystem::path file = std::filesystem::path(argv[1]) / (effect.path + ".glb");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << effect.glb;
     }
     return 0;
 }

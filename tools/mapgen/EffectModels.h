@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvel::mapgen {
+
+// One effect model we make: its resource path without extension and its .glb bytes.
+struct EffectModel {
+    std::string path;
+    std::string glb;
+};
+
+// The portal effects of every portal type and the two time-space stones ("Quorvel/PortalEffects/{number}"), and
+// the skill effects ("Quorvel/WorldEffects/{number}": 101 a bolt flying to its target and bursting there, 102 an
+// impact, 103 a ring spreading over the ground). Each root carries the effect player's authored layers; the same
+// bytes on every run.
+std::vector<EffectModel> EffectModels();
+
+}  // namespace quorvel::mapgen
