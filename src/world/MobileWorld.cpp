@@ -137,6 +137,9 @@ void MobileWorld::ClearScene() {
     actorParties.clear();
     personalShopOwners.clear();
     completedDeaths.clear();
+    // Their nodes went with the content.
+    portalViews.clear();
+    portalMapInstanced = false;
     SetWeatherEnvironment(std::nullopt, std::nullopt, std::nullopt, {0, 0});
     if (view) view->SetEnabled(false);
 }
@@ -342,7 +345,7 @@ void MobileWorld::LateUpdate() {
     avatar->Draw(*view, true,
                  avatarMarked ? MobileActorVisual::GroundMarkSelected : MobileActorVisual::GroundMarkUnselected,
                  worldDanceAt, VisualEffectsEnabled);
-    // Time-space stone markers turn with the portals, which come with them.
+    DrawTimespaceMarkers();
 
     for (const auto& [key, actor] : actors) {
         if (actor.get() != subject) actor->Advance(t);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -28,6 +29,7 @@
 
 namespace quorvel {
 
+class MobileActorVisual;
 class MobileMapCamera;
 class SceneObject;
 namespace scene {
@@ -241,18 +243,48 @@ public:
     // The wing effect a morph shows at a wing upgrade; 0 for none.
     static std::int32_t WingEffectId(std::int32_t morph, std::int32_t upgrade);
 
-    // Portals and world effects come with those features; until then the world claims none of their packets.
-    void HandlePortalPacket(const GamePacket& fields) {}
-    bool TryPickPortal(glm::vec2 viewport, Cell& cell, bool& isTimespace, std::int32_t& destinationMap) const {
-        return false;
-    }
-    bool HasTimespaceStone(Cell cell) const { return false; }
-    // A public portal at that cell leads to that map; none while no portal is known.
-    bool HasJourneyPortal(Cell cell, std::int32_t destination) const { return false; }
-    // Journeys may cross this map: it is not an instance.
-    bool SupportsPublicJourney() const { return true; }
-    // The nearest public portal within that squared distance of a grid position; none while no portal is known.
-    std::optional<Cell> NearestPortal(glm::vec2 position, float radiusSquared) const { return std::nullopt; }
+    // Portals and time-space stones of the current map ("gp", "wp", "c_map", "mapout", "mapclear").
+    struct PortalView {
+        quorvel::Cell Cell;
+        std::int32_t EffectId = -1;
+        std::int32_t Destination = 0;
+        std::int32_t Type = 0;
+        std::pair<std::int32_t, std::int32_t> Levels{0, 0};
+        SceneObject* Root = nullptr;
+        SceneObject* Effect = nullptr;
+        MobileActorVisual* Marker = nullptr;
+    };
+    // A stone: (true, stone id, (0, 0)); a public map's portal with an id of 0 or more: (false, id, (0, 0)); any
+    // other portal: (false, destination, its cell).
+    struct PortalKey {
+        bool isTimespace = false;
+        std::int32_t number = 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        friend auto operator<=>(const PortalKey&, const PortalKey&) = default;
+    };
+    static constexpr std::int32_t StoneMarkerVisual = 930;
+    static constexpr float PortalPickLift = 0.25f;
+    std::map<PortalKey, PortalView> portalViews;
+    bool portalMapInstanced = false;
+
+    void HandlePortalPacket(const GamePacket& fields);
+    // The effect model number of a portal type, −1 for none.
+    static std::int32_t PortalEffectFor(std::int32_t type);
+    void ShowPortal(const PortalKey& key, Cell cell, std::int32_t effect, std::int32_t destination,
+                    std::int32_t portalType, std::pair<std::int32_t, std::int32_t> levels);
+    void ClearPortals();
+    bool TryPickPortal(glm::vec2 viewport, Cell& cell, bool& isTimespace, std::int32_t& destinationMap) const;
+    // The nearest public portal within that squared distance of a continuous grid position.
+    std::optional<Cell> NearestPortal(glm::vec2 position, float radiusSquared) const;
+    bool HasJourneyPortal(Cell cell, std::int32_t destination) const;
+    bool SupportsPublicJourney() const { return !portalMapInstanced; }
+    bool HasTimespaceStone(Cell cell) const;
+    bool TryGetTimespaceLevels(Cell cell, std::pair<std::int32_t, std::int32_t>& levels) const;
+    static bool HasMapContent(std::int32_t mapId);
+    void DrawTimespaceMarkers();
+
+    // World effects come with that feature; until then the world claims none of their packets.
     void HandleWorldEffectPacket(const GamePacket& fields) {}
 
     // The lobby carousel behind the character screens: the chosen character in the middle, its neighbours on the
@@ -308,6 +340,8 @@ private:
     void ShowMinilandModel(MinilandObject& object, std::int32_t rotation, float scale, float rise);
 
     scene::ModelCache maps_;
+    scene::ModelCache portalEffects_;
+    std::int32_t portalEnvironment_ = -1;
     std::int32_t mapsRevision_ = -1;
 };
 

@@ -854,6 +854,43 @@ void WriteCreatures(const std::filesystem::path& folder) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+// The time-space stone's marker (entity-930): a rune tablet standing on the stone's cell, the same from every side.
+
+void WriteStoneMarker(const std::filesystem::path& folder) {
+    Sheet sheet{"markers", 64, 96, 1, {32, 90}, {}};
+    const int cell = sheet.Add([](Painter& painter, Vec2 base) {
+        Glow(painter, {base.x, base.y - 52}, {30, 34}, Hex(0x7fc4ff, 0.35f));
+        painter.BeginPath();
+        painter.MoveTo({base.x - 13, base.y});
+        painter.LineTo({base.x + 13, base.y});
+        painter.LineTo({base.x + 10, base.y - 58});
+        painter.LineTo({base.x, base.y - 70});
+        painter.LineTo({base.x - 10, base.y - 58});
+        painter.ClosePath();
+        painter.Fill(Hex(0x5d6a86));
+        painter.BeginPath();
+        painter.MoveTo({base.x, base.y});
+        painter.LineTo({base.x + 13, base.y});
+        painter.LineTo({base.x + 10, base.y - 58});
+        painter.LineTo({base.x, base.y - 70});
+        painter.ClosePath();
+        painter.Fill(Hex(0x46506a));
+        for (int rune = 0; rune < 3; ++rune) {
+            const float y = base.y - 18 - 14 * static_cast<float>(rune);
+            painter.BeginPath();
+            painter.MoveTo({base.x - 5, y});
+            painter.LineTo({base.x, y - 6});
+            painter.LineTo({base.x + 5, y});
+            painter.Stroke(Hex(0xa8e0ff), {.width = 2});
+        }
+    });
+    Library library(Idle);
+    for (const CreatureView& view : CreatureViews) library.Clip(Idle, view.direction, true, {{{{{&sheet, cell}}}, 1, {}}});
+    library.Write(folder, "entity-930");
+    sheet.Write(folder);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // Ground sprites: 0 the shadow (white, tinted black), then the marks of a party member (1), the selected actor
 // (3) and the player's own unselected mark (6).
 
@@ -889,6 +926,7 @@ void WriteActorArt(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "Actors" / "Atlases");
     WriteCharacters(folder);
     WriteCreatures(folder);
+    WriteStoneMarker(folder);
     WriteGround(folder);
 }
 
