@@ -11,6 +11,7 @@
 #include "testserver/GameEncyclopedia.h"
 #include "testserver/GameEndpoint.h"
 #include "testserver/GameMiniland.h"
+#include "testserver/GamePortals.h"
 
 namespace quorvel::testserver {
 namespace {
@@ -77,6 +78,7 @@ struct GameLobby::State {
     std::set<WebSocketSession*> live;
     std::condition_variable liveChanged;
     GameWorld world;
+    GamePortals portals{world};
     GameInventory inventory;
     GameStatus status;
     GameNotices notices;
@@ -266,6 +268,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : state_->world.Attack(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
+                        for (const std::string& line : state_->portals.Answer(state_->world, *inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
                         const std::vector<std::string> bags = state_->inventory.Answer(*inWorld, packet);
                         for (const std::string& line : bags) AppendServerFrame(reply, line);
                         if (packet.starts_with("wear ") && !bags.empty()) {
@@ -317,6 +322,8 @@ void GameLobby::Serve(WebSocketSession& session) {
                     const std::int32_t player = state_->PlayerIdOf(account->gameAccountId, *selected);
                     const auto& character = state_->characters[account->gameAccountId].at(*selected);
                     for (const std::string& line : state_->world.Enter(character, player))
+                        AppendServerFrame(reply, line);
+                    for (const std::string& line : state_->portals.Announce(state_->world.Find(1, player)->mapId))
                         AppendServerFrame(reply, line);
                     for (const std::string& line : state_->status.Enter(character, player))
                         AppendServerFrame(reply, line);
@@ -404,6 +411,10 @@ std::vector<GameLobby::Received> GameLobby::ReceivedPackets() const {
 
 GameWorld& GameLobby::World() {
     return state_->world;
+}
+
+const GamePortals& GameLobby::Portals() const {
+    return state_->portals;
 }
 
 GameInventory& GameLobby::Inventory() {

@@ -13,6 +13,7 @@
 #include "testserver/GameMaps.h"
 #include "testserver/GameNotices.h"
 #include "testserver/GameOptions.h"
+#include "testserver/GamePortals.h"
 #include "testserver/GameQuests.h"
 #include "testserver/GameScenes.h"
 #include "testserver/GameStatus.h"
@@ -94,6 +95,7 @@ public:
     std::map<std::int32_t, LobbyCharacterRecord> Characters(std::int32_t gameAccountId) const;
     std::vector<Received> ReceivedPackets() const;
     GameWorld& World();
+    const GamePortals& Portals() const;
     GameInventory& Inventory();
     GameStatus& Status();
     GameNotices& Notices();

@@ -47,23 +47,24 @@ GameWorld::GameWorld() {
         actor.appearance = r.appearance;
         actor.mapId = r.mapId;
         actor.name = r.name;
-        // The nearest open cell to the intended spot, searched outward ring by ring.
-        const std::int32_t wantX = state.map.spawnX + r.dx, wantY = state.map.spawnY + r.dy;
-        for (std::int32_t ring = 0; ring < 8; ++ring) {
-            bool placed = false;
-            for (std::int32_t y = wantY - ring; y <= wantY + ring && !placed; ++y) {
-                for (std::int32_t x = wantX - ring; x <= wantX + ring && !placed; ++x) {
-                    if (std::max(std::abs(x - wantX), std::abs(y - wantY)) != ring) continue;
-                    if (!Walkable(r.mapId, x, y)) continue;
-                    actor.x = x;
-                    actor.y = y;
-                    placed = true;
-                }
-            }
-            if (placed) break;
-        }
+        const auto [x, y] = NearestOpen(r.mapId, state.map.spawnX + r.dx, state.map.spawnY + r.dy);
+        actor.x = x;
+        actor.y = y;
         state.residents.push_back(actor);
     }
+}
+
+std::pair<std::int32_t, std::int32_t> GameWorld::NearestOpen(std::int32_t mapId, std::int32_t wantX,
+                                                            std::int32_t wantY) const {
+    // Searched outward ring by ring.
+    for (std::int32_t ring = 0; ring < 8; ++ring) {
+        for (std::int32_t y = wantY - ring; y <= wantY + ring; ++y) {
+            for (std::int32_t x = wantX - ring; x <= wantX + ring; ++x) {
+                if (std::max(std::abs(x - wantX), std::abs(y - wantY)) == ring && Walkable(mapId, x, y)) return {x, y};
+            }
+        }
+    }
+    return {wantX, wantY};
 }
 
 std::int32_t GameWorld::EntryMap(std::int32_t slot) {

@@ -64,6 +64,8 @@ public:
     void Place(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y);
 
     std::vector<std::int32_t> MapIds() const;
+    // The open cell nearest to a wanted one (within 7 rings), else the wanted cell.
+    std::pair<std::int32_t, std::int32_t> NearestOpen(std::int32_t mapId, std::int32_t x, std::int32_t y) const;
     // Open in the map's grid and, in the miniland, not under furniture.
     bool Walkable(std::int32_t mapId, std::int32_t x, std::int32_t y) const;
     // Every actor of a map (players in the world included), ordered by type and id.
