@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LobbyLoopback.h"
+#include "mapgen/MapGenerator.h"
+#include "platform/scene/Camera.h"
+#include "world/MobileWorld.h"
+
+namespace quorvel {
+namespace {
+
+constexpr std::int32_t Field = 1;
+constexpr std::int32_t Village = 2;
+
+// Portals of the stand-in, whose clock is the app's manual clock: stepping onto a portal or tapping one asks the
+// server to travel ("preq"), and the server's answer shows the other map with the player where it arrives.
+class PortalRoadTest : public LobbyLoopback {
+protected:
+    PortalRoadTest() { login.entries = {"0:0:0:1.1.Aster"}; }
+    ~PortalRoadTest() override { lobby.World().SetClock(nullptr); }
+
+    void SetUp() override {
+        LobbyLoopback::SetUp();
+        player = MakeCharacter();
+        lobby.World().SetClock(&Headless().Runner().GetClock());
+        const mapgen::GeneratedMap field = mapgen::GenerateMap(Field);
+        lobby.World().Place(player, Field, field.spawnX, field.spawnY);
+        Press("Enter world");
+        ASSERT_TRUE(Settle([this] { return App().movement.canMove || !App().game; })) << Notice();
+        ASSERT_TRUE(Settle([this] { return App().world->portalViews.size() == 2 || !App().game; }))
+            << "the field's portal and stone arrive with the map";
+    }
+
+    const testserver::GamePortals::Portal& PortalOf(std::int32_t map) const {
+        const auto& portals = lobby.Portals().Portals();
+        return *std::find_if(portals.begin(), portals.end(), [map](const auto& p) { return p.mapId == map; });
+    }
+    std::size_t PortalRequests() {
+        const auto packets = ChannelPackets();
+        return static_cast<std::size_t>(std::count(packets.begin(), packets.end(), "preq"));
+    }
+    // Frames of 1/60 s until `done`; the server's answers arrive meanwhile.
+    bool FramesUntil(const std::function<bool()>& done, double seconds = 20) {
+        for (double t = 0; t < seconds; t += HeadlessRunner::DefaultFrameSeconds) {
+            if (done()) return true;
+            Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
+        }
+        return done();
+    }
+    // Arrived on the village: the map shown, the player standing on the arrival cell, the village's portal known.
+    void ExpectArrivedInVillage() {
+        const auto& to = PortalOf(Field);
+        ASSERT_TRUE(FramesUntil([&] { return App().journeys.worldMapId == Village && App().movement.canMove; }))
+            << Notice();
+        EXPECT_EQ(PortalRequests(), 1u);
+        EXPECT_EQ(App().movement.playerCell, (Cell{to.arrivalX, to.arrivalY}));
+        ASSERT_TRUE(FramesUntil([&] { return App().world->PlayerAtCell({to.arrivalX, to.arrivalY}); }));
+        const auto& back = PortalOf(Village);
+        EXPECT_EQ(App().world->NearestPortal(glm::vec2(back.x, back.y), 2), (Cell{back.x, back.y}));
+        EXPECT_EQ(App().world->portalViews.size(), 1u) << "the field's portal and stone went with the field";
+        const auto server = lobby.World().Find(1, player);
+        ASSERT_TRUE(server);
+        EXPECT_EQ(server->mapId, Village);
+    }
+
+    std::int32_t player = 0;
+};
+
+TEST_F(PortalRoadTest, WalkingOntoAPortalTravelsToTheOtherMap) {
+    const auto& portal = PortalOf(Field);
+    App().movement.WalkToMapCell(Field, {portal.x, portal.y}, 0);
+    ASSERT_TRUE(FramesUntil([&] { return PortalRequests() > 0; })) << "no preq on reaching the portal";
+    ExpectArrivedInVillage();
+}
+
+TEST_F(PortalRoadTest, ATappedPortalIsWalkedToAndTravelled) {
+    const auto& portal = PortalOf(Field);
+    Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
+    MobileWorld& world = *App().world;
+    const glm::vec3 viewport = world.view->WorldToViewportPoint(world.Position(portal.x, portal.y) +
+                                                               glm::vec3(0, MobileWorld::PortalPickLift, 0));
+    App().sceneTaps.TapScene(glm::vec2(viewport));
+    EXPECT_TRUE(App().movement.walkRoute || App().movement.portalArrivalPending) << "the tap walks toward the portal";
+    ASSERT_TRUE(FramesUntil([&] { return PortalRequests() > 0; })) << "no preq after the tap";
+    ExpectArrivedInVillage();
+}
+
+}  // namespace
+}  // namespace quorvel
