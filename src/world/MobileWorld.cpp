@@ -140,6 +140,7 @@ void MobileWorld::ClearScene() {
     // Their nodes went with the content.
     portalViews.clear();
     portalMapInstanced = false;
+    worldEffects.clear();
     SetWeatherEnvironment(std::nullopt, std::nullopt, std::nullopt, {0, 0});
     if (view) view->SetEnabled(false);
 }
@@ -356,7 +357,7 @@ void MobileWorld::LateUpdate() {
     }
     for (const ActorKey& key : completedDeaths) RemoveActor(key.type, key.id);
     completedDeaths.clear();
-    // World effects come with their feature.
+    UpdateWorldEffects();
     TrackSelectionMarker();
 }
 

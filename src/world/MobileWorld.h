@@ -31,9 +31,11 @@ namespace quorvel {
 
 class MobileActorVisual;
 class MobileMapCamera;
+class MobilePortalEffect;
 class SceneObject;
 namespace scene {
 class Camera;
+class Model;
 class Material;
 class MeshRenderer;
 class SceneRenderable;
@@ -284,8 +286,33 @@ public:
     static bool HasMapContent(std::int32_t mapId);
     void DrawTimespaceMarkers();
 
-    // World effects come with that feature; until then the world claims none of their packets.
-    void HandleWorldEffectPacket(const GamePacket& fields) {}
+    // World effects: skill effects ("ct", "su"), effects over actors ("eff") and on cells ("eff_g"). The actors an
+    // effect follows or aims at are kept by key and looked up each frame, so one that left is never touched.
+    struct WorldEffect {
+        SceneObject* View = nullptr;
+        std::int32_t Type = 0;
+        std::int32_t Owner = 0;
+        std::int32_t Id = 0;
+        std::optional<std::int32_t> Duration;
+        std::optional<ActorKey> Actor;
+        std::optional<ActorKey> Target;
+        MobilePortalEffect* Visual = nullptr;
+    };
+    static constexpr std::string_view WorldEffects = "Quorvel/WorldEffects/";
+    static constexpr std::string_view WorldEffectIcons = "Quorvel/WorldEffects/Icons/";
+    std::vector<WorldEffect> worldEffects;
+
+    void HandleWorldEffectPacket(const GamePacket& fields);
+    void ShowWorldEffect(std::int32_t type, std::int32_t owner, std::int32_t id, std::optional<std::int32_t> duration,
+                         const glm::vec3& position, std::optional<ActorKey> actor, std::optional<ActorKey> target,
+                         bool secondary);
+    void ShowSkillWorldEffect(const GamePacket& fields, std::size_t index, bool secondary);
+    void RemoveWorldEffects(std::int32_t type, std::int32_t owner);
+    void RemoveWorldEffect(std::size_t index);
+    void RemoveDefeatedActorEffects(const MobileSceneActor& actor);
+    void UpdateWorldEffects();
+    // An absent duration (exactly `index` fields) or field `index` as an integer of −1 or more.
+    static bool TryEffectDuration(const GamePacket& fields, std::size_t index, std::optional<std::int32_t>& duration);
 
     // The lobby carousel behind the character screens: the chosen character in the middle, its neighbours on the
     // stones, its companions around it. A negative class marks an empty slot; `direction` (-1, 0, +1) is the side
@@ -342,6 +369,8 @@ private:
     scene::ModelCache maps_;
     scene::ModelCache portalEffects_;
     std::int32_t portalEnvironment_ = -1;
+    // Effect models by (number, icon); a missing one is remembered as none. Lives as long as the world.
+    std::map<std::pair<std::int32_t, bool>, std::shared_ptr<const scene::Model>> worldEffectModels_;
     std::int32_t mapsRevision_ = -1;
 };
 

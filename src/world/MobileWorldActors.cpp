@@ -44,7 +44,7 @@ void MobileWorld::PlayAttack(std::int32_t attackerType, std::int32_t attackerId,
 
 void MobileWorld::DefeatActor(MobileSceneActor& actor, std::int32_t type) {
     actor.Defeat(type == 3);
-    // Lasting world effects bound to the actor go with the world effects, which come with their feature.
+    RemoveDefeatedActorEffects(actor);
 }
 
 void MobileWorld::UpdatePlayerAppearance(std::int32_t id, const MobilePlayerAppearance& look) {

@@ -256,6 +256,23 @@ std::string Area() {
     return effect.Finish(1400);
 }
 
+// A mark hovering over an actor's head for as long as it lasts.
+std::string Mark(std::int32_t number, glm::vec3 tint) {
+    EffectBuilder effect("Mark " + std::to_string(number));
+    effect.Layer("Mark", Crystal(0.22f, 0.09f, {tint, 1}, {tint * 0.6f, 0.8f}),
+                 {{"height", 1.15}, {"offset", {0, 0.1, 0}}, {"rate", 20}, {"span", 80}, {"rotation", Spin(80, 4)}});
+    return effect.Finish(-1);
+}
+
+// A rune circle lying on the ground, turning slowly.
+std::string GroundRune() {
+    EffectBuilder effect("Ground 18");
+    effect.Layer("Rune", Disc(0.9f, 12, {0.9f, 0.5f, 1, 0.7f}, {0.5f, 0.2f, 0.9f, 0.2f}),
+                 {{"offset", {0, 0.04, 0}}, {"rate", 10}, {"span", 120}, {"rotation", Spin(120, 4)}});
+    effect.Layer("Edge", Ring(0.85f, 1.0f, 24, {0.8f, 0.5f, 1, 0.9f}), {{"offset", {0, 0.05, 0}}});
+    return effect.Finish(-1);
+}
+
 }  // namespace
 
 std::vector<EffectModel> EffectModels() {
@@ -274,6 +291,9 @@ std::vector<EffectModel> EffectModels() {
     models.push_back({"Quorvel/WorldEffects/101", Projectile()});
     models.push_back({"Quorvel/WorldEffects/102", Impact()});
     models.push_back({"Quorvel/WorldEffects/103", Area()});
+    models.push_back({"Quorvel/WorldEffects/18", GroundRune()});
+    models.push_back({"Quorvel/WorldEffects/Icons/5001", Mark(5001, {1, 0.85f, 0.3f})});
+    models.push_back({"Quorvel/WorldEffects/Icons/5002", Mark(5002, {0.4f, 0.9f, 1})});
     return models;
 }
 

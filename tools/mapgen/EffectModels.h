@@ -14,7 +14,8 @@ struct EffectModel {
 
 // The portal effects of every portal type and the two time-space stones ("Quorvel/PortalEffects/{number}"), and
 // the skill effects ("Quorvel/WorldEffects/{number}": 101 a bolt flying to its target and bursting there, 102 an
-// impact, 103 a ring spreading over the ground). Each root carries the effect player's authored layers; the same
+// impact, 103 a ring spreading over the ground, 18 a rune circle on the ground; "Icons/5001" and "Icons/5002" marks
+// over an actor's head). Each root carries the effect player's authored layers; the same
 // bytes on every run.
 std::vector<EffectModel> EffectModels();
 
