@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "LateProbe.h"
 #include "WorldActors.h"
 #include "content/MobileContentAssets.h"
 #include "platform/assets/AssetType.h"
@@ -29,30 +30,13 @@
 namespace quorvel {
 namespace {
 
-using bench::Allocations;
+using bench::LateProbe;
 using Clock = std::chrono::steady_clock;
 
 constexpr int Actors = 200;
 constexpr int Effects = 20;
 constexpr Cell Spawn{48, 52};
 constexpr double FrameSeconds = 1.0 / 60;
-
-class LateProbe final : public Component {
-public:
-    LateProbe(int order, Clock::time_point& at, long& allocations) : at_(at), allocations_(allocations) {
-        SetLateUpdateOrder(order);
-    }
-
-protected:
-    void LateUpdate() override {
-        allocations_ = Allocations();
-        at_ = Clock::now();
-    }
-
-private:
-    Clock::time_point& at_;
-    long& allocations_;
-};
 
 struct EffectScene {
     HeadlessRunner runner;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
+#include "LateProbe.h"
 #include "WorldActors.h"
 #include "content/MobileContentAssets.h"
 #include "platform/engine/Component.h"
@@ -39,30 +40,13 @@ namespace quorvel {
 namespace {
 
 using bench::Allocations;
+using bench::LateProbe;
 using Clock = std::chrono::steady_clock;
 
 constexpr int Actors = 200;
 constexpr Cell Spawn{48, 52};
 constexpr double FrameSeconds = 1.0 / 60;
 constexpr float StepSeconds = 0.25f;
-
-// Marks the moment its late step runs, with the allocations made so far.
-class LateProbe final : public Component {
-public:
-    LateProbe(int order, Clock::time_point& at, long& allocations) : at_(at), allocations_(allocations) {
-        SetLateUpdateOrder(order);
-    }
-
-protected:
-    void LateUpdate() override {
-        allocations_ = Allocations();
-        at_ = Clock::now();
-    }
-
-private:
-    Clock::time_point& at_;
-    long& allocations_;
-};
 
 // Visual number of the NPCs and monsters: none of our libraries, so they stand as capsules.
 constexpr std::int32_t CapsuleVisual = 999;

@@ -10,9 +10,6 @@
 #include "platform/assets/AssetType.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/render/GlSceneRenderer.h"
-#include "platform/render/OffscreenTarget.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/Snapshot.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/Model.h"
@@ -39,15 +36,7 @@ protected:
     ~EffectSceneTest() override { MobileContentAssets::Attach({}); }
 
     Snapshot Draw(const std::string& artifact) {
-        HeadlessGlContext& context = SharedGlContext();
-        (void)context;
-        OffscreenTarget target(Width, Height);
-        Renderer renderer;
-        GlSceneRenderer scene(engine.GetScene(), engine.GetDevice(), renderer.Textures());
-        renderer.SetSceneRenderer(&scene);
-        ui::DrawList ui;
-        renderer.RenderFrame(target.Target(), ui, 1, {0, 0, 0, 1});
-        Snapshot shot = Snapshot::Capture(target.Target());
+        Snapshot shot = RenderScene(engine, Width, Height);
         SaveArtifact(shot, artifact);
         return shot;
     }
