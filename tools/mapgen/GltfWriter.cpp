@@ -73,31 +73,32 @@ tinygltf::Value Numbers(std::initializer_list<double> values) {
     return tinygltf::Value(std::move(array));
 }
 
+namespace {
+
+// A white material drawn by one of our shaders.
+int AddMaterial(tinygltf::Model& model, std::string name, std::string shader) {
+    tinygltf::Material material;
+    material.name = std::move(name);
+    material.pbrMetallicRoughness.baseColorFactor = {1, 1, 1, 1};
+    tinygltf::Value::Object extras;
+    extras["shader"] = tinygltf::Value(std::move(shader));
+    material.extras = tinygltf::Value(std::move(extras));
+    model.materials.push_back(material);
+    return static_cast<int>(model.materials.size()) - 1;
+}
+
+}  // namespace
+
 tinygltf::Model EmptyDocument() {
     tinygltf::Model model;
     model.asset.version = "2.0";
     model.asset.generator = "quorvel mapgen";
     model.buffers.emplace_back();
-    tinygltf::Material surface;
-    surface.name = "Map Surface";
-    surface.pbrMetallicRoughness.baseColorFactor = {1, 1, 1, 1};
-    tinygltf::Value::Object materialExtras;
-    materialExtras["shader"] = tinygltf::Value(std::string("Quorvel/Map Surface"));
-    surface.extras = tinygltf::Value(std::move(materialExtras));
-    model.materials.push_back(surface);
+    AddMaterial(model, "Map Surface", "Quorvel/Map Surface");
     return model;
 }
 
-int AddGlowMaterial(tinygltf::Model& model) {
-    tinygltf::Material glow;
-    glow.name = "Glow";
-    glow.pbrMetallicRoughness.baseColorFactor = {1, 1, 1, 1};
-    tinygltf::Value::Object extras;
-    extras["shader"] = tinygltf::Value(std::string("Quorvel/Unlit Additive"));
-    glow.extras = tinygltf::Value(std::move(extras));
-    model.materials.push_back(glow);
-    return static_cast<int>(model.materials.size()) - 1;
-}
+int AddGlowMaterial(tinygltf::Model& model) { return AddMaterial(model, "Glow", "Quorvel/Unlit Additive"); }
 
 std::string WriteGlb(tinygltf::Model& model) {
     model.buffers[0].data.resize((model.buffers[0].data.size() + 3) & ~std::size_t{3});
