@@ -179,6 +179,12 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     EXPECT_EQ(std::vector(rest.end() - 2, rest.end()),
               (Packets{"lev 1 120 1 45 300 300 0 0", "stat 820 1000 360 500 0 0"}));
     rest.erase(rest.end() - 2, rest.end());
+    // The map's portals and stones come after its actors.
+    const Packets portals = lobby.Portals().Announce(GameWorld::EntryMap(1));
+    ASSERT_FALSE(portals.empty());
+    ASSERT_GE(rest.size(), portals.size());
+    EXPECT_EQ(std::vector(rest.end() - static_cast<std::ptrdiff_t>(portals.size()), rest.end()), portals);
+    rest.erase(rest.end() - static_cast<std::ptrdiff_t>(portals.size()), rest.end());
     ASSERT_EQ(rest.size() + 1, actors.size());
     for (const WorldActor& actor : actors) {
         EXPECT_TRUE(world.Walkable(actor.mapId, actor.x, actor.y)) << actor.id;
