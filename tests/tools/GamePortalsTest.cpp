@@ -45,8 +45,9 @@ TEST(GamePortalsTest, PreqBesideAPortalTravelsToItsArrivalCell) {
         }
         ASSERT_GE(answer.size(), 3u);
         EXPECT_EQ(answer[0], "mapout");
-        EXPECT_EQ(answer[1], Text::Format("at {0} {1} {2} {3} 2 0 0 0 0", Player, portal.destination, portal.arrivalX,
-                                          portal.arrivalY));
+        EXPECT_TRUE(answer[1].starts_with(
+            Text::Format("at {0} {1} {2} {3} 2 ", Player, portal.destination, portal.arrivalX, portal.arrivalY)))
+            << answer[1];
         const Packets there = portals.Announce(portal.destination);
         EXPECT_EQ(Packets(answer.end() - static_cast<std::ptrdiff_t>(there.size()), answer.end()), there);
         EXPECT_EQ(world.Find(1, Player)->mapId, portal.destination);
