@@ -857,7 +857,7 @@ void WriteCreatures(const std::filesystem::path& folder) {
 // The time-space stone's marker (entity-930): a rune tablet standing on the stone's cell, the same from every side.
 
 void WriteStoneMarker(const std::filesystem::path& folder) {
-    Sheet sheet{"markers", 64, 96, 1, {32, 90}, {}};
+    Sheet sheet{"markers", 64, 96, 1, {32, 90}, {}, {}};
     const int cell = sheet.Add([](Painter& painter, Vec2 base) {
         Glow(painter, {base.x, base.y - 52}, {30, 34}, Hex(0x7fc4ff, 0.35f));
         painter.BeginPath();
