@@ -886,8 +886,8 @@ void WriteStoneMarker(const std::filesystem::path& folder) {
     });
     Library library(Idle);
     for (const CreatureView& view : CreatureViews) library.Clip(Idle, view.direction, true, {{{{{&sheet, cell}}}, 1, {}}});
-    library.Write(folder, "entity-930");
     sheet.Write(folder);
+    library.Write(folder, "entity-930");
 }
 
 // ---------------------------------------------------------------------------------------------------------------
