@@ -143,6 +143,9 @@ MobileMapViews& MobileApp::MapViews() {
                 if (game) SendGame(packet);
             },
             [this](std::int32_t map, Cell cell) { movement.WalkToMapCell(map, cell, 0); }, [this] { return Now(); });
+        mapViews->startJourney = [this](std::int32_t map, Cell cell, const std::vector<MobileJourneyLink>& route) {
+            return journeys.StartWorldJourney(map, cell, route);
+        };
     }
     return *mapViews;
 }

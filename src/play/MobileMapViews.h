@@ -231,8 +231,12 @@ public:
     // The travel option of the world map's footer: walking roads only, or roads and teleports.
     void AddWorldJourneyOptions(ui::Element& footer);
     void RefreshJourneyOption();
-    // The travel prompt for the selection on another map; it comes with the journey planner.
-    void RequestWorldJourney() {}
+    // The route from the player's cell to `target` on `targetMap` through the available maps; none without one.
+    std::optional<std::vector<MobileJourneyLink>> PlanWorldJourney(std::int32_t targetMap, Cell target);
+    // The travel prompt for the selection on another map: the route's size and cost, confirm or cancel.
+    void RequestWorldJourney();
+    // Hands a confirmed route to the journey runner; false when it refuses to start.
+    std::function<bool(std::int32_t map, Cell cell, const std::vector<MobileJourneyLink>& route)> startJourney;
 
     // --- party pings ---
     std::map<std::uint32_t, PartyPing> minimapPings;

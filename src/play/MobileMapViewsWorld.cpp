@@ -5,15 +5,15 @@
 
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
+#include "content/MobileContentAssets.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/Texture.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
-#include "play/MobileMapViews.h"
-
 #include "play/JourneyPlanner.h"
+#include "play/MobileMapViews.h"
 
 namespace quorvel {
 
@@ -544,6 +544,70 @@ void MobileMapViews::RefreshJourneyOption() {
     journeyKind->SetText(quickestJourney ? MobileLanguage::Text("Quickest", "Plus rapide")
                                          : MobileLanguage::Text("On foot", "À pied"));
     journeyKind->SetDisplayed(travelUnlocked && haveLayout && selectedMap != 0 && selectedMap != playerMap);
+}
+
+std::optional<std::vector<MobileJourneyLink>> MobileMapViews::PlanWorldJourney(std::int32_t targetMap, Cell target) {
+    const auto available = [this](std::int32_t map) {
+        if (!layout.contains(map) || !discovered.contains(map)) return false;
+        const std::string path = Text::Format("Quorvel/Maps/{0}", map);
+        return MobileContentAssets::Contains(path) || MobileContentAssets::LoadBuiltIn(path, AssetType::Model) != nullptr;
+    };
+    if (!available(playerMap) || !available(targetMap)) return std::nullopt;
+    std::vector<MobileJourneyLink> roadLinks;
+    roadLinks.reserve(roads.size());
+    for (const MapRoad& road : roads) {
+        roadLinks.emplace_back(road.Source.Map, road.Source.Cell, road.Destination.Map, road.Destination.Cell, 0, 0, 0);
+    }
+    return JourneyPlanner::PlanWorldJourney(
+        JourneyPlanner::JourneyLinks(roadLinks, worldWarps, quickestJourney, available), playerMap, playerCell,
+        targetMap, target);
+}
+
+void MobileMapViews::RequestWorldJourney() {
+    if (!overlay) return;
+    const std::int32_t map = selectedMap;
+    const Cell cell = selectedCell;
+    const std::optional<std::vector<MobileJourneyLink>> route = PlanWorldJourney(map, cell);
+    if (!route) {
+        if (worldStatus) {
+            worldStatus->SetText(MobileLanguage::Text("No route through discovered areas.",
+                                                      "Aucun itinéraire dans les zones découvertes."));
+        }
+        return;
+    }
+    if (journeyPrompt) journeyPrompt->RemoveFromHierarchy();
+    journeyPrompt = MobileUi::Element("game-menu-overlay");
+    ElementRef window = MobileUi::Element("window game-window");
+    window->Style().SetWidth(ui::Length::Px(400));
+    ElementRef body = MobileUi::Element("game-window-body");
+    const auto wrapped = [](std::string text) {
+        auto label = MobileUi::PlainText(std::move(text), "");
+        label->Style().SetWhiteSpace(ui::WhiteSpace::Normal);
+        return label;
+    };
+    body->Add(wrapped(MobileLanguage::Text("Travel to ", "Voyager jusqu'à ") + MapName(map) + MobileLanguage::Text("?", " ?") +
+                      "\n" + JourneyPlanner::RouteSummary(*route)));
+    LabelRef error = wrapped("");
+    body->Add(error);
+    ElementRef actions = MobileUi::Element("actions");
+    ui::Label* errorLabel = error.get();
+    actions->Add(MobileUi::Action(MobileLanguage::Text("Travel", "Voyager"), [this, map, cell, route = *route, errorLabel] {
+        if (startJourney && startJourney(map, cell, route)) {
+            CloseWorld();
+            return;
+        }
+        errorLabel->SetText(MobileLanguage::Text(
+            "Travel is unavailable here. Check your gold and current activity.",
+            "Le voyage est indisponible ici. Vérifiez votre or et votre activité actuelle."));
+    }, "mobile-map-button"));
+    actions->Add(MobileUi::Action(MobileLanguage::Text("Cancel", "Annuler"), [this] {
+        if (journeyPrompt) journeyPrompt->RemoveFromHierarchy();
+        journeyPrompt.reset();
+    }, "mobile-map-button"));
+    body->Add(actions);
+    window->Add(body);
+    journeyPrompt->Add(window);
+    overlay->Add(journeyPrompt);
 }
 
 }  // namespace quorvel

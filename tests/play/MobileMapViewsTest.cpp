@@ -284,6 +284,14 @@ protected:
         Pointer(Kind::Down, 2, at);
         Pointer(Kind::Up, 2, at);
     }
+    // Centres the view on a map's cell and taps it.
+    void CentreAndTap(std::int32_t map, Cell cell) {
+        Views().followPlayer = false;
+        Views().centre = Views().CellCentre(map, cell);
+        Views().UpdateWorldViewport();
+        Frame();
+        TapCell(map, cell);
+    }
     std::size_t RoadVertices() { return Drawn(*Views().worldRoads).vertices.size(); }
 };
 
@@ -334,11 +342,7 @@ TEST_F(WorldMapTest, FloorsOnOneOriginShowTheLowestFloorAndCycle) {
     EXPECT_TRUE(views.worldTiles.contains(11)) << "floor 1, the lower number first";
     EXPECT_FALSE(views.worldTiles.contains(10));
     EXPECT_FALSE(views.worldTiles.contains(12));
-    views.followPlayer = false;
-    views.centre = views.CellCentre(11, {64, 64});
-    views.UpdateWorldViewport();
-    Frame();
-    TapCell(11, {64, 64});
+    CentreAndTap(11, {64, 64});
     EXPECT_EQ(views.selectedMap, 11);
     EXPECT_EQ(views.selectedCell, (Cell{64, 64}));
     EXPECT_EQ(views.floorButton->Text(), "Floor 1/3");
@@ -386,6 +390,61 @@ TEST_F(WorldMapTest, WalkHereOnOwnMapTravelHereElsewhere) {
     headless.Tap(*views.walkButton);
     EXPECT_FALSE(views.overlay);
     EXPECT_TRUE(WalkTarget());
+}
+
+// The travel prompt over our two maps joined by one teleport worth 500 gold and no road: the route, a refusal
+// with 499 gold held that keeps the prompt, then a start that closes the window.
+TEST_F(WorldMapTest, TravelHerePromptsWithTheRouteAndConfirmingStartsTheJourney) {
+    Open();
+    const Cell entry = HeadlessApp::EntryCell;
+    Receive("wmap_lay 0 1.0.0.1 2.104.40.1");
+    Receive(Text::Format("wmap_warp 1.{0}.{1}.501.3.2.24.24.500", entry.x, entry.y));
+    Receive("wmap_end");
+    Receive("wmap_disc 1 2");
+    Receive("wmap_disc_end");
+    Receive("wmap_unlock 1");
+    Receive("gold 499");
+    MobileMapViews& views = Views();
+    CentreAndTap(2, {24, 24});
+    ASSERT_EQ(views.selectedMap, 2);
+    headless.Tap(*views.walkButton);
+    EXPECT_FALSE(views.journeyPrompt) << "on foot no link reaches the other map";
+    EXPECT_EQ(views.worldStatus->Text(), "No route through discovered areas.");
+
+    headless.Tap(*views.journeyKind);
+    headless.Tap(*views.walkButton);
+    ASSERT_TRUE(views.journeyPrompt);
+    ui::Element& body = views.journeyPrompt->ChildAt(0).ChildAt(0);
+    EXPECT_EQ(static_cast<ui::Label&>(body.ChildAt(0)).Text(),
+              "Travel to " + views.MapName(2) + "?\n1 crossings · 1 teleports · 500 gold");
+    auto& error = static_cast<ui::Label&>(body.ChildAt(1));
+    auto& travel = static_cast<ui::Button&>(body.ChildAt(2).ChildAt(0));
+    headless.Tap(travel);
+    EXPECT_EQ(error.Text(), "Travel is unavailable here. Check your gold and current activity.");
+    EXPECT_TRUE(views.journeyPrompt);
+    EXPECT_FALSE(App().journeys.WorldJourneyActive());
+
+    Receive("gold 500");
+    headless.Tap(travel);
+    EXPECT_FALSE(views.overlay);
+    ASSERT_TRUE(App().journeys.WorldJourneyActive());
+    const Journeys::WorldJourney& journey = *App().journeys.worldJourney;
+    EXPECT_EQ(journey.TargetMap, 2);
+    EXPECT_EQ(journey.Target, (Cell{24, 24}));
+    EXPECT_EQ(journey.Route, std::vector<MobileJourneyLink>{MobileJourneyLink(1, entry, 2, {24, 24}, 501, 3, 500)});
+}
+
+TEST_F(WorldMapTest, AMapWhoseContentIsMissingHasNoRoute) {
+    Open();
+    Receive("wmap_lay 0 1.0.0.1 9.104.40.1");
+    Receive("wmap_end");
+    Receive("wmap_por 1.92.69.9.24.42");
+    Receive("wmap_disc 1 9");
+    Receive("wmap_disc_end");
+    Receive("wmap_unlock 1");
+    MobileMapViews& views = Views();
+    EXPECT_FALSE(views.PlanWorldJourney(9, {24, 24}));
+    EXPECT_TRUE(views.PlanWorldJourney(1, {50, 52})) << "a walk on the player's own map";
 }
 
 TEST_F(WorldMapTest, ARoadToAnUndiscoveredMapIsNotDrawn) {
