@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "LobbyLoopback.h"
 #include "platform/core/Text.h"
@@ -11,6 +12,7 @@
 #include "testserver/GameWorld.h"
 #include "world/MobileDamageNumbers.h"
 #include "world/MobileSceneActor.h"
+#include "world/MobileWorldAudio.h"
 
 namespace quorvel {
 namespace {
@@ -25,6 +27,7 @@ protected:
     CombatRoadTest() { login.entries = {"0:0:0:1.1.Aster"}; }
 
     void EnterField() {
+        App().worldAudio->SetSink([this](const MobileWorldAudio::SoundEvent& event) { heard.push_back(event); });
         MakeCharacter();
         Press("Enter world");
         ASSERT_TRUE(Settle([this] { return App().world->FindActor(Boar.type, Boar.id) || !App().game; })) << Notice();
@@ -38,6 +41,13 @@ protected:
     }
     // The cast the combat code sends for a basic attack on the boar.
     void Attack() { App().SendGame(Text::Format("u_s 0 {0} {1}", Boar.type, Boar.id)); }
+    bool Heard(std::int32_t sample) const {
+        return std::ranges::any_of(heard, [&](const MobileWorldAudio::SoundEvent& event) {
+            return event.Source == MobileWorldAudio::Channel::Effects && event.Number == sample;
+        });
+    }
+
+    std::vector<MobileWorldAudio::SoundEvent> heard;
 };
 
 TEST_F(CombatRoadTest, AMonsterStruckShowsTheNumbersFallsAndStandsAgain) {
@@ -48,6 +58,7 @@ TEST_F(CombatRoadTest, AMonsterStruckShowsTheNumbersFallsAndStandsAgain) {
     // 34 on the boar in blue (two cells), 11 on the character in red from the boar.
     EXPECT_TRUE(HasNumber(3, 2 * 31));
     EXPECT_TRUE(HasNumber(1, 2 * 31));
+    EXPECT_TRUE(Heard(211) && Heard(212)) << "the blade's cast and hit";
     const ElementRef first = Numbers().numbers.front().Element;
     EXPECT_FALSE(first->IsVisible()) << "a strike's number waits 0.32 s";
     Headless().Advance(0.4);
@@ -55,6 +66,7 @@ TEST_F(CombatRoadTest, AMonsterStruckShowsTheNumbersFallsAndStandsAgain) {
     EXPECT_GT(first->LayoutRect().width, 0);
     Headless().Advance(1);
     EXPECT_TRUE(Numbers().numbers.empty());
+    EXPECT_TRUE(Heard(213)) << "the impact follows the hit";
 
     Attack();
     ASSERT_TRUE(Settle([this] { return Numbers().numbers.size() >= 2 || !App().game; }));

@@ -9,8 +9,8 @@
 namespace quorvel::testserver {
 namespace {
 
-constexpr std::int32_t PlayerSkill = 200;
-constexpr std::int32_t MonsterSkill = 300;
+constexpr std::int32_t PlayerSkill = 1;  // the blade of the sound table
+constexpr std::int32_t MonsterSkill = 202;  // the tusk charge
 constexpr std::int32_t PlayerCooldownTenths = 8;
 constexpr std::int32_t BleedAmount = 6;
 constexpr std::int32_t RecoveryAmount = 30;
