@@ -281,6 +281,7 @@ void MobileApp::ResetGameWindows() {
     quicklist.ResetQuicklistEditing();
     hotbar.hotbar.reset();
     skills.castExpiresAt = 0;
+    skills.awaitingAttackTarget = {};
     quicklist.shortcuts = {};
 }
 

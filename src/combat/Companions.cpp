@@ -2,6 +2,8 @@
 
 namespace quorvel {
 
+void Companions::AssistPlayerWithCompanions(std::int32_t monster) {}
+
 void Companions::FollowPlayerWithCompanions() {}
 
 void Companions::HandleCompanionControlPacket(const GamePacket& fields) {}

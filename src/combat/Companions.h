@@ -60,6 +60,8 @@ public:
     std::vector<CompanionAttack> companionAttacks;
     std::optional<std::pair<std::int32_t, CompanionMode>> companionCommand;
 
+    // The companions defending the player take on the monster the player attacks.
+    void AssistPlayerWithCompanions(std::int32_t monster);
     void FollowPlayerWithCompanions();
     void HandleCompanionControlPacket(const GamePacket& fields);
     void SelectControlledActors(std::int32_t companionId, bool all);

@@ -21,4 +21,6 @@ void SkillWindow::OpenInventoryShortcut(const MobileInventory::ItemSlot& item) {
 
 void SkillWindow::OpenSkillWindow() {}
 
+void SkillWindow::RefreshSkillWindow() {}
+
 }  // namespace quorvel

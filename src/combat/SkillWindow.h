@@ -33,6 +33,8 @@ public:
     void CloseSkillWindow();
     void OpenInventoryShortcut(const MobileInventory::ItemSlot& item);
     void OpenSkillWindow();
+    // Redraws the open window after the skill list changed.
+    void RefreshSkillWindow();
 
 private:
     MobileApp& app_;

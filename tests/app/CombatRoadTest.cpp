@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LobbyLoopback.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Image.h"
+#include "platform/ui/controls/Label.h"
 #include "testserver/GameWorld.h"
 #include "world/MobileDamageNumbers.h"
 #include "world/MobileSceneActor.h"
@@ -17,21 +19,27 @@
 namespace quorvel {
 namespace {
 
-constexpr ActorKey Boar{3, 2003};
-
-// Fighting a monster of the field against the stand-in over loopback TLS: each attack brings the character's
-// hit and the monster's strike back as floating numbers, and the monster falls on the third hit (34, 43, 52 of
-// its 100 hit points) and stands again a few seconds later.
+// Fighting a monster of the field against the stand-in over loopback TLS, whose clock is the app's manual clock:
+// the joystick's attack button picks the nearest monster, a second press walks the character into range and
+// casts the blade; each attack brings the character's hit and the monster's strike back as floating numbers and
+// sounds, the attack repeats while the monster stands, it falls on the third hit (34, 43, 52 of its 100 hit
+// points) and stands again a few seconds later.
 class CombatRoadTest : public LobbyLoopback {
 protected:
     CombatRoadTest() { login.entries = {"0:0:0:1.1.Aster"}; }
+    ~CombatRoadTest() override { lobby.World().SetClock(nullptr); }
 
     void EnterField() {
         App().worldAudio->SetSink([this](const MobileWorldAudio::SoundEvent& event) { heard.push_back(event); });
         MakeCharacter();
+        lobby.World().SetClock(&Headless().Runner().GetClock());
         Press("Enter world");
-        ASSERT_TRUE(Settle([this] { return App().world->FindActor(Boar.type, Boar.id) || !App().game; })) << Notice();
-        Headless().Step();
+        ASSERT_TRUE(Settle([this] {
+            const ButtonRef& attack = App().joystickActions.joystickAttack;
+            return (App().movement.canMove && App().skills.basicAttacks.Primary != 0 && attack &&
+                    attack->EnabledSelf()) ||
+                   !App().game;
+        })) << Notice();
     }
     MobileDamageNumbers& Numbers() { return *App().damageNumbers; }
     bool HasNumber(std::int32_t type, std::int32_t width) {
@@ -39,53 +47,78 @@ protected:
             return number.Type == type && number.Width == width;
         });
     }
-    // The cast the combat code sends for a basic attack on the boar.
-    void Attack() { App().SendGame(Text::Format("u_s 0 {0} {1}", Boar.type, Boar.id)); }
     bool Heard(std::int32_t sample) const {
         return std::ranges::any_of(heard, [&](const MobileWorldAudio::SoundEvent& event) {
             return event.Source == MobileWorldAudio::Channel::Effects && event.Number == sample;
         });
     }
+    std::size_t Casts(std::int32_t monster) const {
+        const std::string cast = Text::Format("u_s 0 3 {0}", monster);
+        const std::vector<std::string> packets = ChannelPackets();
+        return static_cast<std::size_t>(std::ranges::count(packets, cast));
+    }
+    // One frame of 1/60 s; an attack it sends is answered before the clock moves on, as on a quick network.
+    void Frame() {
+        Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
+        if (App().skills.awaitingAttackCast < 0) return;
+        ASSERT_TRUE(Settle([this] { return App().skills.awaitingAttackCast < 0 || !App().game; }));
+    }
+    bool FramesUntil(const std::function<bool()>& done, double seconds) {
+        for (double t = 0; t < seconds; t += HeadlessRunner::DefaultFrameSeconds) {
+            if (done() || !App().game) return done();
+            Frame();
+        }
+        return done();
+    }
+    bool Fallen(std::int32_t monster) {
+        const MobileSceneActor* actor = App().world->FindActor(3, monster);
+        return !actor || actor->Defeated;
+    }
 
     std::vector<MobileWorldAudio::SoundEvent> heard;
 };
 
-TEST_F(CombatRoadTest, AMonsterStruckShowsTheNumbersFallsAndStandsAgain) {
+TEST_F(CombatRoadTest, TheAttackButtonFightsTheNearestMonsterUntilItFallsAndItStandsAgain) {
     EnterField();
+    EXPECT_TRUE(App().joystickActions.joystickAttackIcon->GetTexture()) << "the blade's icon";
+    EXPECT_TRUE(App().joystickActions.joystickSecondaryAttack->IsDisplayed()) << "the bow";
 
-    Attack();
+    // The first press picks and marks the monster, the second attacks it.
+    Headless().Tap(*App().joystickActions.joystickAttack);
+    const std::int32_t monster = App().joystickActions.armedJoystickTarget;
+    ASSERT_NE(monster, 0);
+    EXPECT_EQ(App().targetHud.selectedTarget, (ActorKey{3, monster}));
+    Headless().Tap(*App().joystickActions.joystickAttack);
+    ASSERT_TRUE(App().skills.repeatingAttack || App().skills.awaitingAttackCast == 0);
+
+    ASSERT_TRUE(FramesUntil([&] { return Casts(monster) > 0 && App().skills.awaitingAttackCast < 0; }, 8))
+        << "walked into range and cast";
     ASSERT_TRUE(Settle([this] { return Numbers().numbers.size() >= 2 || !App().game; })) << Notice();
-    // 34 on the boar in blue (two cells), 11 on the character in red from the boar.
+    // 34 on the monster in blue (two cells), 11 on the character in red from the monster.
     EXPECT_TRUE(HasNumber(3, 2 * 31));
     EXPECT_TRUE(HasNumber(1, 2 * 31));
     EXPECT_TRUE(Heard(211) && Heard(212)) << "the blade's cast and hit";
     const ElementRef first = Numbers().numbers.front().Element;
     EXPECT_FALSE(first->IsVisible()) << "a strike's number waits 0.32 s";
-    Headless().Advance(0.4);
-    EXPECT_TRUE(first->IsVisible());
+    EXPECT_EQ(App().skills.SkillCooldownSeconds(0, Headless().Now()), 1) << "the blade's 0.8 s from its use";
+    EXPECT_TRUE(FramesUntil([&] { return first->IsVisible(); }, 0.5));
     EXPECT_GT(first->LayoutRect().width, 0);
-    Headless().Advance(1);
-    EXPECT_TRUE(Numbers().numbers.empty());
+    EXPECT_EQ(App().joystickActions.joystickAttackCooldown->Text(), "1");
+
+    // The attack repeats on its own while the monster stands.
+    ASSERT_TRUE(FramesUntil([&] { return Fallen(monster); }, 12)) << "the third hit fells it";
+    EXPECT_EQ(Casts(monster), 3u);
     EXPECT_TRUE(Heard(213)) << "the impact follows the hit";
+    EXPECT_TRUE(FramesUntil([&] { return !App().skills.repeatingAttack && !App().skills.pendingAttack; }, 3));
+    FramesUntil([] { return false; }, 2);
+    EXPECT_EQ(Casts(monster), 3u) << "nothing more once it has fallen";
+    EXPECT_EQ(App().world->FindActor(3, monster), nullptr) << "gone once it has fallen";
 
-    Attack();
-    ASSERT_TRUE(Settle([this] { return Numbers().numbers.size() >= 2 || !App().game; }));
-    Headless().Advance(1.4);
-    Attack();
-    ASSERT_TRUE(Settle([this] {
-        const MobileSceneActor* boar = App().world->FindActor(Boar.type, Boar.id);
-        return (boar && boar->Defeated) || !App().game;
-    })) << "the third hit fells the boar";
-    EXPECT_TRUE(HasNumber(3, 2 * 31));
-    for (int second = 0; second < 3; ++second) Headless().Advance(1);
-    EXPECT_EQ(App().world->FindActor(Boar.type, Boar.id), nullptr) << "gone once it has fallen";
-
-    // The boar stands again once its time is up; the keep-alive or any packet brings its spawn.
-    std::this_thread::sleep_for(std::chrono::duration<double>(testserver::GameWorld::RespawnSeconds));
+    // The monster stands again once its time is up; the keep-alive or any packet brings its spawn.
+    Headless().Advance(testserver::GameWorld::RespawnSeconds);
     App().SendGame("pulse 0 0");
-    ASSERT_TRUE(Settle([this] { return App().world->FindActor(Boar.type, Boar.id) != nullptr || !App().game; }));
-    Attack();
-    ASSERT_TRUE(Settle([this] { return !Numbers().numbers.empty() || !App().game; })) << "it fights again";
+    ASSERT_TRUE(Settle([&] { return App().world->FindActor(3, monster) != nullptr || !App().game; }));
+    EXPECT_FALSE(Fallen(monster));
 }
 
 }  // namespace

@@ -338,8 +338,8 @@ TEST(MobileAppFocus, LosingFocusMutesOnlyWithMuteInBackgroundOn) {
 TEST(MobileAppFocus, LosingFocusDropsThePendingAttackAndItsRoute) {
     HeadlessApp headless;
     MobileApp& app = headless.App();
-    app.skills.repeatingAttack = Skills::RepeatingAttack{0, 9};
-    app.skills.pendingAttack = Skills::PendingAttack{0, 9, 2};
+    app.skills.repeatingAttack = Skills::RepeatingAttack{0, {3, 9}};
+    app.skills.pendingAttack = Skills::PendingAttack{0, {3, 9}, 2};
     app.movement.walkRoute.emplace();
     headless.Runner().GetEngine().DeliverFocus(false);
     EXPECT_FALSE(app.skills.repeatingAttack);

@@ -141,7 +141,7 @@ TEST_F(MovementTest, AnOwnMoveOrTeleportPutsThePredictionOnTheServersCell) {
         Moves().walkRoute = std::deque<Cell>{CellAlong(Entry, heading->step), CellAlong(Entry, heading->step, 2),
                                             CellAlong(Entry, heading->step, 3), CellAlong(Entry, heading->step, 4)};
         ASSERT_TRUE(FramesUntil([&] { return Moves().predictedCell == CellAlong(Entry, heading->step, 2); }));
-        App().skills.pendingAttack = Skills::PendingAttack{0, 5, 1};
+        App().skills.pendingAttack = Skills::PendingAttack{0, {3, 5}, 1};
         const Cell server = CellAlong(Entry, heading->step);
         App().HandlePacket(Text::Format("{0} 1 {1} {2} {3} 10", teleport ? "tp" : "mv", Player, server.x, server.y));
         EXPECT_EQ(Moves().playerCell, server);

@@ -169,7 +169,7 @@ TEST_F(WorldFrameTest, TheJoystickIsHeldByOnePointerAtATime) {
     headless.EnterWorld(Player);
     Movement& movement = App().movement;
     movement.walkRoute = std::deque<Cell>{{1, 1}};
-    App().skills.repeatingAttack = Skills::RepeatingAttack{0, 5};
+    App().skills.repeatingAttack = Skills::RepeatingAttack{0, {3, 5}};
 
     Pointer(Joystick(), 1, true);
     EXPECT_EQ(movement.joystickPointer, 1);

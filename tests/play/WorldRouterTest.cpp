@@ -303,7 +303,7 @@ TEST(WorldRouter, TheConditionOfThePlayer) {
         app.movement.canMove = true;
         app.movement.moveSpeed = 10;
         app.movement.walkRoute = std::deque<Cell>{{1, 1}};
-        app.skills.repeatingAttack = Skills::RepeatingAttack{0, 5};
+        app.skills.repeatingAttack = Skills::RepeatingAttack{0, {3, 5}};
         app.HandlePacket(c.packet);
         EXPECT_EQ(app.movement.attackBlocked, c.blocked);
         EXPECT_EQ(app.movement.canMove, c.canMove);

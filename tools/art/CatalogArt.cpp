@@ -163,9 +163,10 @@ void Torso(Painter& p, Color fill, Color accent, bool sleeves) {
     Line(p, {37, 8.5f}, {32, 16}, accent, 2);
 }
 
-void DrawItem(Painter& p, const catalogs::ItemData& item) {
-    const Color c = Hex(item.color), a = Hex(item.accent);
-    switch (item.art) {
+// An item's picture, and a skill's token, in their two colours.
+void DrawArt(Painter& p, Art art, std::uint32_t color, std::uint32_t accent) {
+    const Color c = Hex(color), a = Hex(accent);
+    switch (art) {
     case Art::Sword:
         Turned(p, 45, IconSize, [&] { Blade(p, c, a, 4); });
         break;
@@ -173,7 +174,7 @@ void DrawItem(Painter& p, const catalogs::ItemData& item) {
         Turned(p, 45, IconSize, [&] { Blade(p, c, a, 18); });
         break;
     case Art::BladeSkin:
-        Glow(p, {32, 32}, {30, 30}, Hex(item.accent, 0.8f));
+        Glow(p, {32, 32}, {30, 30}, Hex(accent, 0.8f));
         Turned(p, 45, IconSize, [&] { Blade(p, c, a, 4); });
         Sparkle(p, {14, 16}, 6);
         Sparkle(p, {50, 44}, 5);
@@ -193,7 +194,7 @@ void DrawItem(Painter& p, const catalogs::ItemData& item) {
     case Art::Wand:
         Turned(p, 45, IconSize, [&] {
             Shape(p, {{30.5f, 20}, {33.5f, 20}, {34.5f, 59}, {29.5f, 59}}, c);
-            Glow(p, {32, 13}, {14, 14}, Hex(item.accent, 0.7f));
+            Glow(p, {32, 13}, {14, 14}, Hex(accent, 0.7f));
             Disc(p, {32, 13}, 6, a);
             Shine(p, {30, 11}, 2.2f, 1.6f, 0.7f);
         });
@@ -273,7 +274,7 @@ void DrawItem(Painter& p, const catalogs::ItemData& item) {
         for (const Vec2 gem : {Vec2{19, 46}, Vec2{32, 50}, Vec2{45, 46}}) Disc(p, gem, 3.6f, a, 1.2f);
         break;
     case Art::Fairy:
-        Glow(p, {32, 32}, {30, 30}, Hex(item.accent, 0.75f));
+        Glow(p, {32, 32}, {30, 30}, Hex(accent, 0.75f));
         for (const float turn : {-40.f, 40.f, -140.f, 140.f}) {
             Turned(p, turn, IconSize, [&] {
                 p.BeginPath();
@@ -329,7 +330,7 @@ void DrawItem(Painter& p, const catalogs::ItemData& item) {
         break;
     }
     case Art::Potion:
-        Disc(p, {32, 40}, 17, Hex(item.accent, 0.9f));
+        Disc(p, {32, 40}, 17, Hex(accent, 0.9f));
         p.BeginPath();
         p.MoveTo({15.5f, 42});
         for (int i = 0; i <= 24; ++i) {
@@ -341,7 +342,7 @@ void DrawItem(Painter& p, const catalogs::ItemData& item) {
         p.BeginPath();
         p.Circle({32, 40}, 17);
         p.Stroke(Edge(c), {.width = 1.6f});
-        Box(p, {27, 12, 10, 13}, 2, Hex(item.accent, 0.9f));
+        Box(p, {27, 12, 10, 13}, 2, Hex(accent, 0.9f));
         Box(p, {25.5f, 6, 13, 8}, 2.5f, Hex(0x9a6a3a));
         Shine(p, {25, 34}, 3, 5, 0.6f);
         break;
@@ -387,7 +388,7 @@ void DrawItem(Painter& p, const catalogs::ItemData& item) {
         Box(p, {28, 27, 8, 8}, 1.5f, a, 1.2f);
         break;
     case Art::Jelly:
-        Blob(p, {32, 36}, 1.0f, Hex(item.color, 0.95f), 1.6f);
+        Blob(p, {32, 36}, 1.0f, Hex(color, 0.95f), 1.6f);
         Shine(p, {24, 26}, 5, 3.5f, 0.75f);
         Disc(p, {40, 42}, 2, Shade(c, 0.8f), 0);
         break;
@@ -401,7 +402,7 @@ void DrawItem(Painter& p, const catalogs::ItemData& item) {
         Box(p, {12, 50, 16, 8}, 2, a);
         break;
     case Art::Ember:
-        Glow(p, {32, 36}, {28, 28}, Hex(item.color, 0.6f));
+        Glow(p, {32, 36}, {28, 28}, Hex(color, 0.6f));
         Flame(p, {32, 32}, 1.0f, c, 1.6f);
         Flame(p, {32, 40}, 0.55f, a, 0);
         break;
@@ -688,16 +689,37 @@ void DrawBadge(Painter& p, const catalogs::IconData& icon) {
     }
 }
 
+// A skill's icon: its weapon or token drawn as the item art over a round plate in the skill's colours.
+void DrawSkill(Painter& p, const catalogs::SkillData& skill) {
+    const Color c = Hex(skill.color);
+    Disc(p, {32, 32}, 29, Rgb(30, 34, 48, 0.92f), 0);
+    p.BeginPath();
+    p.Circle({32, 32}, 28);
+    p.Stroke(Shade(c, 0.8f), {.width = 3});
+    p.Save();
+    p.Translate({32, 32});
+    p.Scale({0.78f, 0.78f});
+    p.Translate({-32, -32});
+    DrawArt(p, skill.art, skill.color, skill.accent);
+    p.Restore();
+    Shine(p, {24, 17}, 10, 5, 0.18f);
+}
+
 }  // namespace
 
 void WriteCatalogArt(const std::filesystem::path& folder) {
     for (const auto& item : catalogs::Items()) {
         WritePicture(IconSize, folder / "Items/Icons" / (std::to_string(item.vnum) + ".png"),
-                     [&](Painter& p) { DrawItem(p, item); });
+                     [&](Painter& p) { DrawArt(p, item.art, item.color, item.accent); });
     }
     for (const auto& monster : catalogs::Monsters()) {
         WritePicture(PortraitSize, folder / "Target" / (std::to_string(monster.portrait) + ".png"),
                      [&](Painter& p) { DrawMonster(p, monster); });
+    }
+    for (const auto& skill : catalogs::Skills()) {
+        if (skill.icon <= 0) continue;
+        WritePicture(IconSize, folder / "Combat/Icons" / (std::to_string(skill.icon) + ".png"),
+                     [&](Painter& p) { DrawSkill(p, skill); });
     }
     for (const auto& icon : catalogs::TargetIcons()) {
         WritePicture(BadgeSize, folder / "Target" / (std::to_string(icon.id) + ".png"),

@@ -124,6 +124,38 @@ constexpr MonsterData MonsterTable[] = {
     {303, 25, 2303, 18104, 17101, 1, "Smith", "Forgeron", Art::Smith, 0x5a4634, 0xff9a3c},
 };
 
+// The blade (primary) and the bow (secondary) are the character's basic attacks; 201 to 204 are the monsters'.
+constexpr SkillData SkillTable[] = {
+    {1, 0, 1, 0, 10, 5101, 1, "Blade Strike", "Coup de lame", 0, 0, "", 8, true, Art::Sword, 0xc8d2dc, 0x7a5230},
+    {2, 1, 6, 3, 15, 5102, 1, "Longbow Shot", "Tir à l'arc long", 0, 0, "", 15, true, Art::Bow, 0x9a6a3a, 0xe8dcc0},
+    {3, 2, 5, 10, 0, 5103, 1, "Fire Burst", "Gerbe de feu", 0, 0, "0,-1 -1,-2 0,-2 1,-2 0,-3", 60, true, Art::Ember,
+     0xe8582a, 0xffd27a},
+    {4, 3, 0, 0, 0, 5104, 1, "Guard Stance", "Posture de garde", 1, 0, "", 120, true, Art::Amulet, 0x5a7ab4, 0xe0e8f4},
+    {5, 4, 4, 20, 0, 5105, 1, "Mending Light", "Lumière apaisante", 2, 2, "", 90, true, Art::Potion, 0x6ad08a,
+     0xf0fff0},
+    {6, 5, 2, 5, 0, 5106, 1, "Piercing Thrust", "Estoc perçant", 0, 0, "", 40, true, Art::Dagger, 0xb0b8c4, 0x4a3a6a},
+    {100, -1, 0, 0, 0, 5110, 0, "Sword Mastery", "Maîtrise de l'épée", 0, 0, "", 0, true, Art::Card, 0xc8a040,
+     0x5a3a1a},
+    {200, -1, 0, 0, 0, 5111, 3, "Rest", "Repos", 1, 0, "", 0, true, Art::Bench, 0x8a6a4a, 0xd8c0a0},
+    {201, -1, 3, 5, 0, 0, 1, "Sticky Splash", "Éclaboussure collante", 0, 0, "", 0, false, Art::Jelly, 0, 0},
+    {202, -1, 1, 0, 0, 0, 1, "Tusk Charge", "Charge des défenses", 0, 0, "", 0, false, Art::Tusk, 0, 0},
+    {203, -1, 6, 8, 0, 0, 1, "Ember Bolt", "Trait de braise", 0, 0, "", 0, false, Art::Ember, 0, 0},
+    {204, -1, 4, 10, 0, 0, 1, "Warding Glow", "Lueur protectrice", 1, 0, "", 0, false, Art::BuffGuard, 0, 0},
+};
+
+// Tab-separated, one skill per line, after a heading line that is not a row.
+std::string SkillCatalog() {
+    std::string text = "# skill\tslot\trange\tcast\tinterval\ticon\tkind\tname\tname (fr)\ttarget\tally\tcells\n";
+    for (const SkillData& s : SkillTable) {
+        for (const std::int32_t number : {s.vnum, s.castSlot, s.range, s.castTenths, s.intervalTenths, s.icon, s.kind}) {
+            text += std::to_string(number) + "\t";
+        }
+        text += std::string(s.nameEn) + "\t" + s.nameFr + "\t" + std::to_string(s.targetMode) + "\t" +
+                std::to_string(s.allyFlag) + "\t" + s.cellMask + "\n";
+    }
+    return text;
+}
+
 constexpr IconData IconTable[] = {
     {18101, 0, Art::RaceOoze, 0x6fcf5a, 0x2a3a2a},    {18102, 0, Art::RaceBeast, 0x9a6a3a, 0x2a2a2a},
     {18103, 0, Art::RaceSpirit, 0x9fd3ff, 0x2a2a3a},  {18104, 0, Art::RaceFolk, 0xe0b890, 0x2a2a2a},
@@ -385,6 +417,10 @@ std::span<const IconData> TargetIcons() {
     return IconTable;
 }
 
+std::span<const SkillData> Skills() {
+    return SkillTable;
+}
+
 std::map<std::string, std::string> CatalogFiles() {
     std::string frenchMessages;
     for (const MessageData& message : MessageTable) {
@@ -400,6 +436,7 @@ std::map<std::string, std::string> CatalogFiles() {
         {"resources/Quorvel/Quest/catalog.json", Text(QuestCatalog(false))},
         {"resources/Quorvel/Target/catalog.json", Text(TargetCatalog())},
         {"resources/Quorvel/Notices/messages-fr.txt", frenchMessages},
+        {"resources/Quorvel/Combat/skills.txt", SkillCatalog()},
         {"packs/fr.json", Text(Json{{"Locale", "fr"}})},
         {"packs/fr/Quorvel/Localization/items.json", Text(FrenchItems())},
         {"packs/fr/Quorvel/Localization/quests.json", Text(QuestCatalog(true))},

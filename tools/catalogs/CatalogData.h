@@ -64,9 +64,32 @@ struct IconData {
     std::uint32_t accent;
 };
 
+// One row of the skill catalog, with what the stand-in and the art tool need besides.
+struct SkillData {
+    std::int32_t vnum;
+    std::int32_t castSlot;  // below 0: never on a cast slot
+    std::int32_t range;     // cells
+    std::int32_t castTenths;
+    std::int32_t intervalTenths;
+    std::int32_t icon;  // 0 for none
+    std::int32_t kind;  // 0 training, 1 attack skill, 3 action
+    const char* nameEn;
+    const char* nameFr;
+    std::int32_t targetMode;
+    std::int32_t allyFlag;
+    const char* cellMask;  // "x,y" offsets separated by spaces, for a caster facing (0, -1)
+    std::int32_t cooldownTenths;  // what the stand-in reports after a use
+    bool learned;  // in the stand-in character's skill list
+    Art art;
+    std::uint32_t color;
+    std::uint32_t accent;
+};
+
 std::span<const ItemData> Items();
 std::span<const MonsterData> Monsters();
 std::span<const IconData> TargetIcons();
+// The character's basic attacks come first, the primary one, then the secondary one.
+std::span<const SkillData> Skills();
 
 // Every file the catalogs consist of, by path relative to the repository root, with its exact bytes.
 std::map<std::string, std::string> CatalogFiles();

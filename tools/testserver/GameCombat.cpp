@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "catalogs/CatalogData.h"
 #include "platform/core/Text.h"
 #include "testserver/GameWorld.h"
 
 namespace quorvel::testserver {
 namespace {
 
-constexpr std::int32_t PlayerSkill = 1;  // the blade of the sound table
 constexpr std::int32_t MonsterSkill = 202;  // the tusk charge
-constexpr std::int32_t PlayerCooldownTenths = 8;
 constexpr std::int32_t BleedAmount = 6;
 constexpr std::int32_t RecoveryAmount = 30;
 // A character below this many hit points recovers after the monster's strike.
 constexpr std::int32_t RecoveryBelow = 40;
+// Positions the client knows lag the server's by a step at most.
+constexpr std::int32_t RangeSlack = 1;
 
 constexpr std::int32_t HitNormal = 0;
 constexpr std::int32_t HitMiss = 1;
@@ -23,6 +24,10 @@ constexpr std::int32_t HitCritical = 3;
 
 std::int32_t Percent(const WorldActor& actor) {
     return std::max(0, actor.hp) * 100 / std::max(1, actor.hpMax);
+}
+
+std::int32_t Distance(const WorldActor& a, const WorldActor& b) {
+    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
 }
 
 std::string Cast(const WorldActor& attacker, const WorldActor& target, std::int32_t skill) {
@@ -37,50 +42,85 @@ std::string Hit(const WorldActor& attacker, const WorldActor& target, std::int32
                         Percent(target), amount, mode);
 }
 
+// The character's attack skill on a cast slot: 0 and 1 its basic attacks, 2 and up the catalog's slot.
+const catalogs::SkillData* SlotSkill(std::int32_t slot) {
+    for (const catalogs::SkillData& skill : catalogs::Skills()) {
+        if (skill.learned && skill.kind == 1 && skill.castSlot == slot) return &skill;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-std::int32_t GameWorld::NearestMonster(std::int32_t playerId) const {
-    const std::lock_guard lock(mutex_);
-    const auto player = players_.find(playerId);
-    if (player == players_.end()) return 0;
-    const MapState* map = MapOf(player->second.mapId);
-    if (!map) return 0;
-    std::int32_t best = 0;
-    std::int32_t bestDistance = 0;
-    for (const WorldActor& actor : map->residents) {
-        if (actor.type != 3) continue;
-        const std::int32_t distance =
-            std::max(std::abs(actor.x - player->second.x), std::abs(actor.y - player->second.y));
-        if (best == 0 || distance < bestDistance) best = actor.id, bestDistance = distance;
+std::string GameWorld::SkillList() {
+    std::string list = "ski";
+    for (const catalogs::SkillData& skill : catalogs::Skills()) {
+        if (skill.learned) list += " " + std::to_string(skill.vnum);
     }
-    return best;
+    return list;
 }
 
 std::vector<std::string> GameWorld::Attack(std::int32_t playerId, const std::string& packet) {
     const auto fields = Text::SplitFields(packet);
-    if (fields.size() != 4 || fields[0] != "u_s" || fields[2] != "3") return {};
+    if (fields.size() != 4 || fields[0] != "u_s") return {};
+    const auto slot = Text::TryParseInt(fields[1]);
+    const auto type = Text::TryParseInt(fields[2]);
     const auto id = Text::TryParseInt(fields[3]);
+    const catalogs::SkillData* skill = slot ? SlotSkill(*slot) : nullptr;
+    if (!skill || !type || !id) return {};
     const std::lock_guard lock(mutex_);
     const auto player = players_.find(playerId);
-    if (!id || player == players_.end() || !present_.contains(playerId)) return {};
+    if (player == players_.end() || !present_.contains(playerId)) return {};
+    WorldActor& you = player->second;
+    if (*type == 1) {
+        // Guards and heals: the character's own skills on a character of its map, which hurt nobody.
+        const auto other = players_.find(*id);
+        if (other == players_.end() || !present_.contains(*id) || other->second.mapId != you.mapId) return {};
+        return {Cast(you, other->second, skill->vnum), Hit(you, other->second, skill->vnum, skill->cooldownTenths, 0,
+                                                           HitNormal)};
+    }
+    if (*type != 3) return {};
+    const std::string cancel = Text::Format("cancel 0 3 {0}", *id);
+    auto map = maps_.find(you.mapId);
+    if (map == maps_.end()) return {cancel};
+    const auto& residents = map->second.residents;
+    const auto found = std::ranges::find_if(residents, [&](const WorldActor& a) { return a.type == 3 && a.id == *id; });
+    if (found == residents.end() || Distance(you, *found) > std::max(1, skill->range) + RangeSlack) return {cancel};
+    return Strike(you, map->second, *id, *skill);
+}
+
+std::vector<std::string> GameWorld::StrikeNearest(std::int32_t playerId) {
+    const std::lock_guard lock(mutex_);
+    const auto player = players_.find(playerId);
+    if (player == players_.end() || !present_.contains(playerId)) return {};
     auto map = maps_.find(player->second.mapId);
     if (map == maps_.end()) return {};
-    auto& residents = map->second.residents;
-    const auto found = std::ranges::find_if(residents, [&](const WorldActor& a) { return a.type == 3 && a.id == *id; });
-    if (found == residents.end()) return {};
-    WorldActor& you = player->second;
+    const WorldActor* nearest = nullptr;
+    for (const WorldActor& actor : map->second.residents) {
+        if (actor.type != 3) continue;
+        if (!nearest || Distance(actor, player->second) < Distance(*nearest, player->second)) nearest = &actor;
+    }
+    if (!nearest) return {};
+    return Strike(player->second, map->second, nearest->id, catalogs::Skills().front());
+}
+
+std::vector<std::string> GameWorld::Strike(WorldActor& you, MapState& map, std::int32_t monsterId,
+                                           const catalogs::SkillData& skill) {
+    auto& residents = map.residents;
+    const auto found =
+        std::ranges::find_if(residents, [&](const WorldActor& a) { return a.type == 3 && a.id == monsterId; });
     WorldActor& monster = *found;
 
     // Every fifth attack misses, every fourth is critical; the others vary a little.
-    const std::int32_t strike = strikes_[playerId]++;
+    const std::int32_t strike = strikes_[you.id]++;
     const std::int32_t mode = strike % 5 == 4 ? HitMiss : strike % 4 == 3 ? HitCritical : HitNormal;
     const std::int32_t amount = mode == HitMiss ? 0 : (34 + 9 * (strike % 3)) * (mode == HitCritical ? 2 : 1);
     monster.hp -= amount;
-    std::vector<std::string> packets{Cast(you, monster, PlayerSkill),
-                                     Hit(you, monster, PlayerSkill, PlayerCooldownTenths, amount, mode)};
+    std::vector<std::string> packets{Cast(you, monster, skill.vnum),
+                                     Hit(you, monster, skill.vnum, skill.cooldownTenths, amount, mode)};
     if (monster.hp <= 0) {
         monster.hp = monster.hpMax;
-        map->second.fallen.emplace_back(monster, WalkNow() + RespawnSeconds);
+        map.fallen.emplace_back(monster, WalkNow() + RespawnSeconds);
         for (auto& [listener, heard] : heard_) heard.erase({monster.type, monster.id});
         residents.erase(found);
         return packets;

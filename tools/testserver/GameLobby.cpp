@@ -366,12 +366,8 @@ void GameLobby::Push(std::int32_t playerId, std::vector<std::string> packets) {
 void GameLobby::AttackNearest() {
     const std::lock_guard lock(state_->mutex);
     for (const std::int32_t player : state_->present) {
-        const std::int32_t monster = state_->world.NearestMonster(player);
-        if (monster == 0) continue;
         auto& queued = state_->pushed[player];
-        for (std::string& line : state_->world.Attack(player, Text::Format("u_s 0 3 {0}", monster))) {
-            queued.push_back(std::move(line));
-        }
+        for (std::string& line : state_->world.StrikeNearest(player)) queued.push_back(std::move(line));
     }
 }
 

@@ -127,6 +127,7 @@ std::vector<std::string> GameWorld::Enter(const LobbyCharacterRecord& character,
                      character.hairStyle, character.hairColor, character.classId),
     };
     for (std::string& line : MapPackets(player)) packets.push_back(std::move(line));
+    packets.push_back(SkillList());
     return packets;
 }
 

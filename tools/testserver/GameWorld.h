@@ -13,6 +13,10 @@
 #include "platform/core/Clock.h"
 #include "testserver/LobbyCharacterRecord.h"
 
+namespace quorvel::catalogs {
+struct SkillData;
+}
+
 // The game server's world, for the stand-in's channel endpoint: our generated maps with their walk grids, the
 // NPCs and monsters standing on each, and where every character in the world is. The server checks every walk
 // of a character and lets the monsters wander near their homes (GameWalk.cpp).
@@ -51,7 +55,7 @@ public:
 
     // Puts the character into the world under `playerId` (on its map's spawn cell the first time, where it left
     // otherwise) and returns the packets a server sends for it: the character ("c_info", "at" with the map id as
-    // the map's music key, "cond", its own "in"), then an "in" for every other actor of the map.
+    // the map's music key, "cond", its own "in"), an "in" for every other actor of the map, then its skill list.
     std::vector<std::string> Enter(const LobbyCharacterRecord& character, std::int32_t playerId);
     // Takes a character in the world to a cell of another map (or of its own) and returns what the server sends
     // for it: "at", "cond", its own "in" and an "in" for every other actor there. Nothing for a character not in
@@ -91,14 +95,19 @@ public:
 
     // Combat (GameCombat.cpp). A slain monster stays away this long, then stands at its home again.
     static constexpr double RespawnSeconds = 3;
-    // The answer to a character's "u_s {slot} 3 {id}" on a monster of its map: the character's cast and hit
-    // ("ct", "su"); a monster still standing strikes back ("ct", "su" on the character) and bleeds after a
-    // critical hit ("dm"); a character brought low recovers ("rc"). A monster brought to 0 falls (its "su" has
-    // field 11 "0"); TakeMoves tells its return. Hits follow a fixed pattern, so tests know every amount. Other
-    // packets get nothing.
+    // The character's skill list as sent on entry: "ski" with the learned skills of the catalog, the basic
+    // attacks first.
+    static std::string SkillList();
+    // The answer to a character's "u_s {slot} {type} {id}" with the attack skill of that slot (0 and 1 the basic
+    // attacks): on a monster of its map within the skill's range (one cell of slack), the character's cast and
+    // hit ("ct", "su" with the skill and its cooldown); a monster still standing strikes back ("ct", "su" on the
+    // character) and bleeds after a critical hit ("dm"); a character brought low recovers ("rc"). A monster
+    // brought to 0 falls (its "su" has field 11 "0"); TakeMoves tells its return. A monster gone or out of range
+    // gives "cancel 0 3 {id}". On a character of its map (type 1): the cast and a harmless "su". Hits follow a
+    // fixed pattern, so tests know every amount. Other packets, and slots without a skill, get nothing.
     std::vector<std::string> Attack(std::int32_t playerId, const std::string& packet);
-    // The nearest standing monster of the character's map; 0 when none.
-    std::int32_t NearestMonster(std::int32_t playerId) const;
+    // The character strikes the nearest standing monster of its map with its primary attack, wherever it is.
+    std::vector<std::string> StrikeNearest(std::int32_t playerId);
 
 private:
     using Key = std::pair<std::int32_t, std::int32_t>;  // type, id
@@ -125,6 +134,9 @@ private:
     void Wander(MapState& state, double now);
     // Under the lock: the fallen monsters whose time has come stand at their homes again.
     void Revive(MapState& state, double now);
+    // Under the lock: `you` strikes the standing monster `monsterId` of `map` with `skill`.
+    std::vector<std::string> Strike(WorldActor& you, MapState& map, std::int32_t monsterId,
+                                    const catalogs::SkillData& skill);
     double WalkNow() const { return clock_->Now(); }
 
     mutable std::mutex mutex_;
