@@ -304,8 +304,24 @@ TEST_F(SkillsTest, AHeldJoystickKeepsThePendingAttackWaiting) {
 }
 
 TEST_F(SkillsTest, AnUnreachableTargetSaysSo) {
-    const Cell far{-40, -40};
-    Receive(MonsterSpawn(2009, far));
+    // A cell walled in on every side: no open cell within a step of it.
+    MobileNavigation& grid = App().world->Navigation();
+    const auto walledIn = [&grid](Cell cell) {
+        for (std::int32_t dy = -1; dy <= 1; ++dy) {
+            for (std::int32_t dx = -1; dx <= 1; ++dx) {
+                if (!grid.Contains(cell.x + dx, cell.y + dy) || grid.IsWalkable(cell.x + dx, cell.y + dy)) return false;
+            }
+        }
+        return true;
+    };
+    std::optional<Cell> far;
+    for (std::int32_t y = 1; y + 1 < grid.Height() && !far; ++y) {
+        for (std::int32_t x = 1; x + 1 < grid.Width() && !far; ++x) {
+            if (walledIn({x, y})) far = Cell{x, y};
+        }
+    }
+    ASSERT_TRUE(far);
+    Receive(MonsterSpawn(2009, *far));
     App().targetHud.SetTarget(3, 2009);
     Casting().Cast(0);
     EXPECT_EQ(Hint(), "No path to the target.");

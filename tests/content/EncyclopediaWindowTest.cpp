@@ -140,7 +140,7 @@ TEST_F(EncyclopediaWindowTest, OpensOnTheBestiaryAndDrawsTheFirstMonsterFromItsA
     EXPECT_TRUE(Shows(detail(), "Basic Attack\nA ranged strike."));
     EXPECT_EQ(encyclopedia().encyclopediaSkill, 0);
     Click(*skills[2]);
-    EXPECT_TRUE(Shows(detail(), "Warding Glow"));
+    EXPECT_TRUE(Shows(detail(), "Warding Glow\nRange 4 · Cooldown 1.0s")) << "from the skill catalog";
     connection.sent.clear();
     Click(*ButtonNamed(detail(), "Monsters using this skill"));
     headless.Step();

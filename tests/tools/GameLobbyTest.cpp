@@ -185,6 +185,10 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     ASSERT_GE(rest.size(), portals.size());
     EXPECT_EQ(std::vector(rest.end() - static_cast<std::ptrdiff_t>(portals.size()), rest.end()), portals);
     rest.erase(rest.end() - static_cast<std::ptrdiff_t>(portals.size()), rest.end());
+    // The character's skill list closes the world's part, the basic attacks first.
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(rest.back(), "ski 1 2 3 4 5 6 100 200");
+    rest.pop_back();
     ASSERT_EQ(rest.size() + 1, actors.size());
     for (const WorldActor& actor : actors) {
         EXPECT_TRUE(world.Walkable(actor.mapId, actor.x, actor.y)) << actor.id;

@@ -1,0 +1,86 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Text.h"
+#include "testserver/GameWorld.h"
+
+namespace quorvel::testserver {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+using Packets = std::vector<std::string>;
+constexpr std::int32_t Player = 1001;
+constexpr std::int32_t Map = 1;
+constexpr std::int32_t Slime = 2001;
+
+// A character standing next to the first slime of the field; the clock stands, so nothing wanders.
+class GameCombatTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.SetClock(&clock);
+        const auto slime = world.Find(3, Slime);
+        ASSERT_TRUE(slime);
+        home = *slime;
+        const auto [x, y] = world.NearestOpen(Map, home.x + 1, home.y);
+        world.Place(Player, Map, x, y);
+        LobbyCharacterRecord character;
+        character.name = "Aria";
+        entry = world.Enter(character, Player);
+    }
+
+    ManualClock clock{100};
+    GameWorld world;
+    WorldActor home;
+    Packets entry;
+};
+
+TEST_F(GameCombatTest, EntryEndsWithTheSkillListAndEverySlotCastsItsSkill) {
+    ASSERT_FALSE(entry.empty());
+    EXPECT_EQ(entry.back(), "ski 1 2 3 4 5 6 100 200");
+    struct Case {
+        std::int32_t slot;
+        std::string cast;  // the skill and cooldown of the character's "su"
+    };
+    const Case cases[] = {{0, "1 8"}, {1, "2 15"}, {2, "3 60"}, {5, "6 40"}};
+    for (const Case& c : cases) {
+        const Packets answer = world.Attack(Player, Text::Format("u_s {0} 3 {1}", c.slot, Slime));
+        ASSERT_GE(answer.size(), 2u) << c.slot;
+        EXPECT_EQ(answer[0], Text::Format("ct 1 {0} 3 {1} 0 0 {2}", Player, Slime, c.cast.substr(0, c.cast.find(' '))));
+        EXPECT_THAT(answer[1], StartsWith(Text::Format("su 1 {0} 3 {1} {2} ", Player, Slime, c.cast))) << c.slot;
+        if (!world.Find(3, Slime)) break;  // fallen: the rest is for another day
+    }
+    EXPECT_TRUE(world.Attack(Player, Text::Format("u_s 9 3 {0}", Slime)).empty()) << "no skill on that slot";
+    EXPECT_TRUE(world.Attack(Player, "u_s 0 3").empty());
+}
+
+TEST_F(GameCombatTest, AMonsterGoneOrTooFarIsCancelled) {
+    EXPECT_THAT(world.Attack(Player, "u_s 0 3 999"), ElementsAre("cancel 0 3 999"));
+    // The boar stands far from the slime; the bow's 6 cells and a step of slack may still reach what the blade
+    // cannot.
+    const auto boar = world.Find(3, 2003);
+    ASSERT_TRUE(boar);
+    const auto you = world.Find(1, Player);
+    const std::int32_t distance = std::max(std::abs(boar->x - you->x), std::abs(boar->y - you->y));
+    ASSERT_GT(distance, 2);
+    EXPECT_THAT(world.Attack(Player, "u_s 0 3 2003"), ElementsAre("cancel 0 3 2003"));
+    EXPECT_EQ(world.Attack(Player, "u_s 1 3 2003").size() > 1, distance <= 7);
+}
+
+TEST_F(GameCombatTest, GuardsAndHealsOnACharacterHurtNobody) {
+    EXPECT_THAT(world.Attack(Player, Text::Format("u_s 3 1 {0}", Player)),
+                ElementsAre(Text::Format("ct 1 {0} 1 {0} 0 0 4", Player),
+                            StartsWith(Text::Format("su 1 {0} 1 {0} 4 120 ", Player))));
+    const Packets heal = world.Attack(Player, Text::Format("u_s 4 1 {0}", Player));
+    ASSERT_EQ(heal.size(), 2u);
+    EXPECT_EQ(Text::SplitFields(heal[1])[13], "0") << "no amount";
+    EXPECT_TRUE(world.Attack(Player, "u_s 4 1 4242").empty()) << "nobody of that id here";
+}
+
+}  // namespace
+}  // namespace quorvel::testserver
