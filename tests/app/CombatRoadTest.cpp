@@ -91,8 +91,14 @@ TEST_F(CombatRoadTest, TheAttackButtonFightsTheNearestMonsterUntilItFallsAndItSt
     Headless().Tap(*App().joystickActions.joystickAttack);
     ASSERT_TRUE(App().skills.repeatingAttack || App().skills.awaitingAttackCast == 0);
 
+    const Cell start = App().movement.predictedCell;
     ASSERT_TRUE(FramesUntil([&] { return Casts(monster) > 0 && App().skills.awaitingAttackCast < 0; }, 8))
         << "walked into range and cast";
+    EXPECT_NE(App().movement.predictedCell, start);
+    const std::vector<std::string> packets = ChannelPackets();
+    const auto cast = std::ranges::find(packets, Text::Format("u_s 0 3 {0}", monster));
+    EXPECT_TRUE(std::any_of(packets.begin(), cast, [](const std::string& p) { return p.starts_with("walk "); }))
+        << "the walk into range reached the server before the cast";
     ASSERT_TRUE(Settle([this] { return Numbers().numbers.size() >= 2 || !App().game; })) << Notice();
     // 34 on the monster in blue (two cells), 11 on the character in red from the monster.
     EXPECT_TRUE(HasNumber(3, 2 * 31));
