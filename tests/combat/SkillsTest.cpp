@@ -273,20 +273,29 @@ TEST_F(SkillsTest, ALostReplyExpiresTheCastAndItsRepetition) {
     EXPECT_EQ(Casting().awaitingAttackTarget, ActorKey{});
 }
 
-TEST_F(SkillsTest, AnAttackOutOfRangeWalksThereFirstAndWaitsForTheJoystick) {
-    Receive(MonsterSpawn(2003, {Entry.x + 4, Entry.y}));
+TEST_F(SkillsTest, ThePushedJoystickHoldsThePendingAttackBack) {
+    Receive(MonsterSpawn(2003, {Entry.x + 1, Entry.y}));
     App().targetHud.SetTarget(3, 2003);
     App().movement.movement = {0.3f, 0};
     Casting().Cast(0);
     EXPECT_TRUE(Casts().empty());
-    EXPECT_FALSE(App().movement.walkRoute) << "the pushed joystick holds everything";
+    EXPECT_TRUE(Casting().pendingAttack);
     App().movement.movement = {0, 0};
     headless.Step();
-    ASSERT_TRUE(App().movement.walkRoute) << "one cell out of range or more: a path";
-    EXPECT_EQ(Casting().attackRouteTarget, (Cell{Entry.x + 4, Entry.y}));
-    for (int frame = 0; frame < 40 && Casts().empty(); ++frame) headless.Advance(0.1);
+    EXPECT_EQ(Casts(), std::vector<std::string>{"u_s 0 3 2003"}) << "released: the attack goes out";
+}
+
+TEST_F(SkillsTest, ATargetOneCellOutOfRangeIsWalkedToFirst) {
+    const Cell target{Entry.x + 2, Entry.y};
+    Receive(MonsterSpawn(2003, target));
+    App().targetHud.SetTarget(3, 2003);
+    Casting().Cast(0);
+    EXPECT_TRUE(Casts().empty());
+    ASSERT_TRUE(App().movement.walkRoute) << "a path into range";
+    EXPECT_EQ(Casting().attackRouteTarget, target);
+    for (int frame = 0; frame < 20 && Casts().empty(); ++frame) headless.Advance(0.1);
     EXPECT_EQ(Casts(), std::vector<std::string>{"u_s 0 3 2003"});
-    EXPECT_TRUE(MobileNavigation::WithinWalkRange(App().movement.predictedCell, {Entry.x + 4, Entry.y}, 1));
+    EXPECT_TRUE(MobileNavigation::WithinWalkRange(App().movement.predictedCell, target, 1));
     EXPECT_EQ(connection.SentStartingWith({"walk"}).size(), 1u) << "the position confirmed before the cast";
 }
 
