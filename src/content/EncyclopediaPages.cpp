@@ -297,7 +297,7 @@ void Encyclopedia::ShowSkillDetails(ui::Element& details, const MobileEncycloped
         const std::string name = known->second.Name && !known->second.Name->empty() ? *known->second.Name : skill.Name;
         text = Text::Format("{0}\n{1} {2} · {3} {4}s", name, T::Text("Range", "Portée"), known->second.Range,
                             T::Text("Cooldown", "Recharge"),
-                            DeviceCulture::Decimal(known->second.CastTenths / 10.0, 1, 1));
+                            DeviceCulture::Decimal(known->second.IntervalTenths / 10.0, 1, 1));
     } else {
         text = skill.Name;
     }

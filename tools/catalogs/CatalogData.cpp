@@ -140,7 +140,7 @@ constexpr SkillData SkillTable[] = {
     {201, -1, 3, 5, 0, 0, 1, "Sticky Splash", "Éclaboussure collante", 0, 0, "", 0, false, Art::Jelly, 0, 0},
     {202, -1, 1, 0, 0, 0, 1, "Tusk Charge", "Charge des défenses", 0, 0, "", 0, false, Art::Tusk, 0, 0},
     {203, -1, 6, 8, 0, 0, 1, "Ember Bolt", "Trait de braise", 0, 0, "", 0, false, Art::Ember, 0, 0},
-    {204, -1, 4, 10, 0, 0, 1, "Warding Glow", "Lueur protectrice", 1, 0, "", 0, false, Art::BuffGuard, 0, 0},
+    {204, -1, 4, 10, 10, 0, 1, "Warding Glow", "Lueur protectrice", 1, 0, "", 0, false, Art::BuffGuard, 0, 0},
 };
 
 // Tab-separated, one skill per line, after a heading line that is not a row.
