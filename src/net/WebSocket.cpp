@@ -113,33 +113,27 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         }
     }
 
+    // What a receive returns without reading: waiting message data, else the peer's close.
+    std::optional<ReceiveResult> Received(std::span<std::uint8_t> buffer) {
+        if (auto data = frames.TakeData(buffer)) return data;
+        if (!frames.CloseReceived()) return std::nullopt;
+        ReceiveResult result;
+        result.type = MessageType::Close;
+        result.endOfMessage = true;
+        result.closeStatus = frames.CloseStatus();
+        result.closeDescription = frames.CloseDescription();
+        return result;
+    }
+
     Task<ReceiveResult> Receive(std::span<std::uint8_t> buffer, CancellationToken cancellation) {
+        // Most receives find their bytes waiting from an earlier read: they need no guard against cancellation.
+        if (!cancellation.IsCancellationRequested()) {
+            if (auto ready = Received(buffer)) co_return std::move(*ready);
+        }
         const auto self = shared_from_this();
         const AbortOnCancel abort(cancellation, executor, [self] { self->Abort(); });
         for (;;) {
-            auto& chunks = frames.Chunks();
-            if (!chunks.empty()) {
-                auto& chunk = chunks.front();
-                const std::size_t count = std::min(buffer.size(), chunk.bytes.size() - chunk.taken);
-                std::copy_n(chunk.bytes.begin() + static_cast<std::ptrdiff_t>(chunk.taken), count, buffer.begin());
-                chunk.taken += count;
-                ReceiveResult result;
-                result.type = chunk.type;
-                result.count = count;
-                if (chunk.taken == chunk.bytes.size()) {
-                    result.endOfMessage = chunk.end;
-                    chunks.pop_front();
-                }
-                co_return result;
-            }
-            if (frames.CloseReceived()) {
-                ReceiveResult result;
-                result.type = MessageType::Close;
-                result.endOfMessage = true;
-                result.closeStatus = frames.CloseStatus();
-                result.closeDescription = frames.CloseDescription();
-                co_return result;
-            }
+            if (auto ready = Received(buffer)) co_return std::move(*ready);
             if (state == State::Aborted) throw WebSocketError(LostMessage);
             if (reading) throw WebSocketError("A WebSocket receive is already pending.");
 

@@ -109,9 +109,7 @@ struct WebSocketFrames::Callbacks {
             return;
         }
         if (!self.frameIsData_ || arg->data_length == 0) return;
-        auto& chunks = self.chunks_;
-        if (chunks.empty() || chunks.back().end) chunks.push_back({self.messageType_, {}});
-        chunks.back().bytes.insert(chunks.back().bytes.end(), arg->data, arg->data + arg->data_length);
+        self.AppendData(arg->data, arg->data_length, false);
     }
 
     static void FrameEnd(wslay_event_context_ptr, void* user) {
@@ -122,9 +120,7 @@ struct WebSocketFrames::Callbacks {
             return;
         }
         if (!self.frameIsData_ || !self.frameFin_) return;
-        auto& chunks = self.chunks_;
-        if (chunks.empty() || chunks.back().end) chunks.push_back({self.messageType_, {}});
-        chunks.back().end = true;
+        self.AppendData(nullptr, 0, true);
     }
 
     static void Message(wslay_event_context_ptr, const wslay_event_on_msg_recv_arg* arg, void* user) {
@@ -177,6 +173,36 @@ std::optional<std::uint16_t> WebSocketFrames::Receive(std::span<const std::uint8
     if (!Frame()) throw std::bad_alloc();
     stopped_ = true;
     return wslay_event_get_status_code_sent(context_);
+}
+
+void WebSocketFrames::AppendData(const std::uint8_t* bytes, std::size_t count, bool end) {
+    if (runs_.size() == runsTaken_ || runs_.back().end) runs_.push_back({messageType_, 0, false});
+    auto& run = runs_.back();
+    data_.insert(data_.end(), bytes, bytes + count);
+    run.bytes += count;
+    run.end = end;
+}
+
+std::optional<WebSocket::ReceiveResult> WebSocketFrames::TakeData(std::span<std::uint8_t> buffer) {
+    if (runsTaken_ == runs_.size()) return std::nullopt;
+    const auto& run = runs_[runsTaken_];
+    WebSocket::ReceiveResult result;
+    result.type = run.type;
+    result.count = std::min(buffer.size(), run.bytes - runTaken_);
+    std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(dataTaken_), result.count, buffer.begin());
+    dataTaken_ += result.count;
+    runTaken_ += result.count;
+    if (runTaken_ == run.bytes) {
+        result.endOfMessage = run.end;
+        runTaken_ = 0;
+        if (++runsTaken_ == runs_.size()) {
+            runs_.clear();
+            runsTaken_ = 0;
+            data_.clear();
+            dataTaken_ = 0;
+        }
+    }
+    return result;
 }
 
 bool WebSocketFrames::QueueMessage(std::span<const std::uint8_t> message, WebSocket::MessageType type) {

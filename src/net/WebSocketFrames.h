@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,14 +21,6 @@ namespace quorvel {
 // calls.
 class WebSocketFrames {
 public:
-    // Received data: a message arrives as chunks in order, the last one marked as its end.
-    struct Chunk {
-        WebSocket::MessageType type = WebSocket::MessageType::Binary;
-        std::vector<std::uint8_t> bytes;
-        std::size_t taken = 0;  // how much of it the owner has passed on
-        bool end = false;
-    };
-
     WebSocketFrames();
     ~WebSocketFrames();
     WebSocketFrames(const WebSocketFrames&) = delete;
@@ -53,7 +44,9 @@ public:
     bool Stopped() const { return stopped_; }
     bool CloseSent() const;
 
-    std::deque<Chunk>& Chunks() { return chunks_; }
+    // Moves up to buffer.size() bytes of the oldest received message data to the start of `buffer`, never of two
+    // messages (a message's end may come with no bytes); nothing when no data waits.
+    std::optional<WebSocket::ReceiveResult> TakeData(std::span<std::uint8_t> buffer);
     // The peer's close, once it came whole (its answer is then queued: the peer's status, 1000 when it gave none,
     // without a description).
     bool CloseReceived() const { return closeReceived_; }
@@ -70,7 +63,19 @@ private:
     std::vector<std::uint8_t> outbound_;
     bool stopped_ = false;
 
-    std::deque<Chunk> chunks_;
+    // Received data waits in one reused buffer, cut into runs of one message each; taking it all empties both
+    // (keeping their room), so a steady stream allocates nothing.
+    struct Run {
+        WebSocket::MessageType type;
+        std::size_t bytes;
+        bool end;  // the run ends its message
+    };
+    void AppendData(const std::uint8_t* bytes, std::size_t count, bool end);
+    std::vector<std::uint8_t> data_;
+    std::size_t dataTaken_ = 0;
+    std::vector<Run> runs_;
+    std::size_t runsTaken_ = 0;
+    std::size_t runTaken_ = 0;  // bytes of the oldest run already taken
     WebSocket::MessageType messageType_ = WebSocket::MessageType::Binary;
     bool frameIsData_ = false;
     bool frameIsClose_ = false;

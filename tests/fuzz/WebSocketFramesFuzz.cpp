@@ -36,19 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> stream(data + 1, size - 1);
 
     WebSocketFrames frames;
+    std::vector<std::uint8_t> taken(piece);
     std::uint64_t messageBytes = 0;
     for (std::size_t at = 0; at < stream.size(); at += piece) {
         const auto fault = frames.Receive(stream.subspan(at, std::min(piece, stream.size() - at)));
-        for (const auto& chunk : frames.Chunks()) {
-            messageBytes += chunk.bytes.size();
+        while (const auto data = frames.TakeData(taken)) {
+            messageBytes += data->count;
             if (messageBytes > WebSocket::MaxMessageBytes) std::abort();
-            if (chunk.end) messageBytes = 0;
+            if (data->endOfMessage) messageBytes = 0;
         }
-        frames.Chunks().clear();
         if (fault) {
             if (*fault != 1002 && *fault != 1007 && *fault != 1009) std::abort();
             if (!frames.Frame() || ClosingStatus(frames.Outbound()) != *fault) std::abort();
-            if (frames.Receive(stream.subspan(at)) || !frames.Chunks().empty()) std::abort();
+            if (frames.Receive(stream.subspan(at)) || frames.TakeData(taken)) std::abort();
             return 0;
         }
         if (!frames.Frame()) std::abort();
