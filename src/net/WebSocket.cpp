@@ -12,6 +12,7 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
+#include <type_traits>
 #include <vector>
 
 #include "net/SecureConnect.h"
@@ -217,6 +218,28 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     std::chrono::steady_clock::duration keepAlive;
 };
 
+namespace {
+
+// A caller already on the socket's thread (the receive loop, sends from the network thread) runs the work there
+// directly, without a hop through the executor. `start` makes the work's task: an unstarted task handed in as an
+// argument would have to cross into this coroutine's frame first.
+template <class Start, class Result = typename std::invoke_result_t<Start>::value_type>
+Task<Result> OnSocketThread(asio::any_io_executor executor, Start start) {
+    const bool here = co_await asio::this_coro::executor == executor;
+    if constexpr (std::is_void_v<Result>) {
+        if (here) {
+            co_await start();
+        } else {
+            co_await asio::co_spawn(executor, start(), asio::use_awaitable);
+        }
+    } else {
+        if (here) co_return co_await start();
+        co_return co_await asio::co_spawn(executor, start(), asio::use_awaitable);
+    }
+}
+
+}  // namespace
+
 std::unique_ptr<WebSocket> OpenClientWebSocket(std::unique_ptr<TlsStream> stream, double keepAliveSeconds) {
     auto impl = std::make_shared<WebSocket::Impl>(std::move(stream), keepAliveSeconds);
     asio::co_spawn(impl->executor, impl->KeepAlive(), asio::detached);
@@ -240,23 +263,21 @@ void WebSocket::Abort() {
 }
 
 Task<WebSocket::ReceiveResult> WebSocket::Receive(std::span<std::uint8_t> buffer, CancellationToken cancellation) {
-    // A receive loop already on the socket's thread runs the receive there, without a hop through the executor.
-    const auto caller = co_await asio::this_coro::executor;
-    if (caller == impl_->executor) {
-        auto result = co_await impl_->Receive(buffer, cancellation);
-        co_return result;
-    }
-    auto result = co_await asio::co_spawn(impl_->executor, impl_->Receive(buffer, cancellation), asio::use_awaitable);
-    co_return result;
+    return OnSocketThread(impl_->executor, [impl = impl_.get(), buffer, cancellation] {
+        return impl->Receive(buffer, cancellation);
+    });
 }
 
 Task<void> WebSocket::Send(std::span<const std::uint8_t> message, MessageType type, CancellationToken cancellation) {
-    co_await asio::co_spawn(impl_->executor, impl_->Send(message, type, cancellation), asio::use_awaitable);
+    return OnSocketThread(impl_->executor, [impl = impl_.get(), message, type, cancellation] {
+        return impl->Send(message, type, cancellation);
+    });
 }
 
 Task<void> WebSocket::CloseOutput(std::uint16_t status, std::string description, CancellationToken cancellation) {
-    co_await asio::co_spawn(impl_->executor, impl_->CloseOutput(status, std::move(description), cancellation),
-                            asio::use_awaitable);
+    return OnSocketThread(impl_->executor, [impl = impl_.get(), status, description = std::move(description), cancellation]() mutable {
+        return impl->CloseOutput(status, std::move(description), cancellation);
+    });
 }
 
 }  // namespace quorvel

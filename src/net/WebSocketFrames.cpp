@@ -80,8 +80,9 @@ struct WebSocketFrames::Callbacks {
         return Append(Self(user).outbound_, data, length);
     }
 
-    static int Mask(wslay_event_context_ptr, std::uint8_t* buffer, std::size_t length, void*) {
-        return GenerateMask(buffer, length);
+    static int Mask(wslay_event_context_ptr, std::uint8_t* buffer, std::size_t length, void* user) {
+        Self(user).TakeMask(buffer, length);
+        return 0;
     }
 
     static void FrameStart(wslay_event_context_ptr, const wslay_event_on_frame_recv_start_arg* arg, void* user) {
@@ -173,6 +174,19 @@ std::optional<std::uint16_t> WebSocketFrames::Receive(std::span<const std::uint8
     if (!Frame()) throw std::bad_alloc();
     stopped_ = true;
     return wslay_event_get_status_code_sent(context_);
+}
+
+void WebSocketFrames::TakeMask(std::uint8_t* buffer, std::size_t length) {
+    if (length > masks_.size()) {
+        GenerateMask(buffer, length);
+        return;
+    }
+    if (masks_.size() - masksTaken_ < length) {
+        Crypto::RandomBytes(masks_);
+        masksTaken_ = 0;
+    }
+    std::copy_n(masks_.begin() + static_cast<std::ptrdiff_t>(masksTaken_), length, buffer);
+    masksTaken_ += length;
 }
 
 void WebSocketFrames::AppendData(const std::uint8_t* bytes, std::size_t count, bool end) {

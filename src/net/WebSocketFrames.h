@@ -2,6 +2,7 @@
 
 // For net/ only: the client side of RFC 6455 framing, without any I/O.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,9 @@ private:
 
     wslay_event_context* context_ = nullptr;
     std::span<const std::uint8_t> inbound_;
+    // Masking keys come from the cryptographic random source many at a time, each used once.
+    std::array<std::uint8_t, 256> masks_{};
+    std::size_t masksTaken_ = masks_.size();
     std::vector<std::uint8_t> outbound_;
     bool stopped_ = false;
 
@@ -71,6 +75,7 @@ private:
         bool end;  // the run ends its message
     };
     void AppendData(const std::uint8_t* bytes, std::size_t count, bool end);
+    void TakeMask(std::uint8_t* buffer, std::size_t length);
     std::vector<std::uint8_t> data_;
     std::size_t dataTaken_ = 0;
     std::vector<Run> runs_;
