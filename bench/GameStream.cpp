@@ -7,6 +7,17 @@
 // The sender streams one prebuilt message of server frames again and again, never more than MessagesAhead
 // messages past the receiver's acknowledgements (one per message read), as a game server never floods a
 // client past what it reads, and the client ends a connection whose queue holds 4096 packets.
+//
+// Run from the source folder (or with QUORVEL_SOURCE_DIR set), with tests/peers/node_modules installed
+// (scripts/install-deps). Each repetition is one round; read the medians. Counters:
+//   client_pps, ws_pps, sender_alone_pps  packets per second of the client, the ws client, the bare receiver
+//   client_over_ws                        the client's rate over the ws client's, within the round
+//   client_cpu_ns, ws_cpu_ns, bare_cpu_ns processor time per packet of each receiver (the sender's left out)
+//   client_net_cpu_ns                     of client_cpu_ns, what the threads other than the main one spent
+//                                         (the network thread's receive loop and sends)
+//   client_net_busy, bare_busy            the share of its run that the client's network thread, or the bare
+//                                         receiver, was on a processor: near 1 means bound by its own work,
+//                                         well below 1 means waiting (for data, or for a processor when loaded)
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 
@@ -391,6 +402,8 @@ void BM_ReceiveRound(benchmark::State& state) {
             state.counters["client_net_cpu_ns"] = perPacket(ours.cpu - ours.readerCpu);
             state.counters["ws_cpu_ns"] = perPacket(ws.cpu);
             state.counters["bare_cpu_ns"] = perPacket(bare.cpu);
+            state.counters["client_net_busy"] = (ours.cpu - ours.readerCpu) / ours.elapsed;
+            state.counters["bare_busy"] = bare.cpu / bare.elapsed;
         } catch (const std::exception& failure) {
             state.SkipWithError(failure.what());
             break;
