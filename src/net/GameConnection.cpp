@@ -69,11 +69,11 @@ Task<void> CloseOutput(std::shared_ptr<State> state, std::uint16_t status, std::
 // The lock, the frames and the release all happen on the network thread, so a send that waits behind another
 // goes out as soon as that one is written, not when the main thread next polls. The deadline runs from the call.
 Task<bool> SendOnNetwork(std::shared_ptr<State> state, std::string packet, std::optional<std::string> preceding,
-                         CancellationSource deadline) {
+                         CancellationToken deadline) {
     try {
-        const auto held = co_await state->sending.Acquire(deadline.Token());
-        if (preceding) co_await SendFrame(*state, *preceding, state->key, deadline.Token());
-        co_await SendFrame(*state, packet, state->key, deadline.Token());
+        const auto held = co_await state->sending.Acquire(deadline);
+        if (preceding) co_await SendFrame(*state, *preceding, state->key, deadline);
+        co_await SendFrame(*state, packet, state->key, deadline);
     } catch (const OperationCancelled&) {
         co_return false;
     } catch (const WebSocketError&) {
@@ -144,9 +144,10 @@ Task<bool> GameConnection::Send(std::string packet, std::optional<std::string> p
     if (!state->Active() || !SocketIs(*state, {WebSocket::State::Open})) co_return false;
     auto deadline = CancellationSource::LinkedTo({state->lifetime.Token()});
     deadline.CancelAfter(SendDeadlineSeconds);
-    co_return co_await boost::asio::co_spawn(
-        NetworkContext(transport_.Network()),
-        SendOnNetwork(state, std::move(packet), std::move(preceding), std::move(deadline)), boost::asio::use_awaitable);
+    // The deadline stays here, so that it ends on this thread and its timer leaves the main loop's queue from it.
+    co_return co_await boost::asio::co_spawn(NetworkContext(transport_.Network()),
+                                             SendOnNetwork(state, std::move(packet), std::move(preceding), deadline.Token()),
+                                             boost::asio::use_awaitable);
 }
 
 bool GameConnection::TryRead(std::string& packet) {
