@@ -145,9 +145,9 @@ Task<bool> GameConnection::Send(std::string packet, std::optional<std::string> p
     auto deadline = CancellationSource::LinkedTo({state->lifetime.Token()});
     deadline.CancelAfter(SendDeadlineSeconds);
     // The deadline stays here, so that it ends on this thread and its timer leaves the main loop's queue from it.
-    co_return co_await boost::asio::co_spawn(NetworkContext(transport_.Network()),
-                                             SendOnNetwork(state, std::move(packet), std::move(preceding), deadline.Token()),
-                                             boost::asio::use_awaitable);
+    co_return co_await boost::asio::co_spawn(
+        NetworkContext(transport_.Network()),
+        SendOnNetwork(state, std::move(packet), std::move(preceding), deadline.Token()), boost::asio::use_awaitable);
 }
 
 bool GameConnection::TryRead(std::string& packet) {

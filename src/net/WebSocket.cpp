@@ -263,9 +263,8 @@ void WebSocket::Abort() {
 }
 
 Task<WebSocket::ReceiveResult> WebSocket::Receive(std::span<std::uint8_t> buffer, CancellationToken cancellation) {
-    return OnSocketThread(impl_->executor, [impl = impl_.get(), buffer, cancellation] {
-        return impl->Receive(buffer, cancellation);
-    });
+    return OnSocketThread(impl_->executor,
+                          [impl = impl_.get(), buffer, cancellation] { return impl->Receive(buffer, cancellation); });
 }
 
 Task<void> WebSocket::Send(std::span<const std::uint8_t> message, MessageType type, CancellationToken cancellation) {
@@ -275,9 +274,10 @@ Task<void> WebSocket::Send(std::span<const std::uint8_t> message, MessageType ty
 }
 
 Task<void> WebSocket::CloseOutput(std::uint16_t status, std::string description, CancellationToken cancellation) {
-    return OnSocketThread(impl_->executor, [impl = impl_.get(), status, description = std::move(description), cancellation]() mutable {
-        return impl->CloseOutput(status, std::move(description), cancellation);
-    });
+    return OnSocketThread(impl_->executor,
+                          [impl = impl_.get(), status, description = std::move(description), cancellation]() mutable {
+                              return impl->CloseOutput(status, std::move(description), cancellation);
+                          });
 }
 
 }  // namespace quorvel
