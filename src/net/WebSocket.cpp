@@ -150,7 +150,13 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             }
             if (error) Fail(LostMessage);
             if (const auto fault = frames.Receive(std::span(readBuffer).first(count))) co_await FailProtocol(*fault);
-            co_await Flush();
+            // Pongs and the close answer go out before the receive returns; with nothing to answer, a send being
+            // written meanwhile is not waited for.
+            if (frames.WantsToWrite()) {
+                co_await Flush();
+            } else {
+                UpdateState();
+            }
         }
     }
 

@@ -242,6 +242,10 @@ bool WebSocketFrames::Frame() {
     return stopped_ || wslay_event_send(context_) == 0;
 }
 
+bool WebSocketFrames::WantsToWrite() const {
+    return wslay_event_want_write(context_) != 0 || !outbound_.empty();
+}
+
 bool WebSocketFrames::CloseSent() const {
     return wslay_event_get_close_sent(context_) != 0;
 }

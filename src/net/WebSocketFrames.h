@@ -38,6 +38,8 @@ public:
     bool QueuePing();
     bool QueueClose(std::uint16_t status, const std::string& description);
     bool Frame();
+    // Something is queued or framed that has not gone to the owner yet.
+    bool WantsToWrite() const;
 
     // The bytes framed and not yet taken by the owner.
     std::vector<std::uint8_t>& Outbound() { return outbound_; }
