@@ -148,7 +148,8 @@ TEST(DecodeGameFrame, ReadsWhatTheServerSideWritesAndCountsItsUtf16Units) {
     };
     std::string text;
     for (const auto& [packet, units] : packets) {
-        for (const auto chunking : {testserver::Chunking::Packed, testserver::Chunking::Raw}) {
+        for (const auto chunking :
+             {testserver::Chunking::Smallest, testserver::Chunking::Alternating, testserver::Chunking::Raw}) {
             const Bytes frame = testserver::EncodeServerFrame(packet, chunking);
             EXPECT_EQ(GameProtocol::DecodeGameFrame(frame, frame.size(), text), units);
             EXPECT_EQ(text, packet);

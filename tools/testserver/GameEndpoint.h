@@ -36,6 +36,6 @@ std::string ReadClientPacket(WebSocketSession& session, int key);
 
 // Several server frames, each with its frame end, as one byte stream.
 std::vector<std::uint8_t> ServerStream(std::initializer_list<std::string_view> packets,
-                                       Chunking chunking = Chunking::Packed);
+                                       Chunking chunking = Chunking::Smallest);
 
 }  // namespace quorvel::testserver
