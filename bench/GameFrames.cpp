@@ -26,7 +26,9 @@ using namespace quorvel;
 constexpr std::size_t StreamBytes = std::size_t{1} << 20;
 constexpr std::size_t ReadBytes = GameConnection::ReceiveBufferBytes;
 
-enum Kind { Numeric, Text, Mixed };
+// TextAlternating: the text packets with a new chunk at every change between packable and other characters, as
+// a server that does not mind its bytes writes them (about four times the chunks).
+enum Kind { Numeric, Text, Mixed, TextAlternating };
 
 struct Stream {
     std::vector<std::uint8_t> bytes;
@@ -34,9 +36,10 @@ struct Stream {
     std::vector<std::pair<std::size_t, std::size_t>> frames;  // where each frame starts, and its length
 };
 
-Stream Made(const std::vector<std::string>& packets) {
+Stream Made(const std::vector<std::string>& packets,
+            testserver::Chunking chunking = testserver::Chunking::Smallest) {
     Stream s;
-    s.bytes = bench::ServerStream(packets, StreamBytes, &s.packets);
+    s.bytes = bench::ServerStream(packets, StreamBytes, &s.packets, chunking);
     for (std::size_t at = 0; at < s.bytes.size();) {
         const auto end = static_cast<std::size_t>(std::find(s.bytes.begin() + at, s.bytes.end(), 0xFF) - s.bytes.begin());
         s.frames.emplace_back(at, end - at);
@@ -47,7 +50,8 @@ Stream Made(const std::vector<std::string>& packets) {
 
 const Stream& StreamOf(std::int64_t kind) {
     static const Stream streams[] = {Made(bench::NumericPackets), Made(bench::TextPackets),
-                                     Made(bench::MixedPackets())};
+                                     Made(bench::MixedPackets()),
+                                     Made(bench::TextPackets, testserver::Chunking::Alternating)};
     return streams[kind];
 }
 
@@ -119,7 +123,7 @@ void BM_DecodeStream(benchmark::State& state) {
     state.counters["of_memcpy_reads"] = copyingReads / decoding;
     state.counters["of_memcpy_frames"] = copyingFrames / decoding;
 }
-BENCHMARK(BM_DecodeStream)->ArgName("numeric_text_mixed")->DenseRange(Numeric, Mixed);
+BENCHMARK(BM_DecodeStream)->ArgName("numeric_text_mixed_alternating")->DenseRange(Numeric, TextAlternating);
 
 // Encoding one client packet (a move, a chat line) beside memcpy of its bytes and newline into a fresh buffer as
 // the encoder makes one.

@@ -24,7 +24,8 @@ inline const std::vector<std::string> NumericPackets = {
     "mv 2 9001 12 88 8",
 };
 
-// Chat, whispers, notices and named spawns: mostly letters, which travel raw, some outside ASCII.
+// Chat, whispers, notices and named spawns: mostly letters, which travel raw (the spaces between words too), some
+// outside ASCII.
 inline const std::vector<std::string> TextPackets = {
     "say 1 123456 0 Bonjour \xC3\xA0 tous, qui vient au donjon ce soir ?",
     "spk 1 123456 5 Lyrael Anyone up for the raid tonight? We need a healer and two more.",
@@ -36,10 +37,11 @@ inline const std::vector<std::string> TextPackets = {
 
 // The packets in turn, as server frames with their frame ends, until the stream holds at least `bytes`.
 inline std::vector<std::uint8_t> ServerStream(const std::vector<std::string>& packets, std::size_t bytes,
-                                              std::size_t* count = nullptr) {
+                                              std::size_t* count = nullptr,
+                                              testserver::Chunking chunking = testserver::Chunking::Smallest) {
     std::vector<std::uint8_t> stream;
     std::size_t made = 0;
-    while (stream.size() < bytes) testserver::AppendServerFrame(stream, packets[made++ % packets.size()]);
+    while (stream.size() < bytes) testserver::AppendServerFrame(stream, packets[made++ % packets.size()], chunking);
     if (count) *count = made;
     return stream;
 }
