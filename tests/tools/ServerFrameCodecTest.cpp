@@ -92,6 +92,35 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{std::string(126, ' '), 64, 1}, SizeCase{std::string(127, ' '), 66, 2},
                     SizeCase{std::string(128, 'a'), 130, 2}, SizeCase{std::string(254, 'a'), 256, 2}));
 
+// Every text of up to nine letters, spaces and digits beside the fewest bytes and chunks found by trying every
+// first chunk (the 126 and 127 character caps are the hand cases' business).
+TEST(ServerFrameCodec, SmallestMatchesEveryCuttingOfShortTexts) {
+    constexpr char Letters[] = {'a', ' ', '1'};
+    for (std::size_t length = 1; length <= 9; ++length) {
+        std::size_t combinations = 1;
+        for (std::size_t i = 0; i < length; ++i) combinations *= 3;
+        for (std::size_t c = 0; c < combinations; ++c) {
+            std::string text;
+            for (std::size_t rest = c, i = 0; i < length; ++i, rest /= 3) text += Letters[rest % 3];
+            // fewest[i]: the fewest bytes, then chunks, for the characters from i on
+            std::vector<std::pair<std::size_t, std::size_t>> fewest(length + 1, {SIZE_MAX, SIZE_MAX});
+            fewest[length] = {0, 0};
+            for (std::size_t i = length; i-- > 0;) {
+                for (std::size_t m = 1; i + m <= length; ++m) {
+                    const auto& after = fewest[i + m];
+                    fewest[i] = std::min(fewest[i], {after.first + 1 + m, after.second + 1});
+                    if (text.find('a', i) >= i + m) {
+                        fewest[i] = std::min(fewest[i], {after.first + 1 + (m + 1) / 2, after.second + 1});
+                    }
+                }
+            }
+            const Bytes frame = EncodeServerFrame(text);
+            EXPECT_EQ(frame.size(), fewest[0].first) << '"' << text << '"';
+            EXPECT_EQ(ChunkCount(frame), fewest[0].second) << '"' << text << '"';
+        }
+    }
+}
+
 TEST(ServerFrameCodec, RefusesNul) {
     for (const auto chunking : {Chunking::Smallest, Chunking::Alternating, Chunking::Raw}) {
         EXPECT_THROW(EncodeServerFrame(std::string("a\0b", 3), chunking), std::invalid_argument);

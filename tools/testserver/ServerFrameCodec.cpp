@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <optional>
 #include <stdexcept>
 
 #include "net/GameCodecConstants.h"
@@ -66,34 +68,78 @@ std::vector<Chunk> GreedyChunks(std::string_view text, bool raw) {
     return chunks;
 }
 
-// The chunks of the fewest bytes, and of those the fewest chunks: best[i] is the cheapest way to write the first
-// i characters, made from best[j] and one chunk of the characters j to i. A packed chunk costs 1 + ceil(m / 2)
-// bytes for m characters, a raw one 1 + m, so a short packed run inside raw text only pays when it saves more
-// than the raw header that follows it.
-std::vector<Chunk> SmallestChunks(std::string_view text) {
-    struct Cost {
-        std::size_t bytes;
+// The chunks of the fewest bytes, and of those the fewest chunks. best[i] is the cheapest way to write the first
+// i characters: best[j] and one chunk of the characters j to i, for the cheapest j in reach. A raw chunk of m
+// characters costs 1 + m bytes, so the cheapest raw start has the least best[j].bytes - j among the last 127; a
+// packed one costs 1 + ceil(m / 2), so among the starts of one parity the least 2 * best[j].bytes - j wins, within
+// the last 126 characters and the run of packable ones. Each window keeps its minimum with a monotone queue, so
+// the cost is linear in the text. A short packed run inside raw text thus only pays when it saves more than the
+// raw header that follows it.
+struct Cost {
+    std::size_t bytes;
+    std::size_t chunks;
+};
+
+class CheapestStart {
+public:
+    void Clear() { starts_.clear(); }
+    void Add(std::size_t j, std::ptrdiff_t key, std::size_t chunks) {
+        while (!starts_.empty() && !Less(starts_.back(), key, chunks)) starts_.pop_back();
+        starts_.push_back({key, chunks, j});
+    }
+    // The cheapest start from `first` on, if any.
+    std::optional<std::size_t> From(std::size_t first) {
+        while (!starts_.empty() && starts_.front().j < first) starts_.pop_front();
+        if (starts_.empty()) return std::nullopt;
+        return starts_.front().j;
+    }
+
+private:
+    struct Start {
+        std::ptrdiff_t key;
         std::size_t chunks;
-        std::size_t from;
-        bool packed;
+        std::size_t j;
     };
+    static bool Less(const Start& a, std::ptrdiff_t key, std::size_t chunks) {
+        return a.key < key || (a.key == key && a.chunks < chunks);
+    }
+    std::deque<Start> starts_;
+};
+
+std::vector<Chunk> SmallestChunks(std::string_view text) {
     const std::size_t n = text.size();
-    std::vector<Cost> best(n + 1, Cost{SIZE_MAX, SIZE_MAX, 0, false});
-    best[0] = {0, 0, 0, false};
+    std::vector<Cost> best(n + 1);
+    std::vector<Chunk> last(n + 1);  // the chunk that ends at i in best[i]
+    CheapestStart raw, packed[2];
+    std::size_t packableFrom = 0;  // where the run of packable characters that ends at i begins
     for (std::size_t i = 1; i <= n; ++i) {
-        const auto take = [&](std::size_t j, std::size_t data, bool packed) {
-            const Cost made{best[j].bytes + 1 + data, best[j].chunks + 1, j, packed};
+        const std::size_t j = i - 1;
+        const auto at = static_cast<std::ptrdiff_t>(j);
+        raw.Add(j, static_cast<std::ptrdiff_t>(best[j].bytes) - at, best[j].chunks);
+        if (Packable(text[j])) {
+            packed[j % 2].Add(j, 2 * static_cast<std::ptrdiff_t>(best[j].bytes) - at, best[j].chunks);
+        } else {
+            packed[0].Clear();
+            packed[1].Clear();
+            packableFrom = i;
+        }
+        best[i] = {SIZE_MAX, SIZE_MAX};
+        const auto take = [&](std::optional<std::size_t> from, bool isPacked) {
+            if (!from) return;
+            const std::size_t m = i - *from;
+            const Cost made{best[*from].bytes + 1 + (isPacked ? (m + 1) / 2 : m), best[*from].chunks + 1};
             if (made.bytes < best[i].bytes || (made.bytes == best[i].bytes && made.chunks < best[i].chunks)) {
                 best[i] = made;
+                last[i] = {m, isPacked};
             }
         };
-        for (std::size_t m = 1; m <= std::min<std::size_t>(i, MaxChunkCharacters); ++m) take(i - m, m, false);
-        for (std::size_t m = 1; m <= std::min<std::size_t>(i, MaxPackedCharacters) && Packable(text[i - m]); ++m) {
-            take(i - m, (m + 1) / 2, true);
-        }
+        take(raw.From(i > MaxChunkCharacters ? i - MaxChunkCharacters : 0), false);
+        const std::size_t packedFrom = std::max(packableFrom, i > MaxPackedCharacters ? i - MaxPackedCharacters : 0);
+        take(packed[0].From(packedFrom), true);
+        take(packed[1].From(packedFrom), true);
     }
     std::vector<Chunk> chunks;
-    for (std::size_t i = n; i > 0; i = best[i].from) chunks.push_back({i - best[i].from, best[i].packed});
+    for (std::size_t i = n; i > 0; i -= last[i].count) chunks.push_back(last[i]);
     std::reverse(chunks.begin(), chunks.end());
     return chunks;
 }
