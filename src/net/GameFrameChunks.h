@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -72,25 +73,55 @@ constexpr std::size_t OutputRoom(std::size_t bytes) {
     return (Block)((even & 0x00FF) | (odd << 8));
 }
 
+[[gnu::always_inline]] inline bool AnyLane(Block block) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &block, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
 // What a run of chunks left behind.
 struct Run {
     const std::uint8_t* next;  // the first byte not decoded: a frame end, the end, or a chunk that ran past it
     char* out;                 // the end of the decoded characters
     bool broken;               // stopped at a chunk count of 0
+    Block raw;                 // the characters of the raw chunks, or-ed together
+
+    // A character outside ASCII: the text is counted, and repaired where malformed. Packed characters are all
+    // ASCII.
+    bool NonAscii() const { return AnyLane(raw & 0x80); }
 };
+
+// Takes in a raw block's characters; only the first `characters` lanes when given (none when it is 0 or less,
+// all from 16 on): the lanes past them are another chunk's, or past the frame. Kept beside the decoding, off the
+// chain of chunk headers that bounds it, instead of a second pass over the text.
+[[gnu::always_inline]] inline void Note(Run& run, Block block) {
+    run.raw |= block;
+}
+
+[[gnu::always_inline]] inline void Note(Run& run, Block block, std::ptrdiff_t characters) {
+    static constexpr std::uint8_t Window[2 * BlockBytes] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    Block inside;
+    std::memcpy(&inside, Window + BlockBytes - std::clamp<std::ptrdiff_t>(characters, 0, BlockBytes), BlockBytes);
+    run.raw |= block & inside;
+}
 
 // Decodes chunks from p until end, a chunk whose data runs past end (run.next then points at its header), or,
 // when StopAtFrameEnd, a header byte that is the frame end. A stored 0xFF header is a packed chunk of 127
 // characters in a frame given by its length; in the byte stream it ends the frame. Invalid codes and raw bytes
-// decode to the character 0, which Scan finds afterwards, as it finds characters outside ASCII: looking at the
-// characters once costs less than keeping track of them chunk by chunk.
+// decode to the character 0, which HasZero finds afterwards: looking at the characters once costs less than
+// checking them chunk by chunk.
 template <bool StopAtFrameEnd>
 [[gnu::always_inline]] inline Run DecodeChunks(const std::uint8_t* p, const std::uint8_t* end, char* out) {
+    Run run{p, out, false, Block{}};
     while (p < end) {
         const std::uint8_t header = *p;
         if (StopAtFrameEnd && header == FrameEnd) break;
         const std::size_t count = header & ChunkCountMask;
-        if (count == 0) return {p, out, true};
+        if (count == 0) {
+            run.broken = true;
+            break;
+        }
         const std::uint8_t* data = p + 1;
         const std::size_t size = (header & PackedChunk) ? (count + 1) / 2 : count;
         if (static_cast<std::size_t>(end - data) < size) break;
@@ -106,34 +137,29 @@ template <bool StopAtFrameEnd>
                                                                         12, 28, 13, 29, 14, 30, 15, 31));
             }
         } else {
-            for (std::size_t i = 0; i < count; i += BlockBytes) Store(out + i, RawCharacters(Load(data + i, end)));
+            std::size_t i = 0;
+            for (; i + BlockBytes < count; i += BlockBytes) {
+                const Block characters = RawCharacters(Load(data + i, end));
+                Store(out + i, characters);
+                Note(run, characters);
+            }
+            const Block characters = RawCharacters(Load(data + i, end));
+            Store(out + i, characters);
+            Note(run, characters, static_cast<std::ptrdiff_t>(count - i));
         }
         p = data + size;
         out += count;
     }
-    return {p, out, false};
+    run.next = p;
+    run.out = out;
+    return run;
 }
 
-[[gnu::always_inline]] inline bool AnyLane(Block block) {
-    std::uint64_t halves[2];
-    std::memcpy(halves, &block, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
-}
-
-// What decoded characters hold that needs a closer look.
-struct Found {
-    bool zero;      // a 0: the frame is invalid
-    bool nonAscii;  // a character outside ASCII: the text is counted, and repaired where malformed
-};
-
-[[gnu::always_inline]] inline Found Scan(const char* text, std::size_t size) {
+// A character 0 among the decoded ones: the frame is invalid.
+[[gnu::always_inline]] inline bool HasZero(const char* text, std::size_t size) {
     Block zero{};
-    Block high{};
     Block block;
-    const auto take = [&] {
-        zero |= (Block)(block == 0);
-        high |= block;
-    };
+    const auto take = [&] { zero |= (Block)(block == 0); };
     std::size_t i = 0;
     for (; i + BlockBytes <= size; i += BlockBytes) {
         std::memcpy(&block, text + i, BlockBytes);
@@ -143,12 +169,12 @@ struct Found {
         if (size >= BlockBytes) {
             std::memcpy(&block, text + size - BlockBytes, BlockBytes);  // the last sixteen, overlapping
         } else {
-            block = Block{} + 1;  // lanes past the text are neither 0 nor outside ASCII
+            block = Block{} + 1;  // lanes past the text are not 0
             std::memcpy(&block, text, size);
         }
         take();
     }
-    return {AnyLane(zero), AnyLane(high & 0x80)};
+    return AnyLane(zero);
 }
 
 // The UTF-16 length of well-formed UTF-8, or -1 when it is malformed.

@@ -18,10 +18,9 @@ bool HasFrameEnd(const std::uint8_t* p, const std::uint8_t* end) {
 bool Commit(PacketBatch& batch, PacketRoom room, std::size_t start, const Chunks::Run& run) {
     auto& text = batch.text;
     auto end = static_cast<std::size_t>(run.out - text.data());
-    const auto found = Chunks::Scan(text.data() + start, end - start);
-    if (found.zero) return false;
+    if (Chunks::HasZero(text.data() + start, end - start)) return false;
     auto units = static_cast<std::int64_t>(end - start);
-    if (found.nonAscii) {
+    if (run.NonAscii()) {
         text.resize(end);
         units = static_cast<std::int64_t>(Chunks::FinishText(text, start, true));
         end = text.size();
@@ -77,26 +76,20 @@ template <class OnFrame>
 
     text.resize(start + Chunks::OutputRoom(static_cast<std::size_t>(end - p)));
     std::size_t out = start;
+    // Frames with characters outside ASCII count their UTF-16 units; malformed UTF-8 takes the closer look.
     const auto walk = WalkFrames(p, end, batch, out, [&](const Chunks::Run& run, const std::uint8_t*) {
         const auto decodedEnd = static_cast<std::size_t>(run.out - text.data());
-        batch.Add(decodedEnd, static_cast<std::int64_t>(decodedEnd - out));
+        auto units = static_cast<std::int64_t>(decodedEnd - out);
+        if (run.NonAscii()) units = Chunks::Utf16Units(text.data() + out, decodedEnd - out);
+        if (units < 0) return false;
+        batch.Add(decodedEnd, units);
         out = decodedEnd;
         return true;
     });
-    if (walk.end == Walk::Partial && (walk.run.broken || HasFrameEnd(p, end))) return undo();
-
-    const auto found = Chunks::Scan(text.data() + start, out - start);
-    if (found.zero) return undo();
-    // Frames with characters outside ASCII count their UTF-16 units; malformed UTF-8 takes the closer look.
-    for (std::size_t i = firstEntry; found.nonAscii && i < batch.entries.size(); ++i) {
-        auto& entry = batch.entries[i];
-        const std::size_t from = i == 0 ? 0 : batch.entries[i - 1].end;
-        if (!Chunks::Scan(text.data() + from, entry.end - from).nonAscii) continue;
-        const auto units = Chunks::Utf16Units(text.data() + from, entry.end - from);
-        if (units < 0) return undo();
-        batch.units += units - entry.units;
-        entry.units = units;
+    if (walk.end == Walk::Stopped || (walk.end == Walk::Partial && (walk.run.broken || HasFrameEnd(p, end)))) {
+        return undo();
     }
+    if (Chunks::HasZero(text.data() + start, out - start)) return undo();
     if (static_cast<std::int64_t>(batch.entries.size()) > room.packets || batch.units > room.characters) {
         return undo();
     }

@@ -45,13 +45,12 @@ std::size_t DecodeGameFrame(std::span<const std::uint8_t> encoded, std::size_t l
     const std::uint8_t* in = encoded.data();
     const auto run = Chunks::DecodeChunks<false>(in, in + length, text.data());
     const auto size = static_cast<std::size_t>(run.out - text.data());
-    const auto found = Chunks::Scan(text.data(), size);
-    if (run.broken || run.next != in + length || found.zero) {
+    if (run.broken || run.next != in + length || Chunks::HasZero(text.data(), size)) {
         text.clear();
         throw InvalidDataError(std::string(InvalidFrameMessage));
     }
     text.resize(size);
-    return Chunks::FinishText(text, 0, found.nonAscii);
+    return Chunks::FinishText(text, 0, run.NonAscii());
 }
 
 std::string DecodeGameFrame(std::span<const std::uint8_t> encoded, std::size_t length) {
