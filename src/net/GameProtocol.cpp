@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -62,18 +63,33 @@ std::string DecodeGameFrame(std::span<const std::uint8_t> encoded, std::size_t l
 std::int64_t Chunks::Utf16Units(const char* text, std::size_t size) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
     const auto length = static_cast<std::int32_t>(size);
-    std::int64_t units = 0;
+    std::int64_t units = length;
     for (std::int32_t i = 0; i < length;) {
-        // Chat text is mostly ASCII: runs of it go eight bytes at a time.
-        if (std::uint64_t word; length - i >= 8 && (std::memcpy(&word, bytes + i, 8), !(word & 0x8080808080808080u))) {
-            i += 8;
-            units += 8;
+        // Chat text is mostly ASCII: eight bytes at a time up to the next byte outside it.
+        if (length - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, 8);
+            const std::uint64_t high = word & 0x8080808080808080u;
+            if (high == 0) {
+                i += 8;
+                continue;
+            }
+            i += (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high)) / 8;
+        } else if (bytes[i] < 0x80) {
+            ++i;
             continue;
         }
+        // Accented letters, two bytes and one unit, are the most common.
+        if (bytes[i] >= 0xC2 && bytes[i] <= 0xDF && i + 1 < length && (bytes[i + 1] & 0xC0) == 0x80) {
+            i += 2;
+            --units;
+            continue;
+        }
+        const std::int32_t start = i;
         UChar32 c;
         U8_NEXT(bytes, i, length, c);
         if (c < 0) return -1;
-        units += U16_LENGTH(c);
+        units -= (i - start) - U16_LENGTH(c);
     }
     return units;
 }

@@ -1,0 +1,56 @@
+#include "net/GameFrameChunks.h"
+
+#include <gtest/gtest.h>
+#include <unicode/utf8.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvel::GameProtocol::Chunks {
+namespace {
+
+// One code point at a time, as ICU reads UTF-8.
+std::int64_t ReadOneByOne(const std::string& text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int64_t units = 0;
+    for (std::int32_t i = 0; i < length;) {
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) return -1;
+        units += U16_LENGTH(c);
+    }
+    return units;
+}
+
+// Every sequence of one or two bytes; three bytes led by a byte outside ASCII and four led by 0xF0 to 0xF7, with
+// the later bytes drawn from the edges of each kind of byte. Each after 0 and 7 ASCII bytes, so that it lies
+// inside and across the eight-byte words the count skips ASCII by, and before ASCII or the end.
+TEST(Utf16Units, AgreesWithReadingOneCodePointAtATime) {
+    const std::uint8_t third[] = {0x41, 0x7F, 0x80, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
+    const std::uint8_t fourth[] = {0x41, 0x80, 0xBF, 0xC0};
+    std::vector<std::string> sequences;
+    for (int a = 0; a < 256; ++a) {
+        sequences.push_back(std::string(1, static_cast<char>(a)));
+        for (int b = 0; b < 256; ++b) {
+            const std::string two{static_cast<char>(a), static_cast<char>(b)};
+            sequences.push_back(two);
+            for (const auto c : third) {
+                if (a >= 0xC0) sequences.push_back(two + static_cast<char>(c));
+                if (a < 0xF0 || a > 0xF7) continue;
+                for (const auto d : fourth) sequences.push_back(two + static_cast<char>(c) + static_cast<char>(d));
+            }
+        }
+    }
+    for (const std::size_t before : {0, 7}) {
+        for (const auto& sequence : sequences) {
+            for (const std::string after : {"", "z"}) {
+                const std::string text = std::string(before, 'a') + sequence + after;
+                ASSERT_EQ(Utf16Units(text.data(), text.size()), ReadOneByOne(text)) << testing::PrintToString(text);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorvel::GameProtocol::Chunks
