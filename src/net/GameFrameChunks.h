@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -91,18 +90,18 @@ struct Run {
     bool NonAscii() const { return AnyLane(raw & 0x80); }
 };
 
-// Takes in a raw block's characters; only the first `characters` lanes when given (none when it is 0 or less,
-// all from 16 on): the lanes past them are another chunk's, or past the frame. Kept beside the decoding, off the
-// chain of chunk headers that bounds it, instead of a second pass over the text.
+// Takes in a raw block's characters; only the first `characters` lanes (1 to 16) when given: the lanes past them
+// are another chunk's, or past the frame. Kept beside the decoding, off the chain of chunk headers that bounds it,
+// instead of a second pass over the text.
 [[gnu::always_inline]] inline void Note(Run& run, Block block) {
     run.raw |= block;
 }
 
-[[gnu::always_inline]] inline void Note(Run& run, Block block, std::ptrdiff_t characters) {
+[[gnu::always_inline]] inline void Note(Run& run, Block block, std::size_t characters) {
     static constexpr std::uint8_t Window[2 * BlockBytes] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     Block inside;
-    std::memcpy(&inside, Window + BlockBytes - std::clamp<std::ptrdiff_t>(characters, 0, BlockBytes), BlockBytes);
+    std::memcpy(&inside, Window + BlockBytes - characters, BlockBytes);
     run.raw |= block & inside;
 }
 
@@ -145,7 +144,7 @@ template <bool StopAtFrameEnd>
             }
             const Block characters = RawCharacters(Load(data + i, end));
             Store(out + i, characters);
-            Note(run, characters, static_cast<std::ptrdiff_t>(count - i));
+            Note(run, characters, count - i);
         }
         p = data + size;
         out += count;
