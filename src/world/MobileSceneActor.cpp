@@ -14,6 +14,8 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/ModelCache.h"
 #include "world/MobileActorVisual.h"
+#include "world/MobilePortalEffect.h"
+#include "world/SceneSearch.h"
 
 namespace quorvel {
 
@@ -27,10 +29,26 @@ constexpr std::int32_t FairyFacing[8][8] = {
     {4, 3, 7, 2, 6, 1, 5, 0}, {5, 0, 4, 3, 7, 2, 6, 1}, {6, 1, 5, 0, 4, 3, 7, 2}, {7, 2, 6, 1, 5, 0, 4, 3},
 };
 
+// The accessory models by id, for the whole run; a missing one stays missing.
 scene::ModelCache& FairyModels() {
     static scene::ModelCache cache;
     return cache;
 }
+scene::ModelCache& WingModels() {
+    static scene::ModelCache cache;
+    return cache;
+}
+scene::ModelCache& ArmorEffectModels() {
+    static scene::ModelCache cache;
+    return cache;
+}
+
+std::shared_ptr<const scene::Model> BuiltInModel(scene::ModelCache& cache, const std::string& path) {
+    return cache.Load(path, [](std::string_view at) { return MobileContentAssets::LoadBuiltIn(at, AssetType::Model); });
+}
+
+// The height effects over an actor are started at, as for a body without sprite.
+constexpr float EffectHeight = MobileSceneActor::StandingHeight;
 }  // namespace
 
 MobileSceneActor::MobileSceneActor(SceneObject& node, MobileActorVisual* sprite, const MobilePlayerAppearance& look,
@@ -287,10 +305,70 @@ void MobileSceneActor::SetEquipmentGrades(MobileEquipmentGrade weapon, MobileEqu
     armorEffect = MobileEquipmentVisuals::ArmorEffect(armor);
 }
 
-void MobileSceneActor::DrawAccessories(const scene::Camera&, bool showEffects) {
+void MobileSceneActor::DrawAccessories(const scene::Camera& camera, bool showEffects) {
     if (fairyVisual || Fairy.Worn) DrawFairy();
+    if (wingVisual || WingEffectId > 0) DrawWings(camera, showEffects);
     const bool hideEffects = !showEffects || remoteStealth || translucentCloak || Defeated;
     if (sprite) sprite->DrawWeaponGlow(hideEffects ? MobileEquipmentGrade{} : weaponGrade);
+    if (armorVisual || armorEffect != 0) DrawArmorEffect(camera, hideEffects ? 0 : armorEffect);
+}
+
+void MobileSceneActor::DrawWings(const scene::Camera& camera, bool showEffects) {
+    if (WingEffectId != shownWings) {
+        if (wingVisual) wingVisual->Destroy();
+        wingVisual = nullptr;
+        wingEffect = nullptr;
+        shownWings = WingEffectId;
+        if (WingEffectId > 0) {
+            const auto model =
+                BuiltInModel(WingModels(), Text::Format("Quorvel/ActorAccessories/{0}/{1}", "Wings", WingEffectId));
+            if (model) {
+                wingVisual = &model->Instantiate(Transform, glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(1));
+                wingEffect = FindInSubtree<MobilePortalEffect>(*wingVisual);
+                if (wingEffect) wingEffect->Face(&camera, -1, EffectHeight, false);
+            }
+        }
+    }
+    if (!wingEffect) return;
+    const bool visible = showEffects && !HasCloak() && !Defeated && sprite && !sprite->HidesWings();
+    wingEffect->SetVisible(visible);
+    if (!visible) return;
+
+    // Wings slide behind an actor that faces away from the camera, so its body covers their roots.
+    const glm::vec3 v = MobileActorVisual::NativeWorldDirection(Direction);
+    const glm::vec3 seen = camera.Object().GetTransform().InverseTransformDirection({-v.x, v.y, v.z});
+    const float length = std::sqrt(seen.x * seen.x + seen.y * seen.y);
+    const float up = length <= 1e-5f ? 0 : seen.y / length;
+    const float s = sprite->WingUsesIdleTurn() ? 0 : std::max(up, 0.0f) * 0.18f;
+    wingVisual->GetTransform().SetLocalPosition({v.x * s, -v.y * s, -v.z * s});
+
+    const glm::vec3 w = MobileActorVisual::NativeWorldDirection(sprite->WingScreenDirection());
+    const glm::vec3 right = camera.Right();
+    const glm::vec3 forward = camera.Forward();
+    glm::vec3 ground{forward.x, 0, forward.z};
+    const float groundLength = glm::length(ground);
+    ground = groundLength <= 1e-5f ? glm::vec3(0) : ground / groundLength;
+    wingEffect->SetOrientedActor({-(w.x * right.x - w.z * ground.x), 0, w.x * right.z - w.z * ground.z});
+}
+
+void MobileSceneActor::DrawArmorEffect(const scene::Camera& camera, std::int32_t effect) {
+    if (effect != shownArmorEffect) {
+        if (armorVisual) armorVisual->Destroy();
+        armorVisual = nullptr;
+        shownArmorEffect = effect;
+        nextArmorEffect = 0;
+    }
+    const double now = FrameTime();
+    if (effect == 0 || now < nextArmorEffect) return;
+    nextArmorEffect = now + ArmorEffectInterval;
+    const auto model = BuiltInModel(ArmorEffectModels(), Text::Format("Quorvel/WorldEffects/{0}", effect));
+    if (!model) return;
+    if (armorVisual) armorVisual->Destroy();
+    armorVisual = &model->Instantiate(Transform, glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(1));
+    if (MobilePortalEffect* player = FindInSubtree<MobilePortalEffect>(*armorVisual)) {
+        player->HideArmorEmitterAnchors();
+        player->Face(&camera, std::nullopt, EffectHeight, false);
+    }
 }
 
 void MobileSceneActor::DrawFairy() {
@@ -302,10 +380,8 @@ void MobileSceneActor::DrawFairy() {
         fairyVisual = nullptr;
         shownFairy = wanted;
         if (wanted >= 0) {
-            const auto model = FairyModels().Load(Text::Format("Quorvel/ActorAccessories/{0}/{1}", "Fairies", wanted),
-                                                  [](std::string_view path) {
-                                                      return MobileContentAssets::LoadBuiltIn(path, AssetType::Model);
-                                                  });
+            const auto model =
+                BuiltInModel(FairyModels(), Text::Format("Quorvel/ActorAccessories/{0}/{1}", "Fairies", wanted));
             if (model) fairyVisual = &model->Instantiate(Transform, glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(1));
         }
         fairySector = engine.GetRandom().Range(0, 8);

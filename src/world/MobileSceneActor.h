@@ -14,6 +14,7 @@
 namespace quorvel {
 
 class MobileActorVisual;
+class MobilePortalEffect;
 class SceneObject;
 namespace scene {
 class Camera;
@@ -43,8 +44,10 @@ public:
     bool RemoveAfterDeath = false;
     std::uint8_t CloakAlpha = 255;
     MobileFairyState Fairy;
-    // The upgrade wings' effect id, 0 for none; drawn by the effect player.
-    std::int32_t WingEffect = 0;
+    // The upgrade wings' model id, 0 for none; played by the model's effect player.
+    std::int32_t WingEffectId = 0;
+    // Seconds between two armour effects (unscaled time).
+    static constexpr double ArmorEffectInterval = 5;
 
     // Look.
     void ChangeAppearance(const MobilePlayerAppearance& look);
@@ -96,12 +99,20 @@ public:
 
     // Drawing, once per frame from the world's late pass.
     void Draw(const scene::Camera& camera, bool worldFacing, std::int32_t groundMark, double danceAt, bool showEffects);
-    // The fairy and the weapon glow; wings and armour effects come with the effect player.
+    // The fairy, the wings, the weapon glow and the armour effect.
     void DrawAccessories(const scene::Camera& camera, bool showEffects);
+    void DrawWings(const scene::Camera& camera, bool showEffects);
+    // Spawns the armour effect `effect` (0 none) every ArmorEffectInterval seconds; a new id replaces the old at once.
+    void DrawArmorEffect(const scene::Camera& camera, std::int32_t effect);
     SceneObject* FairyVisual() const { return fairyVisual; }
     std::int32_t ShownFairy() const { return shownFairy; }
     std::int32_t FairySector() const { return fairySector; }
     std::int32_t ArmorEffect() const { return armorEffect; }
+    SceneObject* WingVisual() const { return wingVisual; }
+    MobilePortalEffect* WingEffect() const { return wingEffect; }
+    std::int32_t ShownWings() const { return shownWings; }
+    SceneObject* ArmorVisual() const { return armorVisual; }
+    std::int32_t ShownArmorEffect() const { return shownArmorEffect; }
     MobileEquipmentGrade WeaponGrade() const { return weaponGrade; }
 
 private:
@@ -131,12 +142,18 @@ private:
     double cloakRevealAt = 0;
     glm::vec3 lastCloakPosition{0};
     SceneObject* fairyVisual = nullptr;
+    SceneObject* wingVisual = nullptr;
+    MobilePortalEffect* wingEffect = nullptr;
     std::int32_t shownFairy = -1;
+    std::int32_t shownWings = 0;
     std::int32_t fairySector = 0;
     float fairyPhase = 0;
     glm::vec3 fairyPosition{0};
     MobileEquipmentGrade weaponGrade;
     std::int32_t armorEffect = 0;
+    std::int32_t shownArmorEffect = 0;
+    SceneObject* armorVisual = nullptr;
+    double nextArmorEffect = 0;
 };
 
 }  // namespace quorvel

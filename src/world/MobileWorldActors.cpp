@@ -76,7 +76,7 @@ void MobileWorld::UpdateEquipmentGrades(std::int32_t id, MobileEquipmentGrade we
 }
 
 void MobileWorld::SetPlayerWingUpgrade(std::int32_t id, std::int32_t morph, std::int32_t upgrade) {
-    if (MobileSceneActor* actor = PlayerActor(id)) actor->WingEffect = WingEffectId(morph, upgrade);
+    if (MobileSceneActor* actor = PlayerActor(id)) actor->WingEffectId = WingEffectId(morph, upgrade);
 }
 
 std::int32_t MobileWorld::WingEffectId(std::int32_t morph, std::int32_t upgrade) {

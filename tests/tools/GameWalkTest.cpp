@@ -105,7 +105,7 @@ TEST_F(GameWalkTest, MonstersWanderNearTheirHomesAndOthersWalksAreTold) {
     other.name = "Bram";
     world.Place(Other, Map, start->x, start->y);
     world.Enter(other, Other);
-    EXPECT_EQ(world.TakeMoves(Player), Packets{}) << "nothing happened yet";
+    world.TakeMoves(Player);
 
     std::vector<WorldActor> homes = world.Actors(Map);
     std::size_t moved = 0;
@@ -140,6 +140,35 @@ TEST_F(GameWalkTest, MonstersWanderNearTheirHomesAndOthersWalksAreTold) {
         if (move.starts_with("mv 1 ")) told.push_back(move);
     }
     EXPECT_EQ(told, Packets{Text::Format("mv 1 {0} {1} {2} 10", Player, start->x + 2, start->y)});
+}
+
+// A character coming onto the map is shown to those there, and taken away again when it leaves the map through a
+// portal or its connection ends.
+TEST_F(GameWalkTest, OthersComingAndGoingAreShownAndTakenAway) {
+    LobbyCharacterRecord other;
+    other.name = "Bram";
+    world.Place(Other, Map, start->x, start->y);
+    world.Enter(other, Other);
+    const std::string spawn = GameWorld::SpawnPacket(*world.Find(1, Other), &other);
+    const auto told = [&] {
+        Packets lines;
+        for (const std::string& line : world.TakeMoves(Player)) {
+            if (line.starts_with("in 1 ") || line.starts_with("out ")) lines.push_back(line);
+        }
+        return lines;
+    };
+    EXPECT_EQ(told(), Packets{spawn});
+    EXPECT_EQ(told(), Packets{}) << "told once";
+
+    const std::int32_t elsewhere = world.MapIds().back();
+    ASSERT_NE(elsewhere, Map);
+    ASSERT_FALSE(world.Teleport(Other, elsewhere).empty());
+    EXPECT_EQ(told(), Packets{Text::Format("out 1 {0}", Other)});
+    ASSERT_FALSE(world.ChangeMap(Other, Map, start->x, start->y).empty());
+    EXPECT_EQ(told(), Packets{spawn}) << "back again";
+    world.Leave(Other);
+    EXPECT_EQ(told(), Packets{Text::Format("out 1 {0}", Other)});
+    EXPECT_EQ(told(), Packets{});
 }
 
 }  // namespace

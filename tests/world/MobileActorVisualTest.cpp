@@ -2,17 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "content/MobileContentAssets.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/TempDirectory.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/SpriteRenderer.h"
+#include "world/MobilePortalEffect.h"
 #include "world/MobileSceneActor.h"
 #include "world/MobileWeaponGlow.h"
+#include "world/SceneSearch.h"
 
 namespace quorvel {
 namespace {
@@ -55,6 +63,7 @@ protected:
         camera = &engine.CreateObject("Camera").AddComponent<Camera>();
         camera->SetFieldOfView(12);
         Look(0);
+        MobilePortalEffect::Register();
     }
     ~ActorVisualTest() override { MobileContentAssets::Attach({}); }
 
@@ -647,6 +656,154 @@ TEST_F(ActorVisualTest, TheFairyFollowsAndTheGlowHidesWithTheEffects) {
     actor.Fairy.Worn = false;
     actor.Draw(*camera, true, -1, -1, true);
     EXPECT_EQ(actor.ShownFairy(), 66) << "nothing to take down";
+}
+
+// Upgrade wings hang on the actor's back: they slide toward the camera when the actor faces away from it, turn with
+// the facing the screen shows, and hide with the effects, a cloak, a defeat and the poses that hide them.
+TEST_F(ActorVisualTest, WingsSitBehindTheBodyAndHideWithIt) {
+    auto& visual = Attach(Library({Clip(0, 0, 1), Clip(0, 2, 1), Clip(1, 2, 1), Clip(1, 0, 1)}), true);
+    MobileSceneActor actor(visual.Object(), &visual, {}, 0, -1, nullptr);
+    actor.WingEffectId = 1206;
+    const auto draw = [&](bool effects = true) {
+        runner.Step();
+        actor.Draw(*camera, true, -1, -1, effects);
+    };
+    draw();
+    EXPECT_EQ(actor.ShownWings(), 1206);
+    ASSERT_NE(actor.WingVisual(), nullptr) << "our wing model";
+    ASSERT_NE(actor.WingEffect(), nullptr);
+    EXPECT_EQ(&actor.WingVisual()->Parent()->GetTransform(), &actor.Transform.GetTransform());
+    EXPECT_EQ(actor.WingEffect()->lifetime, -1) << "wings never end by themselves";
+    EXPECT_FLOAT_EQ(actor.WingEffect()->entityHeight, MobileSceneActor::StandingHeight);
+    EXPECT_TRUE(actor.WingEffect()->visible);
+
+    // The camera looks toward −z from the +z side: facing 2 (world +z) faces it, facing 0 turns away from it.
+    ExpectNear(actor.WingVisual()->GetTransform().LocalPosition(), glm::vec3(0));
+    const glm::vec3 flat = glm::normalize(glm::vec3(camera->Forward().x, 0, camera->Forward().z));
+    // The wings' back points away from the camera.
+    ExpectNear(actor.WingEffect()->actorFacing * glm::vec3(0, 0, 1), flat);
+    actor.Direction = 0;
+    draw();
+    ExpectNear(actor.WingVisual()->GetTransform().LocalPosition(), glm::vec3(0, 0, 0.18f));
+    ExpectNear(actor.WingEffect()->actorFacing * glm::vec3(0, 0, 1), -flat);
+
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        bool effects;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"effects off", [] {}, false, [] {}},
+        {"a pose that hides wings", [&] { actor.SetGesture(1, false); }, true, [&] { actor.ClearGesture(1); }},
+        {"a translucent cloak", [&] { actor.SetCloak(true, true, false); }, true,
+         [&] { actor.SetCloak(false, true, false); }},
+        {"remote stealth", [&] { actor.SetCloak(true, false, false); }, true,
+         [&] { actor.SetCloak(false, false, false); }},
+        {"defeat", [&] { actor.Defeat(false); }, true, [&] { actor.Revive(false); }},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        draw(c.effects);
+        EXPECT_FALSE(actor.WingEffect()->visible) << c.what;
+        c.undo();
+        draw();
+        EXPECT_TRUE(actor.WingEffect()->visible) << c.what;
+    }
+
+    actor.WingEffectId = 0;
+    draw();
+    EXPECT_EQ(actor.WingVisual(), nullptr) << "taken off with the upgrade";
+    EXPECT_EQ(actor.ShownWings(), 0);
+}
+
+// Armour of an effect grade spawns its effect at once and then every 5 s of unscaled time, each one playing out on
+// its own; a new grade replaces the effect at once, and hidden effects take it down.
+TEST_F(ActorVisualTest, ArmourEffectsComeEveryFiveSecondsAndFollowTheGrade) {
+    auto& visual = Attach(Library({Clip(0, 2, 1)}), true);
+    MobileSceneActor actor(visual.Object(), &visual, {}, 0, -1, nullptr);
+    actor.SetEquipmentGrades({}, {3, 5});
+    const auto draw = [&](double seconds = HeadlessRunner::DefaultFrameSeconds, bool effects = true) {
+        runner.Step(1, seconds);
+        actor.Draw(*camera, true, -1, -1, effects);
+    };
+    draw();
+    EXPECT_EQ(actor.ShownArmorEffect(), 3028);
+    ASSERT_NE(actor.ArmorVisual(), nullptr);
+    EXPECT_EQ(actor.ArmorVisual()->Name(), "Quorvel/WorldEffects/3028");
+    auto* player = FindInSubtree<MobilePortalEffect>(*actor.ArmorVisual());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->lifetime, 1800);
+    EXPECT_FLOAT_EQ(player->entityHeight, MobileSceneActor::StandingHeight);
+    ASSERT_EQ(player->layers.size(), 3u);
+    EXPECT_FALSE(player->layers[1].Renderers.at(0)->Enabled()) << "the motes' orbiting anchor is hidden";
+    EXPECT_TRUE(player->layers[0].Renderers.at(0)->Enabled());
+
+    // The effect player deactivates its own node when it has played out.
+    const auto playing = [&] { return FindInSubtree<MobilePortalEffect>(*actor.ArmorVisual())->Object().ActiveSelf(); };
+    draw(2.0);
+    EXPECT_FALSE(playing()) << "the first effect has played out";
+    draw(2.9);
+    EXPECT_FALSE(playing()) << "4.9 s: not yet the next";
+    draw(0.15);
+    ASSERT_TRUE(playing()) << "past 5 s: the next one";
+    EXPECT_EQ(actor.ArmorVisual()->Name(), "Quorvel/WorldEffects/3028");
+
+    actor.SetEquipmentGrades({}, {7, 10});
+    draw();
+    EXPECT_EQ(actor.ShownArmorEffect(), 3035);
+    ASSERT_NE(actor.ArmorVisual(), nullptr);
+    EXPECT_EQ(actor.ArmorVisual()->Name(), "Quorvel/WorldEffects/3035") << "a new grade shows at once";
+    const auto& children = actor.Transform.Children();
+    EXPECT_EQ(std::count_if(children.begin(), children.end(),
+                            [](const SceneObject* child) {
+                                return child->Name() == "Quorvel/WorldEffects/3028" && !child->Destroying();
+                            }),
+              0)
+        << "the old one goes";
+
+    draw(HeadlessRunner::DefaultFrameSeconds, false);
+    EXPECT_EQ(actor.ArmorVisual(), nullptr) << "hidden effects take it down";
+    EXPECT_EQ(actor.ShownArmorEffect(), 0);
+    draw();
+    ASSERT_NE(actor.ArmorVisual(), nullptr) << "and shown again it comes back at once";
+
+    actor.SetEquipmentGrades({}, {9, 10});
+    draw();
+    EXPECT_EQ(actor.ArmorEffect(), 0);
+    EXPECT_EQ(actor.ArmorVisual(), nullptr) << "a grade without effect";
+}
+
+// Wing and armour models that are missing are remembered as missing: a model appearing later is not read.
+TEST_F(ActorVisualTest, MissingAccessoryModelsStayMissing) {
+    auto& first = Attach(Library({Clip(0, 2, 1)}), true);
+    MobileSceneActor actor(first.Object(), &first, {}, 0, -1, nullptr);
+    actor.WingEffectId = 1299;
+    actor.DrawArmorEffect(*camera, 3099);
+    actor.Draw(*camera, true, -1, -1, true);
+    EXPECT_EQ(actor.ShownWings(), 1299);
+    EXPECT_EQ(actor.WingVisual(), nullptr);
+    EXPECT_EQ(actor.ArmorVisual(), nullptr);
+
+    TempDirectory overlay;
+    const std::filesystem::path builtIn = Assets::FindBuiltInFolder();
+    for (const auto& [from, to] : {std::pair{"ActorAccessories/Wings/1206.glb", "ActorAccessories/Wings/1299.glb"},
+                                   std::pair{"WorldEffects/3028.glb", "WorldEffects/3099.glb"}}) {
+        const std::filesystem::path target = overlay.path() / "Quorvel" / to;
+        std::filesystem::create_directories(target.parent_path());
+        std::filesystem::copy_file(builtIn / "Quorvel" / from, target);
+    }
+    ASSERT_TRUE(engine.GetAssets().Mount(overlay.path(), Assets::MountPosition::Front));
+    ASSERT_TRUE(MobileContentAssets::LoadBuiltIn("Quorvel/ActorAccessories/Wings/1299", AssetType::Model));
+
+    auto& second = Attach(Library({Clip(0, 2, 1)}), true);
+    MobileSceneActor later(second.Object(), &second, {}, 0, -1, nullptr);
+    later.WingEffectId = 1299;
+    later.Draw(*camera, true, -1, -1, true);
+    later.DrawArmorEffect(*camera, 3099);
+    EXPECT_EQ(later.WingVisual(), nullptr);
+    EXPECT_EQ(later.ArmorVisual(), nullptr);
+    engine.GetAssets().Unmount(overlay.path());
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(AppearancePacketsTest, MorphsAndWingsReachTheirPlayer) {
         Feed(c.packet);
         const MobileSceneActor& actor = *World().PlayerActor(c.player);
         EXPECT_EQ(actor.Look.Morph, c.morph);
-        EXPECT_EQ(actor.WingEffect, c.wings);
+        EXPECT_EQ(actor.WingEffectId, c.wings);
     }
     EXPECT_EQ(App().appearance.localPlayerAppearance->second.Morph, 4) << "the local look holds the morph";
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <tuple>
 #include <utility>
 
 #include <glm/vec3.hpp>
@@ -273,6 +275,65 @@ std::string GroundRune() {
     return effect.Finish(-1);
 }
 
+// A pair of feathered wings in the x-y plane, their tips leaning back (+z, away from the actor's facing); each
+// wing a fan of feathers from a root beside the spine.
+MeshData WingPair(float span, float height, glm::vec3 tint) {
+    MeshData mesh;
+    const glm::vec4 root{tint * 0.4f + glm::vec3(0.6f), 0.9f}, tip{tint, 0.45f};
+    constexpr float Angles[] = {1.25f, 0.8f, 0.4f, 0.0f, -0.35f};
+    for (const float side : {-1.0f, 1.0f}) {
+        const glm::vec3 base{side * 0.05f, 0, 0};
+        for (std::size_t i = 0; i + 1 < std::size(Angles); ++i) {
+            const auto at = [&](float angle, float reach) {
+                const float x = side * (0.05f + std::cos(angle) * span * reach);
+                return glm::vec3(x, std::sin(angle) * height, std::abs(x) * 0.3f);
+            };
+            // Upper feathers reach farther than the lower ones.
+            const float reach = 1 - 0.12f * static_cast<float>(i);
+            Triangle(mesh, base, root, at(Angles[i], reach), tip, at(Angles[i + 1], reach * 0.94f), tip * 0.85f);
+        }
+    }
+    return mesh;
+}
+
+// Upgrade wings: the pair beats slowly (a squeeze of their span); the grander ones shed sparkles. Endless, the
+// wearer's effect player keeps them until they change.
+std::string Wings(std::int32_t id, glm::vec3 tint, float size, bool sparkles) {
+    EffectBuilder effect("Wings " + std::to_string(id));
+    const int wings = effect.Layer(
+        "Wings", WingPair(0.42f * size, 0.48f * size, tint),
+        {{"orientation", 4}, {"height", 0.55}, {"rate", 30}, {"span", 60},
+         {"scale", Track({0, 30, 60}, {Uniform(1), Json::array({0.8, 1, 1}), Uniform(1)})}});
+    if (sparkles) {
+        effect.Layer("Sparkles", Spot(0.035f, {tint * 0.5f + glm::vec3(0.5f), 1}),
+                     {{"orientation", 1},
+                      {"emitter", {{"extent", {0.8 * size, 0.5, 0.2}}, {"velocity", {0.05, 0.05, 0.05}},
+                                   {"capacity", 10}, {"firstCount", 3}, {"rate", 1}, {"gravity", 24}, {"delay", 220},
+                                   {"delayVariance", 160}, {"life", 900}, {"lifeVariance", 400}}}},
+                     wings);
+    }
+    return effect.Finish(-1);
+}
+
+// An armour effect, spawned around its wearer every few seconds: a glowing ring swells on the ground while motes
+// spiral up from an orbiting anchor (whose own mesh the wearer hides).
+std::string ArmorGlow(std::int32_t id, glm::vec3 tint, int motes) {
+    EffectBuilder effect("Armour " + std::to_string(id));
+    effect.Layer("Aura", Ring(0.3f, 0.45f, 24, {tint, 0.8f}),
+                 {{"offset", {0, 0.03, 0}}, {"duration", 1600}, {"rate", 100},
+                  {"scale", Track({0, 160}, {Uniform(0.7f), Uniform(1.25f)})},
+                  {"colors", Track({0, 40, 160}, {Bgra({1, 1, 1, 0}), Bgra({1, 1, 1, 1}), Bgra({1, 1, 1, 0})})}});
+    const int orbit = effect.Layer("Orbit", Spot(0.04f, {1, 1, 1, 1}),
+                                   {{"duration", 1400}, {"rate", 100}, {"span", 70}, {"rotation", Spin(70, 4)}});
+    effect.Layer("Motes", Spot(0.05f, {tint * 0.6f + glm::vec3(0.4f), 1}),
+                 {{"orientation", 1}, {"offset", {0.32, 0.1, 0}},
+                  {"emitter", {{"extent", {0.08, 0.1, 0.08}}, {"velocity", {0.04, 0.3, 0.04}}, {"capacity", motes},
+                               {"firstCount", 2}, {"rate", 1}, {"gravity", -30}, {"delay", 70},
+                               {"delayVariance", 40}, {"life", 600}, {"lifeVariance", 250}}}},
+                 orbit);
+    return effect.Finish(1800);
+}
+
 }  // namespace
 
 std::vector<EffectModel> EffectModels() {
@@ -294,6 +355,24 @@ std::vector<EffectModel> EffectModels() {
     models.push_back({"Quorvel/WorldEffects/18", GroundRune()});
     models.push_back({"Quorvel/WorldEffects/Icons/5001", Mark(5001, {1, 0.85f, 0.3f})});
     models.push_back({"Quorvel/WorldEffects/Icons/5002", Mark(5002, {0.4f, 0.9f, 1})});
+    // The upgrade wings 1200 to 1209, each its own colour, larger with the upgrade.
+    const glm::vec3 wingTints[] = {
+        {0.9f, 0.95f, 1.0f}, {0.4f, 0.7f, 1.0f}, {0.4f, 1.0f, 0.5f}, {1.0f, 0.85f, 0.3f}, {0.75f, 0.45f, 1.0f},
+        {1.0f, 0.35f, 0.3f}, {0.3f, 1.0f, 0.9f}, {1.0f, 0.5f, 0.8f}, {1.0f, 0.6f, 0.2f}, {1.0f, 0.95f, 0.6f},
+    };
+    for (int i = 0; i < 10; ++i) {
+        const std::int32_t id = 1200 + i;
+        models.push_back({"Quorvel/ActorAccessories/Wings/" + std::to_string(id),
+                          Wings(id, wingTints[i], 1 + 0.04f * static_cast<float>(i), i >= 5)});
+    }
+    // Armour effects of a few grades: upgrade 1, 2, 5 and 9 of the common rarities, 10 of the common and the high.
+    const std::tuple<std::int32_t, glm::vec3, int> armour[] = {
+        {3034, {0.85f, 0.9f, 1.0f}, 6}, {3025, {1.0f, 0.4f, 0.35f}, 8}, {3028, {0.4f, 1.0f, 0.5f}, 10},
+        {3032, {0.5f, 0.75f, 1.0f}, 12}, {3002, {1.0f, 0.85f, 0.35f}, 16}, {3035, {0.8f, 0.5f, 1.0f}, 20},
+    };
+    for (const auto& [id, tint, motes] : armour) {
+        models.push_back({"Quorvel/WorldEffects/" + std::to_string(id), ArmorGlow(id, tint, motes)});
+    }
     return models;
 }
 

@@ -2,7 +2,7 @@
 // the lobby stage Quorvel/Maps/CharacterSelection.glb, the selection marker Quorvel/Target/marker.glb, the fairy
 // Quorvel/ActorAccessories/Fairies/0.glb, the miniland furniture Quorvel/Miniland/{model}.glb, the map views'
 // pictures, names and markers under Quorvel/Navigation/ and the effect models (Quorvel/PortalEffects/,
-// Quorvel/WorldEffects/).
+// Quorvel/WorldEffects/, the wings under Quorvel/ActorAccessories/Wings/).
 // Run by hand when the maps change (`mapgen resources`); a test checks the committed files match.
 #include <filesystem>
 #include <fstream>

@@ -123,6 +123,15 @@ std::string GameInventory::WornLine(std::int32_t playerId) {
     return Worn(BagsOf(playerId));
 }
 
+std::string GameInventory::GradeArmor(std::int32_t playerId, std::int32_t rarity, std::int32_t upgrade) {
+    const std::lock_guard lock(mutex_);
+    Bags& bags = BagsOf(playerId);
+    Item& armor = bags.worn.try_emplace(EquipmentSlotOf(Tunic), Item{Tunic}).first->second;
+    armor.rarity = rarity;
+    armor.upgrade = upgrade;
+    return Worn(bags);
+}
+
 std::string GameInventory::VisibleGear(std::int32_t playerId) {
     const std::lock_guard lock(mutex_);
     const Bags& bags = BagsOf(playerId);

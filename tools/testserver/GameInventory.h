@@ -61,6 +61,8 @@ public:
 
     // The worn set: "equip" with "{slot}.{item}.{rarity}.{upgrade}" per worn item (slots from 0).
     std::string WornLine(std::int32_t playerId);
+    // The worn armour takes that grade (a tunic is put on when none is worn); the new worn set ("equip").
+    std::string GradeArmor(std::int32_t playerId, std::int32_t rarity, std::int32_t upgrade);
     // What others see of it: the visible items joined with "." (hat, armour, primary, secondary, mask, fairy, costume
     // suit, costume hat, weapon skin; -1 for none), then the grades of the primary weapon and the armour
     // (rarity + 10 × upgrade), as "eq" carries them.

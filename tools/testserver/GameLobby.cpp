@@ -1,5 +1,6 @@
 #include "testserver/GameLobby.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <iterator>
@@ -99,20 +100,18 @@ struct GameLobby::State {
         return at->second;
     }
 
-    // After a change of worn items, under the lock: the wearer and everyone on its map hear the visible gear
-    // ("eq"), and the lobby lists the character in it.
-    void ShowGear(std::int32_t gameAccountId, std::int32_t slot, std::int32_t player, std::vector<std::uint8_t>& reply) {
-        LobbyCharacterRecord& character = characters[gameAccountId].at(slot);
+    // After a change of worn items, under the lock: everyone else on the wearer's map hears the visible gear
+    // ("eq"), and the lobby lists the character in it. The line, for the wearer's own reply.
+    std::string ShowGear(std::int32_t player) {
+        const auto owner =
+            std::find_if(playerIds.begin(), playerIds.end(), [player](const auto& p) { return p.second == player; });
+        LobbyCharacterRecord& character = characters[owner->first.first].at(owner->first.second);
         const std::string gear = inventory.VisibleGear(player);
         character.gear = gear.substr(0, gear.find(' '));
         const std::string line = Text::Format("eq {0} 0 {1} {2} {3} {4} {5}", player, character.gender,
                                               character.hairStyle, character.hairColor, character.classId, gear);
-        AppendServerFrame(reply, line);
-        const std::optional<WorldActor> wearer = world.Find(1, player);
-        for (const std::int32_t other : present) {
-            const std::optional<WorldActor> seen = world.Find(1, other);
-            if (other != player && wearer && seen && seen->mapId == wearer->mapId) pushed[other].push_back(line);
-        }
+        if (const std::optional<WorldActor> wearer = world.Find(1, player)) PushToMap(wearer->mapId, {line}, player);
+        return line;
     }
 
     bool NameInUse(const std::string& name) const {
@@ -274,10 +273,13 @@ void GameLobby::Serve(WebSocketSession& session) {
                         const std::vector<std::string> bags = state_->inventory.Answer(*inWorld, packet);
                         for (const std::string& line : bags) AppendServerFrame(reply, line);
                         if (packet.starts_with("wear ") && !bags.empty()) {
-                            state_->ShowGear(account->gameAccountId, *selected, *inWorld, reply);
+                            AppendServerFrame(reply, state_->ShowGear(*inWorld));
                         }
                         for (const std::string& line : state_->status.Answer(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
+                            // The others on the map see the form, and its wings, too.
+                            const auto at = state_->world.Find(1, *inWorld);
+                            if (line.starts_with("c_mode ") && at) state_->PushToMap(at->mapId, {line}, *inWorld);
                         }
                         for (const std::string& line : state_->notices.Reply(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
@@ -496,6 +498,42 @@ std::string GameLobby::Command(const std::string& line) {
         const std::size_t sent =
             BroadcastOnMaps([&line](std::int32_t mapId) { return GameScenes::Command(line, mapId); });
         return Text::Format("scenes: {0} packet(s) for the characters in the world", sent);
+    }
+    const auto number = [&fields](std::size_t index, std::int32_t most) {
+        const auto value = index < fields.size() ? Text::TryParseInt(fields[index]) : std::nullopt;
+        return value && *value >= 0 && *value <= most ? value : std::nullopt;
+    };
+    if (fields.size() == 2 && fields[0] == "effect" && number(1, 65535)) {
+        const std::lock_guard lock(state_->mutex);
+        std::size_t shown = 0;
+        for (const std::int32_t player : state_->present) {
+            const auto at = state_->world.Find(1, player);
+            if (!at) continue;
+            state_->PushToMap(at->mapId, {Text::Format("eff 1 {0} {1}", player, *number(1, 65535))});
+            ++shown;
+        }
+        return Text::Format("effect: shown on {0} character(s)", shown);
+    }
+    if (fields.size() == 2 && fields[0] == "wings" && number(1, 100)) {
+        const std::lock_guard lock(state_->mutex);
+        std::size_t winged = 0;
+        for (const std::int32_t player : state_->present) {
+            const auto line = state_->status.WearWings(player, *number(1, 100));
+            const auto at = state_->world.Find(1, player);
+            if (!line || !at) continue;
+            state_->PushToMap(at->mapId, {*line});
+            ++winged;
+        }
+        return Text::Format("wings: {0} character(s) in their form", winged);
+    }
+    if (fields.size() == 3 && fields[0] == "armor" && number(1, 9) && number(2, 20)) {
+        const std::lock_guard lock(state_->mutex);
+        for (const std::int32_t player : state_->present) {
+            auto& queued = state_->pushed[player];
+            queued.push_back(state_->inventory.GradeArmor(player, *number(1, 9), *number(2, 20)));
+            queued.push_back(state_->ShowGear(player));
+        }
+        return Text::Format("armor: {0} character(s) regraded", state_->present.size());
     }
     if (fields.size() == 1 && fields[0] == "attack") {
         AttackNearest();

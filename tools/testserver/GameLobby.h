@@ -114,8 +114,11 @@ public:
     // A command typed on the stand-in's input: "miniland" takes every character in the world into its miniland,
     // "drop VNUM" lays that item beside every character in the world, "story ID" and "weather KIND [night]" go to
     // the scenes (GameScenes::Command) for each character's map, "attack" makes every character in the world
-    // attack its nearest monster (AttackNearest); anything else goes to the notices
-    // (GameNotices::Command) and its packets to every character. Returns a line saying what was done.
+    // attack its nearest monster (AttackNearest), "effect NUMBER" shows that world effect ("eff") on every
+    // character in the world to everyone on its map, "wings UPGRADE" puts every character in the world into its
+    // specialist form with wings of that upgrade ("c_mode" to its map), "armor RARITY UPGRADE" gives every
+    // character's worn armour that grade ("equip" to it, "eq" to the others on its map); anything else goes to the
+    // notices (GameNotices::Command) and its packets to every character. Returns a line saying what was done.
     std::string Command(const std::string& line);
     GameScenes& Scenes();
     // The player id the world knows a lobby character by (the same on every connection and channel).

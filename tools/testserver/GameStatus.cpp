@@ -46,13 +46,24 @@ std::vector<std::string> GameStatus::Answer(std::int32_t playerId, const std::st
     if (packet == "#sl^1" && state.transformPending) {
         state.transformPending = false;
         state.morph = SpecialistForm(classes_[playerId]);
-        return {Text::Format("c_mode 1 {0} {1} 0", playerId, state.morph)};
+        return {Text::Format("c_mode 1 {0} {1} {2}", playerId, state.morph, state.wingUpgrade)};
     }
     if (packet == Text::Format("rest 1 1 {0}", playerId)) {
         state.resting = !state.resting;
         return {Text::Format("rest 1 {0} {1}", playerId, state.resting ? "1" : "0")};
     }
     return {};
+}
+
+std::optional<std::string> GameStatus::WearWings(std::int32_t playerId, std::int32_t upgrade) {
+    const std::lock_guard lock(mutex_);
+    const auto found = states_.find(playerId);
+    if (found == states_.end()) return std::nullopt;
+    State& state = found->second;
+    state.wingUpgrade = upgrade;
+    state.transformPending = false;
+    state.morph = SpecialistForm(classes_[playerId]);
+    return Text::Format("c_mode 1 {0} {1} {2}", playerId, state.morph, state.wingUpgrade);
 }
 
 void GameStatus::SetVitals(std::int32_t playerId, std::int32_t hp, std::int32_t mp) {

@@ -15,7 +15,8 @@ namespace quorvel::testserver {
 
 // On world entry the server sends "lev" and "stat" with what it keeps. It then answers:
 //   "sl 0" without a specialist form -> "delay 5000 3 #sl^1", and the confirmation "#sl^1" that follows it
-//                                       -> "c_mode 1 {player} {form} 0" (the form follows the class);
+//                                       -> "c_mode 1 {player} {form} {wings}" (the form follows the class,
+//                                          the wings' upgrade is 0 until a test gives one);
 //   "sl 0" in a specialist form       -> "c_mode 1 {player} 0 0" and the cooldown "spcd {Cooldown}";
 //   "sl 0" while a delay is pending   -> "msgi 0 SP_REWEAR_WAIT 0";
 //   "rest 1 1 {player}"               -> the other rest state, "rest 1 {player} {0|1}";
@@ -31,6 +32,7 @@ public:
         std::int32_t jobLevel = 1;
         std::int32_t jobXp = 45, jobXpMax = 300;
         std::int32_t morph = 0;
+        std::int32_t wingUpgrade = 0;  // of the specialist card: the form wears wings by it
         bool transformPending = false;
         bool resting = false;
     };
@@ -45,6 +47,9 @@ public:
 
     // What tests change and look at: new vitals ("stat" queued for the character's connection).
     void SetVitals(std::int32_t playerId, std::int32_t hp, std::int32_t mp);
+    // The specialist card's upgrade becomes `upgrade` and the character puts its form on: the "c_mode" everyone on
+    // its map hears; nothing for a character never entered.
+    std::optional<std::string> WearWings(std::int32_t playerId, std::int32_t upgrade);
     // The packets queued for the character since the last call.
     std::vector<std::string> TakeChanges(std::int32_t playerId);
     std::optional<State> Of(std::int32_t playerId) const;

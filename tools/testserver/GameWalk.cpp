@@ -136,6 +136,26 @@ std::vector<std::string> GameWorld::TakeMoves(std::int32_t playerId) {
             moves.push_back(SpawnPacket(resident));
         }
     }
+    const auto onThisMap = [&](std::int32_t id) {
+        const auto other = players_.find(id);
+        return id != playerId && other != players_.end() && other->second.mapId == found->second.mapId &&
+               present_.contains(id);
+    };
+    // Characters who came onto the map since are shown; those who left it (through a portal, or their connection
+    // ended) go.
+    for (const auto& [id, other] : players_) {
+        if (onThisMap(id) && heard->second.try_emplace({1, id}, Spot{other.x, other.y}).second) {
+            moves.push_back(SpawnPacket(other, &present_.at(id)));
+        }
+    }
+    for (auto at = heard->second.begin(); at != heard->second.end();) {
+        if (at->first.first != 1 || onThisMap(at->first.second)) {
+            ++at;
+            continue;
+        }
+        moves.push_back(Text::Format("out 1 {0}", at->first.second));
+        at = heard->second.erase(at);
+    }
     const auto tell = [&](const WorldActor& actor, std::int32_t speed) {
         const auto known = heard->second.find({actor.type, actor.id});
         // An actor the client was never shown stays unknown to it.

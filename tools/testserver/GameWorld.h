@@ -87,8 +87,8 @@ public:
     // correction "tp 1 {id} {x} {y}" back to the cell the server keeps. Other packets get nothing.
     std::vector<std::string> Walk(std::int32_t playerId, const std::string& packet);
     // What the character's map did since the last call, as "mv" lines: the monsters that wandered and the other
-    // characters that walked.
-    // Also a monster standing again after its fall, as its "in".
+    // characters that walked. Also a monster standing again after its fall and a character that came onto the
+    // map, as their "in", and "out 1 {id}" for a character that left it.
     std::vector<std::string> TakeMoves(std::int32_t playerId);
     // ChangeMap to the spawn cell of that map (or of its own again).
     std::vector<std::string> Teleport(std::int32_t playerId, std::int32_t mapId);
