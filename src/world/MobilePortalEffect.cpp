@@ -480,9 +480,8 @@ void MobilePortalEffect::DrawParticles(std::size_t index, const Layer& layer, co
         particle.View = &layer.Model->Clone(&Object());
         particle.Renderers = RenderersUnder(*particle.View);
         particle.Nodes = FindInSubtree<MobileMapModelAnimation>(*particle.View);
-        if (!visible) {
-            for (scene::MeshRenderer* renderer : particle.Renderers) renderer->SetEnabled(false);
-        }
+        // The template may hang under a hidden armour anchor: its copies show by the effect's own visibility.
+        for (scene::MeshRenderer* renderer : particle.Renderers) renderer->SetEnabled(visible);
         SpawnParticle(particle, layer, age);
         DrawParticle(particle, layer, rotation, age);
         state.Particles.push_back(std::move(particle));

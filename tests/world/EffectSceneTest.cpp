@@ -1,5 +1,6 @@
-// Effects in the world as the runtime draws them: a portal and a time-space stone from the server's packets, and a
-// skill bolt caught in flight with its trail and an area effect's embers, on map 1 under the map camera. Frames are
+// Effects in the world as the runtime draws them: a portal and a time-space stone from the server's packets, a
+// skill bolt caught in flight with its trail and an area effect's embers, and characters' wings and armour glow, on
+// map 1 under the map camera. Frames are
 // drawn by the GL scene renderer and saved as build artifacts.
 #include <gtest/gtest.h>
 
@@ -50,19 +51,22 @@ protected:
         return *FindInSubtree<MobilePortalEffect>(node);
     }
 
-    // Pixels within `radius` of a world point's projection where blue clearly leads red: the glow of our effects
-    // over the green and brown map.
-    int BluishAround(const Snapshot& shot, const glm::vec3& point, int radius) const {
+    // Pixels within `radius` of a world point's projection that `glows` picks.
+    template <class Glows>
+    int CountAround(const Snapshot& shot, const glm::vec3& point, int radius, Glows glows) const {
         const glm::vec3 screen = world->view->WorldToScreenPoint(point);
         int count = 0;
         for (int y = static_cast<int>(screen.y) - radius; y <= static_cast<int>(screen.y) + radius; ++y) {
             for (int x = static_cast<int>(screen.x) - radius; x <= static_cast<int>(screen.x) + radius; ++x) {
                 if (x < 0 || y < 0 || x >= Width || y >= Height) continue;
-                const Rgba8 seen = shot.At(x, Height - 1 - y);
-                if (seen.b > seen.r + 40) ++count;
+                if (glows(shot.At(x, Height - 1 - y))) ++count;
             }
         }
         return count;
+    }
+    // Where blue clearly leads red: the glow of our effects over the green and brown map.
+    int BluishAround(const Snapshot& shot, const glm::vec3& point, int radius) const {
+        return CountAround(shot, point, radius, [](Rgba8 seen) { return seen.b > seen.r + 40; });
     }
 
     HeadlessRunner runner{{Width, Height}};
@@ -106,6 +110,39 @@ TEST_F(EffectSceneTest, ABoltInFlightAndEmbersOfAnArea) {
     EXPECT_GT(glm::distance(flying, from), 0.5f);
     EXPECT_GT(glm::distance(flying, to), 0.5f);
     EXPECT_GT(flying.y, std::max(from.y, to.y) + 0.4f) << "carried at half height and up the arc";
+}
+
+// Characters with their accessories: cyan upgrade wings on one facing the camera and on one turned away from it,
+// and the green glow of graded armour rising around a third.
+TEST_F(EffectSceneTest, WingsAndAnArmourGlowOnCharacters) {
+    const Cell toward{Spawn.x - 2, Spawn.y - 2}, away{Spawn.x, Spawn.y - 2}, armoured{Spawn.x + 2, Spawn.y - 2};
+    MobilePlayerAppearance look;
+    look.Gear = {.Armor = 21, .Primary = 1};
+    world->PlacePlayerActor(301, toward.x, toward.y, 2, look, false);
+    world->PlacePlayerActor(302, away.x, away.y, 0, look, false);
+    world->PlacePlayerActor(303, armoured.x, armoured.y, 2, look, false);
+    runner.Step(3);
+    const Snapshot before = Draw("accessories-none");
+
+    world->PlayerActor(301)->WingEffectId = 1206;
+    world->PlayerActor(302)->WingEffectId = 1206;
+    world->PlayerActor(303)->SetEquipmentGrades({}, {3, 5});
+    runner.Step(24, 0.025);  // 600 ms: the armour's ring and motes well under way
+    const Snapshot after = Draw("accessories-wings-and-armour");
+    ASSERT_NE(world->PlayerActor(301)->WingVisual(), nullptr);
+    ASSERT_NE(world->PlayerActor(303)->ArmorVisual(), nullptr);
+    EXPECT_GT(FindInSubtree<MobilePortalEffect>(*world->PlayerActor(303)->ArmorVisual())->LiveParticles(2), 2u)
+        << "motes rise";
+    // Additive cyan over the grass and the body: nearly white.
+    const auto bright = [](Rgba8 seen) { return seen.r + seen.g + seen.b > 600; };
+    const glm::vec3 up{0, 0.5f, 0};
+    for (const Cell cell : {toward, away}) {
+        const glm::vec3 back = world->Position(cell.x, cell.y) + up;
+        EXPECT_GT(CountAround(after, back, 40, bright), CountAround(before, back, 40, bright) + 300) << "wings at " << cell.x;
+    }
+    const auto greenish = [](Rgba8 seen) { return seen.g > seen.r + 60 && seen.g > seen.b + 30 && seen.g > 200; };
+    const glm::vec3 feet = world->Position(armoured.x, armoured.y);
+    EXPECT_GT(CountAround(after, feet, 40, greenish), CountAround(before, feet, 40, greenish) + 40) << "the armour glow";
 }
 
 }  // namespace

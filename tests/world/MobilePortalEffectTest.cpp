@@ -298,7 +298,10 @@ TEST_F(MobilePortalEffectTest, HiddenEffectsKeepTheirClock) {
 TEST_F(MobilePortalEffectTest, ArmourAnchorsOfEmittersAreHidden) {
     auto anchor = MakeLayer();
     auto sparks = MakeLayer(anchor.Model);
-    sparks.Emitter = MobilePortalEffect::ParticleEmitter{};
+    sparks.Emitter = MobilePortalEffect::ParticleEmitter{.Capacity = 4, .FirstCount = 1, .Rate = 1, .Delay = 20,
+                                                         .Life = 1000};
+    // As a loaded model has them: the anchor's renderers are every one under its model, the sparks' template too.
+    anchor.Renderers.push_back(sparks.Renderers[0]);
     auto tinted = MakeLayer();
     tinted.Colors = {{1, 2, 3, 4}};
     tinted.ColorTimes = {0};
@@ -308,6 +311,11 @@ TEST_F(MobilePortalEffectTest, ArmourAnchorsOfEmittersAreHidden) {
     effect.HideArmorEmitterAnchors();
     EXPECT_FALSE(anchor.Renderers[0]->Enabled());
     EXPECT_TRUE(tinted.Renderers[0]->Enabled());
+    effect.Draw(50);
+    ASSERT_EQ(effect.LiveParticles(1), 2u);
+    for (const auto& particle : effect.emitters[1]->Particles) {
+        EXPECT_TRUE(particle.Renderers[0]->Enabled()) << "the anchor's particles still show";
+    }
 }
 
 TEST_F(MobilePortalEffectTest, AuthoredValuesResolveTheirNodes) {

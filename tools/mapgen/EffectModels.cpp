@@ -325,7 +325,7 @@ std::string ArmorGlow(std::int32_t id, glm::vec3 tint, int motes) {
                   {"colors", Track({0, 40, 160}, {Bgra({1, 1, 1, 0}), Bgra({1, 1, 1, 1}), Bgra({1, 1, 1, 0})})}});
     const int orbit = effect.Layer("Orbit", Spot(0.04f, {1, 1, 1, 1}),
                                    {{"duration", 1400}, {"rate", 100}, {"span", 70}, {"rotation", Spin(70, 4)}});
-    effect.Layer("Motes", Spot(0.05f, {tint * 0.6f + glm::vec3(0.4f), 1}),
+    effect.Layer("Motes", Spot(0.07f, {tint * 0.6f + glm::vec3(0.4f), 1}),
                  {{"orientation", 1}, {"offset", {0.32, 0.1, 0}},
                   {"emitter", {{"extent", {0.08, 0.1, 0.08}}, {"velocity", {0.04, 0.3, 0.04}}, {"capacity", motes},
                                {"firstCount", 2}, {"rate", 1}, {"gravity", -30}, {"delay", 70},
