@@ -2,7 +2,9 @@
 // (sprites of our art, on walkable cells around the spawn) under the following camera, and 20 portal effects of ours
 // standing among them, each spraying its emitter at full capacity (48 particles alive, re-spawned as they die) over
 // its turning pool and pulsing rim. Every frame a fifteenth of the creatures starts a walk to a neighbouring cell and
-// back.
+// back. With accessories (argument 1) every creature also wears upgrade wings (our ten models in turn, each an
+// endless effect player with its sparkles) and armour of a glowing grade (our six armour effects in turn, each
+// spawned every 5 s with its orbiting motes).
 // Timed: the world's late pass followed by the 20 effect players' late steps, between two probes whose late steps
 // run just before and just after them. Reported: that time per frame (the aggregates of 10 repetitions, the median
 // among them), the particles alive and the allocations per frame after warm-up.
@@ -48,7 +50,7 @@ struct EffectScene {
     long allocationsBefore = 0, allocationsAfter = 0;
     int frame = 0;
 
-    EffectScene() {
+    explicit EffectScene(bool accessories) {
         MobileContentAssets::Attach({&engine.GetAssets(), nullptr, {}, {}});
         SceneObject& object = engine.CreateObject("Quorvel Mobile");
         world = &object.AddComponent<MobileWorld>();
@@ -56,6 +58,16 @@ struct EffectScene {
         object.AddComponent<LateProbe>(MobilePortalEffect::LateOrder + 1, after, allocationsAfter);
         if (!world->ShowMap(1, 77, {}, Spawn, 2)) throw std::runtime_error("map 1 is not there");
         homes = bench::PlaceActorsAround(*world, Spawn, Actors);
+        if (accessories) {
+            // Grades giving the armour effects 3034, 3025, 3028, 3032, 3002 and 3035.
+            const MobileEquipmentGrade grades[] = {{1, 1}, {1, 2}, {3, 5}, {1, 9}, {1, 10}, {7, 10}};
+            for (int i = 0; i < Actors; ++i) {
+                MobileSceneActor* actor = world->FindActor(i % 3 == 0 ? 2 : 3, 1000 + i);
+                if (!actor) throw std::runtime_error("an actor is missing");
+                actor->WingEffectId = 1200 + i % 10;
+                actor->SetEquipmentGrades({}, grades[i % 6]);
+            }
+        }
         const std::string path = std::string(MobileWorld::PortalEffects) + "810";
         const auto bytes = MobileContentAssets::LoadBuiltIn(path, AssetType::Model);
         if (!bytes) throw std::runtime_error("no portal effect");
@@ -103,7 +115,7 @@ struct EffectScene {
 };
 
 void BM_EffectPlayersWithActors(benchmark::State& state) {
-    EffectScene scene;
+    EffectScene scene(state.range(0) != 0);
     for (int i = 0; i < 120; ++i) scene.Frame();  // warm-up: every pool filled, caches warm
     long allocations = 0;
     std::size_t particles = 0;
@@ -118,7 +130,14 @@ void BM_EffectPlayersWithActors(benchmark::State& state) {
     state.counters["particles"] = static_cast<double>(particles) / iterations;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations;
 }
-BENCHMARK(BM_EffectPlayersWithActors)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EffectPlayersWithActors)
+    ->ArgName("accessories")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace quorvel
