@@ -286,7 +286,7 @@ MeshData WingPair(float span, float height, glm::vec3 tint) {
         for (std::size_t i = 0; i + 1 < std::size(Angles); ++i) {
             const auto at = [&](float angle, float reach) {
                 const float x = side * (0.05f + std::cos(angle) * span * reach);
-                return glm::vec3(x, std::sin(angle) * height, std::abs(x) * 0.3f);
+                return glm::vec3(x, std::sin(angle) * height, std::abs(x) * 0.6f);
             };
             // Upper feathers reach farther than the lower ones.
             const float reach = 1 - 0.12f * static_cast<float>(i);
