@@ -138,11 +138,13 @@ TEST_F(EffectSceneTest, WingsAndAnArmourGlowOnCharacters) {
     const glm::vec3 up{0, 0.5f, 0};
     for (const Cell cell : {toward, away}) {
         const glm::vec3 back = world->Position(cell.x, cell.y) + up;
-        EXPECT_GT(CountAround(after, back, 40, bright), CountAround(before, back, 40, bright) + 300) << "wings at " << cell.x;
+        EXPECT_GT(CountAround(after, back, 40, bright), CountAround(before, back, 40, bright) + 300)
+            << "wings at " << cell.x;
     }
     const auto greenish = [](Rgba8 seen) { return seen.g > seen.r + 60 && seen.g > seen.b + 30 && seen.g > 200; };
     const glm::vec3 feet = world->Position(armoured.x, armoured.y);
-    EXPECT_GT(CountAround(after, feet, 40, greenish), CountAround(before, feet, 40, greenish) + 40) << "the armour glow";
+    EXPECT_GT(CountAround(after, feet, 40, greenish), CountAround(before, feet, 40, greenish) + 40)
+        << "the armour glow";
 }
 
 }  // namespace

@@ -298,8 +298,8 @@ TEST_F(MobilePortalEffectTest, HiddenEffectsKeepTheirClock) {
 TEST_F(MobilePortalEffectTest, ArmourAnchorsOfEmittersAreHidden) {
     auto anchor = MakeLayer();
     auto sparks = MakeLayer(anchor.Model);
-    sparks.Emitter = MobilePortalEffect::ParticleEmitter{.Capacity = 4, .FirstCount = 1, .Rate = 1, .Delay = 20,
-                                                         .Life = 1000};
+    sparks.Emitter =
+        MobilePortalEffect::ParticleEmitter{.Capacity = 4, .FirstCount = 1, .Rate = 1, .Delay = 20, .Life = 1000};
     // As a loaded model has them: the anchor's renderers are every one under its model, the sparks' template too.
     anchor.Renderers.push_back(sparks.Renderers[0]);
     auto tinted = MakeLayer();

@@ -41,7 +41,8 @@ namespace quorvel::testserver {
 //                                                                       (GameOptions::Enter);
 //   in the world, "walk"                                             -> GameWorld::Walk (a correction or nothing);
 //   in the world, the item actions                                   -> GameInventory::Answer;
-//   in the world, the specialist and rest requests                   -> GameStatus::Answer;
+//   in the world, the specialist and rest requests                   -> GameStatus::Answer, a change of form
+//                                                                       told to the others on the map too;
 //   in the world, the answers to the notices' questions               -> GameNotices::Reply;
 //   in the world, the target query                                   -> GameTargets::Answer;
 //   in the world, the option changes                                 -> GameOptions::Answer;
