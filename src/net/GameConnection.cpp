@@ -1,5 +1,7 @@
 #include "net/GameConnection.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -13,6 +15,7 @@
 #include "net/MobileTransport.h"
 #include "net/PacketHandOver.h"
 #include "platform/async/AsyncLock.h"
+#include "platform/async/ByteRing.h"
 #include "platform/async/CancellationSource.h"
 #include "platform/async/NetworkContext.h"
 #include "platform/async/Spawn.h"
@@ -25,6 +28,7 @@ namespace quorvel {
 struct GameConnection::State {
     std::unique_ptr<WebSocket> socket;
     CancellationSource lifetime;
+    ByteRing received{GameConnection::ReceivedRingBytes};  // from the receive loop to the decode worker
     PacketHandOver packets;  // counts waiting packets, their UTF-16 units and packets received
     AsyncLock sending;
     int key = 0;
@@ -84,9 +88,9 @@ Task<bool> SendOnNetwork(std::shared_ptr<State> state, std::string packet, std::
     co_return true;
 }
 
+// On the network thread: receives and hands the bytes over, so that the thread goes straight back to receiving.
 Task<void> Receive(std::shared_ptr<State> state) {
     std::vector<std::uint8_t> buffer(GameConnection::ReceiveBufferBytes);
-    GameReceiver receiver(state->packets);
     std::exception_ptr unexpected;
     try {
         while (state->Active()) {
@@ -97,20 +101,37 @@ Task<void> Receive(std::shared_ptr<State> state) {
                 break;
             }
             if (received.type == WebSocket::MessageType::Text) break;
-            if (!receiver.Take(std::span(buffer).first(received.count))) break;
+            const auto bytes = std::span<const std::uint8_t>(buffer).first(received.count);
+            while (!state->received.TryWrite(bytes)) {
+                co_await state->received.WaitForRoom(bytes.size(), state->lifetime.Token());
+            }
         }
     } catch (const OperationCancelled&) {
     } catch (const WebSocketError&) {
-    } catch (const InvalidDataError&) {
     } catch (...) {
         unexpected = std::current_exception();
     }
-    // Whatever ended the loop ends the connection: no close frame, and what is queued stays readable (the
-    // packets decoded before an invalid frame included).
-    state->packets.Publish();
-    state->lifetime.Cancel();
-    state->socket->Abort();
+    state->received.Finish();  // the decode worker takes what came before, then ends the connection
     if (unexpected) std::rethrow_exception(unexpected);
+}
+
+// On the connection's decode worker: cuts and decodes what the receive loop handed over. Whatever ends the
+// stream ends the connection: no close frame, and what is queued stays readable (the packets decoded before an
+// invalid frame included).
+void Decode(State& state) {
+    pthread_setname_np(pthread_self(), "game decode");
+    GameReceiver receiver(state.packets);
+    try {
+        for (auto bytes = state.received.Wait(); !bytes.empty(); bytes = state.received.Wait()) {
+            const bool going = receiver.Take(bytes);
+            state.received.Consume(bytes.size());
+            if (!going) break;
+        }
+    } catch (const InvalidDataError&) {
+    }
+    state.packets.Publish();
+    state.lifetime.Cancel();
+    state.socket->Abort();
 }
 
 }  // namespace
@@ -136,6 +157,7 @@ Task<void> GameConnection::Connect(LauncherApi::GameTicket ticket, int sessionKe
     co_await SendFrame(*state, Text::Format("{0}", sessionKey), GameProtocol::PreSessionKey, deadline.Token());
     co_await SendFrame(*state, ticket.username, state->key, deadline.Token());
     co_await SendFrame(*state, ticket.token, state->key, deadline.Token());
+    decoder_ = std::jthread([state = state.get()] { Decode(*state); });
     Spawn(NetworkContext(transport_.Network()).get_executor(), Receive(state), "GameConnection receive loop");
 }
 
@@ -178,6 +200,7 @@ Task<void> GameConnection::Leave() {
 void GameConnection::Dispose() {
     if (state_->disposed.exchange(true)) return;
     state_->lifetime.Cancel();
+    state_->received.Stop();
     if (state_->socket) state_->socket->Abort();
 }
 
