@@ -14,7 +14,8 @@
 //   client_over_ws                        the client's rate over the ws client's, within the round
 //   client_cpu_ns, ws_cpu_ns, bare_cpu_ns processor time per packet of each receiver (the sender's left out)
 //   client_net_cpu_ns                     of client_cpu_ns, what the threads other than the main one spent
-//                                         (the network thread's receive loop and sends)
+//                                         (the network thread's receive loop and sends, the decode worker)
+//   client_decode_cpu_ns                  of client_net_cpu_ns, what the connection's decode worker spent
 //   client_net_busy, bare_busy            the share of its run that the client's network thread, or the bare
 //                                         receiver, was on a processor: near 1 means bound by its own work,
 //                                         well below 1 means waiting (for data, or for a processor when loaded)
@@ -40,6 +41,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -120,6 +123,19 @@ Seconds CpuClock(clockid_t clock) {
 }
 Seconds ProcessCpu() {
     return CpuClock(CLOCK_PROCESS_CPUTIME_ID);
+}
+// Processor time so far of this process's thread called `name`, from the kernel's count; zero when none is.
+Seconds NamedThreadCpu(const std::string& name) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (!std::getline(comm, line) || line != name) continue;
+        std::ifstream schedstat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        schedstat >> nanoseconds;
+        return Seconds(nanoseconds / 1e9);
+    }
+    return Seconds(0);
 }
 
 class StreamSender {
@@ -259,6 +275,7 @@ struct Taken {
     Seconds elapsed;
     Seconds cpu;
     Seconds readerCpu{};  // the client's: what of `cpu` the main thread spent reading (and waiting for) packets
+    Seconds decoderCpu{};  // the client's: what of `cpu` its decode worker spent
 };
 
 // Each receiver takes the whole stream once.
@@ -282,6 +299,7 @@ Taken ClientReceive(Client& client, Stand& stand) {
     const auto start = std::chrono::steady_clock::now();
     const Seconds cpuStart = ProcessCpu() - stand.sender.Cpu();
     const Seconds readerStart = CpuClock(CLOCK_THREAD_CPUTIME_ID);
+    const Seconds decoderStart = NamedThreadCpu(GameConnection::DecoderThreadName);
     int pendingSends = 0;
     std::string packet;
     int read = 0;
@@ -298,7 +316,7 @@ Taken ClientReceive(Client& client, Stand& stand) {
         if (!any) std::this_thread::yield();
     }
     const Taken taken{std::chrono::steady_clock::now() - start, ProcessCpu() - stand.sender.Cpu() - cpuStart,
-                      CpuClock(CLOCK_THREAD_CPUTIME_ID) - readerStart};
+                      CpuClock(CLOCK_THREAD_CPUTIME_ID) - readerStart, NamedThreadCpu(GameConnection::DecoderThreadName) - decoderStart};
     const int received = connection.ReceivedPackets();
     connection.Dispose();
     while (pendingSends > 0) loop.Poll();  // nothing of the connection outlives it on the main loop
@@ -400,6 +418,7 @@ void BM_ReceiveRound(benchmark::State& state) {
             state.counters["client_over_ws"] = ws.elapsed.count() / ours.elapsed.count();
             state.counters["client_cpu_ns"] = perPacket(ours.cpu);
             state.counters["client_net_cpu_ns"] = perPacket(ours.cpu - ours.readerCpu);
+            state.counters["client_decode_cpu_ns"] = perPacket(ours.decoderCpu);
             state.counters["ws_cpu_ns"] = perPacket(ws.cpu);
             state.counters["bare_cpu_ns"] = perPacket(bare.cpu);
             state.counters["client_net_busy"] = (ours.cpu - ours.readerCpu) / ours.elapsed;

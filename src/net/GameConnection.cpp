@@ -119,7 +119,7 @@ Task<void> Receive(std::shared_ptr<State> state) {
 // stream ends the connection: no close frame, and what is queued stays readable (the packets decoded before an
 // invalid frame included).
 void Decode(State& state) {
-    pthread_setname_np(pthread_self(), "game decode");
+    pthread_setname_np(pthread_self(), GameConnection::DecoderThreadName);
     GameReceiver receiver(state.packets);
     try {
         for (auto bytes = state.received.Wait(); !bytes.empty(); bytes = state.received.Wait()) {

@@ -28,6 +28,7 @@ public:
     static constexpr std::uint16_t PlayerLeft = 4000;
     static constexpr std::size_t ReceiveBufferBytes = 4096;
     static constexpr std::size_t ReceivedRingBytes = 262144;  // received, not yet decoded
+    static constexpr const char* DecoderThreadName = "game decode";
     static constexpr double ConnectDeadlineSeconds = 15.0;
     static constexpr double SendDeadlineSeconds = 5.0;
     static constexpr double CloseDeadlineSeconds = 2.0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio/awaitable.hpp>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -254,8 +255,50 @@ INSTANTIATE_TEST_SUITE_P(
                                   Frames(s, 2, "1");
                                   s.SendBinary(Bytes{0x81, 0x00, 0xFF});
                               },
+                              2, false},
+                    // More behind the invalid frame than the received bytes waiting for decoding can hold.
+                    LimitCase{"InvalidFrameWithMoreBehindIt",
+                              [](WebSocketSession& s) {
+                                  Bytes stream;
+                                  for (int i = 0; i < 2; ++i) testserver::AppendServerFrame(stream, "1");
+                                  stream.insert(stream.end(), {0x81, 0x00, 0xFF});
+                                  testserver::AppendServerFrame(stream, "2");
+                                  const auto more = RawFrameBytes(2 * GameConnection::ReceivedRingBytes / 128);
+                                  stream.insert(stream.end(), more.begin(), more.end());
+                                  s.SendBinary(stream);
+                              },
                               2, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Dispose while the server streams far more than is read: the bytes on their way are dropped, what was decoded
+// stays readable, and the connection goes away with its decode worker mid-stream.
+TEST_F(GameConnectionTest, DisposeWithBytesInFlightKeepsWhatWasDecoded) {
+    script_ = [](WebSocketSession& s) {
+        try {
+            for (int i = 0; i < 256; ++i) Frames(s, 100, std::string(400, '5'));
+        } catch (const std::exception&) {
+        }
+    };
+    Connect();
+    std::string packet;
+    int read = 0;
+    ASSERT_TRUE(PollUntil(loop_, [&] {
+        while (connection_->TryRead(packet)) ++read;
+        return read >= 1000 || !connection_->Active();
+    }));
+    ASSERT_TRUE(connection_->Active());
+    connection_->Dispose();
+    EXPECT_FALSE(connection_->Active());
+    // A receive being decoded when Dispose came is still published; then nothing more arrives.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    PollUntil(loop_, [&] { return std::chrono::steady_clock::now() > settled; });
+    read += static_cast<int>(ReadAll().size());
+    EXPECT_EQ(read, connection_->ReceivedPackets());
+    EXPECT_LT(read, 25600);
+    EXPECT_FALSE(connection_->ServerEnded());
+    connection_.reset();
+    EXPECT_TRUE(side_.WaitFor([&] { return side_.lost || side_.close.has_value(); }));
+}
 
 TEST_F(GameConnectionTest, ServerCloseIsEchoedAndOnly1000CountsAsEnded) {
     for (const std::uint16_t status : {std::uint16_t{1000}, std::uint16_t{4001}}) {
