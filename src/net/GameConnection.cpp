@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -123,8 +124,11 @@ void Decode(State& state) {
     GameReceiver receiver(state.packets);
     try {
         for (auto bytes = state.received.Wait(); !bytes.empty(); bytes = state.received.Wait()) {
-            const bool going = receiver.Take(bytes);
-            state.received.Consume(bytes.size());
+            // Taken a receive's worth at a time, so that a backlog is published as it is decoded and the main
+            // thread reads it meanwhile, rather than counting against the queue limits all at once.
+            const auto run = bytes.first(std::min(bytes.size(), GameConnection::ReceiveBufferBytes));
+            const bool going = receiver.Take(run);
+            state.received.Consume(run.size());
             if (!going) break;
         }
     } catch (const InvalidDataError&) {
