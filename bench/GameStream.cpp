@@ -22,6 +22,8 @@
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 
+#include <algorithm>
+#include <array>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/connect.hpp>
@@ -36,8 +38,6 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -258,9 +258,9 @@ Stand& TheStand() {
 // The client's receive parts, made once for all rounds as the application makes them once.
 struct Client {
     explicit Client(const Stand& stand)
-        : transport(network, TransportSettings{.apiHost = "localhost",
-                                               .extraTrustAnchors = {stand.chain.rootPem},
-                                               .systemTrust = false}) {
+        : transport(network,
+                    TransportSettings{
+                        .apiHost = "localhost", .extraTrustAnchors = {stand.chain.rootPem}, .systemTrust = false}) {
         transport.LoadPins(std::vector<std::uint8_t>(stand.chain.rootPem.begin(), stand.chain.rootPem.end()));
     }
     SteadyClock clock;
@@ -274,7 +274,7 @@ struct Client {
 struct Taken {
     Seconds elapsed;
     Seconds cpu;
-    Seconds readerCpu{};  // the client's: what of `cpu` the main thread spent reading (and waiting for) packets
+    Seconds readerCpu{};   // the client's: what of `cpu` the main thread spent reading (and waiting for) packets
     Seconds decoderCpu{};  // the client's: what of `cpu` its decode worker spent
 };
 
@@ -316,7 +316,8 @@ Taken ClientReceive(Client& client, Stand& stand) {
         if (!any) std::this_thread::yield();
     }
     const Taken taken{std::chrono::steady_clock::now() - start, ProcessCpu() - stand.sender.Cpu() - cpuStart,
-                      CpuClock(CLOCK_THREAD_CPUTIME_ID) - readerStart, NamedThreadCpu(GameConnection::DecoderThreadName) - decoderStart};
+                      CpuClock(CLOCK_THREAD_CPUTIME_ID) - readerStart,
+                      NamedThreadCpu(GameConnection::DecoderThreadName) - decoderStart};
     const int received = connection.ReceivedPackets();
     connection.Dispose();
     while (pendingSends > 0) loop.Poll();  // nothing of the connection outlives it on the main loop

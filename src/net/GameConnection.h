@@ -17,9 +17,10 @@ class MobileTransport;
 
 // The connection to one game channel: a secure WebSocket carrying the three opening frames, then scrambled text
 // packets. A receive loop on the network thread hands the server's bytes to the connection's decode worker, a
-// thread of its own, which cuts the frames, decodes them and queues the texts for the main thread. Send never throws; a failing or misbehaving server ends the connection quietly, which the
-// main thread sees through Active and ServerEnded. One object serves one channel for its whole life. The
-// operations the application uses are virtual so that its tests can stand in a recording connection.
+// thread of its own, which cuts the frames, decodes them and queues the texts for the main thread. Send never
+// throws; a failing or misbehaving server ends the connection quietly, which the main thread sees through Active
+// and ServerEnded. One object serves one channel for its whole life. The operations the application uses are
+// virtual so that its tests can stand in a recording connection.
 class GameConnection {
 public:
     static constexpr std::size_t MaxPacketBytes = 524288;
