@@ -16,14 +16,13 @@
 //   client_net_cpu_ns                     of client_cpu_ns, what the threads other than the main one spent
 //                                         (the network thread's receive loop and sends, the decode worker)
 //   client_decode_cpu_ns                  of client_net_cpu_ns, what the connection's decode worker spent
-//   client_net_busy, bare_busy            the share of its run that the client's network thread, or the bare
-//                                         receiver, was on a processor: near 1 means bound by its own work,
-//                                         well below 1 means waiting (for data, or for a processor when loaded)
+//   client_net_busy, bare_busy            the share of its run that the client's network thread and decode
+//                                         worker together (up to 2), or the bare receiver, were on a processor:
+//                                         near 1 a thread means bound by its own work, well below 1 means
+//                                         waiting (for data, or for a processor when loaded)
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 
-#include <algorithm>
-#include <array>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/connect.hpp>
@@ -38,6 +37,8 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -258,9 +259,9 @@ Stand& TheStand() {
 // The client's receive parts, made once for all rounds as the application makes them once.
 struct Client {
     explicit Client(const Stand& stand)
-        : transport(network,
-                    TransportSettings{
-                        .apiHost = "localhost", .extraTrustAnchors = {stand.chain.rootPem}, .systemTrust = false}) {
+        : transport(network, TransportSettings{.apiHost = "localhost",
+                                               .extraTrustAnchors = {stand.chain.rootPem},
+                                               .systemTrust = false}) {
         transport.LoadPins(std::vector<std::uint8_t>(stand.chain.rootPem.begin(), stand.chain.rootPem.end()));
     }
     SteadyClock clock;
