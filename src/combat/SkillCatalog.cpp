@@ -17,17 +17,9 @@ constexpr std::size_t CatalogColumns = 12;
 // The columns that must hold integers for a line to be a row.
 constexpr std::array<std::size_t, 9> NumberColumns{0, 1, 2, 3, 4, 5, 6, 9, 10};
 
-// Without the white space at either end.
-std::string_view Trimmed(std::string_view column) {
-    constexpr std::string_view Blank = " \t\r\n\v\f";
-    const std::size_t first = column.find_first_not_of(Blank);
-    if (first == std::string_view::npos) return {};
-    return column.substr(first, column.find_last_not_of(Blank) - first + 1);
-}
-
 std::vector<Cell> ReadCellMask(std::string_view column) {
     std::vector<Cell> mask;
-    for (const std::string& token : Text::Split(Trimmed(column), ' ')) {
+    for (const std::string& token : Text::Split(Text::TrimAscii(column), ' ')) {
         const std::vector<std::string> parts = Text::Split(token, ',');
         if (parts.size() != 2) continue;
         const auto x = Text::TryParseInt(parts[0]);
@@ -65,7 +57,7 @@ void Skills::ReadCatalogRow(std::string_view line) {
     std::string name = columns[7];
     if (const auto localized = MobileLocalizedContent::SkillName(vnum)) {
         name = *localized;
-    } else if (const std::string_view french = Trimmed(columns[8]);
+    } else if (const std::string_view french = Text::TrimAscii(columns[8]);
                MobileLanguage::IsFrench() && !french.empty()) {
         name = std::string(french);
     }

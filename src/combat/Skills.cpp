@@ -109,12 +109,8 @@ void Skills::Cast(std::int32_t castId) {
 void Skills::UpdateAttackApproach(double now) {
     MobileWorld& world = *app_.world;
     Movement& movement = app_.movement;
-    if (awaitingAttackTarget.id != 0 && now >= castExpiresAt) {
-        awaitingAttackCast = -1;
-        awaitingAttackTarget = {};
-        repeatingAttack.reset();
-        DropPendingAttack();
-    }
+    // A lost reply: the cast and its repetition end with the window.
+    if (awaitingAttackTarget.id != 0 && now >= castExpiresAt) DropAttack();
 
     if (!pendingAttack) {
         if (!repeatingAttack) return;
@@ -241,8 +237,7 @@ bool Skills::IsCancelledAttack(const GamePacket& fields) const {
 }
 
 void Skills::ReadSkillList(const GamePacket& fields) {
-    repeatingAttack.reset();
-    DropPendingAttack();
+    CancelAttackApproach();
     awaitingAttackCast = -1;
     activeAttackSkills.clear();
     basicAttacks = MobileBasicAttacks::Read(fields);

@@ -5,17 +5,11 @@
 
 #include "net/MobileGameSocket.h"
 #include "platform/core/Crypto.h"
+#include "platform/core/Text.h"
 
 // The upgrade reply check, apart from the connection code so that it builds and fuzzes on its own.
 namespace quorvel {
 namespace {
-
-std::string_view Trim(std::string_view text) {
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -34,7 +28,7 @@ std::string Lower(std::string_view text) {
 bool MobileGameSocket::ContainsToken(std::string_view value, std::string_view expected) {
     for (;;) {
         const auto comma = value.find(',');
-        if (EqualsIgnoringCase(Trim(value.substr(0, comma)), expected)) return true;
+        if (EqualsIgnoringCase(Text::TrimAscii(value.substr(0, comma)), expected)) return true;
         if (comma == std::string_view::npos) return false;
         value.remove_prefix(comma + 1);
     }
@@ -58,7 +52,7 @@ bool MobileGameSocket::ValidUpgrade(std::string_view response, std::string_view 
         const auto colon = line.find(':');
         if (colon == std::string_view::npos || colon == 0) return false;
         const std::string name = Lower(line.substr(0, colon));
-        const std::string_view value = Trim(line.substr(colon + 1));
+        const std::string_view value = Text::TrimAscii(line.substr(colon + 1));
         if (name == "upgrade") {
             upgrade = upgrade || ContainsToken(value, "websocket");
         } else if (name == "connection") {

@@ -22,12 +22,6 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::string_view TrimAscii(std::string_view text) {
-    while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 bool AllDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
 }
@@ -300,6 +294,12 @@ std::size_t ParseBoundedNumber(std::string_view pattern, std::size_t& i, int lim
 }
 
 }  // namespace
+
+std::string_view TrimAscii(std::string_view text) {
+    while (!text.empty() && IsAsciiSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsAsciiSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
 
 std::optional<std::int32_t> TryParseInt(std::string_view text) {
     return ParseInteger<std::int32_t>(text);

@@ -54,6 +54,9 @@ private:
 // Culture-invariant text helpers shared by packets, preferences and the UI.
 namespace Text {
 
+// Without the ASCII white space (space, tab, line breaks, vertical tab, form feed) at either end.
+std::string_view TrimAscii(std::string_view text);
+
 // Numbers. Accepted: optional ASCII white space around the number, one optional leading '+' or '-', then
 // decimal digits (integers) or digits with an optional '.' fraction and an optional exponent (floats). Nothing
 // else: no thousands separators, no ',' as a decimal mark, no hexadecimal, no "nan"/"inf" (a non-finite value
