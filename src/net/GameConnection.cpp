@@ -8,7 +8,6 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <stdexcept>
-#include <vector>
 
 #include "net/GameProtocol.h"
 #include "net/GameReceiver.h"
@@ -89,23 +88,26 @@ Task<bool> SendOnNetwork(std::shared_ptr<State> state, std::string packet, std::
     co_return true;
 }
 
-// On the network thread: receives and hands the bytes over, so that the thread goes straight back to receiving.
+// On the network thread: receives straight into the decode worker's ring, so that the thread copies nothing more
+// and goes straight back to receiving.
 Task<void> Receive(std::shared_ptr<State> state) {
-    std::vector<std::uint8_t> buffer(GameConnection::ReceiveBufferBytes);
+    const auto token = state->lifetime.Token();
     std::exception_ptr unexpected;
     try {
         while (state->Active()) {
-            const auto received = co_await state->socket->Receive(buffer, state->lifetime.Token());
+            const auto room = state->received.Writable();
+            if (room.empty()) {
+                co_await state->received.WaitForRoom(GameConnection::ReceiveBufferBytes, token);
+                continue;
+            }
+            const auto received = co_await state->socket->Receive(room, token);
             if (received.type == WebSocket::MessageType::Close) {
                 state->serverEnded = received.closeStatus == std::optional<std::uint16_t>(1000);
                 co_await CloseOutput(state, received.closeStatus.value_or(1000), "");
                 break;
             }
             if (received.type == WebSocket::MessageType::Text) break;
-            const auto bytes = std::span<const std::uint8_t>(buffer).first(received.count);
-            while (!state->received.TryWrite(bytes)) {
-                co_await state->received.WaitForRoom(bytes.size(), state->lifetime.Token());
-            }
+            state->received.Commit(received.count);
         }
     } catch (const OperationCancelled&) {
     } catch (const WebSocketError&) {

@@ -27,7 +27,7 @@ public:
     static constexpr std::int64_t MaxQueuedPackets = 4096;
     static constexpr std::int64_t MaxQueuedCharacters = 4194304;
     static constexpr std::uint16_t PlayerLeft = 4000;
-    static constexpr std::size_t ReceiveBufferBytes = 4096;
+    static constexpr std::size_t ReceiveBufferBytes = 4096;   // decoded at a time; room the receive loop waits for
     static constexpr std::size_t ReceivedRingBytes = 262144;  // received, not yet decoded
     static constexpr const char* DecoderThreadName = "game decode";
     static constexpr double ConnectDeadlineSeconds = 15.0;

@@ -4,13 +4,21 @@
 #include <boost/asio/async_result.hpp>
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <cstring>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "platform/async/Completion.h"
 #include "platform/core/Errors.h"
 
 namespace quorvel {
+namespace {
+
+// How long the consumer keeps looking before it sleeps: longer than a steady stream's gap between two writes, so
+// that the producer seldom pays for a wake-up, and short beside a frame, so that an idle consumer costs little.
+constexpr auto SpinTime = std::chrono::microseconds(50);
+
+}  // namespace
 
 struct ByteRing::Room {
     std::size_t needed = 0;
@@ -25,16 +33,15 @@ std::size_t ByteRing::Free() const {
     return bytes_.size() - (written_.load() - read_.load());
 }
 
-bool ByteRing::TryWrite(std::span<const std::uint8_t> bytes) {
-    if (Free() < bytes.size()) return false;
+std::span<std::uint8_t> ByteRing::Writable() {
     const std::size_t written = written_.load(std::memory_order_relaxed);
     const std::size_t at = written % bytes_.size();
-    const std::size_t first = std::min(bytes.size(), bytes_.size() - at);
-    std::memcpy(bytes_.data() + at, bytes.data(), first);
-    std::memcpy(bytes_.data(), bytes.data() + first, bytes.size() - first);
-    written_.store(written + bytes.size(), std::memory_order_release);
+    return std::span<std::uint8_t>(bytes_).subspan(at, std::min(Free(), bytes_.size() - at));
+}
+
+void ByteRing::Commit(std::size_t count) {
+    written_.store(written_.load(std::memory_order_relaxed) + count, std::memory_order_release);
     Signal();
-    return true;
 }
 
 Task<void> ByteRing::WaitForRoom(std::size_t count, CancellationToken token) {
@@ -83,11 +90,14 @@ void ByteRing::Stop() {
 }
 
 void ByteRing::Signal() {
-    events_.fetch_add(1, std::memory_order_release);
-    events_.notify_one();  // no system call while the consumer is awake
+    // Both this raise and the consumer's word that it sleeps are sequentially consistent, so either the consumer
+    // sees the raise before it sleeps or this sees that it sleeps.
+    events_.fetch_add(1);
+    if (sleeping_.load()) events_.notify_one();
 }
 
 std::span<const std::uint8_t> ByteRing::Wait() {
+    std::optional<std::chrono::steady_clock::time_point> spinUntil;
     for (;;) {
         // The events are read first: whatever happens after these checks changes them, so the wait cannot
         // sleep through it.
@@ -100,7 +110,15 @@ std::span<const std::uint8_t> ByteRing::Wait() {
             return std::span<const std::uint8_t>(bytes_).subspan(at, std::min(waiting, bytes_.size() - at));
         }
         if (finished_.load()) return {};
-        events_.wait(seen, std::memory_order_acquire);
+        const auto now = std::chrono::steady_clock::now();
+        if (!spinUntil) spinUntil = now + SpinTime;
+        if (now < *spinUntil) {
+            std::this_thread::yield();
+            continue;
+        }
+        sleeping_.store(true);
+        if (events_.load() == seen) events_.wait(seen);
+        sleeping_.store(false);
     }
 }
 

@@ -4,10 +4,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/async/CancellationToken.h"
@@ -42,7 +42,8 @@ private:
     std::atomic<bool> cancelled_{false};
     std::mutex mutex_;
     std::condition_variable actionFinished_;
-    std::map<std::uint64_t, std::function<void()>> actions_;
+    // In registration order; a vector, as only a few are registered at once and it keeps its storage.
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> actions_;
     std::uint64_t nextId_ = 1;
     std::uint64_t running_ = 0;
     std::thread::id cancellingThread_;

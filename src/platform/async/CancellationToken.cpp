@@ -1,5 +1,7 @@
 #include "platform/async/CancellationToken.h"
 
+#include <algorithm>
+
 #include "platform/async/CancellationState.h"
 #include "platform/async/TimerQueue.h"
 #include "platform/core/Errors.h"
@@ -39,10 +41,9 @@ void CancellationState::Cancel() {
         {
             std::lock_guard lock(mutex_);
             if (actions_.empty()) return;
-            auto next = actions_.begin();
-            running_ = next->first;
-            action = std::move(next->second);
-            actions_.erase(next);
+            running_ = actions_.front().first;
+            action = std::move(actions_.front().second);
+            actions_.erase(actions_.begin());
         }
         RunAction(action);
         {
@@ -58,7 +59,7 @@ std::uint64_t CancellationState::Add(std::function<void()> action) {
         std::lock_guard lock(mutex_);
         if (!cancelled_.load(std::memory_order_relaxed)) {
             const std::uint64_t id = nextId_++;
-            actions_.emplace(id, std::move(action));
+            actions_.emplace_back(id, std::move(action));
             return id;
         }
     }
@@ -69,9 +70,10 @@ std::uint64_t CancellationState::Add(std::function<void()> action) {
 void CancellationState::Remove(std::uint64_t id) {
     std::function<void()> removed;  // destroyed unlocked
     std::unique_lock lock(mutex_);
-    if (auto found = actions_.find(id); found != actions_.end()) {
+    const auto found = std::find_if(actions_.rbegin(), actions_.rend(), [id](const auto& a) { return a.first == id; });
+    if (found != actions_.rend()) {
         removed = std::move(found->second);
-        actions_.erase(found);
+        actions_.erase(std::next(found).base());
         return;
     }
     // From inside the action itself it must not wait for itself.

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/io_context.hpp>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -18,9 +20,21 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using asynctest::Start;
 
-// Writes `bytes`, awaiting room whenever they do not fit.
+// Fills what is writable now from `bytes` and returns how many went in.
+std::size_t Put(ByteRing& ring, const Bytes& bytes, std::size_t from = 0) {
+    const auto room = ring.Writable();
+    const std::size_t count = std::min(room.size(), bytes.size() - from);
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), count, room.begin());
+    ring.Commit(count);
+    return count;
+}
+
+// Writes all of `bytes`, awaiting room for the rest whenever the ring is full.
 Task<void> Write(ByteRing& ring, Bytes bytes, CancellationToken token) {
-    while (!ring.TryWrite(bytes)) co_await ring.WaitForRoom(bytes.size(), token);
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (ring.Writable().empty()) co_await ring.WaitForRoom(bytes.size() - at, token);
+        at += Put(ring, bytes, at);
+    }
 }
 
 Bytes Take(ByteRing& ring) {
@@ -32,24 +46,29 @@ Bytes Take(ByteRing& ring) {
 
 TEST(ByteRingTest, RunsEndAtTheWrapAndKeepTheOrder) {
     ByteRing ring(8);
-    ASSERT_TRUE(ring.TryWrite(Bytes{1, 2, 3, 4, 5}));
-    EXPECT_FALSE(ring.TryWrite(Bytes{6, 7, 8, 9}));  // all or nothing
-    EXPECT_EQ(Take(ring), (Bytes{1, 2, 3, 4, 5}));
-    ASSERT_TRUE(ring.TryWrite(Bytes{6, 7, 8, 9, 10, 11}));
-    ASSERT_TRUE(ring.TryWrite(Bytes{12, 13}));
-    EXPECT_EQ(Take(ring), (Bytes{6, 7, 8}));
-    EXPECT_EQ(Take(ring), (Bytes{9, 10, 11, 12, 13}));
+    EXPECT_EQ(Put(ring, Bytes{1, 2, 3, 4, 5}), 5u);
+    EXPECT_EQ(Put(ring, Bytes{6, 7, 8, 9}), 3u);  // as much as is free
+    EXPECT_TRUE(ring.Writable().empty());
+    EXPECT_EQ(Take(ring), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Put(ring, Bytes{9, 10, 11}), 3u);
+    EXPECT_EQ(Take(ring), (Bytes{9, 10, 11}));
+    EXPECT_EQ(ring.Writable().size(), 5u);  // all free, but only up to the end of the ring
+    EXPECT_EQ(Put(ring, Bytes{12, 13, 14, 15, 16}), 5u);
+    EXPECT_EQ(ring.Writable().size(), 3u);  // from the start up to the oldest waiting byte
+    EXPECT_EQ(Put(ring, Bytes{17, 18}), 2u);
+    EXPECT_EQ(Take(ring), (Bytes{12, 13, 14, 15, 16}));
+    EXPECT_EQ(Take(ring), (Bytes{17, 18}));
 }
 
 TEST(ByteRingTest, FinishLetsTheRestOutAndStopDropsIt) {
     ByteRing finished(8);
-    ASSERT_TRUE(finished.TryWrite(Bytes{1, 2}));
+    ASSERT_EQ(Put(finished, Bytes{1, 2}), 2u);
     finished.Finish();
     EXPECT_EQ(Take(finished), (Bytes{1, 2}));
     EXPECT_TRUE(finished.Wait().empty());
 
     ByteRing stopped(8);
-    ASSERT_TRUE(stopped.TryWrite(Bytes{1, 2}));
+    ASSERT_EQ(Put(stopped, Bytes{1, 2}), 2u);
     stopped.Stop();
     EXPECT_TRUE(stopped.Wait().empty());
 }
@@ -57,10 +76,11 @@ TEST(ByteRingTest, FinishLetsTheRestOutAndStopDropsIt) {
 TEST(ByteRingTest, AWriterAwaitsRoomUntilTheReaderMakesEnough) {
     boost::asio::io_context io;
     ByteRing ring(8);
-    ASSERT_TRUE(ring.TryWrite(Bytes{1, 2, 3, 4, 5, 6}));
-    const auto outcome = Start(io.get_executor(), Write(ring, Bytes{7, 8, 9, 10}, {}));
+    ASSERT_EQ(Put(ring, Bytes{1, 2, 3, 4, 5, 6}), 6u);
+    ASSERT_EQ(Put(ring, Bytes{7, 8}), 2u);
+    const auto outcome = Start(io.get_executor(), Write(ring, Bytes{9, 10}, {}));
     io.poll();
-    ring.Consume(1);  // two free: not yet enough
+    ring.Consume(1);  // one free: not yet enough
     io.restart();
     io.poll();
     EXPECT_FALSE(outcome->done);
@@ -77,7 +97,7 @@ TEST(ByteRingTest, CancellingTheWaitForRoomFailsItAndWritesNothing) {
     for (const bool before : {true, false}) {
         boost::asio::io_context io;
         ByteRing ring(4);
-        ASSERT_TRUE(ring.TryWrite(Bytes{1, 2, 3, 4}));
+        ASSERT_EQ(Put(ring, Bytes{1, 2, 3, 4}), 4u);
         CancellationSource cancel;
         if (before) cancel.Cancel();
         const auto outcome = Start(io.get_executor(), Write(ring, Bytes{5}, cancel.Token()));
@@ -122,6 +142,27 @@ TEST(ByteRingTest, AStreamThroughASmallRingArrivesWhole) {
     EXPECT_FALSE(outcome->failure);
     EXPECT_EQ(received, Total);
     EXPECT_TRUE(ordered);
+}
+
+// Writes far enough apart that the reader has gone to sleep before each: every one must wake it.
+TEST(ByteRingTest, AReaderAsleepWakesForEachWrite) {
+    constexpr int Writes = 200;
+    ByteRing ring(64);
+    std::thread writer([&] {
+        for (int i = 0; i < Writes; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+            EXPECT_EQ(Put(ring, Bytes{static_cast<std::uint8_t>(i)}), 1u);
+        }
+        ring.Finish();
+    });
+    Bytes received;
+    for (auto run = ring.Wait(); !run.empty(); run = ring.Wait()) {
+        received.insert(received.end(), run.begin(), run.end());
+        ring.Consume(run.size());
+    }
+    writer.join();
+    ASSERT_EQ(received.size(), static_cast<std::size_t>(Writes));
+    for (int i = 0; i < Writes; ++i) EXPECT_EQ(received[static_cast<std::size_t>(i)], i);
 }
 
 }  // namespace
