@@ -131,8 +131,9 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         if (!cancellation.IsCancellationRequested()) {
             if (auto ready = Received(buffer)) co_return std::move(*ready);
         }
+        // `self` keeps the object alive while the guard can abort it; the guard goes first.
         const auto self = shared_from_this();
-        const AbortOnCancel abort(cancellation, executor, [self] { self->Abort(); });
+        const AbortOnCancel abort(cancellation, executor, [this] { Abort(); });
         for (;;) {
             if (auto ready = Received(buffer)) co_return std::move(*ready);
             if (state == State::Aborted) throw WebSocketError(LostMessage);
@@ -162,7 +163,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
 
     Task<void> Send(std::span<const std::uint8_t> message, MessageType type, CancellationToken cancellation) {
         const auto self = shared_from_this();
-        const AbortOnCancel abort(cancellation, executor, [self] { self->Abort(); });
+        const AbortOnCancel abort(cancellation, executor, [this] { Abort(); });
         if (state != State::Open && state != State::CloseReceived) throw WebSocketError(NotOpenMessage);
         if (!frames.QueueMessage(message, type)) throw WebSocketError(NotOpenMessage);
         try {
@@ -175,7 +176,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
 
     Task<void> CloseOutput(std::uint16_t status, std::string description, CancellationToken cancellation) {
         const auto self = shared_from_this();
-        const AbortOnCancel abort(cancellation, executor, [self] { self->Abort(); });
+        const AbortOnCancel abort(cancellation, executor, [this] { Abort(); });
         if (state == State::Aborted) throw WebSocketError(LostMessage);
         if (!closeQueued && !frames.CloseReceived()) {
             if (!frames.QueueClose(status, description)) throw WebSocketError(NotOpenMessage);

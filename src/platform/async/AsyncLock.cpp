@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "platform/async/Completion.h"
 #include "platform/core/Errors.h"
@@ -60,6 +61,13 @@ AsyncLock::~AsyncLock() = default;
 
 Task<AsyncLock::Guard> AsyncLock::Acquire(CancellationToken token) {
     token.ThrowIfCancelled();
+    // A free lock has no waiters (a release hands the permit straight on): taking it needs no wait at all.
+    bool taken = false;
+    {
+        std::lock_guard lock(impl_->mutex);
+        taken = !std::exchange(impl_->held, true);
+    }
+    if (taken) co_return Guard(*this);
     auto waiter = std::make_shared<Waiter>();
     CancellationRegistration registration;
     co_await boost::asio::async_initiate<decltype(boost::asio::use_awaitable), void(std::exception_ptr)>(
