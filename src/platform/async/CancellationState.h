@@ -42,7 +42,8 @@ private:
     std::atomic<bool> cancelled_{false};
     std::mutex mutex_;
     std::condition_variable actionFinished_;
-    // In registration order; a vector, as only a few are registered at once and it keeps its storage.
+    // In registration order. A vector keeps its storage between registrations, and removal searches from the
+    // newest end, where a registration that ends soon after it began sits.
     std::vector<std::pair<std::uint64_t, std::function<void()>>> actions_;
     std::uint64_t nextId_ = 1;
     std::uint64_t running_ = 0;
