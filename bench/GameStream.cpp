@@ -15,7 +15,8 @@
 //   client_cpu_ns, ws_cpu_ns, bare_cpu_ns processor time per packet of each receiver (the sender's left out)
 //   client_net_cpu_ns                     of client_cpu_ns, what the threads other than the main one spent
 //                                         (the network thread's receive loop and sends, the decode worker)
-//   client_decode_cpu_ns                  of client_net_cpu_ns, what the connection's decode worker spent
+//   client_decode_cpu_ns                  of client_net_cpu_ns, what the connection's decode worker spent, its
+//                                         short looks for more bytes before it sleeps included
 //   client_net_busy, bare_busy            the share of its run that the client's network thread and decode
 //                                         worker together (up to 2), or the bare receiver, were on a processor:
 //                                         near 1 a thread means bound by its own work, well below 1 means
