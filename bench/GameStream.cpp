@@ -21,6 +21,8 @@
 //                                         worker together (up to 2), or the bare receiver, were on a processor:
 //                                         near 1 a thread means bound by its own work, well below 1 means
 //                                         waiting (for data, or for a processor when loaded)
+//   sender_busy                           the share of the client's run that the sender was on a processor: near 1,
+//                                         the client's figure is the sender's as much as its own
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 
@@ -278,6 +280,7 @@ struct Taken {
     Seconds cpu;
     Seconds readerCpu{};   // the client's: what of `cpu` the main thread spent reading (and waiting for) packets
     Seconds decoderCpu{};  // the client's: what of `cpu` its decode worker spent
+    Seconds senderCpu{};   // the client's: what the sender spent meanwhile
 };
 
 // Each receiver takes the whole stream once.
@@ -299,7 +302,8 @@ Taken ClientReceive(Client& client, Stand& stand) {
     // The main thread's side as a frame loop running flat out: every waiting packet read, an acknowledgement per
     // message's worth, continuations run, and a step back when nothing came.
     const auto start = std::chrono::steady_clock::now();
-    const Seconds cpuStart = ProcessCpu() - stand.sender.Cpu();
+    const Seconds senderStart = stand.sender.Cpu();
+    const Seconds cpuStart = ProcessCpu() - senderStart;
     const Seconds readerStart = CpuClock(CLOCK_THREAD_CPUTIME_ID);
     const Seconds decoderStart = NamedThreadCpu(GameConnection::DecoderThreadName);
     int pendingSends = 0;
@@ -317,9 +321,10 @@ Taken ClientReceive(Client& client, Stand& stand) {
         }
         if (!any) std::this_thread::yield();
     }
-    const Taken taken{std::chrono::steady_clock::now() - start, ProcessCpu() - stand.sender.Cpu() - cpuStart,
+    const Seconds senderCpu = stand.sender.Cpu();
+    const Taken taken{std::chrono::steady_clock::now() - start, ProcessCpu() - senderCpu - cpuStart,
                       CpuClock(CLOCK_THREAD_CPUTIME_ID) - readerStart,
-                      NamedThreadCpu(GameConnection::DecoderThreadName) - decoderStart};
+                      NamedThreadCpu(GameConnection::DecoderThreadName) - decoderStart, senderCpu - senderStart};
     const int received = connection.ReceivedPackets();
     connection.Dispose();
     while (pendingSends > 0) loop.Poll();  // nothing of the connection outlives it on the main loop
@@ -426,6 +431,7 @@ void BM_ReceiveRound(benchmark::State& state) {
             state.counters["bare_cpu_ns"] = perPacket(bare.cpu);
             state.counters["client_net_busy"] = (ours.cpu - ours.readerCpu) / ours.elapsed;
             state.counters["bare_busy"] = bare.cpu / bare.elapsed;
+            state.counters["sender_busy"] = ours.senderCpu / ours.elapsed;
         } catch (const std::exception& failure) {
             state.SkipWithError(failure.what());
             break;
