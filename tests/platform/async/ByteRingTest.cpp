@@ -37,6 +37,16 @@ Task<void> Write(ByteRing& ring, Bytes bytes, CancellationToken token) {
     }
 }
 
+// Reads until the ring ends.
+Bytes TakeAll(ByteRing& ring) {
+    Bytes taken;
+    for (auto run = ring.Wait(); !run.empty(); run = ring.Wait()) {
+        taken.insert(taken.end(), run.begin(), run.end());
+        ring.Consume(run.size());
+    }
+    return taken;
+}
+
 Bytes Take(ByteRing& ring) {
     const auto run = ring.Wait();
     Bytes taken(run.begin(), run.end());
@@ -132,15 +142,12 @@ TEST(ByteRingTest, AStreamThroughASmallRingArrivesWhole) {
     boost::asio::io_context io;
     const auto outcome = Start(io.get_executor(), WriteCounting(ring, Total));
     std::thread writer([&] { io.run(); });
-    std::size_t received = 0;
-    bool ordered = true;
-    for (auto run = ring.Wait(); !run.empty(); run = ring.Wait()) {
-        for (const auto byte : run) ordered = ordered && byte == received++ % 251;
-        ring.Consume(run.size());
-    }
+    const Bytes received = TakeAll(ring);
     writer.join();
+    bool ordered = true;
+    for (std::size_t i = 0; i < received.size(); ++i) ordered = ordered && received[i] == i % 251;
     EXPECT_FALSE(outcome->failure);
-    EXPECT_EQ(received, Total);
+    EXPECT_EQ(received.size(), Total);
     EXPECT_TRUE(ordered);
 }
 
@@ -155,11 +162,7 @@ TEST(ByteRingTest, AReaderAsleepWakesForEachWrite) {
         }
         ring.Finish();
     });
-    Bytes received;
-    for (auto run = ring.Wait(); !run.empty(); run = ring.Wait()) {
-        received.insert(received.end(), run.begin(), run.end());
-        ring.Consume(run.size());
-    }
+    const Bytes received = TakeAll(ring);
     writer.join();
     ASSERT_EQ(received.size(), static_cast<std::size_t>(Writes));
     for (int i = 0; i < Writes; ++i) EXPECT_EQ(received[static_cast<std::size_t>(i)], i);
