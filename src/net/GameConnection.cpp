@@ -100,7 +100,9 @@ Task<void> Receive(std::shared_ptr<State> state) {
                 co_await state->received.WaitForRoom(GameConnection::ReceiveBufferBytes, token);
                 continue;
             }
-            const auto received = co_await state->socket->Receive(room, token);
+            // No token: whatever ends the connection aborts the socket itself, which fails this receive, and a
+            // registration per receive would cost every record its share of the lifetime's lock.
+            const auto received = co_await state->socket->Receive(room, {});
             if (received.type == WebSocket::MessageType::Close) {
                 state->serverEnded = received.closeStatus == std::optional<std::uint16_t>(1000);
                 co_await CloseOutput(state, received.closeStatus.value_or(1000), "");

@@ -12,8 +12,9 @@ struct AbortOnCancel::Armed : std::enable_shared_from_this<Armed> {
 };
 
 AbortOnCancel::AbortOnCancel(const CancellationToken& token, boost::asio::any_io_executor executor,
-                             std::function<void()> abort)
-    : armed_(std::make_shared<Armed>()) {
+                             std::function<void()> abort) {
+    if (!token.CanBeCancelled()) return;  // nothing can fire: arm nothing
+    armed_ = std::make_shared<Armed>();
     armed_->abort = std::move(abort);
     armed_->executor = std::move(executor);
     // The registration ends before armed_ can go, and waits for a running action, so a plain pointer serves, and
@@ -27,6 +28,7 @@ AbortOnCancel::AbortOnCancel(const CancellationToken& token, boost::asio::any_io
 }
 
 AbortOnCancel::~AbortOnCancel() {
+    if (!armed_) return;
     registration_ = {};
     std::lock_guard lock(armed_->mutex);
     armed_->abort = nullptr;
