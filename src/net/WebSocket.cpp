@@ -150,7 +150,11 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
                 throw OperationCancelled();
             }
             if (error) Fail(LostMessage);
-            if (const auto fault = frames.Receive(std::span(readBuffer).first(count))) co_await FailProtocol(*fault);
+            // The first data goes straight into the caller's buffer.
+            if (const auto fault = frames.Receive(std::span(readBuffer).first(count), buffer)) {
+                co_await FailProtocol(*fault);
+            }
+            auto delivered = frames.TakeDelivered();
             // Pongs and the close answer go out before the receive returns; with nothing to answer, a send being
             // written meanwhile is not waited for.
             if (frames.WantsToWrite()) {
@@ -158,6 +162,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             } else {
                 UpdateState();
             }
+            if (delivered) co_return std::move(*delivered);
         }
     }
 

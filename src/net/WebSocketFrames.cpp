@@ -154,11 +154,16 @@ WebSocketFrames::~WebSocketFrames() {
     wslay_event_context_free(context_);
 }
 
-std::optional<std::uint16_t> WebSocketFrames::Receive(std::span<const std::uint8_t> bytes) {
+std::optional<std::uint16_t> WebSocketFrames::Receive(std::span<const std::uint8_t> bytes,
+                                                      std::span<std::uint8_t> into) {
+    delivered_.reset();
     if (stopped_) return std::nullopt;
     inbound_ = bytes;
+    // Only when nothing waits, so that nothing overtakes older data.
+    if (runsTaken_ == runs_.size()) into_ = into;
     const int received = wslay_event_recv(context_);
     inbound_ = {};
+    into_ = {};
     if (received == WSLAY_ERR_CALLBACK_FAILURE) {
         // Our callbacks never fail, so this is wslay's frame layer refusing a malformed frame header (a fragmented
         // or oversized control frame, a length not in its shortest form). wslay then queues a close without a
@@ -190,6 +195,22 @@ void WebSocketFrames::TakeMask(std::uint8_t* buffer, std::size_t length) {
 }
 
 void WebSocketFrames::AppendData(const std::uint8_t* bytes, std::size_t count, bool end) {
+    if (!into_.empty()) {
+        if (!delivered_) {
+            delivered_.emplace();
+            delivered_->type = messageType_;
+        }
+        const std::size_t fits = std::min(count, into_.size() - delivered_->count);
+        std::copy_n(bytes, fits, into_.begin() + static_cast<std::ptrdiff_t>(delivered_->count));
+        delivered_->count += fits;
+        count -= fits;
+        bytes += fits;
+        if (count == 0 && end) delivered_->endOfMessage = true;
+        // Its message ended, or it is full and the rest waits in the runs. A full one stays open for the end of
+        // its message, which may come with no bytes.
+        if (delivered_->endOfMessage || count > 0) into_ = {};
+        if (count == 0) return;
+    }
     if (runs_.size() == runsTaken_ || runs_.back().end) runs_.push_back({messageType_, 0, false});
     auto& run = runs_.back();
     data_.insert(data_.end(), bytes, bytes + count);

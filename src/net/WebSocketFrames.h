@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "net/WebSocket.h"
@@ -30,7 +31,12 @@ public:
     // Takes bytes read from the peer. For a protocol fault in them, the close frame naming it (status 1002, 1007
     // or 1009) is framed into Outbound and that status is returned: the owner writes what is pending and drops
     // the line, and nothing more is read or framed. Throws std::bad_alloc when wslay runs out of memory.
-    std::optional<std::uint16_t> Receive(std::span<const std::uint8_t> bytes);
+    // When no message data waits, the first that comes goes straight to the start of `into`, as far as it fits
+    // and never of two messages, saving a copy; TakeDelivered then tells what went there, and the rest waits for
+    // TakeData.
+    std::optional<std::uint16_t> Receive(std::span<const std::uint8_t> bytes, std::span<std::uint8_t> into = {});
+    // What the last Receive put into its `into`, once; nothing when it put nothing there.
+    std::optional<WebSocket::ReceiveResult> TakeDelivered() { return std::exchange(delivered_, std::nullopt); }
 
     // Queue a message, a ping or our close (false when nothing more may be sent, or the description is too
     // long); Frame puts what is queued into Outbound (false when wslay fails).
@@ -78,6 +84,8 @@ private:
     };
     void AppendData(const std::uint8_t* bytes, std::size_t count, bool end);
     void TakeMask(std::uint8_t* buffer, std::size_t length);
+    std::span<std::uint8_t> into_;  // while Receive may still put data there
+    std::optional<WebSocket::ReceiveResult> delivered_;
     std::vector<std::uint8_t> data_;
     std::size_t dataTaken_ = 0;
     std::vector<Run> runs_;

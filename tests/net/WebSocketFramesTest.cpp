@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +57,91 @@ TEST(WebSocketFramesTest, TakenPiecesNeverCrossAMessageEnd) {
     const std::array<std::uint8_t, 1> rest = {'q'};
     ASSERT_FALSE(frames.Receive(rest));
     EXPECT_EQ(TakeAll(frames, 4), (std::vector<Piece>{{Binary, "q", true}}));
+}
+
+// What one Receive given an `into` of `intoSize` bytes put there, then what TakeData hands out after it.
+std::vector<Piece> ReceiveInto(WebSocketFrames& frames, const std::vector<std::uint8_t>& read, std::size_t intoSize,
+                               std::optional<Piece>& delivered) {
+    std::vector<std::uint8_t> into(intoSize);
+    EXPECT_FALSE(frames.Receive(read, into));
+    delivered.reset();
+    if (const auto data = frames.TakeDelivered()) {
+        delivered =
+            Piece{data->type, std::string(into.begin(), into.begin() + static_cast<std::ptrdiff_t>(data->count)),
+                  data->endOfMessage};
+    }
+    EXPECT_FALSE(frames.TakeDelivered());  // told once
+    return TakeAll(frames, 4);
+}
+
+TEST(WebSocketFramesTest, FirstDataGoesStraightIntoTheGivenBuffer) {
+    using enum WebSocket::MessageType;
+    std::vector<std::uint8_t> twoMessages;
+    AppendFrame(twoMessages, 0x82, "abcdefg");
+    AppendFrame(twoMessages, 0x82, "hi");
+    std::vector<std::uint8_t> fragmented;
+    AppendFrame(fragmented, 0x01, "abc");  // text in two frames
+    AppendFrame(fragmented, 0x80, "de");
+    std::vector<std::uint8_t> emptyFirst;
+    AppendFrame(emptyFirst, 0x82, "");
+    AppendFrame(emptyFirst, 0x82, "xy");
+    std::vector<std::uint8_t> pingBetween;
+    AppendFrame(pingBetween, 0x02, "ab");
+    AppendFrame(pingBetween, 0x89, "");  // a ping inside a fragmented message
+    AppendFrame(pingBetween, 0x80, "cd");
+    struct Case {
+        const char* name;
+        const std::vector<std::uint8_t>& read;
+        std::size_t intoSize;
+        std::optional<Piece> delivered;
+        std::vector<Piece> rest;
+    };
+    const Case cases[] = {
+        {"a message fits, the next waits", twoMessages, 16, Piece{Binary, "abcdefg", true}, {{Binary, "hi", true}}},
+        {"full before the message ends",
+         twoMessages,
+         4,
+         Piece{Binary, "abcd", false},
+         {{Binary, "efg", true}, {Binary, "hi", true}}},
+        {"full exactly at the end", twoMessages, 7, Piece{Binary, "abcdefg", true}, {{Binary, "hi", true}}},
+        {"across frames of one message", fragmented, 16, Piece{Text, "abcde", true}, {}},
+        {"an empty message is one", emptyFirst, 16, Piece{Binary, "", true}, {{Binary, "xy", true}}},
+        {"a control frame in between", pingBetween, 16, Piece{Binary, "abcd", true}, {}},
+        {"no buffer given",
+         twoMessages,
+         0,
+         std::nullopt,
+         {{Binary, "abcd", false}, {Binary, "efg", true}, {Binary, "hi", true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebSocketFrames frames;
+        std::optional<Piece> delivered;
+        EXPECT_EQ(ReceiveInto(frames, c.read, c.intoSize, delivered), c.rest);
+        EXPECT_EQ(delivered, c.delivered);
+    }
+}
+
+TEST(WebSocketFramesTest, WaitingDataIsNeverOvertaken) {
+    using enum WebSocket::MessageType;
+    WebSocketFrames frames;
+    std::vector<std::uint8_t> read;
+    AppendFrame(read, 0x82, "abc");
+    AppendFrame(read, 0x82, "def");
+    const std::vector<std::uint8_t> first(read.begin(), read.begin() + 8);  // the first whole, "d" of the second
+    const std::vector<std::uint8_t> second(read.begin() + 8, read.end());
+    std::optional<Piece> delivered;
+    ASSERT_FALSE(frames.Receive(first));  // "abc" and "d" now wait
+    std::vector<std::uint8_t> into(16);
+    ASSERT_FALSE(frames.Receive(second, into));
+    EXPECT_FALSE(frames.TakeDelivered());
+    EXPECT_EQ(TakeAll(frames, 16), (std::vector<Piece>{{Binary, "abc", true}, {Binary, "def", true}}));
+
+    // A message begun in an earlier read continues into the buffer once nothing waits.
+    ASSERT_FALSE(frames.Receive(first));
+    EXPECT_EQ(TakeAll(frames, 16), (std::vector<Piece>{{Binary, "abc", true}, {Binary, "d", false}}));
+    EXPECT_EQ(ReceiveInto(frames, second, 16, delivered), std::vector<Piece>{});
+    EXPECT_EQ(delivered, (Piece{Binary, "ef", true}));
 }
 
 TEST(WebSocketFramesTest, EveryFrameHasItsOwnMaskingKey) {
