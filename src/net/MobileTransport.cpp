@@ -172,6 +172,9 @@ Task<std::unique_ptr<TlsStream>> ConnectSecurely(MobileTransport& transport, con
         socket.set_option(tcp::no_delay(true));
 
         SSL* ssl = stream->native_handle();
+        // The stream's layer asks OpenSSL to free its record buffers whenever they empty; on a busy connection
+        // that is two 17 KB allocations per record, so the session keeps them.
+        SSL_clear_mode(ssl, SSL_MODE_RELEASE_BUFFERS);
         X509_VERIFY_PARAM* param = SSL_get0_param(ssl);
         if (address.ipLiteral) {
             X509_VERIFY_PARAM_set1_ip_asc(param, address.asciiHost.c_str());
