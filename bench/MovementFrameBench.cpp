@@ -17,7 +17,9 @@
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/RecordingSceneRenderer.h"
+#include "play/Movement.h"
 #include "support/HeadlessApp.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -57,13 +59,13 @@ struct WorldFrames {
         if (app.world->actors.size() != static_cast<std::size_t>(Actors)) throw std::runtime_error("actors missing");
         recorder = std::make_unique<scene::RecordingSceneRenderer>(app.GetEngine().GetScene());
         app.GetEngine().AddFrameHook(FramePhase::Render, [this] { recorder->RenderScene(1280, 720); });
-        app.movement.TakeJoystick(1);
+        app.movement->TakeJoystick(1);
     }
 
     void Frame() {
         const int round = frame / 15;
         // The joystick turns back every second, so the player walks to and fro near the spawn.
-        app.movement.SetJoystickOffset({(frame / 60) % 2 == 0 ? 1.0f : -1.0f, 0});
+        app.movement->SetJoystickOffset({(frame / 60) % 2 == 0 ? 1.0f : -1.0f, 0});
         for (std::size_t i = static_cast<std::size_t>(frame % 15); i < homes.size(); i += 15) {
             const Cell home = homes[i];
             const std::int32_t dx = round % 2 == 0 && app.world->navigation.IsWalkable(home.x + 1, home.y) ? 1 : 0;

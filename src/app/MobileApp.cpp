@@ -6,9 +6,42 @@
 
 #include "app/AppServices.h"
 #include "app/MobileAccountScreen.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
+#include "app/MobileNotices.h"
+#include "app/MobilePage.h"
 #include "app/MobileUi.h"
+#include "app/Settings.h"
+#include "combat/Buffs.h"
+#include "combat/Companions.h"
+#include "combat/Equipment.h"
+#include "combat/EquipmentWorkshop.h"
+#include "combat/Hotbar.h"
+#include "combat/Inspection.h"
+#include "combat/PlayerSheet.h"
+#include "combat/Quicklist.h"
+#include "combat/SkillWindow.h"
+#include "combat/Skills.h"
+#include "combat/Specialists.h"
+#include "content/AndroidUpdate.h"
+#include "content/Encyclopedia.h"
 #include "content/MobileContentAssets.h"
+#include "content/MobileInventory.h"
+#include "economy/Deliveries.h"
+#include "economy/Exchange.h"
+#include "economy/FamilyFarm.h"
+#include "economy/Gathering.h"
+#include "economy/GroundItems.h"
+#include "economy/Guri.h"
+#include "economy/Miniland.h"
+#include "economy/Npc.h"
+#include "economy/PersonalShop.h"
+#include "economy/ShopSigns.h"
+#include "economy/Warehouse.h"
+#include "group/Arena.h"
+#include "group/Party.h"
+#include "group/Raids.h"
+#include "group/Timespaces.h"
 #include "net/GameConnection.h"
 #include "net/MobileTransport.h"
 #include "platform/async/Delay.h"
@@ -23,10 +56,88 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/StyleSheet.h"
 #include "platform/ui/TextEngine.h"
+#include "play/HudLayers.h"
+#include "play/Journeys.h"
+#include "play/JoystickActions.h"
+#include "play/MobileMapViews.h"
+#include "play/Movement.h"
+#include "play/PlayerActions.h"
+#include "play/QuestLog.h"
+#include "play/SceneOverlay.h"
+#include "play/SceneTaps.h"
+#include "play/StatusHud.h"
+#include "play/StoryScenes.h"
+#include "play/TargetHud.h"
+#include "play/WorldFrame.h"
+#include "play/WorldInput.h"
+#include "play/WorldRouter.h"
+#include "social/Chat.h"
+#include "social/Community.h"
+#include "social/Family.h"
+#include "social/Friends.h"
+#include "social/Mentorship.h"
+#include "social/PlayerInvitation.h"
+#include "social/Speech.h"
+#include "world/MobileDamageNumbers.h"
+#include "world/MobileWorld.h"
+#include "world/MobileWorldAudio.h"
+#include "world/PlayerAppearance.h"
 
 namespace quorvel {
 
-MobileApp::MobileApp() = default;
+// Each feature is made with a reference to the app, in the order the features are declared.
+MobileApp::MobileApp()
+    : settings(std::make_unique<Settings>(*this)),
+      encyclopedia(std::make_unique<Encyclopedia>(*this)),
+      androidUpdate(std::make_unique<AndroidUpdate>(*this)),
+      appearance(std::make_unique<PlayerAppearance>(*this)),
+      movement(std::make_unique<Movement>(*this)),
+      worldRouter(std::make_unique<WorldRouter>(*this)),
+      worldFrame(std::make_unique<WorldFrame>(*this)),
+      worldInput(std::make_unique<WorldInput>(*this)),
+      joystickActions(std::make_unique<JoystickActions>(*this)),
+      journeys(std::make_unique<Journeys>(*this)),
+      storyScenes(std::make_unique<StoryScenes>(*this)),
+      sceneTaps(std::make_unique<SceneTaps>(*this)),
+      targetHud(std::make_unique<TargetHud>(*this)),
+      statusHud(std::make_unique<StatusHud>(*this)),
+      playerActionBar(std::make_unique<PlayerActions>(*this)),
+      hudLayers(std::make_unique<HudLayers>(*this)),
+      sceneOverlay(std::make_unique<SceneOverlay>(*this)),
+      questLog(std::make_unique<QuestLog>(*this)),
+      skills(std::make_unique<Skills>(*this)),
+      buffs(std::make_unique<Buffs>(*this)),
+      companions(std::make_unique<Companions>(*this)),
+      quicklist(std::make_unique<Quicklist>(*this)),
+      hotbar(std::make_unique<Hotbar>(*this)),
+      skillWindow(std::make_unique<SkillWindow>(*this)),
+      specialists(std::make_unique<Specialists>(*this)),
+      inspection(std::make_unique<Inspection>(*this)),
+      equipment(std::make_unique<Equipment>(*this)),
+      workshop(std::make_unique<EquipmentWorkshop>(*this)),
+      playerSheet(std::make_unique<PlayerSheet>(*this)),
+      npc(std::make_unique<Npc>(*this)),
+      personalShop(std::make_unique<PersonalShop>(*this)),
+      shopSigns(std::make_unique<ShopSigns>(*this)),
+      deliveries(std::make_unique<Deliveries>(*this)),
+      exchange(std::make_unique<Exchange>(*this)),
+      warehouse(std::make_unique<Warehouse>(*this)),
+      groundItems(std::make_unique<GroundItems>(*this)),
+      gathering(std::make_unique<Gathering>(*this)),
+      guri(std::make_unique<Guri>(*this)),
+      miniland(std::make_unique<Miniland>(*this)),
+      familyFarm(std::make_unique<FamilyFarm>(*this)),
+      chat(std::make_unique<Chat>(*this)),
+      speech(std::make_unique<Speech>(*this)),
+      community(std::make_unique<Community>(*this)),
+      family(std::make_unique<Family>(*this)),
+      friends(std::make_unique<Friends>(*this)),
+      mentorship(std::make_unique<Mentorship>(*this)),
+      playerInvitation(std::make_unique<PlayerInvitation>(*this)),
+      party(std::make_unique<Party>(*this)),
+      raids(std::make_unique<Raids>(*this)),
+      arena(std::make_unique<Arena>(*this)),
+      timespaces(std::make_unique<Timespaces>(*this)) {}
 
 MobileApp::~MobileApp() = default;
 
@@ -102,21 +213,21 @@ void MobileApp::OnCreate() {
     CreatePanel();
     world = &Object().AddComponent<MobileWorld>();
     worldAudio = std::make_unique<MobileWorldAudio>(*world, [this](std::int32_t type, std::int32_t id) {
-        auto found = targetHud.targetEntities.find(ActorKey{type, id});
-        return found == targetHud.targetEntities.end() ? 0 : found->second->Portrait;
+        auto found = targetHud->targetEntities.find(ActorKey{type, id});
+        return found == targetHud->targetEntities.end() ? 0 : found->second->Portrait;
     });
     ApplyWorldAudioSettings();
     notices = std::make_unique<MobileNotices>(
         GetEngine().GetTime(), [this](const std::string& packet) { SendWindowPacket(packet); },
         [this](const std::string& message, std::int32_t channel) {
-            chat.AddChatLine(message, channel, false, std::nullopt);
+            chat->AddChatLine(message, channel, false, std::nullopt);
         },
-        [this](std::int32_t id) { equipment.OpenEquipment(Equipment::EquipmentTab::Achievements, id); },
-        [this](std::uint64_t id) { community.OpenCommunity(Community::CommunityPage::Raids, id); });
+        [this](std::int32_t id) { equipment->OpenEquipment(Equipment::EquipmentTab::Achievements, id); },
+        [this](std::uint64_t id) { community->OpenCommunity(Community::CommunityPage::Raids, id); });
     notices->SetAnnouncementsEnabled(IsSettingOn("show-notices", 1));
     gameWindows = std::make_unique<MobileGameWindows>(
         [this] {
-            if (movement.joystickPointer >= 0) movement.ReleaseJoystick(movement.joystickPointer);
+            if (movement->joystickPointer >= 0) movement->ReleaseJoystick(movement->joystickPointer);
         },
         [this](GameMenuPanel panel) { OnGameWindowClosed(panel); });
     ApplyAutoRestSetting();
@@ -129,14 +240,14 @@ void MobileApp::Start() {
     RefreshAndroidOrientation();
     pages = std::make_unique<MobilePage>(panel->Root(), GetEngine().GetDevice());
     panel->Root().RegisterCallback<ui::PointerDownEvent>(
-        [this](ui::PointerDownEvent& event) { statusHud.ToggleStatusExperience(event); }, ui::Phase::TrickleDown);
-    worldInput.BindWorldKeys(panel->Root());
+        [this](ui::PointerDownEvent& event) { statusHud->ToggleStatusExperience(event); }, ui::Phase::TrickleDown);
+    worldInput->BindWorldKeys(panel->Root());
     CreateAccountScreen();
     Spawn(GetEngine().GetMainLoop(), AwaitUpdateAndResume(), "MobileApp::AwaitUpdateAndResume");
 }
 
 Task<void> MobileApp::AwaitUpdateAndResume() {
-    const bool updateRequired = co_await androidUpdate.RequireAndroidUpdate();
+    const bool updateRequired = co_await androidUpdate->RequireAndroidUpdate();
     // A required update keeps the page behind its overlay; an app being destroyed starts nothing new.
     if (updateRequired || leaving) co_return;
     co_await ResumeRememberedSignIn();
@@ -183,7 +294,7 @@ void MobileApp::UpdateGame() {
             nextKeepalive = now + KeepaliveSeconds;
             SendGame("0");
         }
-        if (inWorld) worldFrame.UpdateWorld(now);
+        if (inWorld) worldFrame->UpdateWorld(now);
         return;
     }
 
@@ -258,28 +369,28 @@ Task<void> MobileApp::ApplyAndroidOrientation(std::int64_t requestedInFrame) {
 }
 
 void MobileApp::LateUpdate() {
-    if (inWorld && worldLoaded && !gamePausedAt && !storyScenes.StoryOpen()) worldFrame.DrawWorldHud(Now());
+    if (inWorld && worldLoaded && !gamePausedAt && !storyScenes->StoryOpen()) worldFrame->DrawWorldHud(Now());
 }
 
 void MobileApp::OnFocus(bool focused) {
     if (AudioDevice* audio = AppAudio()) audio->SetListenerPaused(!focused && IsSettingOn("mute-in-background", 1));
     if (focused) return;
-    skills.CancelAttackApproach();
-    skillWindow.CancelSkillDrag();
-    if (movement.joystickPointer != -1) movement.ReleaseJoystick(movement.joystickPointer);
+    skills->CancelAttackApproach();
+    skillWindow->CancelSkillDrag();
+    if (movement->joystickPointer != -1) movement->ReleaseJoystick(movement->joystickPointer);
 }
 
 void MobileApp::OnPause(bool paused) {
     HandleGamePause(paused);
     const double now = Now();
     if (paused) {
-        if (storyScenes.StoryOpen() && !storyScenes.storyPausedAt) storyScenes.storyPausedAt = now;
+        if (storyScenes->StoryOpen() && !storyScenes->storyPausedAt) storyScenes->storyPausedAt = now;
         return;
     }
     RefreshAndroidOrientation();
-    if (storyScenes.StoryOpen() && storyScenes.storyPausedAt) {
-        storyScenes.storySlideStarted += now - *storyScenes.storyPausedAt;
-        storyScenes.storyPausedAt.reset();
+    if (storyScenes->StoryOpen() && storyScenes->storyPausedAt) {
+        storyScenes->storySlideStarted += now - *storyScenes->storyPausedAt;
+        storyScenes->storyPausedAt.reset();
     }
 }
 
@@ -287,11 +398,11 @@ void MobileApp::OnDestroy() {
     leaving = true;
     lifetime.Cancel();
     if (game) game->Dispose();
-    groundItems.ClearGroundItemMarkers();
-    groundItems.groundItemPanel.reset();
+    groundItems->ClearGroundItemMarkers();
+    groundItems->groundItemPanel.reset();
     // The runtime's panel outlives the app: take the pages and the theme off it. The app's own goes with it.
     if (panel) {
-        worldInput.UnbindWorldKeys(panel->Root());
+        worldInput->UnbindWorldKeys(panel->Root());
         panel->Root().Clear();
         if (theme_) panel->Root().RemoveStyleSheet(theme_.get());
     }

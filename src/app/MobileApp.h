@@ -15,79 +15,80 @@
 #include "app/GameMenuPanel.h"
 #include "app/GamePacket.h"
 #include "app/MobileAppTables.h"
-#include "app/MobileGameWindows.h"
-#include "app/MobileNotices.h"
-#include "app/MobilePage.h"
-#include "app/Settings.h"
-#include "combat/Buffs.h"
-#include "combat/Companions.h"
-#include "combat/Equipment.h"
-#include "combat/EquipmentWorkshop.h"
-#include "combat/Hotbar.h"
-#include "combat/Inspection.h"
-#include "combat/PlayerSheet.h"
-#include "combat/Quicklist.h"
-#include "combat/SkillWindow.h"
-#include "combat/Skills.h"
-#include "combat/Specialists.h"
-#include "content/AndroidUpdate.h"
-#include "content/Encyclopedia.h"
+#include "app/UiRefs.h"
 #include "content/MobileContentTransportSource.h"
-#include "content/MobileInventory.h"
-#include "economy/Deliveries.h"
-#include "economy/Exchange.h"
-#include "economy/FamilyFarm.h"
-#include "economy/Gathering.h"
-#include "economy/GroundItems.h"
-#include "economy/Guri.h"
-#include "economy/Miniland.h"
-#include "economy/Npc.h"
-#include "economy/PersonalShop.h"
-#include "economy/ShopSigns.h"
-#include "economy/Warehouse.h"
-#include "group/Arena.h"
-#include "group/Party.h"
-#include "group/Raids.h"
-#include "group/Timespaces.h"
 #include "net/GameProtocolLogin.h"
 #include "net/LauncherApi.h"
 #include "platform/async/CancellationSource.h"
 #include "platform/async/Task.h"
 #include "platform/engine/Component.h"
-#include "play/HudLayers.h"
-#include "play/JoystickActions.h"
-#include "play/Journeys.h"
-#include "play/MobileMapViews.h"
-#include "play/Movement.h"
-#include "play/PlayerActions.h"
-#include "play/QuestLog.h"
-#include "play/SceneOverlay.h"
-#include "play/SceneTaps.h"
-#include "play/StatusHud.h"
-#include "play/StoryScenes.h"
-#include "play/TargetHud.h"
-#include "play/WorldFrame.h"
-#include "play/WorldInput.h"
-#include "play/WorldRouter.h"
-#include "social/Chat.h"
-#include "social/Community.h"
-#include "social/Family.h"
-#include "social/Friends.h"
-#include "social/Mentorship.h"
-#include "social/PlayerInvitation.h"
-#include "social/Speech.h"
-#include "world/MobileDamageNumbers.h"
-#include "world/MobileWorld.h"
-#include "world/MobileWorldAudio.h"
 #include "world/MobileWornGear.h"
-#include "world/PlayerAppearance.h"
 
 namespace quorvel {
 
+class AndroidUpdate;
+class Arena;
 class Assets;
+class Buffs;
+class Chat;
+class Community;
+class Companions;
+class Deliveries;
+class Encyclopedia;
 class Engine;
+class Equipment;
+class EquipmentWorkshop;
+class Exchange;
+class Family;
+class FamilyFarm;
+class Friends;
 class GameConnection;
+class Gathering;
+class GroundItems;
+class Guri;
+class Hotbar;
+class HudLayers;
+class Inspection;
+class Journeys;
+class JoystickActions;
+class Mentorship;
+class Miniland;
 class MobileAccountScreen;
+class MobileDamageNumbers;
+class MobileGameWindows;
+class MobileInventory;
+class MobileMapViews;
+class MobileNotices;
+class MobilePage;
+class MobileWorld;
+class MobileWorldAudio;
+class Movement;
+class Npc;
+class Party;
+class PersonalShop;
+class PlayerActions;
+class PlayerAppearance;
+class PlayerInvitation;
+class PlayerSheet;
+class QuestLog;
+class Quicklist;
+class Raids;
+class SceneOverlay;
+class SceneTaps;
+class Settings;
+class ShopSigns;
+class SkillWindow;
+class Skills;
+class Specialists;
+class Speech;
+class StatusHud;
+class StoryScenes;
+class TargetHud;
+class Timespaces;
+class Warehouse;
+class WorldFrame;
+class WorldInput;
+class WorldRouter;
 namespace ui {
 class Panel;
 class ScrollView;
@@ -174,7 +175,7 @@ public:
     // The inventory window as the game window Inventory.
     void OpenInventory();
     // The inventory window, its item details shown in `detailHost` when given (a shop's pane), else beside it.
-    ElementRef BuildInventoryWindow(MobileInventory::Action close, ElementRef detailHost);
+    ElementRef BuildInventoryWindow(std::function<void()> close, ElementRef detailHost);
 
     // --- pause, failures and leaving ---
     void HandleGamePause(bool paused);
@@ -286,64 +287,64 @@ public:
     std::optional<GamePacket> entryLevelPacket;
 
     // Features of the shell.
-    Settings settings{*this};
+    std::unique_ptr<Settings> settings;
     // Features of content and game data.
-    Encyclopedia encyclopedia{*this};
-    AndroidUpdate androidUpdate{*this};
+    std::unique_ptr<Encyclopedia> encyclopedia;
+    std::unique_ptr<AndroidUpdate> androidUpdate;
     // Features of the world scene.
-    PlayerAppearance appearance{*this};
+    std::unique_ptr<PlayerAppearance> appearance;
     // Features of world play and the HUD.
-    Movement movement{*this};
-    WorldRouter worldRouter{*this};
-    WorldFrame worldFrame{*this};
-    WorldInput worldInput{*this};
-    JoystickActions joystickActions{*this};
-    Journeys journeys{*this};
-    StoryScenes storyScenes{*this};
-    SceneTaps sceneTaps{*this};
-    TargetHud targetHud{*this};
-    StatusHud statusHud{*this};
-    PlayerActions playerActionBar{*this};
-    HudLayers hudLayers{*this};
-    SceneOverlay sceneOverlay{*this};
-    QuestLog questLog{*this};
+    std::unique_ptr<Movement> movement;
+    std::unique_ptr<WorldRouter> worldRouter;
+    std::unique_ptr<WorldFrame> worldFrame;
+    std::unique_ptr<WorldInput> worldInput;
+    std::unique_ptr<JoystickActions> joystickActions;
+    std::unique_ptr<Journeys> journeys;
+    std::unique_ptr<StoryScenes> storyScenes;
+    std::unique_ptr<SceneTaps> sceneTaps;
+    std::unique_ptr<TargetHud> targetHud;
+    std::unique_ptr<StatusHud> statusHud;
+    std::unique_ptr<PlayerActions> playerActionBar;
+    std::unique_ptr<HudLayers> hudLayers;
+    std::unique_ptr<SceneOverlay> sceneOverlay;
+    std::unique_ptr<QuestLog> questLog;
     // Features of combat and character.
-    Skills skills{*this};
-    Buffs buffs{*this};
-    Companions companions{*this};
-    Quicklist quicklist{*this};
-    Hotbar hotbar{*this};
-    SkillWindow skillWindow{*this};
-    Specialists specialists{*this};
-    Inspection inspection{*this};
-    Equipment equipment{*this};
-    EquipmentWorkshop workshop{*this};
-    PlayerSheet playerSheet{*this};
+    std::unique_ptr<Skills> skills;
+    std::unique_ptr<Buffs> buffs;
+    std::unique_ptr<Companions> companions;
+    std::unique_ptr<Quicklist> quicklist;
+    std::unique_ptr<Hotbar> hotbar;
+    std::unique_ptr<SkillWindow> skillWindow;
+    std::unique_ptr<Specialists> specialists;
+    std::unique_ptr<Inspection> inspection;
+    std::unique_ptr<Equipment> equipment;
+    std::unique_ptr<EquipmentWorkshop> workshop;
+    std::unique_ptr<PlayerSheet> playerSheet;
     // Features of economy and housing.
-    Npc npc{*this};
-    PersonalShop personalShop{*this};
-    ShopSigns shopSigns{*this};
-    Deliveries deliveries{*this};
-    Exchange exchange{*this};
-    Warehouse warehouse{*this};
-    GroundItems groundItems{*this};
-    Gathering gathering{*this};
-    Guri guri{*this};
-    Miniland miniland{*this};
-    FamilyFarm familyFarm{*this};
+    std::unique_ptr<Npc> npc;
+    std::unique_ptr<PersonalShop> personalShop;
+    std::unique_ptr<ShopSigns> shopSigns;
+    std::unique_ptr<Deliveries> deliveries;
+    std::unique_ptr<Exchange> exchange;
+    std::unique_ptr<Warehouse> warehouse;
+    std::unique_ptr<GroundItems> groundItems;
+    std::unique_ptr<Gathering> gathering;
+    std::unique_ptr<Guri> guri;
+    std::unique_ptr<Miniland> miniland;
+    std::unique_ptr<FamilyFarm> familyFarm;
     // Features of social play.
-    Chat chat{*this};
-    Speech speech{*this};
-    Community community{*this};
-    Family family{*this};
-    Friends friends{*this};
-    Mentorship mentorship{*this};
-    PlayerInvitation playerInvitation{*this};
+    std::unique_ptr<Chat> chat;
+    std::unique_ptr<Speech> speech;
+    std::unique_ptr<Community> community;
+    std::unique_ptr<Family> family;
+    std::unique_ptr<Friends> friends;
+    std::unique_ptr<Mentorship> mentorship;
+    std::unique_ptr<PlayerInvitation> playerInvitation;
     // Features of group play.
-    Party party{*this};
-    Raids raids{*this};
-    Arena arena{*this};
-    Timespaces timespaces{*this};
+    std::unique_ptr<Party> party;
+    std::unique_ptr<Raids> raids;
+    std::unique_ptr<Arena> arena;
+    std::unique_ptr<Timespaces> timespaces;
 
 protected:
     void OnCreate() override;

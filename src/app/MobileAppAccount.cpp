@@ -10,6 +10,7 @@
 #include "app/MobileAccountScreen.h"
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
+#include "app/MobilePage.h"
 #include "net/RememberedSession.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"

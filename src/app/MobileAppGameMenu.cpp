@@ -5,11 +5,23 @@
 #include <utility>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
+#include "app/Settings.h"
+#include "combat/Equipment.h"
+#include "combat/SkillWindow.h"
+#include "content/Encyclopedia.h"
+#include "economy/Deliveries.h"
+#include "economy/Miniland.h"
+#include "group/Arena.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Button.h"
+#include "play/QuestLog.h"
+#include "play/StatusHud.h"
+#include "social/Community.h"
+#include "social/Friends.h"
 
 namespace quorvel {
 
@@ -34,24 +46,24 @@ void MobileApp::ToggleGameMenu() {
     };
 
     add("Inventory", [this] { OpenInventory(); });
-    add("Equipment", [this] { equipment.OpenEquipment(Equipment::EquipmentTab::Character, 0); });
-    add("Skills", [this] { skillWindow.OpenSkillWindow(); });
-    if (arena.familyArenaLobby && Now() < arena.familyArenaEndsAt) {
-        add(MobileLanguage::Text("Family Arena", "Arène familiale"), [this] { arena.OpenFamilyArenaLobby(); });
+    add("Equipment", [this] { equipment->OpenEquipment(Equipment::EquipmentTab::Character, 0); });
+    add("Skills", [this] { skillWindow->OpenSkillWindow(); });
+    if (arena->familyArenaLobby && Now() < arena->familyArenaEndsAt) {
+        add(MobileLanguage::Text("Family Arena", "Arène familiale"), [this] { arena->OpenFamilyArenaLobby(); });
     }
-    add("Quests", [this] { questLog.OpenQuestLog(); });
-    add("Family", [this] { equipment.OpenEquipment(Equipment::EquipmentTab::Family, 0); });
-    add("Friends", [this] { friends.OpenFriendsWindow(); });
+    add("Quests", [this] { questLog->OpenQuestLog(); });
+    add("Family", [this] { equipment->OpenEquipment(Equipment::EquipmentTab::Family, 0); });
+    add("Friends", [this] { friends->OpenFriendsWindow(); });
     add(MobileLanguage::Text("Community", "Communauté"),
-        [this] { community.OpenCommunity(Community::CommunityPage::Raids, 0); });
-    add(MobileLanguage::Text("Bestiary", "Bestiaire"), [this] { encyclopedia.OpenEncyclopedia(); });
+        [this] { community->OpenCommunity(Community::CommunityPage::Raids, 0); });
+    add(MobileLanguage::Text("Bestiary", "Bestiaire"), [this] { encyclopedia->OpenEncyclopedia(); });
     std::string deliveriesLabel = MobileLanguage::Text("Deliveries", "Livraisons");
-    if (!deliveries.deliverySlots.empty()) {
-        deliveriesLabel = Text::Format("{0} ({1})", deliveriesLabel, deliveries.deliverySlots.size());
+    if (!deliveries->deliverySlots.empty()) {
+        deliveriesLabel = Text::Format("{0} ({1})", deliveriesLabel, deliveries->deliverySlots.size());
     }
-    add(std::move(deliveriesLabel), [this] { deliveries.OpenDeliveryWindow(); });
-    add(MobileLanguage::Text("Miniland", "Minipays"), [this] { miniland.OpenMiniland(); });
-    add("Settings", [this] { settings.OpenSettings(); });
+    add(std::move(deliveriesLabel), [this] { deliveries->OpenDeliveryWindow(); });
+    add(MobileLanguage::Text("Miniland", "Minipays"), [this] { miniland->OpenMiniland(); });
+    add("Settings", [this] { settings->OpenSettings(); });
     add("Leave world", [this] {
         gameWindows->Close();
         StartRun([this] { return OpenServerList(false); });
@@ -60,7 +72,7 @@ void MobileApp::ToggleGameMenu() {
 }
 
 void MobileApp::ShowPlayerNotice(const std::string& message) {
-    if (inWorld && !message.empty()) statusHud.ShowStatusNotice(message);
+    if (inWorld && !message.empty()) statusHud->ShowStatusNotice(message);
 }
 
 }  // namespace quorvel

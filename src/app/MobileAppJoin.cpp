@@ -12,6 +12,8 @@
 #include "app/MobileAccountScreen.h"
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
+#include "app/MobileNotices.h"
+#include "app/MobilePage.h"
 #include "app/MobileUi.h"
 #include "content/MobileContentAssets.h"
 #include "net/GameConnection.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Dropdown.h"
 #include "platform/ui/controls/Label.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 

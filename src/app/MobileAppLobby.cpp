@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/MobileApp.h"
+#include "app/MobilePage.h"
 #include "app/MobileUi.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/controls/Dropdown.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/TextField.h"
+#include "world/MobilePlayerAppearance.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 

@@ -3,7 +3,38 @@
 #include <string_view>
 
 #include "app/MobileApp.h"
+#include "app/MobileNotices.h"
+#include "app/MobilePage.h"
+#include "app/Settings.h"
+#include "combat/Buffs.h"
+#include "combat/Equipment.h"
+#include "combat/EquipmentWorkshop.h"
+#include "combat/Inspection.h"
+#include "combat/PlayerSheet.h"
+#include "combat/Quicklist.h"
+#include "combat/Specialists.h"
+#include "content/Encyclopedia.h"
+#include "content/MobileInventory.h"
+#include "economy/Deliveries.h"
+#include "economy/Exchange.h"
+#include "economy/FamilyFarm.h"
+#include "economy/Miniland.h"
+#include "economy/Npc.h"
+#include "economy/PersonalShop.h"
+#include "economy/Warehouse.h"
+#include "group/Arena.h"
+#include "group/Party.h"
+#include "group/Raids.h"
 #include "platform/core/Text.h"
+#include "play/Movement.h"
+#include "play/QuestLog.h"
+#include "play/StoryScenes.h"
+#include "play/WorldRouter.h"
+#include "social/Chat.h"
+#include "social/Community.h"
+#include "social/Family.h"
+#include "social/Friends.h"
+#include "social/Mentorship.h"
 
 namespace quorvel {
 
@@ -28,7 +59,8 @@ void MobileApp::HandlePacket(const std::string& packet) {
         // Raw moves are never split and reach no other handler.
         if (!inWorld) return;
         MobileActorMove move;
-        if (MobileActorMove::TryRead(std::string_view(packet).substr(3), teleport, move)) movement.ApplyActorMove(move);
+        if (MobileActorMove::TryRead(std::string_view(packet).substr(3), teleport, move))
+            movement->ApplyActorMove(move);
         return;
     }
 
@@ -52,7 +84,7 @@ void MobileApp::HandlePacket(const std::string& packet) {
     } else if (header == "clist_end" && listingCharacters) {
         FinishCharacterList();
     } else {
-        worldRouter.HandleWorldPacket(fields);
+        worldRouter->HandleWorldPacket(fields);
     }
 }
 
@@ -122,69 +154,69 @@ void MobileApp::FinishCharacterList() {
 
 void MobileApp::HandleGameWindowPacket(const GamePacket& fields) {
     const std::string& header = fields.Header();
-    chat.HandleChatPacket(fields);
-    settings.HandleCharacterPreferences(fields);
-    specialists.HandleSpecialistStatus(fields);
-    buffs.HandleBuffPacket(fields);
-    equipment.HandleEquipmentPacket(fields);
-    party.HandlePartyPacket(fields);
-    warehouse.HandleWarehousePacket(fields);
-    if (OneOf(fields, {"e_info", "slinfo", "pslinfo"})) inspection.HandleInspectionPacket(fields);
-    if (OneOf(fields, {"tc_info", "achvpts"})) playerSheet.HandlePlayerSheetPacket(fields);
+    chat->HandleChatPacket(fields);
+    settings->HandleCharacterPreferences(fields);
+    specialists->HandleSpecialistStatus(fields);
+    buffs->HandleBuffPacket(fields);
+    equipment->HandleEquipmentPacket(fields);
+    party->HandlePartyPacket(fields);
+    warehouse->HandleWarehousePacket(fields);
+    if (OneOf(fields, {"e_info", "slinfo", "pslinfo"})) inspection->HandleInspectionPacket(fields);
+    if (OneOf(fields, {"tc_info", "achvpts"})) playerSheet->HandlePlayerSheetPacket(fields);
     if (StartsWith(header, "itemary_") || OneOf(fields, {"bestiary_loc", "bestiary_loc_end"})) {
-        encyclopedia.HandleEncyclopediaPacket(fields);
+        encyclopedia->HandleEncyclopediaPacket(fields);
     }
-    bool claimed = raids.HandleRaidPacket(fields);
-    party.HandlePartyControlPacket(fields);
-    claimed |= party.HandlePartyInvitePacket(fields);
-    claimed |= family.HandleFamilyInvitationPacket(fields);
-    claimed |= exchange.HandleExchangePacket(fields);
-    claimed |= friends.HandleFriendsPacket(fields);
+    bool claimed = raids->HandleRaidPacket(fields);
+    party->HandlePartyControlPacket(fields);
+    claimed |= party->HandlePartyInvitePacket(fields);
+    claimed |= family->HandleFamilyInvitationPacket(fields);
+    claimed |= exchange->HandleExchangePacket(fields);
+    claimed |= friends->HandleFriendsPacket(fields);
     if (OneOf(fields, {"mentor_list", "mentor_status", "mentor_menu", "mentor_candidates"})) {
-        mentorship.HandleMentorshipPacket(fields);
+        mentorship->HandleMentorshipPacket(fields);
     }
-    claimed |= personalShop.HandlePersonalShopPacket(fields);
+    claimed |= personalShop->HandlePersonalShopPacket(fields);
 
     if (OneOf(fields, {"qna", "qnai"})) {
-        if (specialists.HandleSpecialistResetQuestion(fields)) {
+        if (specialists->HandleSpecialistResetQuestion(fields)) {
             claimed = true;
         } else if (gameInventory) {
             claimed |= gameInventory->ReadUseQuestion(
                 fields, [this](std::string message, std::string command, std::function<bool()> canAccept) {
-                    quicklist.OpenQuicklistUseQuestion(std::move(message), std::move(command), std::move(canAccept));
+                    quicklist->OpenQuicklistUseQuestion(std::move(message), std::move(command), std::move(canAccept));
                 });
         }
     } else if (OneOf(fields, {"cmm", "cmt", "cmtd", "gmbr", "gmsg", "ginfo", "fmanage", "fprogress"})) {
-        family.HandleFamilyWindowPacket(fields);
+        family->HandleFamilyWindowPacket(fields);
     } else if (OneOf(fields, {"inv", "ivn", "gold", "invcap", "item_locks"})) {
         EnsureInventory().HandlePacket(fields);
     } else if (OneOf(fields, {"qop", "qsti", "qstqty", "qstchap", "qstlist"})) {
-        questLog.HandleQuestLogPacket(fields);
+        questLog->HandleQuestLogPacket(fields);
     } else if (header == "scr") {
         if (fields.Count() == 7 && std::all_of(fields.Fields().begin() + 1, fields.Fields().end(),
                                                [](const std::string& field) { return field == "0"; })) {
-            storyScenes.CloseStoryScene();
+            storyScenes->CloseStoryScene();
         }
     } else if (header == "tit") {
-        if (fields.Count() == 2) equipment.ReadCharacterClassTitle(fields[1]);
+        if (fields.Count() == 2) equipment->ReadCharacterClassTitle(fields[1]);
     } else if (header == "inbox") {
-        chat.HandleInboxPacket(fields);
+        chat->HandleInboxPacket(fields);
     } else if (header == "cmclock") {
-        settings.ReadServerClock(fields);
+        settings->ReadServerClock(fields);
     } else if (header == "asetinit") {
-        settings.ReadAccountOptions(fields);
+        settings->ReadAccountOptions(fields);
     }
 
-    community.HandleCommunityPacket(fields);
-    specialists.HandleSpecialistWindowPacket(fields);
-    claimed |= workshop.HandleEquipmentWorkshopPacket(fields);
-    miniland.HandleMinilandPacket(fields);
-    familyFarm.HandleFarmPacket(fields);
-    warehouse.HandleWarehouseHistoryPacket(fields);
-    arena.HandleDuelPacket(fields);
-    arena.HandleFamilyArenaPacket(fields);
-    claimed |= npc.HandleNpcPacket(fields);
-    deliveries.HandleDeliveryPacket(fields);
+    community->HandleCommunityPacket(fields);
+    specialists->HandleSpecialistWindowPacket(fields);
+    claimed |= workshop->HandleEquipmentWorkshopPacket(fields);
+    miniland->HandleMinilandPacket(fields);
+    familyFarm->HandleFarmPacket(fields);
+    warehouse->HandleWarehouseHistoryPacket(fields);
+    arena->HandleDuelPacket(fields);
+    arena->HandleFamilyArenaPacket(fields);
+    claimed |= npc->HandleNpcPacket(fields);
+    deliveries->HandleDeliveryPacket(fields);
     if (!claimed) notices->HandlePacket(fields, playerId);
 }
 

@@ -3,16 +3,64 @@
 #include <utility>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
+#include "app/MobileNotices.h"
+#include "app/MobilePage.h"
 #include "app/MobileUi.h"
+#include "app/Settings.h"
+#include "combat/Buffs.h"
+#include "combat/Companions.h"
+#include "combat/Equipment.h"
+#include "combat/EquipmentWorkshop.h"
+#include "combat/Hotbar.h"
+#include "combat/Inspection.h"
+#include "combat/PlayerSheet.h"
+#include "combat/Quicklist.h"
+#include "combat/SkillWindow.h"
+#include "combat/Skills.h"
+#include "combat/Specialists.h"
+#include "content/Encyclopedia.h"
 #include "content/MobileContentAssets.h"
+#include "content/MobileInventory.h"
+#include "economy/Deliveries.h"
+#include "economy/Exchange.h"
+#include "economy/FamilyFarm.h"
+#include "economy/Gathering.h"
+#include "economy/GroundItems.h"
+#include "economy/Guri.h"
+#include "economy/Miniland.h"
+#include "economy/Npc.h"
+#include "economy/PersonalShop.h"
+#include "economy/Warehouse.h"
+#include "group/Arena.h"
+#include "group/Party.h"
+#include "group/Raids.h"
+#include "group/Timespaces.h"
 #include "net/GameConnection.h"
 #include "platform/async/Spawn.h"
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Label.h"
+#include "play/HudLayers.h"
+#include "play/Journeys.h"
+#include "play/MobileMapViews.h"
+#include "play/Movement.h"
+#include "play/QuestLog.h"
+#include "play/StoryScenes.h"
+#include "play/TargetHud.h"
+#include "social/Chat.h"
+#include "social/Community.h"
+#include "social/Family.h"
+#include "social/Friends.h"
+#include "social/Mentorship.h"
 #include "social/MobileChatText.h"
+#include "social/PlayerInvitation.h"
+#include "social/Speech.h"
+#include "world/MobileWorld.h"
+#include "world/MobileWorldAudio.h"
+#include "world/PlayerAppearance.h"
 
 namespace quorvel {
 
@@ -43,55 +91,55 @@ void MobileApp::OnGameWindowClosed(GameMenuPanel panel) {
             if (gameInventory) gameInventory->Close();
             break;
         case GameMenuPanel::Skills:
-            skillWindow.CloseSkillWindow();
+            skillWindow->CloseSkillWindow();
             break;
         case GameMenuPanel::Equipment:
-            equipment.CloseEquipment();
+            equipment->CloseEquipment();
             break;
         case GameMenuPanel::EquipmentUpgrade:
-            workshop.equipmentWorkshop.reset();
-            workshop.workshopConfirm = false;
-            workshop.workshopItem.reset();
-            workshop.workshopIngredient.reset();
-            workshop.cellonJewelry.reset();
-            workshop.cellonInspectionPending = false;
+            workshop->equipmentWorkshop.reset();
+            workshop->workshopConfirm = false;
+            workshop->workshopItem.reset();
+            workshop->workshopIngredient.reset();
+            workshop->cellonJewelry.reset();
+            workshop->cellonInspectionPending = false;
             break;
         case GameMenuPanel::SpecialistUpgrade:
         case GameMenuPanel::SpecialistSeal:
-            specialists.CloseSpecialistWindow();
+            specialists->CloseSpecialistWindow();
             break;
         case GameMenuPanel::Deliveries:
-            deliveries.CloseDeliveryWindow();
+            deliveries->CloseDeliveryWindow();
             break;
         case GameMenuPanel::PersonalShop:
-            personalShop.DismissPersonalShopWindow();
+            personalShop->DismissPersonalShopWindow();
             break;
         case GameMenuPanel::Warehouse:
-            warehouse.CloseWarehouseWindow();
+            warehouse->CloseWarehouseWindow();
             break;
         case GameMenuPanel::WarehouseHistory:
-            warehouse.CloseWarehouseHistory();
+            warehouse->CloseWarehouseHistory();
             break;
         case GameMenuPanel::FamilyFarm:
-            familyFarm.CloseFamilyFarmWindow(true);
+            familyFarm->CloseFamilyFarmWindow(true);
             break;
         case GameMenuPanel::Encyclopedia:
-            encyclopedia.CloseEncyclopedia();
+            encyclopedia->CloseEncyclopedia();
             break;
         case GameMenuPanel::Community:
-            community.CloseCommunity();
+            community->CloseCommunity();
             break;
         case GameMenuPanel::Friends:
-            friends.CloseFriendsWindow();
+            friends->CloseFriendsWindow();
             break;
         case GameMenuPanel::TimespaceEntry:
-            timespaces.timespaceMentorEntry.reset();
+            timespaces->timespaceMentorEntry.reset();
             break;
         case GameMenuPanel::Party:
-            party.partyControls.reset();
+            party->partyControls.reset();
             break;
         case GameMenuPanel::Settings:
-            settings.CloseSettings();
+            settings->CloseSettings();
             break;
         default:
             break;
@@ -102,7 +150,7 @@ MobileInventory& MobileApp::EnsureInventory() {
     if (!gameInventory) {
         gameInventory = std::make_unique<MobileInventory>(
             [this](const std::string& packet) { SendWindowPacket(packet); }, [this] { return playerId; },
-            [this](const MobileInventory::ItemSlot& item) { skillWindow.OpenInventoryShortcut(item); });
+            [this](const MobileInventory::ItemSlot& item) { skillWindow->OpenInventoryShortcut(item); });
     }
     return *gameInventory;
 }
@@ -114,18 +162,18 @@ void MobileApp::OpenInventory() {
 
 ElementRef MobileApp::BuildInventoryWindow(MobileInventory::Action close, ElementRef detailHost) {
     MobileInventory& inventory = EnsureInventory();
-    inventory.LinkInChat = [this](const MobileInventory::ItemSlot& item) { chat.LinkInventoryItem(item); };
+    inventory.LinkInChat = [this](const MobileInventory::ItemSlot& item) { chat->LinkInventoryItem(item); };
     inventory.InspectItem = [this](const MobileInventory::ItemSlot& item,
                                    std::function<void(const std::string&)> display, ElementRef pointControls,
                                    ElementRef rewardArea) {
-        inspection.InspectInventoryItem(item, std::move(display), std::move(pointControls), std::move(rewardArea));
+        inspection->InspectInventoryItem(item, std::move(display), std::move(pointControls), std::move(rewardArea));
     };
     return inventory.BuildWindow(std::move(close), std::move(detailHost));
 }
 
 void MobileApp::AttachGameMenu(ElementRef page) {
     gameWindows->Close();
-    npc.ResetNpcInteractions();
+    npc->ResetNpcInteractions();
     gameWindows->Attach(std::move(page));
 }
 
@@ -142,9 +190,9 @@ MobileMapViews& MobileApp::MapViews() {
             [this](const std::string& packet) {
                 if (game) SendGame(packet);
             },
-            [this](std::int32_t map, Cell cell) { movement.WalkToMapCell(map, cell, 0); }, [this] { return Now(); });
+            [this](std::int32_t map, Cell cell) { movement->WalkToMapCell(map, cell, 0); }, [this] { return Now(); });
         mapViews->startJourney = [this](std::int32_t map, Cell cell, const std::vector<MobileJourneyLink>& route) {
-            return journeys.StartWorldJourney(map, cell, route);
+            return journeys->StartWorldJourney(map, cell, route);
         };
     }
     return *mapViews;
@@ -155,7 +203,7 @@ void MobileApp::HandleGamePause(bool paused) {
     if (paused) {
         gamePausedAt = now;
         resumeProbeDeadline = 0;
-        groundItems.CancelGroundPickup();
+        groundItems->CancelGroundPickup();
         return;
     }
     const std::optional<double> pausedAt = std::exchange(gamePausedAt, std::nullopt);
@@ -181,9 +229,9 @@ void MobileApp::HandleGameFailure(const GamePacket& fields) {
         return;
     }
     if (message.empty()) return;
-    if (deliveries.HandleMarketDeliveryFailure(message)) return;
+    if (deliveries->HandleMarketDeliveryFailure(message)) return;
     if (message.starts_with("You are muted until ") || message == "You are sending messages too quickly.") {
-        chat.AddChatLine(message, SystemChatChannel, false, std::nullopt);
+        chat->AddChatLine(message, SystemChatChannel, false, std::nullopt);
         return;
     }
     recentGameNotice = message;
@@ -196,13 +244,13 @@ void MobileApp::CloseGame() {
     resumeCharacter.reset();
     gamePausedAt.reset();
     activeChannel.reset();
-    settings.accountOptions.clear();
+    settings->accountOptions.clear();
     notices->SetAnnouncementsEnabled(IsSettingOn("show-notices", 1));
     if (mapViews) mapViews->Reset();
     entryLevelPacket.reset();
     ResetGameWindows();
-    storyScenes.CloseStoryScene();
-    hudLayers.ResetWorldNameplates();
+    storyScenes->CloseStoryScene();
+    hudLayers->ResetWorldNameplates();
     if (game) {
         game->Dispose();
         game.reset();
@@ -230,59 +278,59 @@ Task<void> MobileApp::LeaveGame() {
 
 void MobileApp::ResetGameWindows() {
     notices->Reset();
-    speech.worldSpeech.clear();
-    speech.speechLayer.reset();
-    equipment.characterClassTitle.reset();
-    appearance.localPlayerAppearance.reset();
-    appearance.localWornGear.reset();
-    settings.serverWallClock.reset();
-    settings.ResetCharacterPreferences();
-    specialists.specialistPoints.reset();
-    buffs.timedBonuses.clear();
-    workshop.workshopAttempt.reset();
+    speech->worldSpeech.clear();
+    speech->speechLayer.reset();
+    equipment->characterClassTitle.reset();
+    appearance->localPlayerAppearance.reset();
+    appearance->localWornGear.reset();
+    settings->serverWallClock.reset();
+    settings->ResetCharacterPreferences();
+    specialists->specialistPoints.reset();
+    buffs->timedBonuses.clear();
+    workshop->workshopAttempt.reset();
     worldAudio->Reset();
     gameWindows->Close();
-    playerInvitation.ClosePlayerInvitation();
-    exchange.ResetExchange();
-    npc.ResetNpcInteractions();
+    playerInvitation->ClosePlayerInvitation();
+    exchange->ResetExchange();
+    npc->ResetNpcInteractions();
     gameWindows->Detach();
-    warehouse.ResetWarehouse();
-    personalShop.ResetPersonalShop();
+    warehouse->ResetWarehouse();
+    personalShop->ResetPersonalShop();
     if (gameInventory) gameInventory->Reset();
-    equipment.ResetEquipment();
-    questLog.ResetQuestLog();
-    family.ResetFamilyWindow();
-    community.communityUnread = 0;
-    friends.ResetFriendsWindow();
-    mentorship.ResetMentorship();
-    encyclopedia.ResetEncyclopedia();
-    inspection.ResetInspection();
-    deliveries.ResetDeliveries();
-    timespaces.ResetTimespace();
-    chat.ResetChatHud();
-    party.ResetPartyHud();
-    party.ResetPartyControls();
-    buffs.ResetBuffHud();
-    guri.ResetGuriActions();
-    gathering.ResetGathering();
-    raids.ResetRaid();
-    miniland.ResetMiniland();
-    arena.ResetArena();
-    targetHud.ResetTargetHud();
-    playerSheet.playerSheet.reset();
-    journeys.StopWorldJourney(std::nullopt);
-    groundItems.ResetGroundItems();
-    companions.controlledCompanions.clear();
-    companions.companionCommand.reset();
-    skills.CancelAttackApproach();
-    skills.activeAttackSkills.clear();
-    skills.basicAttacks = {};
-    skills.learnedTraining.clear();
-    quicklist.ResetQuicklistEditing();
-    hotbar.hotbar.reset();
-    skills.castExpiresAt = 0;
-    skills.awaitingAttackTarget = {};
-    quicklist.shortcuts = {};
+    equipment->ResetEquipment();
+    questLog->ResetQuestLog();
+    family->ResetFamilyWindow();
+    community->communityUnread = 0;
+    friends->ResetFriendsWindow();
+    mentorship->ResetMentorship();
+    encyclopedia->ResetEncyclopedia();
+    inspection->ResetInspection();
+    deliveries->ResetDeliveries();
+    timespaces->ResetTimespace();
+    chat->ResetChatHud();
+    party->ResetPartyHud();
+    party->ResetPartyControls();
+    buffs->ResetBuffHud();
+    guri->ResetGuriActions();
+    gathering->ResetGathering();
+    raids->ResetRaid();
+    miniland->ResetMiniland();
+    arena->ResetArena();
+    targetHud->ResetTargetHud();
+    playerSheet->playerSheet.reset();
+    journeys->StopWorldJourney(std::nullopt);
+    groundItems->ResetGroundItems();
+    companions->controlledCompanions.clear();
+    companions->companionCommand.reset();
+    skills->CancelAttackApproach();
+    skills->activeAttackSkills.clear();
+    skills->basicAttacks = {};
+    skills->learnedTraining.clear();
+    quicklist->ResetQuicklistEditing();
+    hotbar->hotbar.reset();
+    skills->castExpiresAt = 0;
+    skills->awaitingAttackTarget = {};
+    quicklist->shortcuts = {};
 }
 
 void MobileApp::AddPlainNotice(const ElementRef& body, const std::string& message) {

@@ -8,8 +8,12 @@
 
 #include "app/AppServices.h"
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
+#include "app/MobileNotices.h"
 #include "app/MobileUi.h"
+#include "combat/Hotbar.h"
+#include "group/Party.h"
 #include "net/GameConnection.h"
 #include "platform/async/Spawn.h"
 #include "platform/core/Preferences.h"
@@ -24,6 +28,9 @@
 #include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/controls/Toggle.h"
+#include "play/JoystickActions.h"
+#include "play/MobileMapViews.h"
+#include "play/SceneOverlay.h"
 
 namespace quorvel {
 
@@ -78,7 +85,7 @@ void Settings::ApplyAccountOptions() {
     const bool newMap = ReadOption("new-world-map", true);
     if (app_.notices) app_.notices->SetAnnouncementsEnabled(show);
     if (app_.mapViews) app_.mapViews->UseNewWorldMap = newMap;
-    app_.hotbar.ApplyShortcutVisibility();
+    app_.hotbar->ApplyShortcutVisibility();
 
     if (!app_.gameWindows || app_.gameWindows->Panel() != GameMenuPanel::Settings) return;
     const ElementRef& window = app_.gameWindows->Overlay();
@@ -94,7 +101,7 @@ void Settings::HandleCharacterPreferences(const GamePacket& fields) {
         if (!bits) return;
         characterRejections = *bits;
         for (std::size_t i = 0; i < CharacterPreferenceCount; ++i) ShowCharacterPreference(i);
-        app_.party.RefreshCompanionSidebarButtons();
+        app_.party->RefreshCompanionSidebarButtons();
     } else if (fields.Is("msgi")) {
         if (fields.Count() < 3 || !characterRejections) return;
         for (std::size_t i = 0; i < MobileApp::CharacterPreferences.size(); ++i) {
@@ -108,7 +115,7 @@ void Settings::HandleCharacterPreferences(const GamePacket& fields) {
                 continue;
             }
             ShowCharacterPreference(i);
-            if (IsRevivalPreference(i)) app_.party.RefreshCompanionSidebarButtons();
+            if (IsRevivalPreference(i)) app_.party->RefreshCompanionSidebarButtons();
             return;
         }
     }
@@ -244,7 +251,7 @@ void Settings::BuildSettingsPage(std::size_t page, ui::Element& area) {
             AddSettingsToggle(area, "Show the skill shortcuts", "show-shortcuts", true);
             break;
         case 3: {
-            app_.sceneOverlay.AddWeatherSetting(area);
+            app_.sceneOverlay->AddWeatherSetting(area);
             const auto visuals = [this] { app_.ApplyWorldVisualSettings(); };
             AddSettingsToggle(area, "Show skill and world effects", "show-effects", true, visuals);
             AddSettingsToggle(area, "Shake the camera on critical hits", "critical-shake", true, visuals);
@@ -255,7 +262,7 @@ void Settings::BuildSettingsPage(std::size_t page, ui::Element& area) {
             AddSettingsToggle(area,
                               MobileLanguage::Text("Swap primary and secondary attack buttons",
                                                    "Inverser les boutons d'attaque principale et secondaire"),
-                              "swap-basic-attacks", false, [this] { app_.joystickActions.LayoutJoystickAttacks(); });
+                              "swap-basic-attacks", false, [this] { app_.joystickActions->LayoutJoystickAttacks(); });
             AddSettingsToggle(
                 area,
                 MobileLanguage::Text("Automatically sit after 2 seconds", "S'asseoir automatiquement après 2 secondes"),

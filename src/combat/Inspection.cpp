@@ -6,6 +6,8 @@
 
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
+#include "content/Encyclopedia.h"
+#include "content/MobileInventory.h"
 #include "net/GameConnection.h"
 #include "platform/async/Delay.h"
 #include "platform/async/Spawn.h"
@@ -18,7 +20,7 @@ void Inspection::HandleInspectionPacket(const GamePacket& fields) {}
 void Inspection::InspectInventoryItem(const MobileInventory::ItemSlot& item,
                                       std::function<void(const std::string&)> display, ElementRef pointControls,
                                       ElementRef rewardArea) {
-    if (rewardArea) app_.encyclopedia.AddBoxRewards(*rewardArea, item.Vnum, nullptr);
+    if (rewardArea) app_.encyclopedia->AddBoxRewards(*rewardArea, item.Vnum, nullptr);
     // The equipment slot (-1) comes from the item catalog: an inventory slot is no equipment slot.
     if (item.Bag == 0) {
         // Items that take no points never show the point controls.

@@ -9,6 +9,7 @@
 #include "content/MobileContentAssets.h"
 #include "platform/core/Text.h"
 #include "platform/ui/controls/Image.h"
+#include "play/JoystickActions.h"
 
 namespace quorvel {
 namespace {
@@ -88,7 +89,7 @@ std::shared_ptr<const ui::Texture> Skills::SkillIcon(std::int32_t vnum) {
 }
 
 void Skills::RefreshJoystickAttackIcons() {
-    JoystickActions& joystick = app_.joystickActions;
+    JoystickActions& joystick = *app_.joystickActions;
     if (!joystick.joystickAttack) return;
     if (joystick.joystickAttackIcon) joystick.joystickAttackIcon->SetTexture(SkillIcon(basicAttacks.Primary));
     if (joystick.joystickSecondaryIcon) joystick.joystickSecondaryIcon->SetTexture(SkillIcon(basicAttacks.Secondary));

@@ -1,6 +1,8 @@
 #include "combat/SkillWindow.h"
 
 #include "app/MobileApp.h"
+#include "combat/Hotbar.h"
+#include "content/MobileInventory.h"
 
 namespace quorvel {
 
@@ -14,7 +16,7 @@ void SkillWindow::CloseSkillWindow() {
     skillWindow.reset();
     selectedShortcut.reset();
     skillTabs = {};
-    app_.hotbar.ApplyShortcutVisibility();
+    app_.hotbar->ApplyShortcutVisibility();
 }
 
 void SkillWindow::OpenInventoryShortcut(const MobileInventory::ItemSlot& item) {}

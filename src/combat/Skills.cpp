@@ -7,8 +7,19 @@
 
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
+#include "combat/Companions.h"
+#include "combat/Quicklist.h"
+#include "combat/SkillWindow.h"
+#include "economy/GroundItems.h"
+#include "economy/Guri.h"
+#include "economy/Miniland.h"
+#include "group/Arena.h"
 #include "platform/core/Text.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Movement.h"
+#include "play/TargetHud.h"
+#include "play/WorldFrame.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -27,8 +38,8 @@ std::int32_t RangeOf(const Skills::SkillCatalogEntry& entry) {
 
 bool Skills::CanCast(std::int32_t castId, double now) const {
     const MobileWorld& world = *app_.world;
-    if (!app_.worldLoaded || app_.arena.duelMode == 3 || app_.miniland.minilandEdit != Miniland::MinilandEdit::None ||
-        app_.guri.guriTeleportExpires > 0 || world.GuriPlayerMovementBlocked() || app_.movement.attackBlocked ||
+    if (!app_.worldLoaded || app_.arena->duelMode == 3 || app_.miniland->minilandEdit != Miniland::MinilandEdit::None ||
+        app_.guri->guriTeleportExpires > 0 || world.GuriPlayerMovementBlocked() || app_.movement->attackBlocked ||
         world.PlayerDefeated() || castId < 0 || CastingAttack(now) || now < nextAttack) {
         return false;
     }
@@ -51,7 +62,7 @@ std::int32_t Skills::SkillCooldownSeconds(std::int32_t castId, double now) const
 ActorKey Skills::ChooseTarget(std::int32_t castId, const SkillCatalogEntry& entry, bool allyOnly,
                               bool& selfCast) const {
     const ActorKey self{1, app_.playerId};
-    const ActorKey selected = app_.targetHud.selectedTarget;
+    const ActorKey selected = app_.targetHud->selectedTarget;
     const bool nothing = selected.id == 0 || selected == self;
     const auto nearestMonster = [this] { return ActorKey{3, app_.world->NearbyMonster(NearbyMonsterCells, 0)}; };
     selfCast = false;
@@ -78,8 +89,8 @@ void Skills::Cast(std::int32_t castId) {
     const SkillCatalogEntry& entry = Entry(active->second);
 
     awaitingAttackTarget = {};
-    app_.groundItems.CancelGroundPickup();
-    app_.movement.DropWorldInteraction();
+    app_.groundItems->CancelGroundPickup();
+    app_.movement->DropWorldInteraction();
 
     const bool allyOnly = IsSkillSlot(castId) && entry.AllyFlag == 2;
     bool selfCast = false;
@@ -93,9 +104,9 @@ void Skills::Cast(std::int32_t castId) {
         return;
     }
 
-    if (!selfCast) app_.targetHud.SetTarget(target.type, target.id);
-    if (target.type == 3 && !allyOnly) app_.companions.AssistPlayerWithCompanions(target.id);
-    app_.movement.walkRoute.reset();
+    if (!selfCast) app_.targetHud->SetTarget(target.type, target.id);
+    if (target.type == 3 && !allyOnly) app_.companions->AssistPlayerWithCompanions(target.id);
+    app_.movement->walkRoute.reset();
     if (!allyOnly && !selfCast) {
         const std::int32_t repeat = !IsSkillSlot(castId) ? castId : repeatingAttack ? repeatingAttack->Slot : 0;
         if (basicAttacks.ForCast(repeat) != 0) repeatingAttack = RepeatingAttack{repeat, target};
@@ -108,7 +119,7 @@ void Skills::Cast(std::int32_t castId) {
 
 void Skills::UpdateAttackApproach(double now) {
     MobileWorld& world = *app_.world;
-    Movement& movement = app_.movement;
+    Movement& movement = *app_.movement;
     // A lost reply: the cast and its repetition end with the window.
     if (awaitingAttackTarget.id != 0 && now >= castExpiresAt) DropAttack();
 
@@ -117,7 +128,7 @@ void Skills::UpdateAttackApproach(double now) {
         const RepeatingAttack repeat = *repeatingAttack;
         Cell cell;
         const std::int32_t basic = basicAttacks.ForCast(repeat.Slot);
-        if (!app_.game || world.PlayerDefeated() || repeat.Target != app_.targetHud.selectedTarget ||
+        if (!app_.game || world.PlayerDefeated() || repeat.Target != app_.targetHud->selectedTarget ||
             !world.TryGetCombatTargetCell(repeat.Target, cell) || basic == 0) {
             CancelAttackApproach();
             return;
@@ -130,7 +141,7 @@ void Skills::UpdateAttackApproach(double now) {
     if (!movement.TryStandPlayer(now)) return;
     const bool selfCast = attack.Target == ActorKey{1, app_.playerId};
     Cell cell;
-    if (world.PlayerDefeated() || (!selfCast && attack.Target != app_.targetHud.selectedTarget) ||
+    if (world.PlayerDefeated() || (!selfCast && attack.Target != app_.targetHud->selectedTarget) ||
         !world.TryGetCombatTargetCell(attack.Target, cell)) {
         CancelAttackApproach();
         return;
@@ -151,11 +162,11 @@ void Skills::UpdateAttackApproach(double now) {
 }
 
 void Skills::SendAttack(const PendingAttack& attack, Cell targetCell, bool selfCast, double now) {
-    Movement& movement = app_.movement;
+    Movement& movement = *app_.movement;
     DropPendingAttack();
     movement.SendWalk();
     if (!selfCast) {
-        app_.targetHud.selectionAttackUntil = now + AttackTintSeconds;
+        app_.targetHud->selectionAttackUntil = now + AttackTintSeconds;
         app_.world->SetSelectionAttackTint(true);
     }
     const auto active = activeAttackSkills.find(attack.Slot);
@@ -175,7 +186,7 @@ void Skills::SendAttack(const PendingAttack& attack, Cell targetCell, bool selfC
 }
 
 void Skills::ApproachTarget(const PendingAttack& attack, Cell targetCell) {
-    Movement& movement = app_.movement;
+    Movement& movement = *app_.movement;
     if (movement.joystickPointer >= 0) return;
     if (movement.walkRoute && targetCell == attackRouteTarget) return;
     const Cell from = movement.stepEndsAt > 0 ? movement.stepCell : movement.predictedCell;
@@ -242,8 +253,8 @@ void Skills::ReadSkillList(const GamePacket& fields) {
     activeAttackSkills.clear();
     basicAttacks = MobileBasicAttacks::Read(fields);
     learnedTraining.clear();
-    app_.skillWindow.CancelSkillDrag();
-    app_.quicklist.ResetQuicklistEditing();
+    app_.skillWindow->CancelSkillDrag();
+    app_.quicklist->ResetQuicklistEditing();
     ReadSkillCatalog();
     for (std::size_t k = 1; k < fields.Count(); ++k) {
         const auto skill = fields.TryInt(k);
@@ -255,7 +266,7 @@ void Skills::ReadSkillList(const GamePacket& fields) {
         const std::int32_t slot = k == 2 && basicAttacks.Secondary != 0 ? 1 : k <= 2 ? 0 : entry.CastSlot;
         activeAttackSkills.emplace(slot, *skill);
     }
-    app_.skillWindow.RefreshSkillWindow();
+    app_.skillWindow->RefreshSkillWindow();
     RefreshJoystickAttackIcons();
 }
 
@@ -264,7 +275,7 @@ void Skills::ReadSkillList(const GamePacket& fields) {
 void Skills::DropPendingAttack() {
     if (!pendingAttack) return;
     pendingAttack.reset();
-    app_.movement.walkRoute.reset();
+    app_.movement->walkRoute.reset();
 }
 
 void Skills::CancelAttackApproach() {
@@ -280,7 +291,7 @@ void Skills::DropAttack() {
 }
 
 void Skills::ShowHint(const std::string& text) {
-    if (app_.worldFrame.target) app_.worldFrame.target->SetText(text);
+    if (app_.worldFrame->target) app_.worldFrame->target->SetText(text);
 }
 
 }  // namespace quorvel

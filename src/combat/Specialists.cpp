@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "combat/Buffs.h"
+#include "combat/Equipment.h"
 #include "platform/core/Text.h"
 
 namespace quorvel {
@@ -25,7 +27,7 @@ void Specialists::HandleSpecialistStatus(const GamePacket& fields) {
         specialistPoints = std::pair(*additional, *base);
     } else if (fields.Is("tbi")) {
         if (fields.Count() > MaxTimedBonuses + 1) return;
-        auto& bonuses = app_.buffs.timedBonuses;
+        auto& bonuses = app_.buffs->timedBonuses;
         bonuses.clear();
         const double now = app_.Now();
         for (std::size_t i = 1; i < fields.Count(); ++i) {
@@ -40,7 +42,7 @@ void Specialists::HandleSpecialistStatus(const GamePacket& fields) {
     } else {
         return;
     }
-    app_.equipment.ScheduleEquipmentRefresh(Equipment::EquipmentTab::Character);
+    app_.equipment->ScheduleEquipmentRefresh(Equipment::EquipmentTab::Character);
 }
 
 void Specialists::HandleSpecialistWindowPacket(const GamePacket& fields) {}

@@ -7,6 +7,7 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
 #include "content/MobileContentAssets.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/controls/ListView.h"
 #include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/controls/TextField.h"
+#include "play/TargetHud.h"
 
 namespace quorvel {
 
@@ -220,7 +222,7 @@ void Encyclopedia::RefreshEncyclopediaRows() {
             std::string name = EncyclopediaItemName(id, entry.Name);
             if (Matches(id, name, query)) encyclopediaRows.push_back({id, entry.Icon, 0, std::move(name)});
         }
-    } else if (const auto& catalog = app_.targetHud.targetCatalog) {
+    } else if (const auto& catalog = app_.targetHud->targetCatalog) {
         std::set<std::int32_t> listed;
         for (const MobileTargetCatalog::Monster& monster : catalog->Monsters) {
             listed.insert(monster.Vnum);

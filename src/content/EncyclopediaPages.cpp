@@ -10,6 +10,8 @@
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
+#include "combat/Inspection.h"
+#include "combat/Skills.h"
 #include "content/Encyclopedia.h"
 #include "content/MobileContentAssets.h"
 #include "content/MobileItems.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ScrollView.h"
+#include "play/TargetHud.h"
 
 namespace quorvel {
 
@@ -70,7 +73,7 @@ void Encyclopedia::AddEncyclopediaInspection(ui::Element& pane, std::string comm
         const LabelRef shown = weakLine.lock();
         if (!shown) return;
         shown->SetText(T::Text("Loading details…", "Chargement des détails…"));
-        app_.inspection.RequestInspection(
+        app_.inspection->RequestInspection(
             command, vnum, creature,
             [weakLine](const std::string& text) {
                 const LabelRef target = weakLine.lock();
@@ -151,7 +154,7 @@ void Encyclopedia::AddSkillUsers(ui::Element& pane, std::int32_t skill) {
             // Structured bindings are not captured by every compiler we build with.
             const std::int32_t id = monster;
             std::string name = serverName;
-            if (const auto& catalog = app_.targetHud.targetCatalog) {
+            if (const auto& catalog = app_.targetHud->targetCatalog) {
                 const std::string known = catalog->FindMonster(id).Name;
                 if (!known.empty()) name = known;
             }
@@ -289,11 +292,11 @@ void Encyclopedia::ShowSkillDetails(ui::Element& details, const MobileEncycloped
                                     const MobileEncyclopediaData::Skill& skill) {
     details.Clear();
     std::string text;
-    const auto known = app_.skills.skillRanges.find(skill.Id);
+    const auto known = app_.skills->skillRanges.find(skill.Id);
     if (skill.Id == 0) {
         text = T::Text("Basic Attack", "Attaque de base");
         for (const std::string& line : monster.BasicAttack) text += "\n" + line;
-    } else if (known != app_.skills.skillRanges.end()) {
+    } else if (known != app_.skills->skillRanges.end()) {
         const std::string name = known->second.Name && !known->second.Name->empty() ? *known->second.Name : skill.Name;
         text = Text::Format("{0}\n{1} {2} · {3} {4}s", name, T::Text("Range", "Portée"), known->second.Range,
                             T::Text("Cooldown", "Recharge"),
@@ -312,7 +315,7 @@ void Encyclopedia::RenderEncyclopediaMonster(std::int32_t id) {
     const MobileEncyclopediaData::Monster& monster = record->second;
     ui::Element& pane = encyclopediaDetail->Content();
 
-    const auto& catalog = app_.targetHud.targetCatalog;
+    const auto& catalog = app_.targetHud->targetCatalog;
     const MobileTargetCatalog::Monster entry = catalog ? catalog->FindMonster(id) : MobileTargetCatalog::Monster{};
     std::string name = !monster.Info.Name.empty() ? monster.Info.Name
                        : !entry.Name.empty()      ? entry.Name
@@ -328,7 +331,7 @@ void Encyclopedia::RenderEncyclopediaMonster(std::int32_t id) {
     }
 
     if (monster.SkillsReady && !monster.Skills.empty()) {
-        app_.skills.ReadSkillCatalog();
+        app_.skills->ReadSkillCatalog();
         auto skills = HorizontalScroll("encyclopedia-skills");
         ElementRef details = MobileUi::Element("encyclopedia-skill-details");
         ui::Element* detailsView = details.get();
@@ -336,8 +339,8 @@ void Encyclopedia::RenderEncyclopediaMonster(std::int32_t id) {
             std::string skillName = skill.Name;
             if (skill.Id == 0) {
                 skillName = T::Text("Basic Attack", "Attaque de base");
-            } else if (const auto known = app_.skills.skillRanges.find(skill.Id);
-                       known != app_.skills.skillRanges.end() && known->second.Name && !known->second.Name->empty()) {
+            } else if (const auto known = app_.skills->skillRanges.find(skill.Id);
+                       known != app_.skills->skillRanges.end() && known->second.Name && !known->second.Name->empty()) {
                 skillName = *known->second.Name;
             }
             const std::size_t kind = static_cast<std::size_t>(skill.Kind);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
 #include "net/GameConnection.h"

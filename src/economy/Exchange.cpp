@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
+#include "app/MobileNotices.h"
 #include "app/MobileUi.h"
 #include "content/MobileContentAssets.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/controls/Button.h"
+#include "social/PlayerInvitation.h"
 
 namespace quorvel {
 
@@ -77,8 +80,8 @@ bool Exchange::HandleExchangePacket(const GamePacket& fields) {
             !PlayerInvitation::TryPlayerInvitation(fields, "req_exc", 2, 5, player)) {
             return false;
         }
-        app_.playerInvitation.ShowPlayerInvitation("Trade", MobileNotices::LocalizedNotice(fields, 3), fields[1],
-                                                   fields[2]);
+        app_.playerInvitation->ShowPlayerInvitation("Trade", MobileNotices::LocalizedNotice(fields, 3), fields[1],
+                                                    fields[2]);
         return true;
     }
     if (header == "infoi") return fields.Count() >= 2 && HandleExchangeNotice(fields);

@@ -1,6 +1,8 @@
 #include "economy/Gathering.h"
 
 #include "app/MobileApp.h"
+#include "play/Movement.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 
@@ -8,7 +10,7 @@ void Gathering::CancelGatheringApproach() {
     if (gatherRequest == 0) return;
     gatherRequest = 0;
     gatherDeadline = 0;
-    app_.movement.portalArrivalPending = false;
+    app_.movement->portalArrivalPending = false;
 }
 
 void Gathering::ResetGathering() {

@@ -5,8 +5,11 @@
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
+#include "combat/Companions.h"
+#include "combat/Skills.h"
 #include "content/MobileContentAssets.h"
 #include "content/MobileItems.h"
+#include "economy/Exchange.h"
 #include "economy/PlacedElements.h"
 #include "net/GameConnection.h"
 #include "platform/core/Text.h"
@@ -15,7 +18,10 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Movement.h"
 #include "play/StatusHud.h"
+#include "play/WorldFrame.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -249,7 +255,7 @@ bool GroundItems::NearestLoot(ui::Vec2 origin, float radiusSquared, bool include
 }
 
 void GroundItems::PickUpNearbyItem() {
-    const Cell at = app_.movement.predictedCell;
+    const Cell at = app_.movement->predictedCell;
     std::int32_t id = 0;
     if (NearestLoot({static_cast<float>(at.x), static_cast<float>(at.y)}, 2, false, id)) ApproachGroundItem(id);
 }
@@ -257,21 +263,21 @@ void GroundItems::PickUpNearbyItem() {
 // The pickup ------------------------------------------------------------------------------------------------------
 
 bool GroundItems::PickupBlockedByRest() const {
-    return app_.movement.playerResting || app_.movement.pendingPlayerRest.value_or(false);
+    return app_.movement->playerResting || app_.movement->pendingPlayerRest.value_or(false);
 }
 
 void GroundItems::ApproachGroundItem(std::int32_t id) {
-    Movement& movement = app_.movement;
+    Movement& movement = *app_.movement;
     const auto found = groundItems.find(id);
-    if (found == groundItems.end() || !app_.world || app_.world->PlayerDefeated() || app_.exchange.exchangePeer != 0 ||
+    if (found == groundItems.end() || !app_.world || app_.world->PlayerDefeated() || app_.exchange->exchangePeer != 0 ||
         movement.joystickPointer >= 0) {
         return;
     }
     if (requestedPickup && requestedPickup->Id == id && app_.Now() < requestedPickup->Deadline) return;
     CancelGroundPickup();
-    app_.skills.CancelAttackApproach();
+    app_.skills->CancelAttackApproach();
     movement.worldInteraction.reset();
-    app_.companions.FollowPlayerWithCompanions();
+    app_.companions->FollowPlayerWithCompanions();
     movement.walkRoute.reset();
     pickupDestination = id;
 
@@ -282,7 +288,7 @@ void GroundItems::ApproachGroundItem(std::int32_t id) {
         if (movement.canMove && movement.moveSpeed >= 1) route = app_.world->Navigation().FindWalkPath(from, cell, 1);
         if (route.empty()) {
             CancelGroundPickup();
-            if (app_.worldFrame.target) app_.worldFrame.target->SetText("No path to that item.");
+            if (app_.worldFrame->target) app_.worldFrame->target->SetText("No path to that item.");
         } else {
             movement.walkRoute = std::move(route);
         }
@@ -292,13 +298,13 @@ void GroundItems::ApproachGroundItem(std::int32_t id) {
 
 bool GroundItems::PickupStillPossible(std::int32_t id) const {
     const auto found = groundItems.find(id);
-    return app_.game && app_.world && !app_.world->PlayerDefeated() && app_.exchange.exchangePeer == 0 &&
+    return app_.game && app_.world && !app_.world->PlayerDefeated() && app_.exchange->exchangePeer == 0 &&
            found != groundItems.end() &&
-           MobileNavigation::WithinWalkRange(app_.movement.predictedCell, found->second.Cell, 1);
+           MobileNavigation::WithinWalkRange(app_.movement->predictedCell, found->second.Cell, 1);
 }
 
 void GroundItems::UpdateGroundItems(double now) {
-    Movement& movement = app_.movement;
+    Movement& movement = *app_.movement;
     if (groundPickupAction) {
         const bool goesOn = app_.game && app_.game->Active() && !PickupBlockedByRest() && requestedPickup &&
                             movement.predictedCell == groundPickupAction->Cell && PickupStillPossible(requestedPickup->Id);
@@ -332,7 +338,7 @@ void GroundItems::StartGroundPickupAction(std::int32_t id, std::int32_t millisec
         now >= requestedPickup->Deadline || found == groundItems.end() || found->second.MapButton != lever) {
         return;
     }
-    groundPickupAction = PickupAction{packet, now, now + milliseconds / 1000.0, app_.movement.predictedCell};
+    groundPickupAction = PickupAction{packet, now, now + milliseconds / 1000.0, app_.movement->predictedCell};
     app_.world->SetGroundPickupGesture(true);
     auto bar = MobileUi::Element("ground-pickup-progress");
     bar->SetPickingMode(ui::PickingMode::Ignore);
@@ -379,7 +385,7 @@ void GroundItems::UpdateGroundPickupProgress(double now) {
 }
 
 void GroundItems::CancelGroundPickup() {
-    if (pickupDestination) app_.movement.walkRoute.reset();
+    if (pickupDestination) app_.movement->walkRoute.reset();
     pickupDestination.reset();
     requestedPickup.reset();
     StopGroundPickupAction();

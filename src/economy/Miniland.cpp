@@ -1,10 +1,13 @@
 #include "economy/Miniland.h"
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
+#include "economy/FamilyFarm.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/ScrollView.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 
@@ -36,7 +39,7 @@ void Miniland::ResetMiniland() {
     minilandEdit = MinilandEdit::None;
     minilandSelection = -1;
     minilandBuildingSlot = -1;
-    app_.familyFarm.CloseFamilyFarmWindow(false);
+    app_.familyFarm->CloseFamilyFarmWindow(false);
 }
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 #include "economy/Npc.h"
 
 #include "app/MobileApp.h"
+#include "economy/Exchange.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 
@@ -35,7 +36,7 @@ bool Npc::HandleNpcPacket(const GamePacket& fields) {
 
 void Npc::OpenNpcInteraction(std::int32_t id) {
     // A defeated player cannot talk either, once the world tells.
-    if (!app_.inWorld || id == 0 || app_.exchange.exchangePeer != 0) return;
+    if (!app_.inWorld || id == 0 || app_.exchange->exchangePeer != 0) return;
     CloseNpcPanel();
     npcId = id;
     app_.SendWindowPacket(Text::Format("npc_req 2 {0}", id));

@@ -1,6 +1,7 @@
 #include "group/Arena.h"
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
 
 namespace quorvel {

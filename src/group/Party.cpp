@@ -7,8 +7,12 @@
 
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
+#include "app/MobileNotices.h"
 #include "content/MobileContentAssets.h"
+#include "group/Raids.h"
 #include "platform/core/Text.h"
+#include "play/MobileMapViews.h"
+#include "social/PlayerInvitation.h"
 
 namespace quorvel {
 
@@ -55,8 +59,8 @@ bool Party::HandlePartyInvitePacket(const GamePacket& fields) {
     if (fields[3] != "PARTY_JOIN_REQUEST" && fields[3] != "PARTY_JOIN_EXISTING_REQUEST") return false;
     std::int32_t player = 0;
     if (!PlayerInvitation::TryPlayerInvitation(fields, "pjoin", 3, 4, player)) return false;
-    app_.playerInvitation.ShowPlayerInvitation(MobileLanguage::Text("Party", "Groupe"),
-                                               MobileNotices::LocalizedNotice(fields, 3), fields[1], fields[2]);
+    app_.playerInvitation->ShowPlayerInvitation(MobileLanguage::Text("Party", "Groupe"),
+                                                MobileNotices::LocalizedNotice(fields, 3), fields[1], fields[2]);
     return true;
 }
 
@@ -97,8 +101,8 @@ void Party::HandlePartyControlPacket(const GamePacket& fields) {
         ownPartyMembers = std::move(members);
     } else if (fields.Is("raid") && fields.Count() >= 2 && (fields[1] == "0" || fields[1] == "1")) {
         // The raid handler has applied the packet already.
-        if (pingRaidMembers == app_.raids.raidMembership) return;
-        pingRaidMembers = app_.raids.raidMembership;
+        if (pingRaidMembers == app_.raids->raidMembership) return;
+        pingRaidMembers = app_.raids->raidMembership;
         if (app_.mapViews) app_.mapViews->ClearPartyPingState();
     }
 }

@@ -1,6 +1,7 @@
 #include "group/Timespaces.h"
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 

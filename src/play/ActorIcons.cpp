@@ -5,11 +5,13 @@
 #include "app/MobileUi.h"
 #include "content/MobileContentAssets.h"
 #include "content/MobileItems.h"
+#include "economy/ShopSigns.h"
 #include "group/Party.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Image.h"
 #include "play/HudLayers.h"
 #include "play/StatusHud.h"
+#include "social/Speech.h"
 #include "world/MobileWorld.h"
 
 namespace quorvel {
@@ -69,8 +71,8 @@ void HudLayers::UpdateActorIcons(double now) {
             continue;
         }
         const ActorKey key{icon.Type, icon.Id};
-        float lift = app_.shopSigns.worldShopBanners.contains(key) ? ActorIconRise : 0;
-        if (const auto speech = app_.speech.worldSpeech.find(key); speech != app_.speech.worldSpeech.end()) {
+        float lift = app_.shopSigns->worldShopBanners.contains(key) ? ActorIconRise : 0;
+        if (const auto speech = app_.speech->worldSpeech.find(key); speech != app_.speech->worldSpeech.end()) {
             const float height = speech->second.first ? speech->second.first->LayoutRect().height : 0;
             if (height > 0) lift += height;
         }

@@ -5,8 +5,19 @@
 
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
+#include "combat/Companions.h"
+#include "combat/Skills.h"
+#include "content/MobileInventory.h"
+#include "economy/Exchange.h"
+#include "economy/Gathering.h"
+#include "economy/GroundItems.h"
+#include "economy/Guri.h"
+#include "group/Raids.h"
+#include "group/Timespaces.h"
 #include "platform/core/Text.h"
+#include "play/Movement.h"
 #include "world/MobileNavigation.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 
@@ -32,8 +43,8 @@ void Journeys::PrepareJourneyLeg(WorldJourney& journey, double now) {
 }
 
 bool Journeys::TravelHalted() const {
-    return !app_.worldLoaded || app_.world->PlayerDefeated() || app_.timespaces.timespaceId > 0 ||
-           app_.raids.raidActive || app_.exchange.exchangePeer != 0;
+    return !app_.worldLoaded || app_.world->PlayerDefeated() || app_.timespaces->timespaceId > 0 ||
+           app_.raids->raidActive || app_.exchange->exchangePeer != 0;
 }
 
 std::int64_t Journeys::GoldHeld() const {
@@ -42,18 +53,18 @@ std::int64_t Journeys::GoldHeld() const {
 
 bool Journeys::StartWorldJourney(std::int32_t map, Cell cell, const std::vector<MobileJourneyLink>& route) {
     const MobileWorld* world = app_.world;
-    if (TravelHalted() || !world->SupportsPublicJourney() || app_.guri.guriTeleportExpires > 0 ||
-        world->GuriPlayerMovementBlocked() || app_.movement.joystickPointer >= 0 || route.empty() ||
+    if (TravelHalted() || !world->SupportsPublicJourney() || app_.guri->guriTeleportExpires > 0 ||
+        world->GuriPlayerMovementBlocked() || app_.movement->joystickPointer >= 0 || route.empty() ||
         route.front().Map != worldMapId || GoldHeld() < JourneyPlanner::RouteGold(route)) {
         return false;
     }
     StopWorldJourney(std::nullopt);
-    app_.gathering.CancelGatheringApproach();
-    app_.groundItems.CancelGroundPickup();
-    app_.skills.CancelAttackApproach();
-    app_.movement.DropWorldInteraction();
-    app_.companions.FollowPlayerWithCompanions();
-    app_.movement.walkRoute.reset();
+    app_.gathering->CancelGatheringApproach();
+    app_.groundItems->CancelGroundPickup();
+    app_.skills->CancelAttackApproach();
+    app_.movement->DropWorldInteraction();
+    app_.companions->FollowPlayerWithCompanions();
+    app_.movement->walkRoute.reset();
     WorldJourney journey;
     journey.Route = route;
     journey.TargetMap = map;
@@ -66,8 +77,8 @@ bool Journeys::StartWorldJourney(std::int32_t map, Cell cell, const std::vector<
 void Journeys::StopWorldJourney(const std::optional<std::string>& message) {
     if (!worldJourney) return;
     worldJourney.reset();
-    app_.movement.portalArrivalPending = false;
-    app_.movement.walkRoute.reset();
+    app_.movement->portalArrivalPending = false;
+    app_.movement->walkRoute.reset();
     if (message) app_.ShowPlayerNotice(*message);
 }
 
@@ -92,9 +103,10 @@ void Journeys::UpdateWorldJourney(double now) {
         StopWorldJourney(JourneyBlocked());
         return;
     }
-    const Movement& movement = app_.movement;
-    if (app_.guri.guriTeleportExpires > 0 || app_.world->GuriPlayerMovementBlocked() || app_.skills.CastingAttack(now) ||
-        movement.stepEndsAt > 0 || !app_.world->PlayerAtCell(movement.predictedCell)) {
+    const Movement& movement = *app_.movement;
+    if (app_.guri->guriTeleportExpires > 0 || app_.world->GuriPlayerMovementBlocked() ||
+        app_.skills->CastingAttack(now) || movement.stepEndsAt > 0 ||
+        !app_.world->PlayerAtCell(movement.predictedCell)) {
         return;
     }
     if (journey.Motion == JourneyMotion::Walking) {
@@ -106,7 +118,7 @@ void Journeys::UpdateWorldJourney(double now) {
 
 void Journeys::UpdateCrossing(WorldJourney& journey, double now) {
     const MobileJourneyLink leg = journey.Leg();
-    const Cell cell = app_.movement.predictedCell;
+    const Cell cell = app_.movement->predictedCell;
     const bool arrived = leg.Destination == worldMapId &&
                          (leg.Map != worldMapId || worldMapEntryRevision != journey.DepartureRevision ||
                           (cell == leg.Arrival && leg.Arrival != journey.DepartureCell));
@@ -120,7 +132,7 @@ void Journeys::UpdateCrossing(WorldJourney& journey, double now) {
 }
 
 void Journeys::UpdateWalking(WorldJourney& journey, double now) {
-    Movement& movement = app_.movement;
+    Movement& movement = *app_.movement;
     if (movement.walkRoute) return;
     if (movement.predictedCell != journey.WalkEnd) {
         PrepareJourneyLeg(journey, now);
@@ -149,7 +161,7 @@ void Journeys::UpdateWalking(WorldJourney& journey, double now) {
 }
 
 void Journeys::UpdatePreparing(WorldJourney& journey, double now) {
-    Movement& movement = app_.movement;
+    Movement& movement = *app_.movement;
     const bool finalWalk = journey.FinalWalk();
     const MobileJourneyLink leg = journey.Leg();
     if (!finalWalk && !JourneyLinkAvailable(leg)) return;

@@ -5,10 +5,18 @@
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
+#include "app/Settings.h"
+#include "combat/Skills.h"
 #include "content/MobileContentAssets.h"
+#include "economy/Exchange.h"
+#include "economy/GroundItems.h"
+#include "economy/Guri.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Journeys.h"
+#include "play/Movement.h"
+#include "play/TargetHud.h"
 #include "world/MobileWorld.h"
 
 namespace quorvel {
@@ -71,13 +79,13 @@ void JoystickActions::BuildJoystickActions(const ElementRef& group) {
     joystickSecondaryCooldown = CooldownLabel(*joystickSecondaryAttack);
     Place(*joystickLoot, 156, 0);
     joystickLootIcon->SetTexture(lootIcon);
-    app_.skills.RefreshJoystickAttackIcons();
+    app_.skills->RefreshJoystickAttackIcons();
 }
 
 void JoystickActions::LayoutJoystickAttacks() {
     if (!joystickAttack || !joystickSecondaryAttack) return;
-    const bool secondary = app_.skills.basicAttacks.Secondary != 0;
-    const bool swapped = secondary && app_.settings.ReadOption("swap-basic-attacks", false);
+    const bool secondary = app_.skills->basicAttacks.Secondary != 0;
+    const bool swapped = secondary && app_.settings->ReadOption("swap-basic-attacks", false);
     Place(*joystickAttack, !secondary ? 64 : swapped ? 4 : 110, -104);
     Place(*joystickSecondaryAttack, swapped ? 110 : 4, -104);
     joystickSecondaryAttack->SetDisplayed(secondary);
@@ -85,22 +93,22 @@ void JoystickActions::LayoutJoystickAttacks() {
 
 bool JoystickActions::CanUseJoystickActions() const {
     const MobileWorld& world = *app_.world;
-    return app_.worldLoaded && app_.game && !world.PlayerDefeated() && app_.guri.guriTeleportExpires <= 0 &&
-           !world.GuriPlayerMovementBlocked() && app_.exchange.exchangePeer == 0;
+    return app_.worldLoaded && app_.game && !world.PlayerDefeated() && app_.guri->guriTeleportExpires <= 0 &&
+           !world.GuriPlayerMovementBlocked() && app_.exchange->exchangePeer == 0;
 }
 
 std::int32_t JoystickActions::JoystickAttackTarget() const {
-    const ActorKey selected = app_.targetHud.selectedTarget;
+    const ActorKey selected = app_.targetHud->selectedTarget;
     return app_.world->NearbyMonster(AttackRange, selected.type == 3 ? selected.id : 0);
 }
 
 bool JoystickActions::LootAtHand(std::int32_t& item) const {
     const glm::vec2 at = app_.world->PlayerGridPosition();
-    return app_.groundItems.NearestLoot({at.x, at.y}, ReachSquared, true, item);
+    return app_.groundItems->NearestLoot({at.x, at.y}, ReachSquared, true, item);
 }
 
 bool JoystickActions::Seated() const {
-    const Movement& movement = app_.movement;
+    const Movement& movement = *app_.movement;
     return movement.playerResting || movement.pendingPlayerRest.value_or(false);
 }
 
@@ -113,7 +121,7 @@ void JoystickActions::UpdateJoystickActions(double now) {
     if (!joystickAttack || !joystickLoot) return;
     const bool available = CanUseJoystickActions();
     const std::int32_t target = available ? JoystickAttackTarget() : 0;
-    const ActorKey selected = app_.targetHud.selectedTarget;
+    const ActorKey selected = app_.targetHud->selectedTarget;
     if (armedJoystickTarget != target || selected != ActorKey{3, armedJoystickTarget}) armedJoystickTarget = 0;
     std::int32_t item = 0;
     const bool loot = available && (LootAtHand(item) || CanEnterPortal());
@@ -126,11 +134,11 @@ void JoystickActions::UpdateJoystickActions(double now) {
 
 void JoystickActions::UpdateAttackButton(std::int32_t cast, ui::Button& button, ui::Image& icon, ui::Label& cooldown,
                                          std::int32_t& shownSeconds, std::int32_t target, double now) {
-    const bool usable = app_.skills.basicAttacks.ForCast(cast) != 0 && target != 0;
+    const bool usable = app_.skills->basicAttacks.ForCast(cast) != 0 && target != 0;
     const bool armed = usable && armedJoystickTarget != 0;
-    SetAction(button, icon, usable && (!armed || app_.skills.CanCast(cast, now)));
+    SetAction(button, icon, usable && (!armed || app_.skills->CanCast(cast, now)));
     if (armed != button.HasClass(ArmedClass)) armed ? button.AddClass(ArmedClass) : button.RemoveClass(ArmedClass);
-    const std::int32_t seconds = app_.skills.SkillCooldownSeconds(cast, now);
+    const std::int32_t seconds = app_.skills->SkillCooldownSeconds(cast, now);
     if (seconds == shownSeconds) return;
     shownSeconds = seconds;
     cooldown.SetText(seconds > 0 ? std::to_string(seconds) : "");
@@ -143,27 +151,27 @@ void JoystickActions::SetAction(ui::Button& button, ui::Image& icon, bool enable
 }
 
 void JoystickActions::AttackFromJoystick(std::int32_t cast) {
-    if (!CanUseJoystickActions() || app_.skills.basicAttacks.ForCast(cast) == 0) return;
+    if (!CanUseJoystickActions() || app_.skills->basicAttacks.ForCast(cast) == 0) return;
     const std::int32_t target = JoystickAttackTarget();
     if (target == 0) return;
-    if (target == armedJoystickTarget && app_.targetHud.selectedTarget == ActorKey{3, target}) {
-        app_.skills.Cast(cast);
+    if (target == armedJoystickTarget && app_.targetHud->selectedTarget == ActorKey{3, target}) {
+        app_.skills->Cast(cast);
         return;
     }
-    app_.targetHud.SetTarget(3, target);
-    if (app_.targetHud.selectedTarget == ActorKey{3, target}) armedJoystickTarget = target;
+    app_.targetHud->SetTarget(3, target);
+    if (app_.targetHud->selectedTarget == ActorKey{3, target}) armedJoystickTarget = target;
 }
 
 void JoystickActions::PickUpFromJoystick() {
     if (!CanUseJoystickActions()) return;
     std::int32_t item = 0;
     if (LootAtHand(item)) {
-        app_.groundItems.ApproachGroundItem(item);
+        app_.groundItems->ApproachGroundItem(item);
         return;
     }
     if (Seated()) return;
     if (const auto portal = app_.world->NearestPortal(app_.world->PlayerGridPosition(), ReachSquared)) {
-        app_.movement.WalkToMapCell(app_.journeys.worldMapId, *portal, 1);
+        app_.movement->WalkToMapCell(app_.journeys->worldMapId, *portal, 1);
     }
 }
 

@@ -5,9 +5,22 @@
 #include <utility>
 
 #include "app/MobileApp.h"
+#include "combat/Companions.h"
+#include "combat/Skills.h"
+#include "economy/Exchange.h"
+#include "economy/Gathering.h"
+#include "economy/GroundItems.h"
+#include "economy/Guri.h"
+#include "economy/Miniland.h"
+#include "group/Timespaces.h"
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
+#include "play/Journeys.h"
+#include "play/MobileMapViews.h"
+#include "play/PlayerActions.h"
+#include "play/SceneTaps.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 
@@ -22,12 +35,12 @@ void Movement::DropWorldInteraction() {
 }
 
 void Movement::CancelOtherWalking() {
-    app_.groundItems.CancelGroundPickup();
-    app_.skills.CancelAttackApproach();
+    app_.groundItems->CancelGroundPickup();
+    app_.skills->CancelAttackApproach();
     DropWorldInteraction();
-    app_.journeys.StopWorldJourney(std::nullopt);
-    app_.gathering.CancelGatheringApproach();
-    app_.companions.FollowPlayerWithCompanions();
+    app_.journeys->StopWorldJourney(std::nullopt);
+    app_.gathering->CancelGatheringApproach();
+    app_.companions->FollowPlayerWithCompanions();
 }
 
 // --- joystick ---------------------------------------------------------------------------------------------------
@@ -79,8 +92,8 @@ void Movement::StartJoystickWalk() {
 
 void Movement::UpdateMovement(double now, double frameTime) {
     MobileWorld& world = *app_.world;
-    if (!app_.worldLoaded || app_.miniland.minilandEdit != Miniland::MinilandEdit::None ||
-        app_.guri.guriTeleportExpires > 0 || world.GuriPlayerMovementBlocked() || app_.skills.CastingAttack(now)) {
+    if (!app_.worldLoaded || app_.miniland->minilandEdit != Miniland::MinilandEdit::None ||
+        app_.guri->guriTeleportExpires > 0 || world.GuriPlayerMovementBlocked() || app_.skills->CastingAttack(now)) {
         return;
     }
     if (!CanWalk()) {
@@ -152,13 +165,13 @@ void Movement::SendWalk() {
 }
 
 void Movement::ResetWalkPrediction(Cell cell, bool keepAttack) {
-    app_.groundItems.CancelGroundPickup();
-    if (!keepAttack) app_.skills.CancelAttackApproach();
+    app_.groundItems->CancelGroundPickup();
+    if (!keepAttack) app_.skills->CancelAttackApproach();
     DropWorldInteraction();
     portalArrivalPending = false;
     predictedCell = playerCell = cell;
     walkedDistance = 0;
-    app_.sceneTaps.lastSceneTap = {};
+    app_.sceneTaps->lastSceneTap = {};
     stepEndsAt = 0;
     walkRoute.reset();
 }
@@ -167,16 +180,16 @@ void Movement::ResetWalkPrediction(Cell cell, bool keepAttack) {
 
 void Movement::ApplyActorMove(const MobileActorMove& move) {
     if (move.Type == 2) {
-        auto controlled = app_.companions.controlledCompanions.find(move.Id);
-        if (controlled != app_.companions.controlledCompanions.end()) {
+        auto controlled = app_.companions->controlledCompanions.find(move.Id);
+        if (controlled != app_.companions->controlledCompanions.end()) {
             controlled->second.Route.reset();
             controlled->second.NextMoveAt = app_.Now() + (move.Teleport ? CompanionTeleportPause : CompanionMovePause);
         }
     }
     if (app_.mapViews) app_.mapViews->MoveActor(move.Type, move.Id, move.Cell);
     if (move.Type == 1 && move.Id == app_.playerId) {
-        app_.guri.guriRadius = 0;
-        app_.guri.guriTeleportExpires = 0;
+        app_.guri->guriRadius = 0;
+        app_.guri->guriTeleportExpires = 0;
         ResetWalkPrediction(move.Cell, !move.Teleport);
         app_.world->MovePlayer(move.Cell.x, move.Cell.y, move.Teleport ? 0 : CorrectionGlideSeconds);
         return;
@@ -187,7 +200,7 @@ void Movement::ApplyActorMove(const MobileActorMove& move) {
 // --- arrivals ---------------------------------------------------------------------------------------------------
 
 void Movement::UpdatePortalArrival() {
-    Gathering& gathering = app_.gathering;
+    Gathering& gathering = *app_.gathering;
     if (gathering.gatherRequest != 0) {
         if (app_.Now() >= gathering.gatherDeadline) gathering.CancelGatheringApproach();
         if (gathering.gatherRequest != 0) {
@@ -198,25 +211,25 @@ void Movement::UpdatePortalArrival() {
     MobileWorld& world = *app_.world;
     const bool settled = portalArrivalPending && stepEndsAt <= 0 && !walkRoute && world.PlayerAtCell(predictedCell) &&
                          joystickPointer < 0 && !worldInteraction;
-    const bool free = app_.guri.guriTeleportExpires <= 0 && !world.GuriPlayerMovementBlocked() &&
-                      !app_.skills.pendingAttack && !app_.groundItems.pickupDestination &&
-                      !app_.groundItems.requestedPickup && CanWalk();
-    if (app_.journeys.WorldJourneyActive() || !settled || !free) return;
+    const bool free = app_.guri->guriTeleportExpires <= 0 && !world.GuriPlayerMovementBlocked() &&
+                      !app_.skills->pendingAttack && !app_.groundItems->pickupDestination &&
+                      !app_.groundItems->requestedPickup && CanWalk();
+    if (app_.journeys->WorldJourneyActive() || !settled || !free) return;
 
     portalArrivalPending = false;
     const glm::vec2 at{static_cast<float>(predictedCell.x), static_cast<float>(predictedCell.y)};
     if (!world.NearestPortal(at, PortalRadiusSquared)) return;
-    if (app_.timespaces.timespaceId > 0) app_.timespaces.ExpectTimespaceOperation("finish", nullptr, false);
+    if (app_.timespaces->timespaceId > 0) app_.timespaces->ExpectTimespaceOperation("finish", nullptr, false);
     SendWalk();
     app_.SendGame("preq");
 }
 
 void Movement::ApproachWorldInteraction(Cell cell, std::function<bool()> isAvailable, std::function<void()> open) {
-    if (!app_.worldLoaded || app_.world->PlayerDefeated() || joystickPointer >= 0 || app_.exchange.exchangePeer != 0) {
+    if (!app_.worldLoaded || app_.world->PlayerDefeated() || joystickPointer >= 0 || app_.exchange->exchangePeer != 0) {
         return;
     }
-    app_.groundItems.CancelGroundPickup();
-    app_.skills.CancelAttackApproach();
+    app_.groundItems->CancelGroundPickup();
+    app_.skills->CancelAttackApproach();
     DropWorldInteraction();
     walkRoute.reset();
 
@@ -225,7 +238,7 @@ void Movement::ApproachWorldInteraction(Cell cell, std::function<bool()> isAvail
         if (!CanWalk()) return;
         std::deque<Cell> route = app_.world->Navigation().FindWalkPath(from, cell, InteractionRange);
         if (route.empty()) return;
-        app_.companions.FollowPlayerWithCompanions();
+        app_.companions->FollowPlayerWithCompanions();
         walkRoute = std::move(route);
     }
     worldInteraction = WorldInteraction{cell, std::move(isAvailable), std::move(open)};
@@ -233,11 +246,11 @@ void Movement::ApproachWorldInteraction(Cell cell, std::function<bool()> isAvail
 
 void Movement::UpdateWorldInteraction(double now) {
     if (!worldInteraction) return;
-    if (app_.world->PlayerDefeated() || app_.exchange.exchangePeer != 0 || !worldInteraction->isAvailable()) {
+    if (app_.world->PlayerDefeated() || app_.exchange->exchangePeer != 0 || !worldInteraction->isAvailable()) {
         DropWorldInteraction();
         return;
     }
-    if (stepEndsAt > 0 || walkRoute || !app_.world->PlayerAtCell(predictedCell) || app_.skills.CastingAttack(now)) {
+    if (stepEndsAt > 0 || walkRoute || !app_.world->PlayerAtCell(predictedCell) || app_.skills->CastingAttack(now)) {
         return;
     }
     const WorldInteraction interaction = std::exchange(worldInteraction, std::nullopt).value();
@@ -248,7 +261,7 @@ void Movement::UpdateWorldInteraction(double now) {
 
 void Movement::WalkToMapCell(std::int32_t map, Cell destination, std::int32_t portalReach) {
     MobileWorld& world = *app_.world;
-    if (!app_.worldLoaded || map != app_.journeys.worldMapId || app_.guri.guriTeleportExpires > 0 ||
+    if (!app_.worldLoaded || map != app_.journeys->worldMapId || app_.guri->guriTeleportExpires > 0 ||
         world.GuriPlayerMovementBlocked() || !CanWalk() || joystickPointer >= 0) {
         return;
     }
@@ -275,7 +288,7 @@ bool Movement::TryStandPlayer(double now) {
         return false;
     }
     if (!playerResting || pendingPlayerRest) return true;
-    app_.playerActionBar.RequestPlayerRest(false, now);
+    app_.playerActionBar->RequestPlayerRest(false, now);
     if (!pendingPlayerRest) return false;
     app_.world->SetPlayerInitialRest(app_.playerId, false);
     return true;
@@ -287,9 +300,9 @@ void Movement::ApplyPlayerRest(bool sitting) {
     const bool standWished = std::exchange(standAfterRestReply, false);
     if (!sitting) return;
     if (standWished) {
-        app_.playerActionBar.RequestPlayerRest(false, app_.Now());
+        app_.playerActionBar->RequestPlayerRest(false, app_.Now());
     } else {
-        app_.groundItems.CancelGroundPickup();
+        app_.groundItems->CancelGroundPickup();
     }
 }
 
@@ -300,17 +313,17 @@ void Movement::UpdatePlayerRest(double now) {
         standAfterRestReply = false;
         world.WakePlayer(now);
     }
-    if (!world.AutoRestEnabled || !CanWalk() || attackBlocked || app_.exchange.exchangePeer != 0 ||
-        app_.guri.guriTeleportExpires > 0 || world.GuriPlayerMovementBlocked() || joystickPointer >= 0 || walkRoute) {
+    if (!world.AutoRestEnabled || !CanWalk() || attackBlocked || app_.exchange->exchangePeer != 0 ||
+        app_.guri->guriTeleportExpires > 0 || world.GuriPlayerMovementBlocked() || joystickPointer >= 0 || walkRoute) {
         return;
     }
-    const Skills& skills = app_.skills;
-    const GroundItems& items = app_.groundItems;
+    const Skills& skills = *app_.skills;
+    const GroundItems& items = *app_.groundItems;
     if (stepEndsAt > 0 || skills.pendingAttack || skills.repeatingAttack || skills.CastingAttack(now) ||
         items.pickupDestination || items.requestedPickup || !world.PlayerReadyToRest(now)) {
         return;
     }
-    app_.playerActionBar.RequestPlayerRest(true, now);
+    app_.playerActionBar->RequestPlayerRest(true, now);
 }
 
 void Movement::ResetPlayerRest() {

@@ -5,10 +5,15 @@
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
+#include "economy/Exchange.h"
 #include "net/GameConnection.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Button.h"
+#include "play/Movement.h"
+#include "play/TargetHud.h"
+#include "social/Chat.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 
@@ -20,31 +25,31 @@ void PlayerActions::BuildPlayerActions(const ElementRef& page) {
                                                    [this] { SendForTarget("pjoin 0 {0}"); }));
     playerActions->Add(
         Exchange::ExchangeArtButton("player-whisper", MobileLanguage::Text("Whisper", "Chuchoter"), [this] {
-            const auto found = app_.targetHud.targetEntities.find(app_.targetHud.selectedTarget);
-            if (found != app_.targetHud.targetEntities.end()) app_.chat.OpenWhisperComposer(found->second->Name);
+            const auto found = app_.targetHud->targetEntities.find(app_.targetHud->selectedTarget);
+            if (found != app_.targetHud->targetEntities.end()) app_.chat->OpenWhisperComposer(found->second->Name);
         }));
     playerActions->Add(Exchange::ExchangeArtButton("player-trade", MobileLanguage::Text("Trade", "Échanger"),
                                                    [this] { SendForTarget("req_exc 1 {0}"); }));
     playerActions->Add(Exchange::ExchangeArtButton("player-friend", MobileLanguage::Text("Friend", "Ajouter en ami"),
                                                    [this] { SendForTarget("fins 1 {0}"); }));
     page->Add(playerActions);
-    RefreshPlayerActions(app_.targetHud.selectedTarget.id > 0);
+    RefreshPlayerActions(app_.targetHud->selectedTarget.id > 0);
 }
 
 void PlayerActions::RefreshPlayerActions(bool hasTarget) {
     if (!playerActions) return;
-    const ActorKey& target = app_.targetHud.selectedTarget;
+    const ActorKey& target = app_.targetHud->selectedTarget;
     playerActions->SetDisplayed(hasTarget && target.type == 1 && target.id != app_.playerId);
 }
 
 void PlayerActions::SendForTarget(std::string_view pattern) {
-    if (app_.game) app_.SendGame(Text::Format(pattern, app_.targetHud.selectedTarget.id));
+    if (app_.game) app_.SendGame(Text::Format(pattern, app_.targetHud->selectedTarget.id));
 }
 
 void PlayerActions::RequestPlayerRest(bool seatedWanted, double now) {
-    Movement& movement = app_.movement;
+    Movement& movement = *app_.movement;
     if (!app_.game || !app_.game->Active() || !app_.worldLoaded || app_.world->PlayerDefeated() ||
-        app_.exchange.exchangePeer != 0 || seatedWanted == movement.playerResting || movement.pendingPlayerRest) {
+        app_.exchange->exchangePeer != 0 || seatedWanted == movement.playerResting || movement.pendingPlayerRest) {
         return;
     }
     movement.pendingPlayerRest = seatedWanted;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
 #include "content/MobileContentAssets.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ScrollView.h"
+#include "play/MobileMapViews.h"
+#include "play/StatusHud.h"
 
 namespace quorvel {
 
@@ -276,7 +279,7 @@ std::vector<QuestLog::RewardLine> QuestLog::QuestRewards(std::int32_t id) const 
     for (const std::int32_t rewardId : quest->second.RewardIds) {
         const auto reward = questRewardCatalog->find(rewardId);
         if (reward == questRewardCatalog->end()) continue;
-        for (RewardLine& line : MobileQuestContent::Lines(reward->second, app_.statusHud.statusClass)) {
+        for (RewardLine& line : MobileQuestContent::Lines(reward->second, app_.statusHud->statusClass)) {
             add(std::move(line));
         }
     }

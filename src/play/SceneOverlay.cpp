@@ -15,7 +15,6 @@
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
 #include "content/MobileContentAssets.h"
-#include "play/MobileMapViews.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
@@ -23,6 +22,9 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Dropdown.h"
 #include "platform/ui/controls/Image.h"
+#include "play/Journeys.h"
+#include "play/MobileMapViews.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 
@@ -108,7 +110,7 @@ void SceneOverlay::HandleSceneOverlayPacket(const GamePacket& fields) {
         const auto seconds = Within(fields, 4, 0, 86400);
         const auto next = Within(fields, 5, 0, 6);
         const auto nextNight = Flag(fields[6]);
-        if (!map || *map != app_.journeys.worldMapId || !kind || !night || !seconds || !next || !nextNight) return;
+        if (!map || *map != app_.journeys->worldMapId || !kind || !night || !seconds || !next || !nextNight) return;
         if (!ValidWeather(Weather(*kind), *night, *seconds, Weather(*next), *nextNight)) return;
         weatherNight = *night;
         weatherKind = Weather(*kind);

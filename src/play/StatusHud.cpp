@@ -11,6 +11,8 @@
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
+#include "combat/Companions.h"
+#include "combat/Equipment.h"
 #include "content/MobileContentAssets.h"
 #include "content/MobileInventory.h"
 #include "net/GameConnection.h"
@@ -121,7 +123,7 @@ float StatusHud::StatusRatio(Vital vital) {
 ElementRef StatusHud::CreateStatusHud(bool firstMap) {
     if (firstMap) {
         lastControlPortraitTap = -std::numeric_limits<double>::infinity();
-        app_.companions.SelectControlledActors(0, true);
+        app_.companions->SelectControlledActors(0, true);
         const auto slot = static_cast<std::size_t>(app_.characterSlot);
         const bool chosen = slot < app_.characters.size() && app_.characters[slot];
         const MobileApp::LobbyCharacter none;
@@ -146,7 +148,7 @@ ElementRef StatusHud::CreateStatusHud(bool firstMap) {
     statusPortrait = StatusArtPart(*panel, std::nullopt, 17, 9, 70, 70);
     ButtonRef portrait = MobileInventory::ItemInspectionButton(
         [this] { SelectPlayerPortrait(); },
-        [this] { return MobileInventory::Action([this] { app_.equipment.OpenEquipment(); }); },
+        [this] { return MobileInventory::Action([this] { app_.equipment->OpenEquipment(); }); },
         "desktop-status-portrait-focus");
     portrait->SetName("select-player-portrait");
     PositionStatusPart(*panel, portrait, 17, 9, 70, 70);
@@ -319,7 +321,7 @@ void StatusHud::SelectPlayerPortrait() {
     const double now = app_.Now();
     const bool all = now - lastControlPortraitTap <= PortraitDoubleTapSeconds;
     lastControlPortraitTap = all ? -std::numeric_limits<double>::infinity() : now;
-    app_.companions.SelectControlledActors(0, all);
+    app_.companions->SelectControlledActors(0, all);
 }
 
 Task<void> StatusHud::RequestSpecialist() {

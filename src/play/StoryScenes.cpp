@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileLocalizedContent.h"
+#include "app/MobilePage.h"
 #include "app/MobileUi.h"
+#include "combat/Skills.h"
 #include "content/MobileContentAssets.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
@@ -14,6 +17,8 @@
 #include "platform/ui/Texture.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Movement.h"
+#include "world/MobileWorldAudio.h"
 
 namespace quorvel {
 
@@ -65,10 +70,10 @@ void StoryScenes::OpenStoryScene(std::int32_t id) {
 
     MobileApp& app = app_;
     app.gameWindows->Close();
-    if (app.movement.joystickPointer >= 0) app.movement.ReleaseJoystick(app.movement.joystickPointer);
-    app.skills.repeatingAttack.reset();
-    app.skills.pendingAttack.reset();
-    app.movement.walkRoute.reset();
+    if (app.movement->joystickPointer >= 0) app.movement->ReleaseJoystick(app.movement->joystickPointer);
+    app.skills->repeatingAttack.reset();
+    app.skills->pendingAttack.reset();
+    app.movement->walkRoute.reset();
 
     storyId = id;
     storySlide = 0;

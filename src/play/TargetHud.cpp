@@ -8,7 +8,10 @@
 #include "app/MobileLanguage.h"
 #include "app/MobileLocalizedContent.h"
 #include "app/MobileUi.h"
+#include "combat/PlayerSheet.h"
+#include "combat/Skills.h"
 #include "content/MobileContentAssets.h"
+#include "content/MobileInventory.h"
 #include "economy/PlacedElements.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
@@ -17,7 +20,12 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "play/PlayerActions.h"
+#include "play/StatusHud.h"
+#include "play/WorldFrame.h"
 #include "social/MobileChatText.h"
+#include "world/MobileWorld.h"
+#include "world/PlayerAppearance.h"
 
 namespace quorvel {
 namespace {
@@ -55,9 +63,9 @@ void TargetHud::SetTarget(std::int32_t type, std::int32_t id) {
     ActorKey key{type, id};
     const bool ownPlayer = type == 1 && id == app_.playerId;
     if (!app_.worldLoaded || ownPlayer || !targetEntities.contains(key)) key = {};
-    if (app_.worldLoaded && app_.worldFrame.target) app_.worldFrame.target->SetText("");
+    if (app_.worldLoaded && app_.worldFrame->target) app_.worldFrame->target->SetText("");
     if (key == selectedTarget) return;
-    app_.skills.CancelAttackApproach();
+    app_.skills->CancelAttackApproach();
     selectionAttackUntil = 0;
     selectedTarget = key;
     app_.world->SetSelectedActor(key.type, key.id);
@@ -180,7 +188,7 @@ void TargetHud::ReadTargetStatus(const GamePacket& fields) {
 
 void TargetHud::RegisterLocalTarget() {
     auto entity = std::make_shared<TargetEntity>();
-    const StatusHud& status = app_.statusHud;
+    const StatusHud& status = *app_.statusHud;
     entity->Name = MobileChatText::ChatName(status.statusName);
     entity->Level = status.statusLevel;
     entity->Class = status.statusClass;
@@ -233,7 +241,7 @@ void TargetHud::BuildTargetHud(const ElementRef& page) {
         [this] { ClickTargetPanel(); },
         [this] {
             const ActorKey held = selectedTarget;
-            return MobileInventory::Action([this, held] { app_.playerSheet.OpenSelectedCreatureInspection(held); });
+            return MobileInventory::Action([this, held] { app_.playerSheet->OpenSelectedCreatureInspection(held); });
         },
         "target-inspect");
     targetInspectPortrait->SetTooltip(MobileLanguage::Text("Hold to inspect", "Maintenir pour examiner"));
@@ -253,19 +261,19 @@ void TargetHud::BuildTargetHud(const ElementRef& page) {
         targetBuffs[i] = PlacedElements::TargetImage(panel, nullptr, 68 + 22.0f * static_cast<float>(i), 77, 18, 18);
     }
     page->Add(targetPanel);
-    app_.playerActionBar.BuildPlayerActions(page);
+    app_.playerActionBar->BuildPlayerActions(page);
     RefreshTargetHud();
 }
 
 void TargetHud::ClickTargetPanel() {
-    if (selectedTarget.type == 3) app_.skills.Cast(0);
+    if (selectedTarget.type == 3) app_.skills->Cast(0);
 }
 
 void TargetHud::RefreshTargetHud() {
     if (!targetPanel) return;
     const TargetEntity* entity = SelectedEntity();
     targetPanel->SetDisplayed(entity != nullptr);
-    app_.playerActionBar.RefreshPlayerActions(entity != nullptr);
+    app_.playerActionBar->RefreshPlayerActions(entity != nullptr);
     targetSceneGauges->SetDisplayed(false);
     for (const ImageRef& buff : targetBuffs) buff->SetTexture(nullptr);
     if (!entity) return;
@@ -319,13 +327,13 @@ void TargetHud::UpdateTargetHud(double now) {
 }
 
 void TargetHud::UpdateLocalPlayerAppearance(std::int32_t id, const MobilePlayerAppearance& look) {
-    app_.appearance.localPlayerAppearance = std::pair(id, look);
+    app_.appearance->localPlayerAppearance = std::pair(id, look);
     if (!app_.inWorld || id != app_.playerId) return;
     app_.world->UpdatePlayerAppearance(id, look);
-    app_.statusHud.statusClass = look.Class;
-    app_.statusHud.statusGender = look.Gender;
-    app_.statusHud.statusMorph = look.Morph;
-    app_.statusHud.RefreshStatusPortrait();
+    app_.statusHud->statusClass = look.Class;
+    app_.statusHud->statusGender = look.Gender;
+    app_.statusHud->statusMorph = look.Morph;
+    app_.statusHud->RefreshStatusPortrait();
 }
 
 void TargetHud::UpdateTargetFairy(std::int32_t id, const MobileFairyState& fairy) {

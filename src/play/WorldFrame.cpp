@@ -5,13 +5,46 @@
 #include <optional>
 
 #include "app/MobileApp.h"
+#include "app/MobileNotices.h"
+#include "app/MobilePage.h"
 #include "app/MobileUi.h"
+#include "app/Settings.h"
+#include "combat/Buffs.h"
+#include "combat/Companions.h"
+#include "combat/Hotbar.h"
 #include "combat/MobileHotbar.h"
+#include "combat/Quicklist.h"
+#include "combat/Skills.h"
+#include "economy/FamilyFarm.h"
+#include "economy/GroundItems.h"
+#include "economy/Guri.h"
+#include "economy/Miniland.h"
+#include "economy/ShopSigns.h"
+#include "group/Arena.h"
+#include "group/Party.h"
+#include "group/Raids.h"
+#include "group/Timespaces.h"
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/controls/Label.h"
+#include "play/HudLayers.h"
+#include "play/Journeys.h"
+#include "play/JoystickActions.h"
+#include "play/MobileMapViews.h"
+#include "play/Movement.h"
+#include "play/QuestLog.h"
+#include "play/SceneOverlay.h"
+#include "play/StatusHud.h"
+#include "play/StoryScenes.h"
+#include "play/TargetHud.h"
+#include "play/WorldInput.h"
+#include "social/Chat.h"
+#include "social/Speech.h"
+#include "world/MobileDamageNumbers.h"
+#include "world/MobileWorld.h"
+#include "world/MobileWorldAudio.h"
 
 namespace quorvel {
 
@@ -33,46 +66,46 @@ void WorldFrame::UpdateWorld(double now) {
         app.SendGame(Text::Format("pulse {0}", static_cast<std::int64_t>(now - enteredAt)));
     }
     app.notices->Update(now);
-    app.quicklist.UpdateQuicklistEditing(now);
-    app.worldAudio->Update(now, app.movement.stepEndsAt);
-    if (app.storyScenes.UpdateStoryScene(now)) return;
+    app.quicklist->UpdateQuicklistEditing(now);
+    app.worldAudio->Update(now, app.movement->stepEndsAt);
+    if (app.storyScenes->UpdateStoryScene(now)) return;
 
-    app.timespaces.UpdateTimespaceClocks(now);
-    app.guri.UpdateGuriActions(now);
-    app.raids.UpdateRaidHud(now);
-    app.familyFarm.UpdateFamilyFarm(now);
-    app.arena.UpdateArenaHud(now);
+    app.timespaces->UpdateTimespaceClocks(now);
+    app.guri->UpdateGuriActions(now);
+    app.raids->UpdateRaidHud(now);
+    app.familyFarm->UpdateFamilyFarm(now);
+    app.arena->UpdateArenaHud(now);
 
-    app.movement.UpdateMovement(now, app.GetEngine().GetTime().UnscaledTime());
-    app.movement.UpdatePortalArrival();
-    app.movement.UpdateWorldInteraction(now);
-    app.journeys.UpdateWorldJourney(now);
+    app.movement->UpdateMovement(now, app.GetEngine().GetTime().UnscaledTime());
+    app.movement->UpdatePortalArrival();
+    app.movement->UpdateWorldInteraction(now);
+    app.journeys->UpdateWorldJourney(now);
 
-    app.skills.UpdateAttackApproach(now);
-    app.groundItems.UpdateGroundItems(now);
-    app.joystickActions.UpdateJoystickActions(now);
-    app.companions.UpdateCompanionControl(now);
+    app.skills->UpdateAttackApproach(now);
+    app.groundItems->UpdateGroundItems(now);
+    app.joystickActions->UpdateJoystickActions(now);
+    app.companions->UpdateCompanionControl(now);
 
-    if (app.movement.joystickPointer >= 0 || app.skills.CastingAttack(now)) app.world->WakePlayer(now);
-    app.movement.UpdatePlayerRest(now);
+    if (app.movement->joystickPointer >= 0 || app.skills->CastingAttack(now)) app.world->WakePlayer(now);
+    app.movement->UpdatePlayerRest(now);
     if (app.mapViews) {
-        app.mapViews->SetPlayer(app.journeys.worldMapId, app.movement.predictedCell);
+        app.mapViews->SetPlayer(app.journeys->worldMapId, app.movement->predictedCell);
         app.mapViews->SetPlayerDirection(app.world->PlayerDirection());
     }
-    app.hotbar.RefreshCombat(now);
-    app.targetHud.ClearCloakedTarget();
+    app.hotbar->RefreshCombat(now);
+    app.targetHud->ClearCloakedTarget();
 }
 
 void WorldFrame::DrawWorldHud(double now) {
     MobileApp& app = app_;
-    app.groundItems.DrawGroundItems(now);
+    app.groundItems->DrawGroundItems(now);
     if (app.damageNumbers) app.damageNumbers->Update(now);
-    app.targetHud.UpdateTargetHud(now);
-    app.hudLayers.UpdateWorldNameplates();
-    app.speech.UpdateWorldSpeech(now);
-    app.hudLayers.UpdateActorIcons(now);
-    app.sceneOverlay.UpdateSceneOverlay(now);
-    app.shopSigns.UpdateShopBanners();
+    app.targetHud->UpdateTargetHud(now);
+    app.hudLayers->UpdateWorldNameplates();
+    app.speech->UpdateWorldSpeech(now);
+    app.hudLayers->UpdateActorIcons(now);
+    app.sceneOverlay->UpdateSceneOverlay(now);
+    app.shopSigns->UpdateShopBanners();
 }
 
 void WorldFrame::ShowHud(bool firstMap) {
@@ -82,45 +115,45 @@ void WorldFrame::ShowHud(bool firstMap) {
     const ElementRef page = surface.Shared();
     app.AttachGameMenu(page);
 
-    app.movement.joystickPointer = -1;
-    app.skills.nextAttack = 0;
-    app.movement.movement = {0, 0};
+    app.movement->joystickPointer = -1;
+    app.skills->nextAttack = 0;
+    app.movement->movement = {0, 0};
 
     ElementRef touch = MobileUi::Element("world-tap");
-    app.worldInput.BindWorldInput(touch);
+    app.worldInput->BindWorldInput(touch);
     page->Add(touch);
 
-    app.sceneOverlay.BuildSceneOverlay(page);
-    app.groundItems.BuildGroundItems(page);
+    app.sceneOverlay->BuildSceneOverlay(page);
+    app.groundItems->BuildGroundItems(page);
     if (!app.damageNumbers) app.damageNumbers = std::make_unique<MobileDamageNumbers>(*app.world);
     app.damageNumbers->Attach(page);
-    app.shopSigns.BuildShopBanners(page);
-    app.targetHud.BuildTargetHud(page);
+    app.shopSigns->BuildShopBanners(page);
+    app.targetHud->BuildTargetHud(page);
 
     ElementRef header = PassThrough("hud-header");
     ElementRef left = PassThrough("hud-left");
-    if (ElementRef status = app.statusHud.CreateStatusHud(firstMap)) left->Add(status);
-    app.targetHud.RegisterLocalTarget();
-    app.hudLayers.BuildWorldNameplates(page);
-    app.speech.BuildWorldSpeech(page);
-    app.hudLayers.BuildActorIcons(page);
-    app.buffs.BuildBuffHud(left);
-    if (ElementRef party = app.party.BuildPartyHud()) left->Add(party);
+    if (ElementRef status = app.statusHud->CreateStatusHud(firstMap)) left->Add(status);
+    app.targetHud->RegisterLocalTarget();
+    app.hudLayers->BuildWorldNameplates(page);
+    app.speech->BuildWorldSpeech(page);
+    app.hudLayers->BuildActorIcons(page);
+    app.buffs->BuildBuffHud(left);
+    if (ElementRef party = app.party->BuildPartyHud()) left->Add(party);
     header->Add(left);
     page->Add(header);
 
     MobileMapViews& views = app.MapViews();
-    views.UseNewWorldMap = app.settings.ReadOption("new-world-map", true);
+    views.UseNewWorldMap = app.settings->ReadOption("new-world-map", true);
     views.Attach(page);
-    views.SetPlayer(app.journeys.worldMapId, app.movement.playerCell);
+    views.SetPlayer(app.journeys->worldMapId, app.movement->playerCell);
     views.SetPlayerDirection(app.world->PlayerDirection());
 
-    app.timespaces.BuildTimespaceHud(page);
-    app.guri.BuildGuriActions(page);
-    app.raids.BuildRaidHud(page);
-    app.miniland.BuildMinilandHud(page);
-    app.familyFarm.BuildFarmSceneVitals(page);
-    app.arena.BuildArenaHud(page);
+    app.timespaces->BuildTimespaceHud(page);
+    app.guri->BuildGuriActions(page);
+    app.raids->BuildRaidHud(page);
+    app.miniland->BuildMinilandHud(page);
+    app.familyFarm->BuildFarmSceneVitals(page);
+    app.arena->BuildArenaHud(page);
 
     target = MobileUi::Text("", "status-center");
     target->SetPickingMode(ui::PickingMode::Ignore);
@@ -129,31 +162,32 @@ void WorldFrame::ShowHud(bool firstMap) {
     ElementRef controls = PassThrough("hud-controls");
     ElementRef group = PassThrough("joystick-group");
     group->Add(BuildJoystick());
-    app.joystickActions.BuildJoystickActions(group);
+    app.joystickActions->BuildJoystickActions(group);
     controls->Add(group);
-    if (ElementRef chat = app.chat.BuildChatHud()) controls->Add(chat);
-    app.hotbar.hotbar = std::make_shared<MobileHotbar>(
-        [&app](std::int32_t slot) { app.quicklist.UseSkillShortcut(slot); },
-        [&app](std::int32_t direction) { app.quicklist.ChangeSkillBank(direction); }, [&app] { app.ToggleGameMenu(); });
-    app.hotbar.hotbar->SetBank(app.quicklist.bank);
-    controls->Add(app.hotbar.hotbar->Root());
+    if (ElementRef chat = app.chat->BuildChatHud()) controls->Add(chat);
+    app.hotbar->hotbar =
+        std::make_shared<MobileHotbar>([&app](std::int32_t slot) { app.quicklist->UseSkillShortcut(slot); },
+                                       [&app](std::int32_t direction) { app.quicklist->ChangeSkillBank(direction); },
+                                       [&app] { app.ToggleGameMenu(); });
+    app.hotbar->hotbar->SetBank(app.quicklist->bank);
+    controls->Add(app.hotbar->hotbar->Root());
     page->Add(controls);
 
     app.notices->Attach(page, app.mapViews.get());
-    app.questLog.BuildQuestTracker();
-    app.hotbar.ApplyShortcutVisibility();
+    app.questLog->BuildQuestTracker();
+    app.hotbar->ApplyShortcutVisibility();
     app.pages->RefreshSafeArea();
 
     if (!app.worldLoaded) {
-        app.movement.joystick->SetEnabled(false);
-        target->SetText(Text::Format("Map {0} is unavailable in this build.", app.journeys.worldMapId));
+        app.movement->joystick->SetEnabled(false);
+        target->SetText(Text::Format("Map {0} is unavailable in this build.", app.journeys->worldMapId));
     }
-    app.hotbar.RefreshCombat(app.Now());
+    app.hotbar->RefreshCombat(app.Now());
 }
 
 ElementRef WorldFrame::BuildJoystick() {
     MobileApp& app = app_;
-    Movement& movement = app.movement;
+    Movement& movement = *app.movement;
     ElementRef joystick = MobileUi::Element("joystick");
     joystick->SetName("joystick");
     ElementRef knob = PassThrough("joystick-knob");

@@ -4,9 +4,15 @@
 #include <utility>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
+#include "app/MobilePage.h"
+#include "economy/GroundItems.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/TextField.h"
+#include "play/Movement.h"
+#include "play/SceneTaps.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 
@@ -79,8 +85,8 @@ void WorldInput::Tap(ui::Vec2 position) {
     if (!app_.pages) return;
     const ui::Rect bounds = app_.pages->Bounds();
     if (bounds.width <= 0 || bounds.height <= 0) return;
-    if (app_.groundItems.TryPickGroundItem(position)) return;
-    app_.sceneTaps.TapScene({(position.x - bounds.x) / bounds.width, 1 - (position.y - bounds.y) / bounds.height});
+    if (app_.groundItems->TryPickGroundItem(position)) return;
+    app_.sceneTaps->TapScene({(position.x - bounds.x) / bounds.width, 1 - (position.y - bounds.y) / bounds.height});
 }
 
 void WorldInput::Release(std::int32_t pointer) {
@@ -122,7 +128,7 @@ void WorldInput::UnbindWorldKeys(ui::Element& root) {
 void WorldInput::Key(const ui::EventBase& event, ui::Key key, bool down) {
     const std::uint8_t bit = KeyBitOf(key);
     if (bit == 0) return;
-    Movement& movement = app_.movement;
+    Movement& movement = *app_.movement;
     // Keys held while something else took the joystick, or let go of it, no longer steer.
     if (movement.joystickPointer != KeyboardPointer) heldKeys_ = 0;
     if (!down) {

@@ -10,6 +10,8 @@
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "play/HudLayers.h"
+#include "play/StatusHud.h"
+#include "play/TargetHud.h"
 #include "social/MobileChatText.h"
 #include "world/MobileWorld.h"
 
@@ -52,7 +54,7 @@ void HudLayers::BuildWorldNameplates(const ElementRef& page) {
     page->Add(worldNameplateLayer);
     if (!localNameplate) {
         localNameplate = std::make_shared<WorldNameplate>();
-        localNameplate->Name = MobileChatText::ChatName(app_.statusHud.statusName);
+        localNameplate->Name = MobileChatText::ChatName(app_.statusHud->statusName);
     }
     localNameplate->View.reset();
     worldNameplates[{1, app_.playerId}] = localNameplate;
@@ -152,8 +154,8 @@ void HudLayers::ReadWorldNameplateSpawn(const GamePacket& fields) {
     const std::int32_t id = type == 1 ? fields.Int(4) : fields.Int(3);
     if (id <= 0 || (type == 2 && fields[2] == "930")) return;
     if (type == 1 && id == app_.playerId) return;
-    const auto entity = app_.targetHud.targetEntities.find({type, id});
-    if (entity == app_.targetHud.targetEntities.end()) return;
+    const auto entity = app_.targetHud->targetEntities.find({type, id});
+    if (entity == app_.targetHud->targetEntities.end()) return;
     WorldNameplate& nameplate = Nameplate(type, id);
     nameplate.Name = entity->second->Name;
     if (type == 1) {

@@ -1,10 +1,33 @@
 #include "play/WorldRouter.h"
 
-#include <type_traits>
 #include <utility>
 
 #include "app/MobileApp.h"
+#include "app/MobilePage.h"
+#include "combat/Companions.h"
+#include "combat/Quicklist.h"
+#include "combat/Skills.h"
+#include "economy/Gathering.h"
+#include "economy/GroundItems.h"
+#include "economy/Guri.h"
+#include "economy/Miniland.h"
+#include "economy/ShopSigns.h"
+#include "economy/Warehouse.h"
+#include "group/Timespaces.h"
+#include "play/HudLayers.h"
+#include "play/Journeys.h"
+#include "play/MobileMapViews.h"
+#include "play/Movement.h"
+#include "play/SceneOverlay.h"
+#include "play/StatusHud.h"
+#include "play/StoryScenes.h"
+#include "play/TargetHud.h"
+#include "play/WorldFrame.h"
+#include "world/MobileDamageNumbers.h"
+#include "world/MobileWorld.h"
+#include "world/MobileWorldAudio.h"
 #include "world/MobileWornGear.h"
+#include "world/PlayerAppearance.h"
 
 namespace quorvel {
 
@@ -29,15 +52,10 @@ MobilePlayerAppearance LobbyLook(const MobileApp& app) {
                                   .Gear = character.Gear};
 }
 
-// Offers the packet to the handler of one of the app's features (held by value or by pointer); routing goes on.
+// Offers the packet to the handler of one of the app's features; routing goes on.
 template <auto Feature, auto Handle>
 bool Offer(MobileApp& app, const GamePacket& fields) {
-    auto& feature = app.*Feature;
-    if constexpr (std::is_pointer_v<std::remove_reference_t<decltype(feature)>>) {
-        (feature->*Handle)(fields);
-    } else {
-        (feature.*Handle)(fields);
-    }
+    ((*(app.*Feature)).*Handle)(fields);
     return false;
 }
 
@@ -90,11 +108,11 @@ const std::vector<WorldRouter::Step>& WorldRouter::Steps() {
          {{"HandleWorldNameplatePacket", Offer<&MobileApp::hudLayers, &HudLayers::HandleWorldNameplatePacket>}}},
         {Gate::Always,
          {{"own headers",
-           [](MobileApp& app, const GamePacket& fields) { return app.worldRouter.HandleOwnHeader(fields); }}}},
+           [](MobileApp& app, const GamePacket& fields) { return app.worldRouter->HandleOwnHeader(fields); }}}},
         {Gate::InWorld,
          {{"MobileWorldAudio::HandlePacket",
            [](MobileApp& app, const GamePacket& fields) {
-               app.worldAudio->HandlePacket(fields, app.playerId, app.movement.stepEndsAt);
+               app.worldAudio->HandlePacket(fields, app.playerId, app.movement->stepEndsAt);
                return false;
            }}}},
     };
@@ -165,74 +183,74 @@ bool WorldRouter::HandleOwnHeader(const GamePacket& fields) {
     } else if (fields.Is("rest")) {
         if (!app_.inWorld) return true;
         if (n == 4 && fields[1] == "1" && fields.TryInt(2) == app_.playerId) {
-            app_.movement.ApplyPlayerRest(fields[3] == "1");
+            app_.movement->ApplyPlayerRest(fields[3] == "1");
         }
     } else if (Either(fields, "qset", "qslot")) {
         if (!app_.enteringWorld && !app_.inWorld) return true;
-        app_.quicklist.ReadQuicklistPacket(fields);
+        app_.quicklist->ReadQuicklistPacket(fields);
     } else if (fields.Is("infoi")) {
         if (app_.inWorld) {
             // World audio hears it here, once, and nothing after.
-            app_.worldAudio->HandlePacket(fields, app_.playerId, app_.movement.stepEndsAt);
+            app_.worldAudio->HandlePacket(fields, app_.playerId, app_.movement->stepEndsAt);
             return true;
         }
         if (app_.awaitingLobbyAction) RefuseInLobby();
     } else if (fields.Is("scene")) {
         if (!app_.inWorld) return true;
         const auto id = fields.TryInt(1);
-        if (n == 2 && id) app_.storyScenes.OpenStoryScene(*id);
+        if (n == 2 && id) app_.storyScenes->OpenStoryScene(*id);
     }
     return false;
 }
 
 void WorldRouter::EnterWorld(const GamePacket& fields) {
     const double now = app_.Now();
-    app_.storyScenes.CloseStoryScene();
-    app_.warehouse.ResetWarehouse();
-    app_.guri.ResetGuriActions();
-    app_.miniland.ResetMiniland();
+    app_.storyScenes->CloseStoryScene();
+    app_.warehouse->ResetWarehouse();
+    app_.guri->ResetGuriActions();
+    app_.miniland->ResetMiniland();
 
     const bool firstMap = !app_.inWorld;
     if (firstMap) {
-        app_.worldFrame.enteredAt = now;
-        app_.worldFrame.nextPulse = now + WorldFrame::PulseSeconds;
-        app_.skills.cooldowns.clear();
-        app_.movement.moveSpeed = 0;
-        app_.quicklist.bank = 0;
-        app_.movement.canMove = false;
-        app_.movement.attackBlocked = false;
+        app_.worldFrame->enteredAt = now;
+        app_.worldFrame->nextPulse = now + WorldFrame::PulseSeconds;
+        app_.skills->cooldowns.clear();
+        app_.movement->moveSpeed = 0;
+        app_.quicklist->bank = 0;
+        app_.movement->canMove = false;
+        app_.movement->attackBlocked = false;
     }
 
     app_.playerId = fields.Int(1);
-    app_.journeys.worldMapId = fields.Int(2);
-    app_.movement.ResetPlayerRest();
-    ++app_.journeys.worldMapEntryRevision;
+    app_.journeys->worldMapId = fields.Int(2);
+    app_.movement->ResetPlayerRest();
+    ++app_.journeys->worldMapEntryRevision;
 
     const Cell cell{fields.Int(3), fields.Int(4)};
-    app_.movement.ResetWalkPrediction(cell, false);
+    app_.movement->ResetWalkPrediction(cell, false);
 
     app_.enteringWorld = false;
     app_.awaitingLobbyAction = false;
     app_.inWorld = true;
-    app_.companions.controlledCompanions.clear();
-    app_.companions.companionCommand.reset();
+    app_.companions->controlledCompanions.clear();
+    app_.companions->companionCommand.reset();
 
-    app_.targetHud.ResetTargetHud();
+    app_.targetHud->ResetTargetHud();
 
-    const MobilePlayerAppearance look = app_.appearance.MapPlayerAppearance(LobbyLook(app_));
+    const MobilePlayerAppearance look = app_.appearance->MapPlayerAppearance(LobbyLook(app_));
     const std::int32_t direction = fields.Count() >= 6 ? fields.Int(5) : DefaultDirection;
-    app_.worldLoaded = app_.world->ShowMap(app_.journeys.worldMapId, app_.playerId, look, cell, direction);
+    app_.worldLoaded = app_.world->ShowMap(app_.journeys->worldMapId, app_.playerId, look, cell, direction);
 
-    app_.worldFrame.ShowHud(firstMap);
+    app_.worldFrame->ShowHud(firstMap);
 
-    app_.statusHud.statusClass = look.Class;
-    app_.statusHud.statusGender = look.Gender;
-    app_.statusHud.statusMorph = look.Morph;
-    app_.statusHud.RefreshStatusPortrait();
+    app_.statusHud->statusClass = look.Class;
+    app_.statusHud->statusGender = look.Gender;
+    app_.statusHud->statusMorph = look.Morph;
+    app_.statusHud->RefreshStatusPortrait();
 
     // A "lev" that came while entering reaches the status HUD now that it exists; it has passed the window stage.
     if (std::optional<GamePacket> level = std::exchange(app_.entryLevelPacket, std::nullopt)) {
-        app_.statusHud.HandleStatusPacket(*level);
+        app_.statusHud->HandleStatusPacket(*level);
     }
 }
 
@@ -262,7 +280,7 @@ void WorldRouter::PlaceActor(const GamePacket& fields) {
     app_.world->PlaceActor(type, id, fields.Int(4), fields.Int(5), fields.Int(2), fields.Int(6), owner, isCompanion,
                            creatureForm, elite);
     if (owner && *owner == app_.playerId && (isCompanion || fields[11] == "3")) {
-        app_.companions.TrackCompanion(id, fields.Int(2));
+        app_.companions->TrackCompanion(id, fields.Int(2));
     }
 }
 
@@ -277,10 +295,10 @@ void WorldRouter::PlaceWorldPlayer(const GamePacket& fields) {
                                       .Gear = MobileWornGear::FromSpawn(fields[13])};
     const bool resting = fields[16] == "1";
     if (*id == app_.playerId) {
-        app_.appearance.localWornGear = look.Gear;
-        app_.targetHud.UpdateLocalPlayerAppearance(*id, look);
+        app_.appearance->localWornGear = look.Gear;
+        app_.targetHud->UpdateLocalPlayerAppearance(*id, look);
         app_.world->SetPlayerInitialRest(*id, resting);
-        app_.movement.ApplyPlayerRest(resting);
+        app_.movement->ApplyPlayerRest(resting);
         return;
     }
     app_.world->PlacePlayerActor(*id, fields.Int(5), fields.Int(6), fields.Int(7), look, resting);
@@ -313,17 +331,17 @@ void WorldRouter::ReadCooldown(const GamePacket& fields) {
     if (fields.Count() == 4 && fields[1] == "-10") {
         const auto slot = fields.TryInt(2);
         const auto tenths = fields.TryInt(3);
-        if (slot && *slot >= 0 && tenths && *tenths >= 0) app_.skills.cooldowns[*slot] = app_.Now() + *tenths * 0.1;
+        if (slot && *slot >= 0 && tenths && *tenths >= 0) app_.skills->cooldowns[*slot] = app_.Now() + *tenths * 0.1;
     } else if (fields.Count() == 2) {
-        if (const auto slot = fields.TryInt(1)) app_.skills.cooldowns.erase(*slot);
+        if (const auto slot = fields.TryInt(1)) app_.skills->cooldowns.erase(*slot);
     }
 }
 
 void WorldRouter::ReadCondition(const GamePacket& fields) {
     if (fields.Count() <= 5 || fields[1] != "1" || fields.TryInt(2) != app_.playerId) return;
-    Movement& movement = app_.movement;
+    Movement& movement = *app_.movement;
     movement.attackBlocked = fields[3] != "0";
-    if (movement.attackBlocked) app_.skills.CancelAttackApproach();
+    if (movement.attackBlocked) app_.skills->CancelAttackApproach();
     movement.canMove = fields[4] == "0";
     const std::int32_t speed = fields.Int(5);
     if (!movement.canMove || speed != movement.moveSpeed) movement.walkRoute.reset();

@@ -3,7 +3,11 @@
 #include <cctype>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
+#include "app/MobileNotices.h"
+#include "content/MobileInventory.h"
+#include "economy/Npc.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/TextField.h"
@@ -40,7 +44,7 @@ void Chat::LinkInventoryItem(const MobileInventory::ItemSlot& item) {
                                       std::nullopt, std::nullopt);
         return;
     }
-    app_.npc.CloseNpcPanel();
+    app_.npc->CloseNpcPanel();
     if (app_.gameWindows) app_.gameWindows->Close();
     chatDraft = std::move(draft);
     chatInput->SetValueWithoutNotify(chatDraft);

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileUi.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ScrollView.h"
+#include "social/Family.h"
 
 namespace quorvel {
 
@@ -20,7 +22,7 @@ void Community::CloseCommunity() {
     communityRows.reset();
     discussionTab.reset();
     highlightedRaid = 0;
-    app_.family.CloseFamilyApplication();
+    app_.family->CloseFamilyApplication();
 }
 
 void Community::OpenCommunity(CommunityPage page, std::uint64_t raidId) {
@@ -54,7 +56,7 @@ void Community::OpenCommunity(CommunityPage page, std::uint64_t raidId) {
 
 void Community::SelectCommunityPage(CommunityPage page) {
     if (communityPage == CommunityPage::Discussions && page != CommunityPage::Discussions) {
-        app_.family.CloseFamilyApplication();
+        app_.family->CloseFamilyApplication();
     }
     communityPage = page;
     // The thread list is asked for again on every tap of its tab.

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/MobileApp.h"
+#include "app/MobileNotices.h"
 #include "platform/core/Text.h"
 
 namespace quorvel {

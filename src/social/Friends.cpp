@@ -1,12 +1,15 @@
 #include "social/Friends.h"
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileUi.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "social/Mentorship.h"
 #include "social/MobileChatText.h"
+#include "social/PlayerInvitation.h"
 
 namespace quorvel {
 
@@ -14,8 +17,8 @@ void Friends::CloseFriendsWindow() {
     selectedContact.reset();
     friendsRows.reset();
     friendsTabs = {};
-    app_.mentorship.mentorCandidate.reset();
-    app_.mentorship.mentorSearching = false;
+    app_.mentorship->mentorCandidate.reset();
+    app_.mentorship->mentorSearching = false;
 }
 
 bool Friends::HandleFriendsPacket(const GamePacket& fields) {

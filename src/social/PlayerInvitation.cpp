@@ -1,6 +1,7 @@
 #include "social/PlayerInvitation.h"
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
 #include "platform/core/Text.h"

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "app/MobileApp.h"
+#include "combat/Equipment.h"
+#include "play/TargetHud.h"
 #include "world/MobileWorld.h"
 
 namespace quorvel {
@@ -38,7 +40,7 @@ void PlayerAppearance::HandleCharacterInfo(const GamePacket& fields) {
                                       .HairColor = fields.Int(10),
                                       .Morph = fields.Int(13),
                                       .Gear = KnownGear()};
-    app_.targetHud.UpdateLocalPlayerAppearance(*id, look);
+    app_.targetHud->UpdateLocalPlayerAppearance(*id, look);
 }
 
 void PlayerAppearance::HandleMorph(const GamePacket& fields) {
@@ -48,7 +50,7 @@ void PlayerAppearance::HandleMorph(const GamePacket& fields) {
     if (localPlayerAppearance && localPlayerAppearance->first == *id) {
         MobilePlayerAppearance look = localPlayerAppearance->second;
         look.Morph = *morph;
-        app_.targetHud.UpdateLocalPlayerAppearance(*id, look);
+        app_.targetHud->UpdateLocalPlayerAppearance(*id, look);
     } else if (app_.inWorld) {
         app_.world->UpdatePlayerMorph(*id, *morph);
     }
@@ -72,7 +74,7 @@ void PlayerAppearance::HandleVisibleEquipment(const GamePacket& fields) {
         localWornGear = look.Gear;
         MobilePlayerAppearance dressed = look;
         dressed.Morph = localPlayerAppearance->second.Morph;
-        app_.targetHud.UpdateLocalPlayerAppearance(*id, dressed);
+        app_.targetHud->UpdateLocalPlayerAppearance(*id, dressed);
     } else if (app_.inWorld) {
         app_.world->UpdatePlayerStyle(*id, look);
     }
@@ -80,7 +82,7 @@ void PlayerAppearance::HandleVisibleEquipment(const GamePacket& fields) {
 
 void PlayerAppearance::HandleWornEquipment() {
     // The equipment state has already read the same packet into its worn-equipment map.
-    const auto& worn = app_.equipment.wornEquipment;
+    const auto& worn = app_.equipment->wornEquipment;
     std::map<std::int32_t, std::int32_t> items;
     for (const auto& [slot, item] : worn) items[slot] = item.Vnum;
     localWornGear = MobileWornGear::FromEquipment(items);
@@ -94,7 +96,7 @@ void PlayerAppearance::HandleWornEquipment() {
     app_.world->UpdateEquipmentGrades(id, grade(0), grade(1));
     MobilePlayerAppearance look = localPlayerAppearance->second;
     look.Gear = *localWornGear;
-    app_.targetHud.UpdateLocalPlayerAppearance(id, look);
+    app_.targetHud->UpdateLocalPlayerAppearance(id, look);
 }
 
 void PlayerAppearance::HandleFairy(const GamePacket& fields) {
@@ -104,8 +106,8 @@ void PlayerAppearance::HandleFairy(const GamePacket& fields) {
     const MobileFairyState fairy = *kind == 4 ? MobileFairyState{true, fields.Int(4), fields.Int(5), fields.Int(6)}
                                               : MobileFairyState{};
     app_.world->UpdatePlayerFairy(*id, fairy);
-    app_.targetHud.UpdateTargetFairy(*id, fairy);
-    if (*id == app_.playerId) app_.equipment.ScheduleEquipmentRefresh(Equipment::EquipmentTab::Character);
+    app_.targetHud->UpdateTargetFairy(*id, fairy);
+    if (*id == app_.playerId) app_.equipment->ScheduleEquipmentRefresh(Equipment::EquipmentTab::Character);
 }
 
 MobilePlayerAppearance PlayerAppearance::MapPlayerAppearance(const MobilePlayerAppearance& lobby) {

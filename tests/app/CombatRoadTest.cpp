@@ -6,14 +6,19 @@
 #include <vector>
 
 #include "LobbyLoopback.h"
+#include "combat/Skills.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "play/JoystickActions.h"
+#include "play/Movement.h"
+#include "play/TargetHud.h"
 #include "testserver/GameWorld.h"
 #include "world/MobileDamageNumbers.h"
 #include "world/MobileSceneActor.h"
+#include "world/MobileWorld.h"
 #include "world/MobileWorldAudio.h"
 
 namespace quorvel {
@@ -35,8 +40,8 @@ protected:
         lobby.World().SetClock(&Headless().Runner().GetClock());
         Press("Enter world");
         ASSERT_TRUE(Settle([this] {
-            const ButtonRef& attack = App().joystickActions.joystickAttack;
-            return (App().movement.canMove && App().skills.basicAttacks.Primary != 0 && attack &&
+            const ButtonRef& attack = App().joystickActions->joystickAttack;
+            return (App().movement->canMove && App().skills->basicAttacks.Primary != 0 && attack &&
                     attack->EnabledSelf()) ||
                    !App().game;
         })) << Notice();
@@ -60,8 +65,8 @@ protected:
     // One frame of 1/60 s; an attack it sends is answered before the clock moves on, as on a quick network.
     void Frame() {
         Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
-        if (App().skills.awaitingAttackCast < 0) return;
-        ASSERT_TRUE(Settle([this] { return App().skills.awaitingAttackCast < 0 || !App().game; }));
+        if (App().skills->awaitingAttackCast < 0) return;
+        ASSERT_TRUE(Settle([this] { return App().skills->awaitingAttackCast < 0 || !App().game; }));
     }
     bool FramesUntil(const std::function<bool()>& done, double seconds) {
         for (double t = 0; t < seconds; t += HeadlessRunner::DefaultFrameSeconds) {
@@ -80,21 +85,21 @@ protected:
 
 TEST_F(CombatRoadTest, TheAttackButtonFightsTheNearestMonsterUntilItFallsAndItStandsAgain) {
     EnterField();
-    EXPECT_TRUE(App().joystickActions.joystickAttackIcon->GetTexture()) << "the blade's icon";
-    EXPECT_TRUE(App().joystickActions.joystickSecondaryAttack->IsDisplayed()) << "the bow";
+    EXPECT_TRUE(App().joystickActions->joystickAttackIcon->GetTexture()) << "the blade's icon";
+    EXPECT_TRUE(App().joystickActions->joystickSecondaryAttack->IsDisplayed()) << "the bow";
 
     // The first press picks and marks the monster, the second attacks it.
-    Headless().Tap(*App().joystickActions.joystickAttack);
-    const std::int32_t monster = App().joystickActions.armedJoystickTarget;
+    Headless().Tap(*App().joystickActions->joystickAttack);
+    const std::int32_t monster = App().joystickActions->armedJoystickTarget;
     ASSERT_NE(monster, 0);
-    EXPECT_EQ(App().targetHud.selectedTarget, (ActorKey{3, monster}));
-    Headless().Tap(*App().joystickActions.joystickAttack);
-    ASSERT_TRUE(App().skills.repeatingAttack || App().skills.awaitingAttackCast == 0);
+    EXPECT_EQ(App().targetHud->selectedTarget, (ActorKey{3, monster}));
+    Headless().Tap(*App().joystickActions->joystickAttack);
+    ASSERT_TRUE(App().skills->repeatingAttack || App().skills->awaitingAttackCast == 0);
 
-    const Cell start = App().movement.predictedCell;
-    ASSERT_TRUE(FramesUntil([&] { return Casts(monster) > 0 && App().skills.awaitingAttackCast < 0; }, 8))
+    const Cell start = App().movement->predictedCell;
+    ASSERT_TRUE(FramesUntil([&] { return Casts(monster) > 0 && App().skills->awaitingAttackCast < 0; }, 8))
         << "walked into range and cast";
-    EXPECT_NE(App().movement.predictedCell, start);
+    EXPECT_NE(App().movement->predictedCell, start);
     const std::vector<std::string> packets = ChannelPackets();
     const auto cast = std::ranges::find(packets, Text::Format("u_s 0 3 {0}", monster));
     EXPECT_TRUE(std::any_of(packets.begin(), cast, [](const std::string& p) { return p.starts_with("walk "); }))
@@ -106,16 +111,16 @@ TEST_F(CombatRoadTest, TheAttackButtonFightsTheNearestMonsterUntilItFallsAndItSt
     EXPECT_TRUE(Heard(211) && Heard(212)) << "the blade's cast and hit";
     const ElementRef first = Numbers().numbers.front().Element;
     EXPECT_FALSE(first->IsVisible()) << "a strike's number waits 0.32 s";
-    EXPECT_EQ(App().skills.SkillCooldownSeconds(0, Headless().Now()), 1) << "the blade's 0.8 s from its use";
+    EXPECT_EQ(App().skills->SkillCooldownSeconds(0, Headless().Now()), 1) << "the blade's 0.8 s from its use";
     EXPECT_TRUE(FramesUntil([&] { return first->IsVisible(); }, 0.5));
     EXPECT_GT(first->LayoutRect().width, 0);
-    EXPECT_EQ(App().joystickActions.joystickAttackCooldown->Text(), "1");
+    EXPECT_EQ(App().joystickActions->joystickAttackCooldown->Text(), "1");
 
     // The attack repeats on its own while the monster stands.
     ASSERT_TRUE(FramesUntil([&] { return Fallen(monster); }, 12)) << "the third hit fells it";
     EXPECT_EQ(Casts(monster), 3u);
     EXPECT_TRUE(Heard(213)) << "the impact follows the hit";
-    EXPECT_TRUE(FramesUntil([&] { return !App().skills.repeatingAttack && !App().skills.pendingAttack; }, 3));
+    EXPECT_TRUE(FramesUntil([&] { return !App().skills->repeatingAttack && !App().skills->pendingAttack; }, 3));
     FramesUntil([] { return false; }, 2);
     EXPECT_EQ(Casts(monster), 3u) << "nothing more once it has fallen";
     EXPECT_EQ(App().world->FindActor(3, monster), nullptr) << "gone once it has fallen";

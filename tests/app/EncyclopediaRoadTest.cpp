@@ -23,7 +23,7 @@ class EncyclopediaRoadTest : public LobbyLoopback {
 protected:
     EncyclopediaRoadTest() { login.entries = {"0:0:0:1.1.Aster"}; }
 
-    quorvel::Encyclopedia& Book() { return App().encyclopedia; }
+    quorvel::Encyclopedia& Book() { return *App().encyclopedia; }
     MobileEncyclopediaData& Data() { return *Book().encyclopediaData; }
     bool Shows(const std::string& text) {
         if (!Book().encyclopediaDetail) return false;

@@ -4,7 +4,13 @@
 #include <string>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileUi.h"
+#include "combat/EquipmentWorkshop.h"
+#include "content/MobileInventory.h"
+#include "economy/Deliveries.h"
+#include "economy/Miniland.h"
+#include "group/Arena.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/InlineStyle.h"
 #include "platform/ui/controls/Label.h"
@@ -23,28 +29,28 @@ TEST(FeatureWindows, OpenOnTheirPanelWithTheirTitleAndWidth) {
         float width;
     };
     const Case cases[] = {
-        {"miniland", [](MobileApp& app) { app.miniland.OpenMiniland(); }, GameMenuPanel::Miniland, "Miniland", 518},
+        {"miniland", [](MobileApp& app) { app.miniland->OpenMiniland(); }, GameMenuPanel::Miniland, "Miniland", 518},
         {"named miniland",
          [](MobileApp& app) {
-             app.miniland.minilandName = "Oak Hollow";
-             app.miniland.OpenMiniland();
+             app.miniland->minilandName = "Oak Hollow";
+             app.miniland->OpenMiniland();
          },
          GameMenuPanel::Miniland, "Oak Hollow", 518},
         {"own miniland",
          [](MobileApp& app) {
-             app.miniland.minilandName = "Oak Hollow";
-             app.miniland.minilandOwner = true;
-             app.miniland.OpenMiniland();
+             app.miniland->minilandName = "Oak Hollow";
+             app.miniland->minilandOwner = true;
+             app.miniland->OpenMiniland();
          },
          GameMenuPanel::Miniland, "Map Design", 518},
-        {"no arena lobby", [](MobileApp& app) { app.arena.OpenFamilyArenaLobby(); }, GameMenuPanel::None, "", 0},
+        {"no arena lobby", [](MobileApp& app) { app.arena->OpenFamilyArenaLobby(); }, GameMenuPanel::None, "", 0},
         {"arena lobby",
          [](MobileApp& app) {
-             app.arena.familyArenaLobby.emplace();
-             app.arena.OpenFamilyArenaLobby();
+             app.arena->familyArenaLobby.emplace();
+             app.arena->OpenFamilyArenaLobby();
          },
          GameMenuPanel::FamilyArenaLobby, "Family Arena", 620},
-        {"deliveries", [](MobileApp& app) { app.deliveries.OpenDeliveryWindow(); }, GameMenuPanel::Deliveries,
+        {"deliveries", [](MobileApp& app) { app.deliveries->OpenDeliveryWindow(); }, GameMenuPanel::Deliveries,
          "Deliveries", 420},
     };
     for (const auto& c : cases) {
@@ -68,7 +74,7 @@ TEST(FeatureWindows, ClosingTheWorkshopForgetsItsChoices) {
     MobileApp& app = headless.App();
     headless.EnterWorld();
     app.AttachGameMenu(MobileUi::Element("hud"));
-    EquipmentWorkshop& workshop = app.workshop;
+    EquipmentWorkshop& workshop = *app.workshop;
     workshop.equipmentWorkshop = app.gameWindows->OpenOverlay(GameMenuPanel::EquipmentUpgrade);
     workshop.workshopConfirm = true;
     workshop.workshopItem = MobileInventory::ItemSlot{.Bag = 0, .Slot = 2, .Vnum = 1012};

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
+#include "content/MobileInventory.h"
+#include "economy/Deliveries.h"
+#include "group/Arena.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
@@ -59,9 +63,9 @@ TEST_F(GameMenuTest, TheMenuListsItsEntriesInOrderInEitherLanguage) {
 }
 
 TEST_F(GameMenuTest, TheArenaAndTheDeliveriesShowWhatIsKnown) {
-    app.arena.familyArenaLobby = Arena::FamilyArenaLobby{};
-    app.arena.familyArenaEndsAt = headless.Now() + 30;
-    app.deliveries.deliverySlots = {2, 5, 9};
+    app.arena->familyArenaLobby = Arena::FamilyArenaLobby{};
+    app.arena->familyArenaEndsAt = headless.Now() + 30;
+    app.deliveries->deliverySlots = {2, 5, 9};
     app.ToggleGameMenu();
     const Texts labels = Labels();
     ASSERT_EQ(labels.size(), 13u);
@@ -71,8 +75,8 @@ TEST_F(GameMenuTest, TheArenaAndTheDeliveriesShowWhatIsKnown) {
     EXPECT_EQ(app.gameWindows->Panel(), GameMenuPanel::FamilyArenaLobby);
 
     app.gameWindows->Close();
-    app.arena.familyArenaEndsAt = headless.Now();
-    app.deliveries.deliverySlots.clear();
+    app.arena->familyArenaEndsAt = headless.Now();
+    app.deliveries->deliverySlots.clear();
     app.ToggleGameMenu();
     EXPECT_EQ(Labels(), EnglishEntries) << "an arena that has ended is not offered";
 }

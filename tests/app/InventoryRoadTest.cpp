@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LobbyLoopback.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileNotices.h"
 #include "content/MobileInventory.h"
 #include "platform/core/Text.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/controls/Label.h"
 #include "testserver/GameInventory.h"
 #include "world/MobileWorld.h"
+#include "world/PlayerAppearance.h"
 
 namespace quorvel {
 namespace {
@@ -83,7 +85,7 @@ TEST_F(InventoryRoadTest, TheBagsArriveOnEntryAndFollowWhatTheServerAnswers) {
         const MobileSceneActor* avatar = App().world->PlayerActor(App().playerId);
         return (avatar && avatar->Look.Gear.Primary == GameInventory::Sword) || !App().game;
     }));
-    EXPECT_EQ(App().appearance.localWornGear->Primary, GameInventory::Sword);
+    EXPECT_EQ(App().appearance->localWornGear->Primary, GameInventory::Sword);
 
     // Dropping five of the twenty loaves.
     Tap(Tab("Main"));

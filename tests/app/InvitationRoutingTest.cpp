@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLocalizedContent.h"
+#include "app/MobileNotices.h"
 #include "app/MobileUi.h"
 #include "platform/core/TempDirectory.h"
 #include "platform/ui/Element.h"
@@ -13,6 +15,8 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "social/Family.h"
+#include "social/PlayerInvitation.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -41,7 +45,7 @@ protected:
     MobileApp& App() { return headless.App(); }
     // The title of the invitation shown on the page, "" for none.
     std::string InvitationTitle() {
-        const auto& invitation = App().playerInvitation.playerInvitation;
+        const auto& invitation = App().playerInvitation->playerInvitation;
         if (!invitation || invitation->Parent() != page.get()) return "";
         const auto* title = invitation->Query<ui::Label>({}, "window-title");
         return title ? title->Text() : "";
@@ -69,7 +73,7 @@ TEST_F(InvitationRoutingTest, RaidAndTradeInvitationsShowTheirWindowAndNothingEl
     };
     for (const auto& c : cases) {
         App().notices->Reset();
-        App().playerInvitation.ClosePlayerInvitation();
+        App().playerInvitation->ClosePlayerInvitation();
         App().HandleGameWindowPacket(GamePacket(c.packet));
         EXPECT_EQ(InvitationTitle(), c.title) << c.packet;
         EXPECT_EQ(App().notices->noticeDialogs.size(), std::string(c.title).empty() ? 1u : 0u) << c.packet;
@@ -85,7 +89,7 @@ TEST_F(InvitationRoutingTest, AFamilyInvitationIsOneQuestionAnsweredOnlyOutsideA
     EXPECT_EQ(question.Decline, "#gjoin^2^3000000000");
     ASSERT_TRUE(question.CanAccept);
     EXPECT_TRUE(question.CanAccept());
-    App().family.familyId = 12;
+    App().family->familyId = 12;
     EXPECT_FALSE(question.CanAccept());
     EXPECT_EQ(InvitationTitle(), "");
 

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "LobbyLoopback.h"
+#include "economy/GroundItems.h"
 #include "mapgen/MapGenerator.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
+#include "play/Movement.h"
 #include "testserver/GameMiniland.h"
 #include "world/MobileSceneActor.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -30,7 +33,7 @@ protected:
         player = MakeCharacter();
         lobby.World().SetClock(&Headless().Runner().GetClock());
         Press("Enter world");
-        ASSERT_TRUE(Settle([this] { return App().movement.canMove || !App().game; })) << Notice();
+        ASSERT_TRUE(Settle([this] { return App().movement->canMove || !App().game; })) << Notice();
         ASSERT_TRUE(lobby.EnterMiniland(player));
         Deliver();
         ASSERT_TRUE(Settle([this] {
@@ -51,9 +54,9 @@ protected:
     bool FramesUntil(const std::function<bool()>& done, double seconds = 10) {
         for (double t = 0; t < seconds; t += HeadlessRunner::DefaultFrameSeconds) {
             if (done()) return true;
-            const Cell before = App().movement.playerCell;
+            const Cell before = App().movement->playerCell;
             Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
-            const Cell sent = App().movement.playerCell;
+            const Cell sent = App().movement->playerCell;
             if (sent != before && !Settle([&] { return Sent(Text::Format("walk {0} {1} 0 10", sent.x, sent.y)); })) return false;
         }
         return done();
@@ -83,11 +86,11 @@ TEST_F(MinilandRoadTest, FurnitureBlocksWalkingOnBothSides) {
     ASSERT_FALSE(route.empty());
     for (const Cell cell : route) EXPECT_FALSE(testserver::GameMiniland::Covers(cell.x, cell.y)) << cell.x << "," << cell.y;
 
-    App().movement.WalkToMapCell(mapgen::MinilandMapId, destination, 0);
-    ASSERT_TRUE(App().movement.walkRoute);
-    ASSERT_TRUE(FramesUntil([&] { return !App().movement.walkRoute && App().movement.stepEndsAt == 0; }, 30));
+    App().movement->WalkToMapCell(mapgen::MinilandMapId, destination, 0);
+    ASSERT_TRUE(App().movement->walkRoute);
+    ASSERT_TRUE(FramesUntil([&] { return !App().movement->walkRoute && App().movement->stepEndsAt == 0; }, 30));
     ASSERT_TRUE(Settle([&] { return ServerCell() == destination; })) << "every batch of the route was accepted";
-    EXPECT_EQ(App().movement.predictedCell, destination);
+    EXPECT_EQ(App().movement->predictedCell, destination);
 }
 
 TEST_F(MinilandRoadTest, AnItemDroppedOnTheFloorIsShownTappedAndPickedUp) {
@@ -95,10 +98,10 @@ TEST_F(MinilandRoadTest, AnItemDroppedOnTheFloorIsShownTappedAndPickedUp) {
     const std::int32_t item = lobby.DropGroundItem(mapgen::MinilandMapId, Arrival.x + 2, Arrival.y, vnum);
     Deliver();
     ASSERT_TRUE(FramesUntil([&] {
-        const auto found = App().groundItems.groundItems.find(item);
-        return found != App().groundItems.groundItems.end() && found->second.Visible;
+        const auto found = App().groundItems->groundItems.find(item);
+        return found != App().groundItems->groundItems.end() && found->second.Visible;
     }));
-    const GroundItems::GroundItem& marker = App().groundItems.groundItems.at(item);
+    const GroundItems::GroundItem& marker = App().groundItems->groundItems.at(item);
     EXPECT_EQ(marker.Cell, (Cell{Arrival.x + 2, Arrival.y}));
     EXPECT_EQ(marker.Marker->Name(), Text::Format("ground-item-{0}", item));
     EXPECT_TRUE(marker.Marker->IsDisplayed());
@@ -111,24 +114,24 @@ TEST_F(MinilandRoadTest, AnItemDroppedOnTheFloorIsShownTappedAndPickedUp) {
         panel.PointerUp({1, 0, at, 0});
     });
     Headless().Runner().Step(1, 0.0);
-    ASSERT_EQ(App().groundItems.pickupDestination, item);
+    ASSERT_EQ(App().groundItems->pickupDestination, item);
 
     // One step to stand next to it, the request, the server's 1 s delay, then the reply the delay named.
     const std::string request = Text::Format("get 1 {0} {1}", player, item);
     ASSERT_TRUE(FramesUntil([&] { return Sent(request); }));
-    EXPECT_EQ(App().movement.predictedCell, (Cell{Arrival.x + 1, Arrival.y}));
-    ASSERT_TRUE(Settle([&] { return App().groundItems.groundPickupAction.has_value(); }));
-    ASSERT_TRUE(App().groundItems.pickupProgress);
+    EXPECT_EQ(App().movement->predictedCell, (Cell{Arrival.x + 1, Arrival.y}));
+    ASSERT_TRUE(Settle([&] { return App().groundItems->groundPickupAction.has_value(); }));
+    ASSERT_TRUE(App().groundItems->pickupProgress);
     const std::string reply = Text::Format("#get^1^{0}^{1}^1", player, item);
     EXPECT_FALSE(Sent(reply));
     ASSERT_TRUE(FramesUntil([&] { return Sent(reply); }, 2));
-    ASSERT_TRUE(Settle([&] { return !App().groundItems.groundItems.contains(item); }));
+    ASSERT_TRUE(Settle([&] { return !App().groundItems->groundItems.contains(item); }));
     EXPECT_TRUE(lobby.GroundItems().Items().empty()) << "the server gave it away";
 
     // The marker flies to the player's head and is gone after 0.28 s.
-    ASSERT_EQ(App().groundItems.collectedItems.size(), 1u);
-    ASSERT_TRUE(FramesUntil([&] { return App().groundItems.collectedItems.empty(); }, 0.5));
-    EXPECT_FALSE(App().groundItems.pickupProgress);
+    ASSERT_EQ(App().groundItems->collectedItems.size(), 1u);
+    ASSERT_TRUE(FramesUntil([&] { return App().groundItems->collectedItems.empty(); }, 0.5));
+    EXPECT_FALSE(App().groundItems->pickupProgress);
 }
 
 }  // namespace

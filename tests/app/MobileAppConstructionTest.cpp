@@ -4,8 +4,36 @@
 
 #include "app/AppServices.h"
 #include "app/MobileApp.h"
+#include "app/MobileNotices.h"
+#include "app/Settings.h"
+#include "combat/Buffs.h"
+#include "combat/Companions.h"
+#include "combat/Equipment.h"
+#include "combat/Quicklist.h"
+#include "combat/SkillWindow.h"
+#include "combat/Skills.h"
+#include "content/Encyclopedia.h"
+#include "content/MobileInventory.h"
+#include "economy/Exchange.h"
+#include "economy/Miniland.h"
+#include "economy/Npc.h"
+#include "economy/PersonalShop.h"
+#include "group/Party.h"
+#include "group/Raids.h"
+#include "group/Timespaces.h"
 #include "platform/core/Preferences.h"
+#include "play/MobileMapViews.h"
+#include "play/Movement.h"
+#include "play/QuestLog.h"
+#include "play/SceneOverlay.h"
+#include "play/StatusHud.h"
+#include "play/TargetHud.h"
+#include "social/Chat.h"
+#include "social/Family.h"
+#include "social/Friends.h"
 #include "support/HeadlessApp.h"
+#include "world/MobileDamageNumbers.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -15,46 +43,46 @@ TEST(MobileAppConstruction, GivesEveryFeatureItsCollectionsAndSentinels) {
     EXPECT_EQ(app.characters.size(), 3u);
     EXPECT_EQ(app.incomingCharacters.size(), 3u);
     for (const auto& slot : app.characters) EXPECT_FALSE(slot.has_value());
-    EXPECT_EQ(app.quicklist.shortcuts.size(), 45u);
-    for (const auto& shortcut : app.quicklist.shortcuts) EXPECT_EQ(shortcut, MobileShortcut{});
-    EXPECT_EQ(app.party.partyMembers.size(), 4u);
-    for (const auto& member : app.party.partyMembers) EXPECT_FALSE(member.has_value());
-    EXPECT_EQ(app.exchange.exchangeOffer.size(), 10u);
-    EXPECT_EQ(app.exchange.exchangePeerOffer.size(), 10u);
-    EXPECT_EQ(app.exchange.exchangeOwnCells.size(), 10u);
-    EXPECT_EQ(app.exchange.exchangePeerCells.size(), 10u);
-    EXPECT_EQ(app.personalShop.shopListings.size(), 20u);
-    EXPECT_EQ(app.raids.raidBoss.size(), 2u);
-    EXPECT_EQ(app.raids.raidBossBars.size(), 2u);
-    EXPECT_EQ(app.targetHud.targetBuffs.size(), 8u);
-    EXPECT_EQ(app.skillWindow.skillTabs.size(), 3u);
-    EXPECT_EQ(app.equipment.equipmentTabs.size(), 4u);
-    EXPECT_EQ(app.friends.friendsTabs.size(), 4u);
-    EXPECT_EQ(app.encyclopedia.encyclopediaTabs.size(), 2u);
-    EXPECT_EQ(app.miniland.minilandBoxes, (std::array<std::int32_t, 5>{}));
-    EXPECT_EQ(app.family.familyPermissions, (std::array<std::int32_t, 3>{}));
-    EXPECT_EQ(app.settings.characterPreferenceToggles.size(), MobileApp::CharacterPreferences.size());
-    EXPECT_GE(app.buffs.timedBonuses.capacity(), 4u);
-    EXPECT_GE(app.companions.companionMoves.capacity(), 2u);
-    EXPECT_GE(app.companions.companionAttacks.capacity(), 2u);
+    EXPECT_EQ(app.quicklist->shortcuts.size(), 45u);
+    for (const auto& shortcut : app.quicklist->shortcuts) EXPECT_EQ(shortcut, MobileShortcut{});
+    EXPECT_EQ(app.party->partyMembers.size(), 4u);
+    for (const auto& member : app.party->partyMembers) EXPECT_FALSE(member.has_value());
+    EXPECT_EQ(app.exchange->exchangeOffer.size(), 10u);
+    EXPECT_EQ(app.exchange->exchangePeerOffer.size(), 10u);
+    EXPECT_EQ(app.exchange->exchangeOwnCells.size(), 10u);
+    EXPECT_EQ(app.exchange->exchangePeerCells.size(), 10u);
+    EXPECT_EQ(app.personalShop->shopListings.size(), 20u);
+    EXPECT_EQ(app.raids->raidBoss.size(), 2u);
+    EXPECT_EQ(app.raids->raidBossBars.size(), 2u);
+    EXPECT_EQ(app.targetHud->targetBuffs.size(), 8u);
+    EXPECT_EQ(app.skillWindow->skillTabs.size(), 3u);
+    EXPECT_EQ(app.equipment->equipmentTabs.size(), 4u);
+    EXPECT_EQ(app.friends->friendsTabs.size(), 4u);
+    EXPECT_EQ(app.encyclopedia->encyclopediaTabs.size(), 2u);
+    EXPECT_EQ(app.miniland->minilandBoxes, (std::array<std::int32_t, 5>{}));
+    EXPECT_EQ(app.family->familyPermissions, (std::array<std::int32_t, 3>{}));
+    EXPECT_EQ(app.settings->characterPreferenceToggles.size(), MobileApp::CharacterPreferences.size());
+    EXPECT_GE(app.buffs->timedBonuses.capacity(), 4u);
+    EXPECT_GE(app.companions->companionMoves.capacity(), 2u);
+    EXPECT_GE(app.companions->companionAttacks.capacity(), 2u);
 
     const std::pair<const char*, double> sentinels[] = {
-        {"joystickPointer", app.movement.joystickPointer},
-        {"minilandSelection", app.miniland.minilandSelection},
-        {"minilandBuildingSlot", app.miniland.minilandBuildingSlot},
-        {"selectedQuestSlot", app.questLog.selectedQuestSlot},
-        {"skillDragPointer", app.skillWindow.skillDragPointer},
-        {"skillDropSlot", app.skillWindow.skillDropSlot},
-        {"awaitingAttackCast", app.skills.awaitingAttackCast},
-        {"skillCatalogRevision", app.skills.skillCatalogRevision},
-        {"npcScriptRevision", app.npc.npcScriptRevision},
-        {"dowsingStartedAt", app.sceneOverlay.dowsingStartedAt},
-        {"encyclopediaMonster", app.encyclopedia.encyclopediaMonster},
-        {"encyclopediaItem", app.encyclopedia.encyclopediaItem},
-        {"encyclopediaSkill", app.encyclopedia.encyclopediaSkill},
+        {"joystickPointer", app.movement->joystickPointer},
+        {"minilandSelection", app.miniland->minilandSelection},
+        {"minilandBuildingSlot", app.miniland->minilandBuildingSlot},
+        {"selectedQuestSlot", app.questLog->selectedQuestSlot},
+        {"skillDragPointer", app.skillWindow->skillDragPointer},
+        {"skillDropSlot", app.skillWindow->skillDropSlot},
+        {"awaitingAttackCast", app.skills->awaitingAttackCast},
+        {"skillCatalogRevision", app.skills->skillCatalogRevision},
+        {"npcScriptRevision", app.npc->npcScriptRevision},
+        {"dowsingStartedAt", app.sceneOverlay->dowsingStartedAt},
+        {"encyclopediaMonster", app.encyclopedia->encyclopediaMonster},
+        {"encyclopediaItem", app.encyclopedia->encyclopediaItem},
+        {"encyclopediaSkill", app.encyclopedia->encyclopediaSkill},
     };
     for (const auto& [name, value] : sentinels) EXPECT_EQ(value, -1) << name;
-    EXPECT_TRUE(std::isinf(app.statusHud.lastControlPortraitTap) && app.statusHud.lastControlPortraitTap < 0);
+    EXPECT_TRUE(std::isinf(app.statusHud->lastControlPortraitTap) && app.statusHud->lastControlPortraitTap < 0);
 
     EXPECT_FALSE(app.game);
     EXPECT_FALSE(app.session);
@@ -64,9 +92,9 @@ TEST(MobileAppConstruction, GivesEveryFeatureItsCollectionsAndSentinels) {
     EXPECT_FALSE(app.gameInventory);
     EXPECT_EQ(app.world, nullptr);
     EXPECT_EQ(app.characterSlot, 0);
-    EXPECT_EQ(app.chat.chatDraft, "");
-    EXPECT_EQ(app.timespaces.timespaceGoal, "");
-    EXPECT_EQ(app.equipment.achievementQuery, "");
+    EXPECT_EQ(app.chat->chatDraft, "");
+    EXPECT_EQ(app.timespaces->timespaceGoal, "");
+    EXPECT_EQ(app.equipment->achievementQuery, "");
 }
 
 TEST(MobileAppConstruction, LobbyCharacterStartsWithoutCompanions) {
@@ -78,9 +106,9 @@ TEST(MobileAppConstruction, LobbyCharacterStartsWithoutCompanions) {
 
 TEST(MobileAppConstruction, AccountOptionsCompareKeysOrdinally) {
     MobileApp app;
-    app.settings.accountOptions["ui.notice_bar"] = false;
-    EXPECT_FALSE(app.settings.accountOptions.contains("UI.NOTICE_BAR"));
-    EXPECT_TRUE(app.settings.accountOptions.contains(std::string_view("ui.notice_bar")));
+    app.settings->accountOptions["ui.notice_bar"] = false;
+    EXPECT_FALSE(app.settings->accountOptions.contains("UI.NOTICE_BAR"));
+    EXPECT_TRUE(app.settings->accountOptions.contains(std::string_view("ui.notice_bar")));
 }
 
 TEST(MobileAppTables, HoldTheSharedValues) {

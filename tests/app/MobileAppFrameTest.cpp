@@ -6,7 +6,13 @@
 
 #include "app/AppServices.h"
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileLanguage.h"
+#include "app/MobileNotices.h"
+#include "app/MobilePage.h"
+#include "combat/SkillWindow.h"
+#include "combat/Skills.h"
+#include "economy/GroundItems.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Preferences.h"
 #include "platform/engine/Engine.h"
@@ -14,8 +20,11 @@
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Movement.h"
 #include "support/FakeAndroidBridge.h"
 #include "support/HeadlessApp.h"
+#include "world/MobileWorld.h"
+#include "world/MobileWorldAudio.h"
 
 namespace quorvel {
 namespace {
@@ -323,12 +332,12 @@ TEST(MobileAppFocus, LosingFocusMutesOnlyWithMuteInBackgroundOn) {
     for (const auto& [stored, muted] : {std::pair{-1, true}, std::pair{1, true}, std::pair{0, false}}) {
         HeadlessApp headless;
         if (stored >= 0) headless.Prefs().SetInt("quorvel.options.mute-in-background", stored);
-        headless.App().movement.joystickPointer = 3;
-        headless.App().skillWindow.skillDragPointer = 2;
+        headless.App().movement->joystickPointer = 3;
+        headless.App().skillWindow->skillDragPointer = 2;
         headless.Runner().GetEngine().DeliverFocus(false);
         EXPECT_EQ(audio.ListenerPaused(), muted) << stored;
-        EXPECT_EQ(headless.App().movement.joystickPointer, -1);
-        EXPECT_EQ(headless.App().skillWindow.skillDragPointer, -1);
+        EXPECT_EQ(headless.App().movement->joystickPointer, -1);
+        EXPECT_EQ(headless.App().skillWindow->skillDragPointer, -1);
         headless.Runner().GetEngine().DeliverFocus(true);
         EXPECT_FALSE(audio.ListenerPaused());
     }
@@ -338,13 +347,13 @@ TEST(MobileAppFocus, LosingFocusMutesOnlyWithMuteInBackgroundOn) {
 TEST(MobileAppFocus, LosingFocusDropsThePendingAttackAndItsRoute) {
     HeadlessApp headless;
     MobileApp& app = headless.App();
-    app.skills.repeatingAttack = Skills::RepeatingAttack{0, {3, 9}};
-    app.skills.pendingAttack = Skills::PendingAttack{0, {3, 9}, 2};
-    app.movement.walkRoute.emplace();
+    app.skills->repeatingAttack = Skills::RepeatingAttack{0, {3, 9}};
+    app.skills->pendingAttack = Skills::PendingAttack{0, {3, 9}, 2};
+    app.movement->walkRoute.emplace();
     headless.Runner().GetEngine().DeliverFocus(false);
-    EXPECT_FALSE(app.skills.repeatingAttack);
-    EXPECT_FALSE(app.skills.pendingAttack);
-    EXPECT_FALSE(app.movement.walkRoute);
+    EXPECT_FALSE(app.skills->repeatingAttack);
+    EXPECT_FALSE(app.skills->pendingAttack);
+    EXPECT_FALSE(app.movement->walkRoute);
 }
 
 TEST(MobileAppDestruction, DisposesTheConnectionAndStartsNothingNew) {
@@ -357,8 +366,8 @@ TEST(MobileAppDestruction, DisposesTheConnectionAndStartsNothingNew) {
 TEST(MobileAppDestruction, DestroysTheMarkerPanelAndTheAppsOwnPanel) {
     HeadlessApp headless;
     MobileApp& app = headless.App();
-    app.groundItems.groundItemPanel = std::make_shared<ui::Panel>();
-    const std::weak_ptr<ui::Panel> markers = app.groundItems.groundItemPanel;
+    app.groundItems->groundItemPanel = std::make_shared<ui::Panel>();
+    const std::weak_ptr<ui::Panel> markers = app.groundItems->groundItemPanel;
     const std::weak_ptr<ui::Element> root = app.panel->RootShared();
     // The runtime's frame goes on after the app: its layout hook must not reach the gone panel.
     app.Object().Destroy();

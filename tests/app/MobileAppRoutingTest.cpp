@@ -9,8 +9,17 @@
 
 #include "app/MobileApp.h"
 #include "app/MobileLocalizedContent.h"
+#include "app/MobileNotices.h"
+#include "app/MobilePage.h"
+#include "app/Settings.h"
+#include "combat/Buffs.h"
+#include "combat/Equipment.h"
+#include "combat/Quicklist.h"
+#include "content/MobileInventory.h"
+#include "economy/Exchange.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/controls/Label.h"
+#include "social/Chat.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -232,11 +241,11 @@ TEST(PacketRouter, FailuresInTheWorldNeverCloseIt) {
 
     app.HandlePacket("fail You are sending messages too quickly.");
     EXPECT_TRUE(app.notices->noticeDialogs.empty());
-    ASSERT_EQ(app.chat.chatHistory.size(), 1u);
-    EXPECT_EQ(app.chat.chatHistory[0].Channel, 13);
+    ASSERT_EQ(app.chat->chatHistory.size(), 1u);
+    EXPECT_EQ(app.chat->chatHistory[0].Channel, 13);
 
     app.HandlePacket("fail You are muted until 12:00");
-    EXPECT_EQ(app.chat.chatHistory.size(), 2u);
+    EXPECT_EQ(app.chat->chatHistory.size(), 2u);
 
     app.HandlePacket("fail The gate is closed.");
     ASSERT_EQ(app.notices->noticeDialogs.size(), 1u);
@@ -251,13 +260,13 @@ TEST(WindowStage, OnePacketReachesEveryHandlerOfItsHeader) {
     HeadlessApp headless;
     MobileApp& app = headless.App();
     headless.EnterWorld();
-    app.chat.chatPlayerNames[5] = "Brin";
-    app.buffs.timedBuffs.push_back({});
-    app.buffs.staticBonuses.push_back({});
+    app.chat->chatPlayerNames[5] = "Brin";
+    app.buffs->timedBuffs.push_back({});
+    app.buffs->staticBonuses.push_back({});
     app.HandleGameWindowPacket(GamePacket("at 77 1 10 10 2 0 0"));
-    EXPECT_TRUE(app.chat.chatPlayerNames.empty()) << "chat";
-    EXPECT_TRUE(app.buffs.timedBuffs.empty()) << "buffs";
-    EXPECT_TRUE(app.buffs.staticBonuses.empty()) << "buffs";
+    EXPECT_TRUE(app.chat->chatPlayerNames.empty()) << "chat";
+    EXPECT_TRUE(app.buffs->timedBuffs.empty()) << "buffs";
+    EXPECT_TRUE(app.buffs->staticBonuses.empty()) << "buffs";
 }
 
 TEST(WindowStage, HeadersOfTheShellReachTheirHandlers) {
@@ -265,23 +274,23 @@ TEST(WindowStage, HeadersOfTheShellReachTheirHandlers) {
     MobileApp& app = headless.App();
     headless.EnterWorld();
     app.HandleGameWindowPacket(GamePacket("asetinit ui.notice_bar=0 ui.new_world_map=1 other=1 mobile.ui.quicklist=2"));
-    EXPECT_EQ(app.settings.accountOptions,
+    EXPECT_EQ(app.settings->accountOptions,
               (std::map<std::string, bool, std::less<>>{{"ui.notice_bar", false}, {"ui.new_world_map", true}}));
     EXPECT_FALSE(app.notices->showAnnouncements);
     app.HandleGameWindowPacket(GamePacket("asetinit"));
     EXPECT_TRUE(app.notices->showAnnouncements) << "back to the local option";
 
     app.HandleGameWindowPacket(GamePacket("cmclock 1000 86401"));
-    EXPECT_FALSE(app.settings.serverWallClock);
+    EXPECT_FALSE(app.settings->serverWallClock);
     app.HandleGameWindowPacket(GamePacket("cmclock 1000 -3600"));
-    EXPECT_EQ(app.settings.serverWallClock, -2600);
+    EXPECT_EQ(app.settings->serverWallClock, -2600);
 
     app.HandleGameWindowPacket(GamePacket("tit Archer"));
-    EXPECT_EQ(app.equipment.characterClassTitle, "Archer");
+    EXPECT_EQ(app.equipment->characterClassTitle, "Archer");
     app.HandleGameWindowPacket(GamePacket("tit Archer extra"));
-    EXPECT_EQ(app.equipment.characterClassTitle, "Archer");
+    EXPECT_EQ(app.equipment->characterClassTitle, "Archer");
     app.HandleGameWindowPacket(GamePacket("tit Bard"));
-    EXPECT_FALSE(app.equipment.characterClassTitle);
+    EXPECT_FALSE(app.equipment->characterClassTitle);
 
     EXPECT_FALSE(app.gameInventory);
     app.HandleGameWindowPacket(GamePacket("inv 0"));
@@ -293,15 +302,15 @@ TEST(WindowStage, CharacterPreferencesFollowStatAndConfirmations) {
     MobileApp& app = headless.App();
     headless.EnterWorld();
     app.HandleGameWindowPacket(GamePacket("msgi 0 OPTION_WHISPERS_DISABLED"));
-    EXPECT_FALSE(app.settings.characterRejections) << "nothing before the first stat";
+    EXPECT_FALSE(app.settings->characterRejections) << "nothing before the first stat";
     app.HandleGameWindowPacket(GamePacket("stat 100 100 50 50 0"));
-    EXPECT_FALSE(app.settings.characterRejections) << "too short";
+    EXPECT_FALSE(app.settings->characterRejections) << "too short";
     app.HandleGameWindowPacket(GamePacket("stat 100 100 50 50 0 16"));
-    EXPECT_EQ(app.settings.characterRejections, 16u);
+    EXPECT_EQ(app.settings->characterRejections, 16u);
     app.HandleGameWindowPacket(GamePacket("msgi 0 OPTION_WHISPERS_DISABLED"));
-    EXPECT_EQ(app.settings.characterRejections, 24u);
+    EXPECT_EQ(app.settings->characterRejections, 24u);
     app.HandleGameWindowPacket(GamePacket("msgi 0 OPTION_PARTY_REQUESTS_ENABLED"));
-    EXPECT_EQ(app.settings.characterRejections, 8u);
+    EXPECT_EQ(app.settings->characterRejections, 8u);
 }
 
 TEST(WindowStage, AQuestionNobodyClaimsReachesTheNotices) {
@@ -366,9 +375,9 @@ TEST(Leaving, CloseGameTwiceIsHarmlessAndEmptiesTheLobby) {
     MobileApp& app = headless.App();
     RecordingConnection& connection = headless.EnterWorld();
     app.characterSlot = 2;
-    app.settings.accountOptions["ui.notice_bar"] = false;
-    app.exchange.exchangePeer = 9;
-    app.quicklist.shortcuts[3].Kind = MobileShortcutKind::Skill;
+    app.settings->accountOptions["ui.notice_bar"] = false;
+    app.exchange->exchangePeer = 9;
+    app.quicklist->shortcuts[3].Kind = MobileShortcutKind::Skill;
     app.CloseGame();
     app.CloseGame();
     EXPECT_FALSE(app.game);
@@ -376,9 +385,9 @@ TEST(Leaving, CloseGameTwiceIsHarmlessAndEmptiesTheLobby) {
     EXPECT_FALSE(app.inWorld);
     EXPECT_EQ(app.characterSlot, 0);
     for (const auto& slot : app.characters) EXPECT_FALSE(slot);
-    EXPECT_TRUE(app.settings.accountOptions.empty());
-    EXPECT_EQ(app.exchange.exchangePeer, 0);
-    EXPECT_EQ(app.quicklist.shortcuts[3], MobileShortcut{});
+    EXPECT_TRUE(app.settings->accountOptions.empty());
+    EXPECT_EQ(app.exchange->exchangePeer, 0);
+    EXPECT_EQ(app.quicklist->shortcuts[3], MobileShortcut{});
     EXPECT_EQ(app.playerId, 77) << "left as it is";
 }
 

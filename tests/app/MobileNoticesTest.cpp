@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileNotices.h"
+#include "app/MobilePage.h"
 #include "app/MobileUi.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "social/Chat.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -271,8 +274,8 @@ TEST_F(NoticesTest, MemoLinesGoToTheirChatChannel) {
     Feed("s_memo 4 The shop opens at noon");
     Feed("s_memo x Dropped");
     Feed("s_memo 4");
-    ASSERT_EQ(app.chat.chatHistory.size(), 1u);
-    EXPECT_EQ(app.chat.chatHistory[0].Channel, 4);
+    ASSERT_EQ(app.chat->chatHistory.size(), 1u);
+    EXPECT_EQ(app.chat->chatHistory[0].Channel, 4);
 }
 
 }  // namespace

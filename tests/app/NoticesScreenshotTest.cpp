@@ -9,6 +9,8 @@
 #include "app/GamePacket.h"
 #include "app/MobileApp.h"
 #include "app/MobileNotices.h"
+#include "economy/Deliveries.h"
+#include "group/Arena.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
@@ -41,9 +43,9 @@ TEST_P(NoticesScreenshotTest, TheMenuADialogAndTheStripOverTheHud) {
     render.Headless().EnterWorld(77);
     auto feed = [&app](const char* line) { app.HandleGameWindowPacket(GamePacket(line)); };
 
-    app.arena.familyArenaLobby = Arena::FamilyArenaLobby{};
-    app.arena.familyArenaEndsAt = render.Headless().Now() + 600;
-    app.deliveries.deliverySlots = {1, 2};
+    app.arena->familyArenaLobby = Arena::FamilyArenaLobby{};
+    app.arena->familyArenaEndsAt = render.Headless().Now() + 600;
+    app.deliveries->deliverySlots = {1, 2};
     app.ToggleGameMenu();
     render.Settle();
     render.Settle();

@@ -8,6 +8,9 @@
 #include "LobbyLoopback.h"
 #include "mapgen/MapGenerator.h"
 #include "platform/scene/Camera.h"
+#include "play/Journeys.h"
+#include "play/Movement.h"
+#include "play/SceneTaps.h"
 #include "world/MobileWorld.h"
 
 namespace quorvel {
@@ -30,7 +33,7 @@ protected:
         const mapgen::GeneratedMap field = mapgen::GenerateMap(Field);
         lobby.World().Place(player, Field, field.spawnX, field.spawnY);
         Press("Enter world");
-        ASSERT_TRUE(Settle([this] { return App().movement.canMove || !App().game; })) << Notice();
+        ASSERT_TRUE(Settle([this] { return App().movement->canMove || !App().game; })) << Notice();
         ASSERT_TRUE(Settle([this] { return App().world->portalViews.size() == 2 || !App().game; }))
             << "the field's portal and stone arrive with the map";
     }
@@ -54,10 +57,10 @@ protected:
     // Arrived on the village: the map shown, the player standing on the arrival cell, the village's portal known.
     void ExpectArrivedInVillage() {
         const auto& to = PortalOf(Field);
-        ASSERT_TRUE(FramesUntil([&] { return App().journeys.worldMapId == Village && App().movement.canMove; }))
+        ASSERT_TRUE(FramesUntil([&] { return App().journeys->worldMapId == Village && App().movement->canMove; }))
             << Notice();
         EXPECT_EQ(PortalRequests(), 1u);
-        EXPECT_EQ(App().movement.playerCell, (Cell{to.arrivalX, to.arrivalY}));
+        EXPECT_EQ(App().movement->playerCell, (Cell{to.arrivalX, to.arrivalY}));
         ASSERT_TRUE(FramesUntil([&] { return App().world->PlayerAtCell({to.arrivalX, to.arrivalY}); }));
         const auto& back = PortalOf(Village);
         EXPECT_EQ(App().world->NearestPortal(glm::vec2(back.x, back.y), 2), (Cell{back.x, back.y}));
@@ -72,7 +75,7 @@ protected:
 
 TEST_F(PortalRoadTest, WalkingOntoAPortalTravelsToTheOtherMap) {
     const auto& portal = PortalOf(Field);
-    App().movement.WalkToMapCell(Field, {portal.x, portal.y}, 0);
+    App().movement->WalkToMapCell(Field, {portal.x, portal.y}, 0);
     ASSERT_TRUE(FramesUntil([&] { return PortalRequests() > 0; })) << "no preq on reaching the portal";
     ExpectArrivedInVillage();
 }
@@ -83,8 +86,8 @@ TEST_F(PortalRoadTest, ATappedPortalIsWalkedToAndTravelled) {
     MobileWorld& world = *App().world;
     const glm::vec3 viewport = world.view->WorldToViewportPoint(world.Position(portal.x, portal.y) +
                                                                glm::vec3(0, MobileWorld::PortalPickLift, 0));
-    App().sceneTaps.TapScene(glm::vec2(viewport));
-    EXPECT_TRUE(App().movement.walkRoute || App().movement.portalArrivalPending) << "the tap walks toward the portal";
+    App().sceneTaps->TapScene(glm::vec2(viewport));
+    EXPECT_TRUE(App().movement->walkRoute || App().movement->portalArrivalPending) << "the tap walks toward the portal";
     ASSERT_TRUE(FramesUntil([&] { return PortalRequests() > 0; })) << "no preq after the tap";
     ExpectArrivedInVillage();
 }

@@ -3,13 +3,19 @@
 #include <string>
 
 #include "LobbyLoopback.h"
+#include "app/MobileGameWindows.h"
 #include "mapgen/MapGenerator.h"
 #include "platform/core/Text.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Journeys.h"
+#include "play/Movement.h"
 #include "play/QuestLog.h"
+#include "play/SceneTaps.h"
+#include "play/StatusHud.h"
 #include "support/ActorViewport.h"
 #include "testserver/GameQuests.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -29,7 +35,7 @@ protected:
             << Notice();
         Headless().Step();
     }
-    QuestLog& Log() { return App().questLog; }
+    QuestLog& Log() { return *App().questLog; }
     std::string Tracked() { return Log().questTrackerTitle ? Log().questTrackerTitle->Text() : ""; }
     void PressInJournal(const std::string& text) {
         for (ui::Button* button : Log().questBody->QueryAll<ui::Button>()) {
@@ -46,7 +52,7 @@ TEST_F(QuestRoadTest, TheWardenGivesAQuestWhoseStepsTheTrackerFollows) {
     EXPECT_FALSE(Log().questTracker->IsDisplayed()) << "no quest yet";
 
     // A double tap on the Warden talks to it.
-    for (int tap = 0; tap < 2; ++tap) App().sceneTaps.TapScene(ActorViewport(*App().world, 2, GameQuests::QuestGiver));
+    for (int tap = 0; tap < 2; ++tap) App().sceneTaps->TapScene(ActorViewport(*App().world, 2, GameQuests::QuestGiver));
     ASSERT_TRUE(Settle([this] { return Tracked() == "A Warden's Welcome" || !App().game; })) << Notice();
     EXPECT_TRUE(Received(Text::Format("npc_req 2 {0}", GameQuests::QuestGiver)));
     EXPECT_TRUE(Log().questTracker->IsDisplayed());
@@ -89,17 +95,17 @@ TEST_F(QuestRoadTest, AJourneyThroughTheWardensTeleportArrivesInTheVillage) {
     const Cell target{spawn.x + 2, spawn.y};
     const MobileJourneyLink teleport(1, warden, 2, spawn, GameQuests::QuestGiver, 2, 0);
 
-    ASSERT_TRUE(App().journeys.StartWorldJourney(2, target, {teleport}));
-    ASSERT_TRUE(Settle([this] { return App().journeys.worldMapId == 2 || !App().game; })) << Notice();
+    ASSERT_TRUE(App().journeys->StartWorldJourney(2, target, {teleport}));
+    ASSERT_TRUE(Settle([this] { return App().journeys->worldMapId == 2 || !App().game; })) << Notice();
     EXPECT_TRUE(Received(Text::Format("n_run 16 2 2 {0}", GameQuests::QuestGiver)));
-    for (int frame = 0; frame < 600 && App().journeys.WorldJourneyActive(); ++frame) {
+    for (int frame = 0; frame < 600 && App().journeys->WorldJourneyActive(); ++frame) {
         Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
         ASSERT_TRUE(Settle([] { return true; }));
     }
-    EXPECT_FALSE(App().journeys.WorldJourneyActive());
-    EXPECT_EQ(App().statusHud.statusNotice, "You arrived at your destination.");
+    EXPECT_FALSE(App().journeys->WorldJourneyActive());
+    EXPECT_EQ(App().statusHud->statusNotice, "You arrived at your destination.");
     EXPECT_TRUE(App().worldLoaded);
-    EXPECT_EQ(App().movement.predictedCell, target);
+    EXPECT_EQ(App().movement->predictedCell, target);
     const auto server = lobby.World().Find(1, player);
     ASSERT_TRUE(server);
     EXPECT_EQ(server->mapId, 2);

@@ -8,7 +8,10 @@
 
 #include "LobbyLoopback.h"
 #include "platform/ui/Element.h"
+#include "play/SceneOverlay.h"
+#include "play/StoryScenes.h"
 #include "testserver/GameScenes.h"
+#include "world/MobileWorldAudio.h"
 
 namespace quorvel {
 namespace {
@@ -47,7 +50,7 @@ protected:
 
 TEST_F(ScenesRoadTest, TheWeatherOfTheServerReachesTheOverlay) {
     Enter();
-    SceneOverlay& overlay = App().sceneOverlay;
+    SceneOverlay& overlay = *App().sceneOverlay;
     EXPECT_FALSE(overlay.weatherOverlay->IsDisplayed());
     Command("weather 1");
     ASSERT_TRUE(Settle([&] { return overlay.weatherKind == SceneOverlay::Weather::Rain || !App().game; }));
@@ -68,7 +71,7 @@ TEST_F(ScenesRoadTest, AStoryScenePlaysToItsEndAndTheServerHearsIt) {
     EXPECT_EQ(Played(Channel::Music), std::vector<std::int32_t>{1}) << "the field's music, key 1 of the entry";
 
     Command("story 1");
-    StoryScenes& story = App().storyScenes;
+    StoryScenes& story = *App().storyScenes;
     ASSERT_TRUE(Settle([&] { return story.StoryOpen() || !App().game; }));
     EXPECT_EQ(story.storyId, 1);
     for (int slide = 0; slide < 3; ++slide) Headless().Advance(StoryScenes::SlideSeconds);

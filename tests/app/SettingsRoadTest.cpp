@@ -6,7 +6,9 @@
 #include <string>
 
 #include "LobbyLoopback.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileNotices.h"
+#include "app/Settings.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/Toggle.h"
@@ -23,23 +25,23 @@ protected:
     std::int32_t EnterWorld() {
         const std::int32_t player = MakeCharacter();
         Press("Enter world");
-        EXPECT_TRUE(Settle([this] { return App().settings.serverWallClock || !App().game; })) << Notice();
+        EXPECT_TRUE(Settle([this] { return App().settings->serverWallClock || !App().game; })) << Notice();
         return player;
     }
     void Open(std::size_t page) {
-        App().settings.OpenSettings();
-        App().settings.SelectSettingsPage(page);
+        App().settings->OpenSettings();
+        App().settings->SelectSettingsPage(page);
         Headless().Step();
     }
     ui::Toggle& Toggle(std::string_view key) { return *App().gameWindows->Overlay()->Query<ui::Toggle>(key); }
-    ui::Toggle& Preference(std::size_t index) { return *App().settings.characterPreferenceToggles.at(index); }
+    ui::Toggle& Preference(std::size_t index) { return *App().settings->characterPreferenceToggles.at(index); }
     std::uint32_t ServerRejections(std::int32_t player) { return lobby.Options().Of(player)->rejections; }
 };
 
 TEST_F(SettingsRoadTest, AnAccountOptionChangedInTheWindowIsKeptByTheServer) {
     const std::int32_t player = EnterWorld();
     ASSERT_TRUE(App().game);
-    EXPECT_EQ(App().settings.accountOptions.size(), 3u);
+    EXPECT_EQ(App().settings->accountOptions.size(), 3u);
     EXPECT_TRUE(App().notices->showAnnouncements);
 
     Open(2);
@@ -50,7 +52,7 @@ TEST_F(SettingsRoadTest, AnAccountOptionChangedInTheWindowIsKeptByTheServer) {
     EXPECT_TRUE(Received("aset ui.notice_bar 0"));
     EXPECT_FALSE(Toggle("show-notices").Value());
     EXPECT_TRUE(Toggle("show-notices").EnabledSelf());
-    EXPECT_FALSE(App().settings.accountOptions.at("ui.notice_bar"));
+    EXPECT_FALSE(App().settings->accountOptions.at("ui.notice_bar"));
     EXPECT_FALSE(App().notices->showAnnouncements);
 }
 
@@ -58,14 +60,14 @@ TEST_F(SettingsRoadTest, APreferenceFollowsTheServersAnswerAndARefusedOneGoesBac
     const std::int32_t player = EnterWorld();
     ASSERT_TRUE(App().game);
     // The status packet of the world entry carries the preference bits.
-    ASSERT_TRUE(Settle([this] { return App().settings.characterRejections || !App().game; }));
-    EXPECT_EQ(App().settings.characterRejections, ServerRejections(player));
+    ASSERT_TRUE(Settle([this] { return App().settings->characterRejections || !App().game; }));
+    EXPECT_EQ(App().settings->characterRejections, ServerRejections(player));
 
     Open(5);
     ASSERT_TRUE(Preference(3).EnabledSelf());
     ASSERT_TRUE(Preference(3).Value());
     Tap(Preference(3));  // refuse whispers
-    ASSERT_TRUE(Settle([this] { return App().settings.characterRejections == 8u || !App().game; }));
+    ASSERT_TRUE(Settle([this] { return App().settings->characterRejections == 8u || !App().game; }));
     EXPECT_TRUE(Received("gop 4 0"));
     EXPECT_EQ(ServerRejections(player), 8u);
     EXPECT_FALSE(Preference(3).Value());
@@ -79,7 +81,7 @@ TEST_F(SettingsRoadTest, APreferenceFollowsTheServersAnswerAndARefusedOneGoesBac
     EXPECT_TRUE(Preference(0).Value());
     EXPECT_TRUE(Preference(0).EnabledSelf());
     EXPECT_EQ(ServerRejections(player), 8u);
-    EXPECT_EQ(App().settings.characterRejections, 8u);
+    EXPECT_EQ(App().settings->characterRejections, 8u);
 }
 
 }  // namespace

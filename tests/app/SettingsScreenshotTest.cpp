@@ -9,6 +9,9 @@
 #include "app/AppServices.h"
 #include "app/GamePacket.h"
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
+#include "app/MobilePage.h"
+#include "app/Settings.h"
 #include "platform/core/Preferences.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
@@ -50,12 +53,12 @@ TEST_P(SettingsScreenshotTest, EachPageShowsItsControls) {
     app.HandleGameWindowPacket(GamePacket("cmclock 1798502400 3600"));
     app.HandleGameWindowPacket(GamePacket("stat 1000 1000 500 500 0 8"));
     AppPreferences().SetFloat(std::string(MobileApp::OptionPrefix) + "music", 0.375f);
-    app.settings.OpenSettings();
+    app.settings->OpenSettings();
     const bool french = std::string(screen.language) == "fr";
     const ui::Vec2 size = render.Panel().Size();
     for (std::size_t page = 0; page < MobileApp::SettingsPages.size(); ++page) {
         SCOPED_TRACE(MobileApp::SettingsPages[page]);
-        app.settings.SelectSettingsPage(page);
+        app.settings->SelectSettingsPage(page);
         render.Settle();
         render.Settle();
         const ui::Element* window = app.gameWindows->Overlay()->Query({}, "game-window");

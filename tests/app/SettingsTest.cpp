@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
+#include "app/MobileNotices.h"
+#include "app/MobilePage.h"
 #include "app/MobileUi.h"
+#include "app/Settings.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
@@ -21,6 +25,8 @@
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/controls/Toggle.h"
 #include "support/HeadlessApp.h"
+#include "world/MobileWorld.h"
+#include "world/MobileWorldAudio.h"
 
 namespace quorvel {
 namespace {
@@ -46,8 +52,8 @@ protected:
     MobileApp& App() { return headless_.App(); }
     ui::Element& Window() { return *App().gameWindows->Overlay(); }
     void Open(std::size_t page) {
-        App().settings.OpenSettings();
-        App().settings.SelectSettingsPage(page);
+        App().settings->OpenSettings();
+        App().settings->SelectSettingsPage(page);
         headless_.Step();
     }
     template <class T>
@@ -57,7 +63,7 @@ protected:
         return *control;
     }
     ui::Toggle& Toggle(std::string_view key) { return Control<ui::Toggle>(key); }
-    ui::Toggle& PreferenceToggle(std::size_t index) { return *App().settings.characterPreferenceToggles.at(index); }
+    ui::Toggle& PreferenceToggle(std::size_t index) { return *App().settings->characterPreferenceToggles.at(index); }
     std::string PercentOf(std::string_view key) {
         ui::Element* row = Control<ui::Slider>(key).Parent();
         return row->Query<ui::Label>({}, "settings-percent")->Text();
@@ -74,7 +80,7 @@ protected:
 };
 
 TEST_F(SettingsTest, OpensOnTheDisplayPageWithSixTabs) {
-    App().settings.OpenSettings();
+    App().settings->OpenSettings();
     headless_.Step();
     EXPECT_EQ(App().gameWindows->Panel(), GameMenuPanel::Settings);
     Texts tabs;
@@ -219,8 +225,8 @@ TEST_F(SettingsTest, AccountOptionsAreSentAndRevertedWhenTheServerCannotBeTold) 
         EXPECT_THAT(connection->sent, ElementsAre(std::string("aset ") + c.serverKey + " 0"));
         EXPECT_FALSE(Toggle(c.key).Value());
         EXPECT_TRUE(Toggle(c.key).EnabledSelf());
-        EXPECT_EQ(App().settings.accountOptions.at(c.serverKey), false);
-        EXPECT_FALSE(App().settings.ReadOption(c.key, true));
+        EXPECT_EQ(App().settings->accountOptions.at(c.serverKey), false);
+        EXPECT_FALSE(App().settings->ReadOption(c.key, true));
         EXPECT_FALSE(headless_.Prefs().HasKey(Option(c.key))) << "account options are never stored locally";
         App().gameWindows->Close();
     }
@@ -237,7 +243,7 @@ TEST_F(SettingsTest, ALostConnectionLeavesTheAccountToggleAsItWas) {
     EXPECT_TRUE(connection->sent.empty());
     EXPECT_TRUE(toggle->Value());
     EXPECT_TRUE(toggle->EnabledSelf());
-    EXPECT_TRUE(App().settings.accountOptions.empty());
+    EXPECT_TRUE(App().settings->accountOptions.empty());
 }
 
 TEST_F(SettingsTest, ServerAccountOptionsReachTheOpenWindowAndFallBackToTheLocalOnes) {
@@ -246,7 +252,7 @@ TEST_F(SettingsTest, ServerAccountOptionsReachTheOpenWindowAndFallBackToTheLocal
     EXPECT_FALSE(Toggle("show-notices").Value());
     EXPECT_FALSE(App().notices->showAnnouncements);
     EXPECT_TRUE(Toggle("new-world-map").Value());
-    EXPECT_EQ(App().settings.accountOptions.size(), 2u);
+    EXPECT_EQ(App().settings->accountOptions.size(), 2u);
     Receive("asetinit mobile.ui.quicklist=0");
     EXPECT_TRUE(Toggle("show-notices").Value());
     EXPECT_TRUE(App().notices->showAnnouncements);
@@ -261,7 +267,7 @@ TEST_F(SettingsTest, CharacterPreferencesFollowTheServerAndAskItForChanges) {
     }
     EXPECT_EQ(PreferenceToggle(3).LabelText(), "Allow whispers");
     Receive("msgi 0 OPTION_WHISPERS_DISABLED");
-    EXPECT_FALSE(App().settings.characterRejections) << "before any stat nothing changes";
+    EXPECT_FALSE(App().settings->characterRejections) << "before any stat nothing changes";
 
     Receive("stat 100 100 50 50 0 72");  // whispers and companion revival refused
     std::vector<bool> allowed;
@@ -288,15 +294,15 @@ TEST_F(SettingsTest, CharacterPreferencesFollowTheServerAndAskItForChanges) {
     EXPECT_TRUE(PreferenceToggle(3).Value());
     Receive("msgi 0 OPTION_WHISPERS_DISABLED");
     EXPECT_FALSE(PreferenceToggle(3).Value());
-    EXPECT_EQ(*App().settings.characterRejections, 72u);
+    EXPECT_EQ(*App().settings->characterRejections, 72u);
     Receive("msgi 0 OPTION_UNKNOWN_ENABLED");
-    EXPECT_EQ(*App().settings.characterRejections, 72u);
+    EXPECT_EQ(*App().settings->characterRejections, 72u);
 
     // Another page drops the toggles; the reset of the game windows forgets the bits.
-    App().settings.SelectSettingsPage(0);
-    EXPECT_EQ(App().settings.characterPreferenceToggles[0], nullptr);
+    App().settings->SelectSettingsPage(0);
+    EXPECT_EQ(App().settings->characterPreferenceToggles[0], nullptr);
     App().ResetGameWindows();
-    EXPECT_FALSE(App().settings.characterRejections);
+    EXPECT_FALSE(App().settings->characterRejections);
 }
 
 TEST_F(SettingsTest, TheServerClockRunsOnFromWhenItWasReceived) {
@@ -305,8 +311,8 @@ TEST_F(SettingsTest, TheServerClockRunsOnFromWhenItWasReceived) {
     for (const char* bad : {"cmclock 86000 86401", "cmclock -1 0", "cmclock 253402300800 0", "cmclock 1 2 3"}) {
         Receive(bad);
     }
-    EXPECT_EQ(App().settings.serverWallClock, 86370);
-    App().settings.OpenSettings();
+    EXPECT_EQ(App().settings->serverWallClock, 86370);
+    App().settings->OpenSettings();
     headless_.Step();
     ui::Label& clock = *Window().Query<ui::Label>({}, "settings-display-size");
     EXPECT_EQ(clock.Text(), "Server time  23:59");

@@ -11,6 +11,9 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Movement.h"
+#include "play/PlayerActions.h"
+#include "play/StatusHud.h"
 #include "testserver/GameStatus.h"
 
 namespace quorvel {
@@ -24,7 +27,7 @@ class StatusRoadTest : public LobbyLoopback {
 protected:
     StatusRoadTest() { login.entries = {"0:0:0:1.1.Aster"}; }
 
-    StatusHud& Status() { return App().statusHud; }
+    StatusHud& Status() { return *App().statusHud; }
     float Width(const ui::Element& element) {
         App().panel->Update(Headless().Now());
         return element.WorldBound().width;
@@ -96,8 +99,8 @@ TEST_F(StatusRoadTest, TheSpecialistFormIsPutOnAfterTheServersDelayAndTakenOffWi
     EXPECT_TRUE(Status().statusSpecialist->EnabledInHierarchy());
 
     // Sitting down is answered by the same server state.
-    App().playerActionBar.RequestPlayerRest(true, Headless().Now());
-    ASSERT_TRUE(Settle([this] { return App().movement.playerResting || !App().game; }));
+    App().playerActionBar->RequestPlayerRest(true, Headless().Now());
+    ASSERT_TRUE(Settle([this] { return App().movement->playerResting || !App().game; }));
     EXPECT_TRUE(lobby.Status().Of(player)->resting);
     EXPECT_TRUE(App().game);
 }

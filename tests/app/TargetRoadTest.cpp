@@ -11,10 +11,12 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "play/SceneTaps.h"
 #include "play/TargetHud.h"
 #include "support/ActorViewport.h"
 #include "testserver/GameTargets.h"
 #include "world/MobileSceneActor.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -38,7 +40,7 @@ protected:
         const auto packets = ChannelPackets();
         return std::ranges::count(packets, std::string("ncif 3 2003"));
     }
-    TargetHud& Hud() { return App().targetHud; }
+    TargetHud& Hud() { return *App().targetHud; }
 };
 
 TEST_F(TargetRoadTest, ATappedMonsterIsSelectedShownAndQueriedOncePerSecond) {
@@ -47,7 +49,7 @@ TEST_F(TargetRoadTest, ATappedMonsterIsSelectedShownAndQueriedOncePerSecond) {
     const glm::vec2 at = ActorViewport(*App().world, Boar.type, Boar.id);
     ASSERT_TRUE(at.x > 0 && at.x < 1 && at.y > 0 && at.y < 1) << "on screen at the entry";
 
-    App().sceneTaps.TapScene(at);
+    App().sceneTaps->TapScene(at);
     EXPECT_EQ(Hud().selectedTarget, Boar);
     ASSERT_TRUE(Settle([this] { return Hud().SelectedEntity()->Hp == 45 || !App().game; }));
     EXPECT_TRUE(Hud().targetPanel->IsDisplayed());
@@ -61,8 +63,8 @@ TEST_F(TargetRoadTest, ATappedMonsterIsSelectedShownAndQueriedOncePerSecond) {
 
     // A second tap within 0.4 s is a double tap: the monster stays selected and no query goes early.
     Headless().Advance(0.3);
-    App().sceneTaps.TapScene(ActorViewport(*App().world, Boar.type, Boar.id));
-    EXPECT_EQ(App().sceneTaps.lastSceneTap, SceneTaps::SceneTap{});
+    App().sceneTaps->TapScene(ActorViewport(*App().world, Boar.type, Boar.id));
+    EXPECT_EQ(App().sceneTaps->lastSceneTap, SceneTaps::SceneTap{});
     EXPECT_EQ(Hud().selectedTarget, Boar);
 
     // The server's vitals change; the next query a second after the first brings them.
@@ -80,7 +82,7 @@ TEST_F(TargetRoadTest, ATappedMonsterIsSelectedShownAndQueriedOncePerSecond) {
     EXPECT_EQ(Queries(), 5);
 
     // The ground clears the selection, and the queries stop.
-    App().sceneTaps.TapScene({0.02f, 0.5f});
+    App().sceneTaps->TapScene({0.02f, 0.5f});
     EXPECT_FALSE(App().world->selectionMarker->ActiveSelf());
     for (int second = 0; second < 2; ++second) Headless().Advance(1);
     ASSERT_TRUE(Settle([] { return true; }));

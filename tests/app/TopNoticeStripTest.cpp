@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileNotices.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Time.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/ScrollView.h"
+#include "play/MobileMapViews.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {

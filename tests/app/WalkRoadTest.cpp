@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "LobbyLoopback.h"
+#include "app/MobilePage.h"
 #include "mapgen/MapGenerator.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
+#include "play/Movement.h"
 #include "support/WalkSupport.h"
 #include "world/MobileSceneActor.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -36,7 +39,7 @@ protected:
         spawn = {generated.spawnX, generated.spawnY};
         lobby.World().Place(player, Map, spawn.x, spawn.y);
         Press("Enter world");
-        ASSERT_TRUE(Settle([this] { return App().movement.canMove || !App().game; })) << Notice();
+        ASSERT_TRUE(Settle([this] { return App().movement->canMove || !App().game; })) << Notice();
     }
 
     Cell ServerCell() {
@@ -53,11 +56,11 @@ protected:
     // One frame of 1/60 s; a walk it sends reaches the server, and the server's answer the client, before the
     // clock moves on (as on a quick network).
     void Frame() {
-        const Cell before = App().movement.playerCell;
+        const Cell before = App().movement->playerCell;
         const std::size_t walks = Walks().size();
         Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
         // A correction puts the known cell where the server has it; a walk sent moves it elsewhere.
-        if (App().movement.playerCell == before || App().movement.playerCell == ServerCell()) return;
+        if (App().movement->playerCell == before || App().movement->playerCell == ServerCell()) return;
         ASSERT_TRUE(Settle([&] { return Walks().size() > walks || !App().game; }));
     }
     // Frames with the clock standing for a while of real time: what the server sends meanwhile arrives.
@@ -74,7 +77,7 @@ protected:
     }
     // A finger on the joystick pushed fully towards `input` (x right, y up).
     void PressJoystick(ui::Vec2 input, bool down) {
-        ui::Element& stick = *App().movement.joystick;
+        ui::Element& stick = *App().movement->joystick;
         ui::Panel& panel = *App().panel;
         panel.Update(Headless().Now());
         const ui::Rect content = stick.ContentRect();
@@ -97,15 +100,15 @@ TEST_F(WalkRoadTest, AJoystickHoldWalksInBatchesTheServerAccepts) {
     ASSERT_TRUE(heading) << "no open straight run from the spawn";
     PressJoystick(heading->input, true);
     const Cell last = CellAlong(spawn, heading->step, 7);
-    ASSERT_TRUE(FramesUntil([&] { return App().movement.stepEndsAt > 0 && App().movement.stepCell == last; }));
+    ASSERT_TRUE(FramesUntil([&] { return App().movement->stepEndsAt > 0 && App().movement->stepCell == last; }));
     PressJoystick(heading->input, false);
-    ASSERT_TRUE(FramesUntil([&] { return App().movement.playerCell == last; }));
+    ASSERT_TRUE(FramesUntil([&] { return App().movement->playerCell == last; }));
 
     // Speed 10: straight runs of 3 cells, then the rest when the joystick lets go.
     EXPECT_EQ(Walks(), (Texts{Walk(CellAlong(spawn, heading->step, 3)), Walk(CellAlong(spawn, heading->step, 6)),
                               Walk(last)}));
     EXPECT_EQ(ServerCell(), last);
-    EXPECT_EQ(App().movement.predictedCell, last) << "no correction came";
+    EXPECT_EQ(App().movement->predictedCell, last) << "no correction came";
     EXPECT_TRUE(App().world->PlayerAtCell(last));
 }
 
@@ -113,16 +116,16 @@ TEST_F(WalkRoadTest, TheServersCorrectionSnapsAPredictionThatRanTooFastBack) {
     const auto heading = OpenJoystickHeading(*App().world, spawn, 6, false);
     ASSERT_TRUE(heading);
     // A client that believes it runs at three times its speed reports six cells at once.
-    App().movement.moveSpeed = 30;
+    App().movement->moveSpeed = 30;
     PressJoystick(heading->input, true);
     const Cell last = CellAlong(spawn, heading->step, 6);
-    ASSERT_TRUE(FramesUntil([&] { return App().movement.stepEndsAt > 0 && App().movement.stepCell == last; }));
+    ASSERT_TRUE(FramesUntil([&] { return App().movement->stepEndsAt > 0 && App().movement->stepCell == last; }));
     PressJoystick(heading->input, false);
-    ASSERT_TRUE(FramesUntil([&] { return App().movement.playerCell == spawn && App().movement.stepEndsAt == 0; }));
+    ASSERT_TRUE(FramesUntil([&] { return App().movement->playerCell == spawn && App().movement->stepEndsAt == 0; }));
 
     EXPECT_EQ(Walks(), Texts{Text::Format("walk {0} {1} 0 30", last.x, last.y)});
     EXPECT_EQ(ServerCell(), spawn);
-    EXPECT_EQ(App().movement.predictedCell, spawn);
+    EXPECT_EQ(App().movement->predictedCell, spawn);
     Headless().Advance(0.2);
     EXPECT_TRUE(App().world->PlayerAtCell(spawn)) << "the actor is back on the server's cell";
 }
@@ -142,16 +145,16 @@ TEST_F(WalkRoadTest, AStepIntoABlockedCellIsCorrected) {
     }
     ASSERT_TRUE(wall);
     const auto [blocked, beside] = *wall;
-    App().movement.WalkToMapCell(Map, beside, 0);
-    ASSERT_TRUE(FramesUntil([&] { return !App().movement.walkRoute && App().movement.stepEndsAt == 0; }, 30));
+    App().movement->WalkToMapCell(Map, beside, 0);
+    ASSERT_TRUE(FramesUntil([&] { return !App().movement->walkRoute && App().movement->stepEndsAt == 0; }, 30));
     Frame();
     ASSERT_EQ(ServerCell(), beside);
 
-    App().movement.predictedCell = blocked;  // as a client that lets its actor through the wall
-    App().movement.SendWalk();
-    ASSERT_TRUE(FramesUntil([&] { return App().movement.playerCell == beside; }));
+    App().movement->predictedCell = blocked;  // as a client that lets its actor through the wall
+    App().movement->SendWalk();
+    ASSERT_TRUE(FramesUntil([&] { return App().movement->playerCell == beside; }));
     EXPECT_EQ(ServerCell(), beside);
-    EXPECT_EQ(App().movement.predictedCell, beside);
+    EXPECT_EQ(App().movement->predictedCell, beside);
     Headless().Advance(0.2);
     EXPECT_TRUE(App().world->PlayerAtCell(beside));
 }
@@ -175,11 +178,11 @@ TEST_F(WalkRoadTest, ATapOnTheGroundWalksThereByThePathFinder) {
         panel.PointerUp({1, 0, at, 0});
     });
     Headless().Runner().Step(1, 0.0);
-    ASSERT_TRUE(App().movement.walkRoute);
-    EXPECT_EQ(App().movement.walkRoute->size() + (App().movement.stepEndsAt > 0 ? 1 : 0), route.size());
-    ASSERT_TRUE(FramesUntil([&] { return !App().movement.walkRoute && App().movement.stepEndsAt == 0; }, 30));
+    ASSERT_TRUE(App().movement->walkRoute);
+    EXPECT_EQ(App().movement->walkRoute->size() + (App().movement->stepEndsAt > 0 ? 1 : 0), route.size());
+    ASSERT_TRUE(FramesUntil([&] { return !App().movement->walkRoute && App().movement->stepEndsAt == 0; }, 30));
     Frame();
-    EXPECT_EQ(App().movement.predictedCell, end);
+    EXPECT_EQ(App().movement->predictedCell, end);
     EXPECT_EQ(ServerCell(), end) << "every batch of the route was accepted";
 }
 

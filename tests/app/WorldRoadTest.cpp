@@ -6,11 +6,17 @@
 #include <vector>
 
 #include "LobbyLoopback.h"
+#include "app/MobilePage.h"
+#include "combat/Buffs.h"
 #include "mapgen/MapGenerator.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Journeys.h"
+#include "play/Movement.h"
+#include "play/WorldFrame.h"
 #include "world/MobileSceneActor.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -36,11 +42,11 @@ TEST_P(WorldRoadTest, EnterWorldStandsThePlayerOnTheMapAmongItsActors) {
     EXPECT_TRUE(App().inWorld);
     EXPECT_FALSE(App().enteringWorld);
     EXPECT_EQ(App().playerId, player);
-    EXPECT_EQ(App().journeys.worldMapId, map);
+    EXPECT_EQ(App().journeys->worldMapId, map);
     EXPECT_TRUE(App().worldLoaded);
     EXPECT_TRUE(world.MapShown());
     EXPECT_TRUE(App().pages->Surface->HasClass("hud"));
-    EXPECT_EQ(App().worldFrame.target->Text(), "");
+    EXPECT_EQ(App().worldFrame->target->Text(), "");
     const auto actors = lobby.World().Actors(map);
     ASSERT_EQ(actors.size(), actorCount);
     for (const auto& actor : actors) {
@@ -55,15 +61,15 @@ TEST_P(WorldRoadTest, EnterWorldStandsThePlayerOnTheMapAmongItsActors) {
             EXPECT_EQ(shown, world.avatar.get());
         }
     }
-    EXPECT_EQ(App().movement.playerCell, (Cell{generated.spawnX, generated.spawnY}));
-    EXPECT_TRUE(App().movement.canMove) << "the entry's condition";
+    EXPECT_EQ(App().movement->playerCell, (Cell{generated.spawnX, generated.spawnY}));
+    EXPECT_TRUE(App().movement->canMove) << "the entry's condition";
 
     // A packet of the buffs arrives through the real connection and reaches their handler.
     lobby.Push(player, {Text::Format("bf 1 {0} 0.7.600", player)});
     Headless().Advance(MobileApp::KeepaliveSeconds);  // the keep-alive is the packet it follows
-    ASSERT_TRUE(Settle([this] { return !App().buffs.timedBuffs.empty() || !App().game; }));
-    EXPECT_EQ(App().buffs.timedBuffs.at(0).Card, 7);
-    EXPECT_DOUBLE_EQ(App().buffs.timedBuffs.at(0).Duration, 60);
+    ASSERT_TRUE(Settle([this] { return !App().buffs->timedBuffs.empty() || !App().game; }));
+    EXPECT_EQ(App().buffs->timedBuffs.at(0).Card, 7);
+    EXPECT_DOUBLE_EQ(App().buffs->timedBuffs.at(0).Duration, 60);
 
     // The pulse goes after 60 s with the whole seconds, and the stand-in records it.
     Headless().Advance(WorldFrame::PulseSeconds - MobileApp::KeepaliveSeconds + 0.5);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobilePage.h"
+#include "economy/GroundItems.h"
 #include "mapgen/MapGenerator.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Text.h"
@@ -23,12 +25,14 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/TextEngine.h"
+#include "play/Journeys.h"
 #include "support/HeadlessApp.h"
 #include "support/RenderSupport.h"
 #include "support/TextFaults.h"
 #include "testserver/GameMiniland.h"
 #include "testserver/GameWorld.h"
 #include "world/MobileSceneActor.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -188,11 +192,11 @@ TEST_F(WorldScreenshotTest, TheMinilandsFurnitureAndAnItemOnTheFloor) {
     connection.Receive(testserver::GameMiniland::FurniturePackets());
     connection.Receive(std::string("drop 2001 5001 16 15 3 0 0 0"));
     headless_.Step();
-    ASSERT_EQ(App().journeys.worldMapId, mapgen::MinilandMapId);
+    ASSERT_EQ(App().journeys->worldMapId, mapgen::MinilandMapId);
     const Snapshot shot = Save("world-miniland");
 
     MobileWorld& world = *App().world;
-    const auto& markers = App().groundItems.groundItems;
+    const auto& markers = App().groundItems->groundItems;
     ASSERT_EQ(markers.count(5001), 1u);
     ASSERT_TRUE(markers.at(5001).Visible);
     std::vector<SceneObject*> furniture;

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "combat/Buffs.h"
+#include "combat/Equipment.h"
+#include "combat/Specialists.h"
 #include "platform/core/Preferences.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
@@ -66,7 +69,7 @@ TEST_F(CharacterStatusTest, TimedBuffsAndTheGaugeFollowThePlayersOwnPackets) {
     };
     for (const auto& step : steps) {
         Receive(step.packet);
-        EXPECT_EQ(Entries(App().buffs.timedBuffs, headless.Now()), step.after) << step.packet;
+        EXPECT_EQ(Entries(App().buffs->timedBuffs, headless.Now()), step.after) << step.packet;
     }
 }
 
@@ -89,37 +92,37 @@ TEST_F(CharacterStatusTest, StaticBonusesComeAndGoByCard) {
     };
     for (const auto& step : steps) {
         Receive(step.packet);
-        EXPECT_EQ(Entries(App().buffs.staticBonuses, headless.Now()), step.after) << step.packet;
+        EXPECT_EQ(Entries(App().buffs->staticBonuses, headless.Now()), step.after) << step.packet;
     }
 }
 
 TEST_F(CharacterStatusTest, SpecialistPointsAndTimedBonuses) {
     Receive("sp 12 300");
-    EXPECT_EQ(App().specialists.specialistPoints, std::pair(12, 300));
+    EXPECT_EQ(App().specialists->specialistPoints, std::pair(12, 300));
     for (const char* ignored : {"sp 12", "sp 12 300 1", "sp -1 300", "sp 12 x"}) {
         Receive(ignored);
-        EXPECT_EQ(App().specialists.specialistPoints, std::pair(12, 300)) << ignored;
+        EXPECT_EQ(App().specialists->specialistPoints, std::pair(12, 300)) << ignored;
     }
 
     const double now = headless.Now();
     Receive("tbi 1012.60 0.5 70000.5 1013.x");
-    ASSERT_EQ(App().buffs.timedBonuses.size(), 1u);
-    EXPECT_EQ(App().buffs.timedBonuses[0].Id, 1012);
-    EXPECT_DOUBLE_EQ(App().buffs.timedBonuses[0].EndsAt, now + 60);
+    ASSERT_EQ(App().buffs->timedBonuses.size(), 1u);
+    EXPECT_EQ(App().buffs->timedBonuses[0].Id, 1012);
+    EXPECT_DOUBLE_EQ(App().buffs->timedBonuses[0].EndsAt, now + 60);
     Receive("tbi 1.1 2.2 3.3 4.4 5.5");
-    EXPECT_EQ(App().buffs.timedBonuses.size(), 1u) << "more than four bonuses drop the packet";
+    EXPECT_EQ(App().buffs->timedBonuses.size(), 1u) << "more than four bonuses drop the packet";
     Receive("tbi");
-    EXPECT_TRUE(App().buffs.timedBonuses.empty());
+    EXPECT_TRUE(App().buffs->timedBonuses.empty());
 }
 
 TEST_F(CharacterStatusTest, EveryEquipPacketRebuildsTheWornEquipment) {
     Receive("equip 0.1012.5.7 12.900.0.0");
     Receive("equip 1.2000.3.2 32.5.0.0 -1.5.0.0 2.0.1.1 3.7.x.1 4.8.1 5.9.-2.0");
-    ASSERT_EQ(App().equipment.wornEquipment.size(), 2u);
-    EXPECT_EQ(App().equipment.wornEquipment.at(1).Vnum, 2000);
-    EXPECT_EQ(App().equipment.wornEquipment.at(1).Rarity, 3);
-    EXPECT_EQ(App().equipment.wornEquipment.at(1).Upgrade, 2);
-    EXPECT_EQ(App().equipment.wornEquipment.at(5).Rarity, -2);
+    ASSERT_EQ(App().equipment->wornEquipment.size(), 2u);
+    EXPECT_EQ(App().equipment->wornEquipment.at(1).Vnum, 2000);
+    EXPECT_EQ(App().equipment->wornEquipment.at(1).Rarity, 3);
+    EXPECT_EQ(App().equipment->wornEquipment.at(1).Upgrade, 2);
+    EXPECT_EQ(App().equipment->wornEquipment.at(5).Rarity, -2);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "combat/Inspection.h"
+#include "content/MobileInventory.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -16,7 +18,7 @@ class InspectionQueueTest : public testing::Test {
 protected:
     InspectionQueueTest() : connection(headless.EnterWorld(77)) { connection.sent.clear(); }
 
-    quorvel::Inspection& Inspection() { return headless.App().inspection; }
+    quorvel::Inspection& Inspection() { return *headless.App().inspection; }
     // Asks for an item by its number; what the display receives is kept under `name`.
     void Ask(std::int32_t vnum, const std::string& name) {
         Inspection().RequestInspection(

@@ -6,7 +6,10 @@
 
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
+#include "combat/Hotbar.h"
 #include "combat/MobileHotbar.h"
+#include "combat/Quicklist.h"
+#include "combat/SkillWindow.h"
 #include "platform/core/Preferences.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
@@ -24,9 +27,9 @@ constexpr float SlotHeight = 40;
 class MobileHotbarTest : public testing::Test {
 protected:
     MobileHotbarTest() {
-        App().hotbar.hotbar = std::make_shared<MobileHotbar>(
+        App().hotbar->hotbar = std::make_shared<MobileHotbar>(
             [this](std::int32_t slot) { activated.push_back(slot); },
-            [this](std::int32_t direction) { App().quicklist.ChangeSkillBank(direction); }, [this] { ++menus; });
+            [this](std::int32_t direction) { App().quicklist->ChangeSkillBank(direction); }, [this] { ++menus; });
         MobileHotbar& bar = Bar();
         bar.Root()->Style().SetPosition(ui::Position::Absolute);
         bar.Root()->Style().SetLeft(ui::Length::Px(100));
@@ -43,7 +46,7 @@ protected:
     }
 
     MobileApp& App() { return headless.App(); }
-    MobileHotbar& Bar() { return *App().hotbar.hotbar; }
+    MobileHotbar& Bar() { return *App().hotbar->hotbar; }
     ui::Vec2 Centre(std::int32_t slot) {
         const ui::Rect bounds = Bar().slots[static_cast<std::size_t>(slot)]->WorldBound();
         return {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
@@ -94,11 +97,11 @@ TEST_F(MobileHotbarTest, ASwipeChangesTheSetAndATapActivatesTheEnabledSlotUnderI
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        App().quicklist.bank = c.bank;
+        App().quicklist->bank = c.bank;
         Bar().SetBank(c.bank);
         for (const auto& slot : Bar().slots) slot->SetEnabled(true);
         if (c.disabledSlot >= 0) Bar().slots[static_cast<std::size_t>(c.disabledSlot)]->SetEnabled(false);
-        App().skillWindow.skillDragPointer = c.dragPointer;
+        App().skillWindow->skillDragPointer = c.dragPointer;
         activated.clear();
 
         const ui::Vec2 centre = Centre(c.slot);
@@ -107,7 +110,7 @@ TEST_F(MobileHotbarTest, ASwipeChangesTheSetAndATapActivatesTheEnabledSlotUnderI
         for (const ui::Vec2 step : c.path) path.push_back({press.x + step.x, press.y + step.y});
         Gesture(press, path, {press.x + c.release.x, press.y + c.release.y}, c.button);
 
-        EXPECT_EQ(App().quicklist.bank, c.bankAfter);
+        EXPECT_EQ(App().quicklist->bank, c.bankAfter);
         EXPECT_EQ(Bar().setLabel->Text(), "Set " + std::to_string(c.bankAfter + 1) + "/3");
         EXPECT_EQ(activated, c.activated >= 0 ? std::vector<std::int32_t>{c.activated} : std::vector<std::int32_t>{});
     }
@@ -147,15 +150,15 @@ TEST_F(MobileHotbarTest, HidingTheShortcutsKeepsTheMenuButtonUnlessTheSkillWindo
     const Case cases[] = {{true, false, true}, {false, false, false}, {false, true, true}, {true, true, true}};
     for (const auto& c : cases) {
         headless.Prefs().SetInt("quorvel.options.show-shortcuts", c.option ? 1 : 0);
-        App().skillWindow.skillWindow = c.skillWindowOpen ? std::make_shared<ui::Element>() : nullptr;
-        App().hotbar.ApplyShortcutVisibility();
+        App().skillWindow->skillWindow = c.skillWindowOpen ? std::make_shared<ui::Element>() : nullptr;
+        App().hotbar->ApplyShortcutVisibility();
         headless.Step();
         EXPECT_EQ(Bar().grid->IsDisplayed(), c.shown) << c.option << c.skillWindowOpen;
         EXPECT_EQ(Bar().setLabel->IsDisplayed(), c.shown) << c.option << c.skillWindowOpen;
         EXPECT_TRUE(Bar().Root()->IsDisplayed());
         EXPECT_TRUE(Bar().menuButton->IsDisplayed());
     }
-    App().skillWindow.skillWindow.reset();
+    App().skillWindow->skillWindow.reset();
     const ui::Rect menu = Bar().menuButton->WorldBound();
     Gesture({menu.x + menu.width / 2, menu.y + menu.height / 2}, {}, {menu.x + menu.width / 2, menu.y + 2});
     EXPECT_EQ(menus, 1) << "the hidden bar still opens the menu";

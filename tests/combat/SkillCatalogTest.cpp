@@ -9,9 +9,12 @@
 
 #include "app/MobileLanguage.h"
 #include "app/MobileLocalizedContent.h"
+#include "combat/SkillWindow.h"
 #include "combat/Skills.h"
 #include "platform/assets/Assets.h"
 #include "platform/ui/controls/Image.h"
+#include "play/JoystickActions.h"
+#include "play/Movement.h"
 #include "support/HeadlessApp.h"
 #include "support/PeerFolder.h"
 
@@ -50,7 +53,7 @@ protected:
     }
     ~SkillCatalogTest() override { MobileLocalizedContent::Forget(); }
 
-    Skills& Catalog() { return headless.App().skills; }
+    Skills& Catalog() { return *headless.App().skills; }
     std::optional<std::string> Name(std::int32_t vnum) {
         const auto found = Catalog().skillRanges.find(vnum);
         if (found == Catalog().skillRanges.end()) return std::nullopt;
@@ -144,21 +147,21 @@ TEST_F(SkillCatalogTest, TheSkillListDropsTheAttackInProgressAndSetsTheJoystickI
     Skills& skills = Catalog();
     skills.repeatingAttack = Skills::RepeatingAttack{0, {3, 5}};
     skills.pendingAttack = Skills::PendingAttack{0, {3, 5}, 1};
-    headless.App().movement.walkRoute.emplace();
+    headless.App().movement->walkRoute.emplace();
     skills.awaitingAttackCast = 0;
     skills.awaitingAttackTarget = {3, 5};
     skills.castExpiresAt = headless.Now() + 2;
-    headless.App().skillWindow.skillDragPointer = 3;
+    headless.App().skillWindow->skillDragPointer = 3;
 
     skills.HandleAttackSkillPacket(GamePacket("ski 121 120"));
     EXPECT_FALSE(skills.repeatingAttack);
     EXPECT_FALSE(skills.pendingAttack);
-    EXPECT_FALSE(headless.App().movement.walkRoute);
+    EXPECT_FALSE(headless.App().movement->walkRoute);
     EXPECT_EQ(skills.awaitingAttackCast, -1);
     EXPECT_EQ(skills.awaitingAttackTarget, (ActorKey{3, 5})) << "the target and the window are left as they are";
     EXPECT_GT(skills.castExpiresAt, 0);
-    EXPECT_EQ(headless.App().skillWindow.skillDragPointer, -1);
-    const JoystickActions& joystick = headless.App().joystickActions;
+    EXPECT_EQ(headless.App().skillWindow->skillDragPointer, -1);
+    const JoystickActions& joystick = *headless.App().joystickActions;
     ASSERT_TRUE(joystick.joystickAttackIcon);
     EXPECT_TRUE(joystick.joystickAttackIcon->GetTexture()) << "skill 121's icon";
     EXPECT_FALSE(joystick.joystickSecondaryIcon->GetTexture()) << "skill 120 has none";

@@ -9,11 +9,18 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "economy/Guri.h"
+#include "economy/Miniland.h"
+#include "group/Arena.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Text.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Movement.h"
+#include "play/TargetHud.h"
+#include "play/WorldFrame.h"
 #include "support/HeadlessApp.h"
 #include "support/PeerFolder.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -63,13 +70,13 @@ protected:
     }
 
     MobileApp& App() { return headless.App(); }
-    Skills& Casting() { return App().skills; }
+    Skills& Casting() { return *App().skills; }
     void Receive(const std::string& packet) {
         connection.Receive(packet);
         headless.Step();
     }
     std::vector<std::string> Casts() const { return connection.SentStartingWith({"u_s", "mtlist"}); }
-    std::string Hint() { return App().worldFrame.target ? App().worldFrame.target->Text() : ""; }
+    std::string Hint() { return App().worldFrame->target ? App().worldFrame->target->Text() : ""; }
     // Lets the cast window, the interval and every cooldown run out.
     void Settle() {
         Casting().castExpiresAt = 0;
@@ -108,7 +115,7 @@ TEST_F(SkillsTest, TheTargetIsChosenByTheSkill) {
     };
     for (const Case& c : cases) {
         Settle();
-        App().targetHud.SetTarget(c.selected.type, c.selected.id);
+        App().targetHud->SetTarget(c.selected.type, c.selected.id);
         connection.sent.clear();
         Casting().Cast(c.slot);
         EXPECT_EQ(Casts(), c.sent ? std::vector{*c.sent} : std::vector<std::string>{}) << c.slot << " " << c.selected.id;
@@ -118,7 +125,7 @@ TEST_F(SkillsTest, TheTargetIsChosenByTheSkill) {
     // With no monster within 6 cells there is nothing to attack.
     Settle();
     Receive("out 3 2003");
-    App().targetHud.SetTarget(0, 0);
+    App().targetHud->SetTarget(0, 0);
     connection.sent.clear();
     Casting().Cast(0);
     EXPECT_TRUE(Casts().empty());
@@ -130,10 +137,10 @@ TEST_F(SkillsTest, ASelfCastLeavesTheRepetitionAloneAndASkillKeepsTheBasicAttack
     Casting().Cast(3);
     EXPECT_EQ(Casts(), std::vector<std::string>{"u_s 3 1 77"});
     EXPECT_FALSE(Casting().repeatingAttack);
-    EXPECT_EQ(App().targetHud.selectedTarget, ActorKey{}) << "a self-cast selects nothing";
+    EXPECT_EQ(App().targetHud->selectedTarget, ActorKey{}) << "a self-cast selects nothing";
 
     Settle();
-    App().targetHud.SetTarget(3, 2003);
+    App().targetHud->SetTarget(3, 2003);
     Casting().Cast(1);
     ASSERT_TRUE(Casting().repeatingAttack);
     EXPECT_EQ(Casting().repeatingAttack->Slot, 1);
@@ -167,7 +174,7 @@ TEST_F(SkillsTest, BasicAttacksRepeatAtTheirIntervalUntilTheTargetIsDropped) {
         EXPECT_EQ(Casts(), std::vector{Text::Format("u_s {0} 3 2003", c.slot)}) << "repeated: " << c.slot;
     }
     Receive(Used(2, "0"));
-    App().targetHud.SetTarget(0, 0);
+    App().targetHud->SetTarget(0, 0);
     connection.sent.clear();
     headless.Advance(2);
     EXPECT_TRUE(Casts().empty());
@@ -176,7 +183,7 @@ TEST_F(SkillsTest, BasicAttacksRepeatAtTheirIntervalUntilTheTargetIsDropped) {
 
 TEST_F(SkillsTest, TheCastWindowFollowsTheServer) {
     Receive(MonsterSpawn(2003, {Entry.x + 1, Entry.y}));
-    App().targetHud.SetTarget(3, 2003);
+    App().targetHud->SetTarget(3, 2003);
     const double sent = headless.Now();
     Casting().Cast(2);
     ASSERT_EQ(Casts().size(), 2u);
@@ -223,7 +230,7 @@ TEST_F(SkillsTest, UseRepliesEndTheWaitAndSetTheSlotsCooldown) {
     };
     for (const Case& c : cases) {
         Settle();
-        App().targetHud.SetTarget(3, 2003);
+        App().targetHud->SetTarget(3, 2003);
         Casting().Cast(5);
         ASSERT_EQ(Casting().awaitingAttackCast, 5);
         Receive(c.reply);
@@ -252,7 +259,7 @@ TEST_F(SkillsTest, CancelDropsTheAwaitedAttackOnlyWhenItNamesIt) {
     };
     for (const Case& c : cases) {
         Settle();
-        App().targetHud.SetTarget(3, 2003);
+        App().targetHud->SetTarget(3, 2003);
         Casting().Cast(0);
         ASSERT_TRUE(Casting().repeatingAttack);
         Receive(c.packet);
@@ -275,12 +282,12 @@ TEST_F(SkillsTest, ALostReplyExpiresTheCastAndItsRepetition) {
 
 TEST_F(SkillsTest, ThePushedJoystickHoldsThePendingAttackBack) {
     Receive(MonsterSpawn(2003, {Entry.x + 1, Entry.y}));
-    App().targetHud.SetTarget(3, 2003);
-    App().movement.movement = {0.3f, 0};
+    App().targetHud->SetTarget(3, 2003);
+    App().movement->movement = {0.3f, 0};
     Casting().Cast(0);
     EXPECT_TRUE(Casts().empty());
     EXPECT_TRUE(Casting().pendingAttack);
-    App().movement.movement = {0, 0};
+    App().movement->movement = {0, 0};
     headless.Step();
     EXPECT_EQ(Casts(), std::vector<std::string>{"u_s 0 3 2003"}) << "released: the attack goes out";
 }
@@ -288,28 +295,28 @@ TEST_F(SkillsTest, ThePushedJoystickHoldsThePendingAttackBack) {
 TEST_F(SkillsTest, ATargetOneCellOutOfRangeIsWalkedToFirst) {
     const Cell target{Entry.x + 2, Entry.y};
     Receive(MonsterSpawn(2003, target));
-    App().targetHud.SetTarget(3, 2003);
+    App().targetHud->SetTarget(3, 2003);
     Casting().Cast(0);
     EXPECT_TRUE(Casts().empty());
-    ASSERT_TRUE(App().movement.walkRoute) << "a path into range";
+    ASSERT_TRUE(App().movement->walkRoute) << "a path into range";
     EXPECT_EQ(Casting().attackRouteTarget, target);
     for (int frame = 0; frame < 20 && Casts().empty(); ++frame) headless.Advance(0.1);
     EXPECT_EQ(Casts(), std::vector<std::string>{"u_s 0 3 2003"});
-    EXPECT_TRUE(MobileNavigation::WithinWalkRange(App().movement.predictedCell, target, 1));
+    EXPECT_TRUE(MobileNavigation::WithinWalkRange(App().movement->predictedCell, target, 1));
     EXPECT_EQ(connection.SentStartingWith({"walk"}).size(), 1u) << "the position confirmed before the cast";
 }
 
 TEST_F(SkillsTest, AHeldJoystickKeepsThePendingAttackWaiting) {
     Receive(MonsterSpawn(2003, {Entry.x + 4, Entry.y}));
-    App().targetHud.SetTarget(3, 2003);
-    App().movement.joystickPointer = 1;
+    App().targetHud->SetTarget(3, 2003);
+    App().movement->joystickPointer = 1;
     Casting().Cast(0);
     headless.Step();
     EXPECT_TRUE(Casting().pendingAttack);
-    EXPECT_FALSE(App().movement.walkRoute) << "no route while the joystick is held";
-    App().movement.joystickPointer = -1;
+    EXPECT_FALSE(App().movement->walkRoute) << "no route while the joystick is held";
+    App().movement->joystickPointer = -1;
     headless.Step();
-    EXPECT_TRUE(App().movement.walkRoute);
+    EXPECT_TRUE(App().movement->walkRoute);
 }
 
 TEST_F(SkillsTest, AnUnreachableTargetSaysSo) {
@@ -331,7 +338,7 @@ TEST_F(SkillsTest, AnUnreachableTargetSaysSo) {
     }
     ASSERT_TRUE(far);
     Receive(MonsterSpawn(2009, *far));
-    App().targetHud.SetTarget(3, 2009);
+    App().targetHud->SetTarget(3, 2009);
     Casting().Cast(0);
     EXPECT_EQ(Hint(), "No path to the target.");
     EXPECT_FALSE(Casting().pendingAttack);
@@ -343,7 +350,7 @@ TEST_F(SkillsTest, AMaskedSkillOnAMonsterGoesWithItsAreaUnderOneSend) {
     Receive(MonsterSpawn(2003, {Entry.x + 1, Entry.y}));
     Receive(MonsterSpawn(2004, {Entry.x + 2, Entry.y}));
     Receive(PlayerSpawn(88, {Entry.x, Entry.y + 1}));
-    App().targetHud.SetTarget(3, 2003);
+    App().targetHud->SetTarget(3, 2003);
     Casting().Cast(2);
     const std::vector<std::string> sent = Casts();
     ASSERT_EQ(sent.size(), 2u);
@@ -353,7 +360,7 @@ TEST_F(SkillsTest, AMaskedSkillOnAMonsterGoesWithItsAreaUnderOneSend) {
     EXPECT_EQ(sent[1], "u_s 2 3 2003");
 
     Settle();
-    App().targetHud.SetTarget(1, 88);
+    App().targetHud->SetTarget(1, 88);
     connection.sent.clear();
     Casting().Cast(2);
     EXPECT_EQ(Casts(), std::vector<std::string>{"u_s 2 1 88"}) << "on a player it goes alone";
@@ -368,27 +375,27 @@ TEST_F(SkillsTest, TheCastGate) {
         std::function<void(MobileApp&)> set;
     };
     const std::vector<Case> cases = {
-        {"spectating a duel", [](MobileApp& app) { app.arena.duelMode = 3; }},
-        {"the miniland editor", [](MobileApp& app) { app.miniland.minilandEdit = Miniland::MinilandEdit::Place; }},
-        {"a guri teleport", [](MobileApp& app) { app.guri.guriTeleportExpires = 5; }},
-        {"barred from attacking", [](MobileApp& app) { app.movement.attackBlocked = true; }},
-        {"casting", [now](MobileApp& app) { app.skills.castExpiresAt = now + 1; }},
-        {"too soon", [now](MobileApp& app) { app.skills.nextAttack = now + 1; }},
-        {"cooling down", [now](MobileApp& app) { app.skills.cooldowns[0] = now + 1; }},
+        {"spectating a duel", [](MobileApp& app) { app.arena->duelMode = 3; }},
+        {"the miniland editor", [](MobileApp& app) { app.miniland->minilandEdit = Miniland::MinilandEdit::Place; }},
+        {"a guri teleport", [](MobileApp& app) { app.guri->guriTeleportExpires = 5; }},
+        {"barred from attacking", [](MobileApp& app) { app.movement->attackBlocked = true; }},
+        {"casting", [now](MobileApp& app) { app.skills->castExpiresAt = now + 1; }},
+        {"too soon", [now](MobileApp& app) { app.skills->nextAttack = now + 1; }},
+        {"cooling down", [now](MobileApp& app) { app.skills->cooldowns[0] = now + 1; }},
         {"no world", [](MobileApp& app) { app.worldLoaded = false; }},
     };
     for (const Case& c : cases) {
         MobileApp& app = App();
-        const auto duel = app.arena.duelMode;
-        const auto edit = app.miniland.minilandEdit;
-        const auto guri = app.guri.guriTeleportExpires;
+        const auto duel = app.arena->duelMode;
+        const auto edit = app.miniland->minilandEdit;
+        const auto guri = app.guri->guriTeleportExpires;
         c.set(app);
         EXPECT_FALSE(Casting().CanCast(0, now)) << c.what;
         EXPECT_TRUE(Casting().CanCast(1, now) == (std::string(c.what) == "cooling down")) << c.what;
-        app.arena.duelMode = duel;
-        app.miniland.minilandEdit = edit;
-        app.guri.guriTeleportExpires = guri;
-        app.movement.attackBlocked = false;
+        app.arena->duelMode = duel;
+        app.miniland->minilandEdit = edit;
+        app.guri->guriTeleportExpires = guri;
+        app.movement->attackBlocked = false;
         app.worldLoaded = true;
         Settle();
     }

@@ -31,7 +31,7 @@ TEST_P(AndroidUpdateScreenshotTest, ThePromptCoversThePageWithItsTextsOnScreen) 
     MobileApp& app = render.App();
     // As the first frame leaves it when an update is required: the sign-in page disabled behind the prompt.
     app.pages->Surface->SetEnabled(false);
-    app.androidUpdate.ShowAndroidUpdate({121, "2.1.0 (121)", 48213004, std::string(64, 'a'), std::string(64, 'b')});
+    app.androidUpdate->ShowAndroidUpdate({121, "2.1.0 (121)", 48213004, std::string(64, 'a'), std::string(64, 'b')});
     ui::Element& overlay = *app.panel->Root().Query({}, "android-update-overlay");
     if (!shot.status.empty()) {
         auto& status = *overlay.Query<ui::Label>({}, "notice");

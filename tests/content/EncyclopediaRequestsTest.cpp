@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "content/Encyclopedia.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -16,7 +17,7 @@ class EncyclopediaRequestsTest : public testing::Test {
 protected:
     EncyclopediaRequestsTest() : connection(headless.EnterWorld(77)) { connection.sent.clear(); }
 
-    quorvel::Encyclopedia& Encyclopedia() { return headless.App().encyclopedia; }
+    quorvel::Encyclopedia& Encyclopedia() { return *headless.App().encyclopedia; }
     MobileEncyclopediaData& Data() { return *Encyclopedia().encyclopediaData; }
     // What the encyclopedia sent, without the connection's keep-alive.
     Texts Requests() const { return connection.SentStartingWith({"itemary", "bestiary"}); }

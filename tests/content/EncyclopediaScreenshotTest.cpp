@@ -11,6 +11,7 @@
 
 #include "app/GamePacket.h"
 #include "app/MobileApp.h"
+#include "app/MobilePage.h"
 #include "content/Encyclopedia.h"
 #include "content/MobileItems.h"
 #include "platform/ui/Element.h"
@@ -78,7 +79,7 @@ TEST_P(EncyclopediaScreenshotTest, TheWindowShowsAMonsterAndAnItem) {
     StandIn server;
     connection.sent.clear();
 
-    app.encyclopedia.OpenEncyclopedia();
+    app.encyclopedia->OpenEncyclopedia();
     render.Settle();
     server.Ask(app, connection);
     render.Settle();
@@ -87,25 +88,25 @@ TEST_P(EncyclopediaScreenshotTest, TheWindowShowsAMonsterAndAnItem) {
     render.Save(std::string("encyclopedia-") + shot.language);
 
     // Further down the page: the maps the wisp lives on, with its spawn pinned.
-    ui::ScrollView& detail = *app.encyclopedia.encyclopediaDetail;
+    ui::ScrollView& detail = *app.encyclopedia->encyclopediaDetail;
     detail.ScrollTo(*detail.Content().Query({}, "encyclopedia-map-tile"));
     render.Settle();
     render.ExpectOnScreen({MobileItems::MessageOf("MAP_NAME_1")});
     render.Save(std::string("encyclopedia-maps-") + shot.language);
 
-    app.encyclopedia.SetEncyclopediaTab(true);
+    app.encyclopedia->SetEncyclopediaTab(true);
     render.Settle();
-    for (int page = 0; page < 8 && !app.encyclopedia.encyclopediaData->IndexReady(); ++page) {
+    for (int page = 0; page < 8 && !app.encyclopedia->encyclopediaData->IndexReady(); ++page) {
         server.Ask(app, connection);
         render.Settle();
     }
-    ASSERT_TRUE(app.encyclopedia.encyclopediaData->IndexReady());
+    ASSERT_TRUE(app.encyclopedia->encyclopediaData->IndexReady());
     // The box picked in the list, as a tap picks it.
-    const auto& rows = app.encyclopedia.encyclopediaRows;
+    const auto& rows = app.encyclopedia->encyclopediaRows;
     const auto box = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.Id == 1010; });
     ASSERT_NE(box, rows.end());
-    app.encyclopedia.encyclopediaList->ScrollToIndex(static_cast<std::size_t>(box - rows.begin()));
-    app.encyclopedia.encyclopediaList->SetSelectedIndex(static_cast<int>(box - rows.begin()));
+    app.encyclopedia->encyclopediaList->ScrollToIndex(static_cast<std::size_t>(box - rows.begin()));
+    app.encyclopedia->encyclopediaList->SetSelectedIndex(static_cast<int>(box - rows.begin()));
     render.Settle();
     server.Ask(app, connection);
     render.Settle();

@@ -8,6 +8,8 @@
 
 #include "app/GamePacket.h"
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
+#include "app/MobilePage.h"
 #include "content/Encyclopedia.h"
 #include "content/MobileItems.h"
 #include "platform/ui/Element.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/controls/ListView.h"
 #include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/controls/TextField.h"
+#include "play/TargetHud.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -74,7 +77,7 @@ protected:
     }
 
     MobileApp& app() { return headless.App(); }
-    quorvel::Encyclopedia& encyclopedia() { return app().encyclopedia; }
+    quorvel::Encyclopedia& encyclopedia() { return *app().encyclopedia; }
     ui::Element& detail() { return encyclopedia().encyclopediaDetail->Content(); }
     Texts requests() const { return connection.SentStartingWith({"itemary", "bestiary"}); }
     void answer(const Texts& packets) {
@@ -83,7 +86,7 @@ protected:
     }
     std::vector<std::int32_t> rowIds() {
         std::vector<std::int32_t> ids;
-        for (const auto& row : headless.App().encyclopedia.encyclopediaRows) ids.push_back(row.Id);
+        for (const auto& row : headless.App().encyclopedia->encyclopediaRows) ids.push_back(row.Id);
         return ids;
     }
     void search(const std::string& text) { encyclopedia().encyclopediaSearch->SetValue(text); }
@@ -103,7 +106,7 @@ protected:
 };
 
 TEST_F(EncyclopediaWindowTest, OpensOnTheBestiaryAndDrawsTheFirstMonsterFromItsAnswers) {
-    ASSERT_TRUE(app().targetHud.targetCatalog) << "loaded with the target HUD";
+    ASSERT_TRUE(app().targetHud->targetCatalog) << "loaded with the target HUD";
     encyclopedia().OpenEncyclopedia();
     headless.Step();
     ASSERT_EQ(app().gameWindows->Panel(), GameMenuPanel::Encyclopedia);

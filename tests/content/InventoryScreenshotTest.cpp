@@ -8,6 +8,7 @@
 
 #include "app/GamePacket.h"
 #include "app/MobileApp.h"
+#include "app/MobilePage.h"
 #include "content/MobileInventory.h"
 #include "content/MobileItems.h"
 #include "platform/core/Text.h"

@@ -8,7 +8,11 @@
 
 #include "app/GamePacket.h"
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
+#include "app/MobilePage.h"
 #include "app/MobileUi.h"
+#include "combat/Inspection.h"
+#include "content/Encyclopedia.h"
 #include "content/MobileInventory.h"
 #include "platform/core/DeviceCulture.h"
 #include "platform/ui/Element.h"
@@ -65,9 +69,9 @@ public:
     // Another case: the bags empty, and no inspection on the wire.
     void Restart() {
         if (app().gameInventory) inventory().Reset();
-        app().inspection.ResetInspection();
+        app().inspection->ResetInspection();
         // What the encyclopedia knows of boxes goes too, so that each inspection asks again.
-        app().encyclopedia.ResetEncyclopedia();
+        app().encyclopedia->ResetEncyclopedia();
     }
     void Open() {
         app().OpenInventory();

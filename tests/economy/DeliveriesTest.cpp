@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
+#include "app/MobileNotices.h"
 #include "app/MobileUi.h"
+#include "economy/Deliveries.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Panel.h"
@@ -33,7 +36,7 @@ protected:
     }
 
     MobileApp& App() { return headless.App(); }
-    quorvel::Deliveries& Deliveries() { return App().deliveries; }
+    quorvel::Deliveries& Deliveries() { return *App().deliveries; }
     void Receive(const std::string& packet) { App().HandleGameWindowPacket(GamePacket(packet)); }
     Texts Rows() {
         Texts rows;

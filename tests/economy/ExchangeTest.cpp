@@ -3,7 +3,9 @@
 #include <string>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileUi.h"
+#include "economy/Exchange.h"
 #include "platform/ui/Element.h"
 #include "support/HeadlessApp.h"
 
@@ -19,7 +21,7 @@ protected:
         headless.App().AttachGameMenu(MobileUi::Element("hud"));
     }
 
-    quorvel::Exchange& Trade() { return headless.App().exchange; }
+    quorvel::Exchange& Trade() { return *headless.App().exchange; }
     bool Handle(const std::string& packet) { return Trade().HandleExchangePacket(GamePacket(packet)); }
 
     HeadlessApp headless;

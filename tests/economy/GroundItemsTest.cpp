@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "economy/GroundItems.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Movement.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -25,7 +27,7 @@ protected:
     }
 
     MobileApp& App() { return headless.App(); }
-    GroundItems& Items() { return App().groundItems; }
+    GroundItems& Items() { return *App().groundItems; }
     void Receive(const std::string& line) {
         connection.Receive(line);
         headless.Step();
@@ -89,8 +91,8 @@ TEST_F(GroundItemsTest, ATapPicksTheMarkerWithinEighteenPanelPixels) {
     EXPECT_FALSE(Items().pickupDestination);
     EXPECT_TRUE(Items().TryPickGroundItem({item.PanelPoint.x, item.PanelPoint.y + 18}));
     EXPECT_EQ(Items().pickupDestination, 88);
-    ASSERT_TRUE(App().movement.walkRoute) << "two cells away: a walk to the cell beside it";
-    EXPECT_EQ(App().movement.walkRoute->back(), (Cell{Entry.x + 2, Entry.y}));
+    ASSERT_TRUE(App().movement->walkRoute) << "two cells away: a walk to the cell beside it";
+    EXPECT_EQ(App().movement->walkRoute->back(), (Cell{Entry.x + 2, Entry.y}));
 }
 
 TEST_F(GroundItemsTest, TheDelayRunsTheBarAndSendsItsReply) {
@@ -123,7 +125,7 @@ TEST_F(GroundItemsTest, MovingOffTheCellBreaksTheBarWithoutAReply) {
     Ask(88);
     Receive(Text::Format("delay 1500 0 #get^1^{0}^88^1", Player));
     ASSERT_TRUE(Items().groundPickupAction);
-    App().movement.predictedCell = {Entry.x, Entry.y + 1};
+    App().movement->predictedCell = {Entry.x, Entry.y + 1};
     headless.Advance(0.02);
     EXPECT_FALSE(Items().groundPickupAction);
     headless.Advance(2);

@@ -5,6 +5,9 @@
 
 #include "app/MobileApp.h"
 #include "app/MobileUi.h"
+#include "economy/Exchange.h"
+#include "economy/Npc.h"
+#include "economy/PersonalShop.h"
 #include "platform/ui/Element.h"
 #include "support/HeadlessApp.h"
 
@@ -18,7 +21,7 @@ protected:
     NpcTest() : connection(headless.EnterWorld(77)) { connection.sent.clear(); }
 
     MobileApp& App() { return headless.App(); }
-    quorvel::Npc& Npc() { return App().npc; }
+    quorvel::Npc& Npc() { return *App().npc; }
     bool Receive(const std::string& packet) { return Npc().HandleNpcPacket(GamePacket(packet)); }
     // An NPC panel shown on a page, as the conversation would show it.
     void ShowPanel() {
@@ -41,7 +44,7 @@ TEST_F(NpcTest, AConversationIsAskedForOnlyInTheWorldOutsideATrade) {
     const Case cases[] = {{true, 0, 2001, true}, {false, 0, 2001, false}, {true, 9, 2001, false}, {true, 0, 0, false}};
     for (const auto& c : cases) {
         App().inWorld = c.inWorld;
-        App().exchange.exchangePeer = c.tradingWith;
+        App().exchange->exchangePeer = c.tradingWith;
         Npc().npcId = 5;
         ShowPanel();
         connection.sent.clear();
@@ -93,7 +96,7 @@ TEST_F(NpcTest, GivingUpAShopBeingPreparedTellsTheServer) {
                           {true, true, false, false},
                           {true, false, true, false}};
     for (const auto& c : cases) {
-        PersonalShop& shop = App().personalShop;
+        PersonalShop& shop = *App().personalShop;
         shop.shopWindow = c.window ? MobileUi::Element("shop") : nullptr;
         shop.shopOpen = c.open;
         shop.shopSubmitting = c.submitting;

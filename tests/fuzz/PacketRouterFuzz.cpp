@@ -19,6 +19,7 @@
 #include "app/MobileApp.h"
 #include "app/MobileLocalizedContent.h"
 #include "app/MobileUi.h"
+#include "content/Encyclopedia.h"
 #include "net/GameConnection.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Preferences.h"
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         app.enteringWorld = true;
         app.HandlePacket("at " + std::to_string(FuzzPlayer) + " 1 48 52 2");
         // The encyclopedia open on its bestiary, so that its packets draw pages from whatever they hold.
-        app.encyclopedia.OpenEncyclopedia();
+        app.encyclopedia->OpenEncyclopedia();
     }
     app.enteringWorld = state & 2;
     app.awaitingLobbyAction = state & 4;

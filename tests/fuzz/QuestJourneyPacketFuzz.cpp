@@ -11,9 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzSupport.h"
 #include "FuzzApp.h"
+#include "FuzzSupport.h"
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileUi.h"
 #include "net/GameConnection.h"
 #include "platform/engine/HeadlessRunner.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "play/JourneyPlanner.h"
+#include "play/MobileMapViews.h"
 #include "play/QuestLog.h"
 
 namespace {
@@ -78,7 +80,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
     auto& [runner, app] = fuzz::StartApp("quorvel-quest-fuzz");
-    QuestLog& log = app->questLog;
+    QuestLog& log = *app->questLog;
     log.ResetQuestLog();
     if (size == 0) return 0;
 

@@ -5,6 +5,7 @@
 
 #include "app/MobileApp.h"
 #include "group/Party.h"
+#include "group/Raids.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -51,19 +52,19 @@ TEST(PartyControls, TheWindowStageKeepsTheOwnPartyAndTheRaidsPingMembers) {
     MobileApp& app = headless.App();
     headless.EnterWorld(77);
     app.HandleGameWindowPacket(GamePacket("pidx 12 1.80 1.77"));
-    EXPECT_EQ(app.party.ownPartyId, 12);
-    EXPECT_EQ(app.party.ownPartyMembers, (Ids{80, 77}));
+    EXPECT_EQ(app.party->ownPartyId, 12);
+    EXPECT_EQ(app.party->ownPartyMembers, (Ids{80, 77}));
     app.HandleGameWindowPacket(GamePacket("pidx 12 1.80"));
-    EXPECT_EQ(app.party.ownPartyMembers, (Ids{80, 77})) << "an index without the player changes nothing";
+    EXPECT_EQ(app.party->ownPartyMembers, (Ids{80, 77})) << "an index without the player changes nothing";
     app.HandleGameWindowPacket(GamePacket("pidx -1 1.77"));
-    EXPECT_EQ(app.party.ownPartyId, 0);
-    EXPECT_TRUE(app.party.ownPartyMembers.empty());
+    EXPECT_EQ(app.party->ownPartyId, 0);
+    EXPECT_TRUE(app.party->ownPartyMembers.empty());
 
-    app.raids.raidMembership = {77, 90};
+    app.raids->raidMembership = {77, 90};
     app.HandleGameWindowPacket(GamePacket("raid 2"));
-    EXPECT_TRUE(app.party.pingRaidMembers.empty());
+    EXPECT_TRUE(app.party->pingRaidMembers.empty());
     app.HandleGameWindowPacket(GamePacket("raid 1"));
-    EXPECT_EQ(app.party.pingRaidMembers, (std::set<std::int32_t>{77, 90}));
+    EXPECT_EQ(app.party->pingRaidMembers, (std::set<std::int32_t>{77, 90}));
 }
 
 }  // namespace

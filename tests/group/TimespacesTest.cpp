@@ -3,7 +3,9 @@
 #include <string>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileUi.h"
+#include "group/Timespaces.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "support/HeadlessApp.h"
@@ -34,7 +36,7 @@ TEST_P(TimespaceRecovery, RunsOnlyForTheSameOperationOnTheShownPage) {
         app.panel->Root().Add(page);
         app.gameWindows->Attach(page);
     }
-    Timespaces& timespaces = app.timespaces;
+    Timespaces& timespaces = *app.timespaces;
     int recoveries = 0;
     const double start = headless.Now();
     timespaces.ExpectTimespaceOperation("finish",
@@ -71,7 +73,7 @@ TEST(TimespaceRecovery, ADetachedHudPageNeverRecovers) {
     app.panel->Root().Add(page);
     app.gameWindows->Attach(page);
     int recoveries = 0;
-    app.timespaces.ExpectTimespaceOperation(
+    app.timespaces->ExpectTimespaceOperation(
         "finish", [&] { ++recoveries; }, false);
     app.panel->Root().Remove(*page);
     headless.Advance(11);

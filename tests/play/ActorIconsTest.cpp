@@ -4,10 +4,12 @@
 #include <variant>
 
 #include "app/MobileApp.h"
+#include "economy/ShopSigns.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Image.h"
 #include "play/HudLayers.h"
+#include "social/Speech.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -24,7 +26,7 @@ protected:
                              Entry.x + 2, Entry.y));
     }
 
-    HudLayers& Layers() { return headless.App().hudLayers; }
+    HudLayers& Layers() { return *headless.App().hudLayers; }
     void Receive(const std::string& packet) {
         connection.Receive(packet);
         headless.Step();
@@ -72,8 +74,8 @@ TEST_F(ActorIconsTest, AShopSignAndASpeechBubbleLiftTheIcon) {
     bubble->Style().SetHeight(ui::Length::Px(40));
     bubble->Style().SetWidth(ui::Length::Px(40));
     Layers().actorIconLayer->Add(bubble);
-    headless.App().speech.worldSpeech[{3, Monster}] = {bubble, headless.Now() + 10};
-    headless.App().shopSigns.worldShopBanners[{3, Monster}] = std::make_shared<ui::Element>();
+    headless.App().speech->worldSpeech[{3, Monster}] = {bubble, headless.Now() + 10};
+    headless.App().shopSigns->worldShopBanners[{3, Monster}] = std::make_shared<ui::Element>();
     headless.Step();
     Receive(Text::Format("icon 3 {0} 1 1", Monster));
     EXPECT_NEAR(plain - Translate(*Layers().actorIcons.back().Image).y, 70, 0.5);

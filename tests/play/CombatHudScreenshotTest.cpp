@@ -48,7 +48,7 @@ TEST_P(CombatHudScreenshotTest, NameplatesNumbersAndIconsOverTheField) {
     render.Headless().Advance(0.5);
     render.Settle();
 
-    HudLayers& layers = app.hudLayers;
+    HudLayers& layers = *app.hudLayers;
     for (const ActorKey key : {ActorKey{1, Player}, ActorKey{3, 2003}, ActorKey{1, 501}, ActorKey{1, 502}, ActorKey{2, 903}}) {
         SCOPED_TRACE(key.type * 10000 + key.id);
         ASSERT_TRUE(layers.worldNameplates.contains(key));
@@ -61,8 +61,8 @@ TEST_P(CombatHudScreenshotTest, NameplatesNumbersAndIconsOverTheField) {
     ASSERT_EQ(layers.actorIcons.size(), 1u);
     EXPECT_TRUE(layers.actorIcons.front().Image->IsVisible());
 
-    EXPECT_NE(app.joystickActions.joystickLootIcon->GetTexture(), nullptr);
-    EXPECT_GT(app.joystickActions.joystickLootIcon->LayoutRect().width, 40);
+    EXPECT_NE(app.joystickActions->joystickLootIcon->GetTexture(), nullptr);
+    EXPECT_GT(app.joystickActions->joystickLootIcon->LayoutRect().width, 40);
 
     render.Save("combat-hud");
 }

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "economy/Guri.h"
 #include "platform/core/Text.h"
+#include "play/Movement.h"
+#include "play/StatusHud.h"
 #include "support/HeadlessApp.h"
 #include "world/MobileNavigation.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -36,7 +40,7 @@ protected:
     }
 
     MobileApp& App() { return headless.App(); }
-    Journeys& Runs() { return App().journeys; }
+    Journeys& Runs() { return *App().journeys; }
     void Receive(const std::string& line) { App().HandlePacket(line); }
     void Condition(std::int32_t speed, bool canMove = true) {
         Receive(Text::Format("cond 1 {0} 0 {1} {2}", Player, canMove ? 0 : 1, speed));
@@ -53,7 +57,7 @@ protected:
         }
         return sent;
     }
-    std::string Notice() { return App().statusHud.statusNotice; }
+    std::string Notice() { return App().statusHud->statusNotice; }
     bool FramesUntil(const std::function<bool()>& done, double seconds) {
         for (double t = 0; t < seconds; t += HeadlessRunner::DefaultFrameSeconds) {
             if (done()) return true;
@@ -99,10 +103,10 @@ TEST_F(JourneysTest, AStartIsRefusedWhenTheRouteCannotBeginHereOrIsUnaffordable)
     };
     for (const Case& c : cases) {
         Receive(Text::Format("gold {0}", c.gold));
-        if (c.holdJoystick) App().movement.joystickPointer = 1;
+        if (c.holdJoystick) App().movement->joystickPointer = 1;
         EXPECT_EQ(Runs().StartWorldJourney(Village, {24, 30}, c.route), c.accepted) << c.name;
         EXPECT_EQ(Runs().WorldJourneyActive(), c.accepted) << c.name;
-        App().movement.joystickPointer = -1;
+        App().movement->joystickPointer = -1;
         Runs().StopWorldJourney(std::nullopt);
     }
 }
@@ -154,8 +158,8 @@ TEST_F(JourneysTest, AWalkGetsFourSecondsACellOverTheSpeedPlusFifteenAndAtLeastE
         Condition(c.speed);
         ASSERT_TRUE(Runs().StartWorldJourney(Village, {24, 30}, {Teleport(npc, 0)}));
         ASSERT_TRUE(FramesUntil([&] { return Runs().worldJourney->Motion == Journeys::JourneyMotion::Walking; }, 1));
-        ASSERT_TRUE(App().movement.walkRoute);
-        EXPECT_EQ(App().movement.walkRoute->size(), 9u);
+        ASSERT_TRUE(App().movement->walkRoute);
+        EXPECT_EQ(App().movement->walkRoute->size(), 9u);
         EXPECT_NEAR(Runs().worldJourney->Deadline - headless.Now(), c.seconds, 1e-9) << c.speed;
         Runs().StopWorldJourney(std::nullopt);
     }
@@ -164,7 +168,7 @@ TEST_F(JourneysTest, AWalkGetsFourSecondsACellOverTheSpeedPlusFifteenAndAtLeastE
     ASSERT_TRUE(Runs().StartWorldJourney(Village, {24, 30}, {Teleport(npc, 0)}));
     ASSERT_TRUE(FramesUntil([&] { return Runs().worldJourney->Motion == Journeys::JourneyMotion::Walking; }, 1));
     const double deadline = Runs().worldJourney->Deadline;
-    App().guri.guriTeleportExpires = deadline + 60;
+    App().guri->guriTeleportExpires = deadline + 60;
     headless.Advance(deadline - headless.Now() - 0.01);
     EXPECT_TRUE(Runs().WorldJourneyActive());
     headless.Advance(0.02);
@@ -186,10 +190,10 @@ TEST_F(JourneysTest, OutsideStopsAreSilentAndADefeatWhileCrossingIsNot) {
     const Cell npc{Entry.x + 1, Entry.y};
     Teller(npc);
     ASSERT_TRUE(Runs().StartWorldJourney(Village, {24, 30}, {Teleport(npc, 0)}));
-    App().movement.TakeJoystick(1);
+    App().movement->TakeJoystick(1);
     EXPECT_FALSE(Runs().WorldJourneyActive());
     EXPECT_EQ(Notice(), "");
-    App().movement.ReleaseJoystick(1);
+    App().movement->ReleaseJoystick(1);
 
     ASSERT_TRUE(Runs().StartWorldJourney(Village, {24, 30}, {Teleport(npc, 0)}));
     ASSERT_TRUE(FramesUntil([&] { return Runs().worldJourney->Motion == Journeys::JourneyMotion::Crossing; }, 1));

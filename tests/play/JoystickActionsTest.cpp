@@ -6,11 +6,14 @@
 #include <variant>
 
 #include "app/MobileApp.h"
+#include "combat/Skills.h"
+#include "economy/GroundItems.h"
+#include "platform/core/Preferences.h"
 #include "platform/core/Text.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
-#include "platform/core/Preferences.h"
+#include "play/TargetHud.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -28,7 +31,7 @@ protected:
     JoystickActionsTest() : connection(headless.EnterWorld(Player)) {}
 
     MobileApp& App() { return headless.App(); }
-    JoystickActions& Actions() { return App().joystickActions; }
+    JoystickActions& Actions() { return *App().joystickActions; }
     void Receive(const std::string& packet) {
         connection.Receive(packet);
         headless.Step();
@@ -37,8 +40,8 @@ protected:
         return std::get<ui::Length>(*element.Style().Get(ui::PropertyId::Left)).value;
     }
     void Attacks(std::int32_t primary, std::int32_t secondary) {
-        App().skills.basicAttacks = {primary, secondary};
-        App().skills.RefreshJoystickAttackIcons();
+        App().skills->basicAttacks = {primary, secondary};
+        App().skills->RefreshJoystickAttackIcons();
         headless.Step();
     }
 
@@ -67,12 +70,12 @@ TEST_F(JoystickActionsTest, AFirstPressSelectsAndArmsTheNearestMonster) {
     EXPECT_TRUE(Actions().joystickAttack->EnabledSelf());
     EXPECT_EQ(Actions().joystickAttackIcon->Tint(), (ui::Color{1, 1, 1, 1}));
     headless.Tap(*Actions().joystickAttack);
-    EXPECT_EQ(App().targetHud.selectedTarget, (ActorKey{3, 2003}));
+    EXPECT_EQ(App().targetHud->selectedTarget, (ActorKey{3, 2003}));
     EXPECT_EQ(Actions().armedJoystickTarget, 2003);
     EXPECT_TRUE(Actions().joystickAttack->HasClass("joystick-action-armed"));
 
     Receive(MonsterSpawn(2004, {Entry.x - 1, Entry.y}));
-    App().targetHud.SetTarget(3, 2004);
+    App().targetHud->SetTarget(3, 2004);
     headless.Step();
     EXPECT_EQ(Actions().armedJoystickTarget, 0);
     EXPECT_FALSE(Actions().joystickAttack->HasClass("joystick-action-armed"));
@@ -85,7 +88,7 @@ TEST_F(JoystickActionsTest, WithoutAMonsterOrABasicAttackTheButtonsStayDisabled)
     Receive(MonsterSpawn(2003, {Entry.x + 2, Entry.y}));
     EXPECT_FALSE(Actions().joystickAttack->EnabledSelf());
     Actions().AttackFromJoystick(0);
-    EXPECT_EQ(App().targetHud.selectedTarget, ActorKey{});
+    EXPECT_EQ(App().targetHud->selectedTarget, ActorKey{});
     Attacks(200, 0);
     Receive(MonsterSpawn(2005, {Entry.x + 11, Entry.y}));
     Receive("out 3 2003");
@@ -94,10 +97,10 @@ TEST_F(JoystickActionsTest, WithoutAMonsterOrABasicAttackTheButtonsStayDisabled)
 
 TEST_F(JoystickActionsTest, LootThreeCellsAwayEnablesPickUp) {
     EXPECT_FALSE(Actions().joystickLoot->EnabledSelf());
-    App().groundItems.groundItems[5].Cell = {Entry.x + 3, Entry.y};
+    App().groundItems->groundItems[5].Cell = {Entry.x + 3, Entry.y};
     headless.Step();
     EXPECT_TRUE(Actions().joystickLoot->EnabledSelf());
-    App().groundItems.groundItems[5].Cell.y += 1;
+    App().groundItems->groundItems[5].Cell.y += 1;
     headless.Step();
     EXPECT_FALSE(Actions().joystickLoot->EnabledSelf());
 }
@@ -105,7 +108,7 @@ TEST_F(JoystickActionsTest, LootThreeCellsAwayEnablesPickUp) {
 TEST_F(JoystickActionsTest, TheCooldownShowsWholeSecondsLeft) {
     Attacks(200, 0);
     Receive(MonsterSpawn(2003, {Entry.x + 2, Entry.y}));
-    App().skills.cooldowns[0] = headless.Now() + 2.2;
+    App().skills->cooldowns[0] = headless.Now() + 2.2;
     headless.Step();
     EXPECT_EQ(Actions().joystickAttackCooldown->Text(), "3");
     headless.Advance(2.3);

@@ -14,6 +14,8 @@
 #include "platform/ui/ScheduledItem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Journeys.h"
+#include "play/Movement.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -59,7 +61,7 @@ protected:
     }
     ui::Vec2 ImageCentre() { return Center(Image()); }
     std::optional<Cell> WalkTarget() {
-        const auto& route = App().movement.walkRoute;
+        const auto& route = App().movement->walkRoute;
         if (!route || route->empty()) return std::nullopt;
         return route->back();
     }
@@ -117,7 +119,7 @@ TEST_F(MobileMapViewsTest, A449MillisecondTapWalksAnd450MillisecondsEnlarges) {
     Press(ImageCentre(), 0.449);
     ASSERT_TRUE(WalkTarget());
     EXPECT_FALSE(Views().expanded);
-    App().movement.walkRoute.reset();
+    App().movement->walkRoute.reset();
 
     Press(ImageCentre(), 0.450);
     EXPECT_TRUE(Views().expanded);
@@ -150,7 +152,7 @@ TEST_F(MobileMapViewsTest, TheTapPicksTheCellUnderTheFingerAndTheRightEdgeIsOuts
     EXPECT_EQ(MobileMapViews::CellAt({bounds.width - 0.5f, bounds.height / 2}, {bounds.width, bounds.height},
                                      Views().MapSize(1)),
               (Cell{95, 48}));
-    App().movement.walkRoute.reset();
+    App().movement->walkRoute.reset();
     Press({bounds.Right(), bounds.y + bounds.height / 2}, 0.1);
     EXPECT_FALSE(WalkTarget()) << "exactly on the right edge is outside the image";
 }
@@ -422,13 +424,13 @@ TEST_F(WorldMapTest, TravelHerePromptsWithTheRouteAndConfirmingStartsTheJourney)
     headless.Tap(travel);
     EXPECT_EQ(error.Text(), "Travel is unavailable here. Check your gold and current activity.");
     EXPECT_TRUE(views.journeyPrompt);
-    EXPECT_FALSE(App().journeys.WorldJourneyActive());
+    EXPECT_FALSE(App().journeys->WorldJourneyActive());
 
     Receive("gold 500");
     headless.Tap(travel);
     EXPECT_FALSE(views.overlay);
-    ASSERT_TRUE(App().journeys.WorldJourneyActive());
-    const Journeys::WorldJourney& journey = *App().journeys.worldJourney;
+    ASSERT_TRUE(App().journeys->WorldJourneyActive());
+    const Journeys::WorldJourney& journey = *App().journeys->worldJourney;
     EXPECT_EQ(journey.TargetMap, 2);
     EXPECT_EQ(journey.Target, (Cell{24, 24}));
     EXPECT_EQ(journey.Route, std::vector<MobileJourneyLink>{MobileJourneyLink(1, entry, 2, {24, 24}, 501, 3, 500)});

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "combat/Skills.h"
 #include "platform/core/Text.h"
+#include "play/PlayerActions.h"
 #include "support/HeadlessApp.h"
 #include "support/WalkSupport.h"
 #include "world/MobileSceneActor.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -33,7 +36,7 @@ protected:
     }
 
     MobileApp& App() { return headless.App(); }
-    Movement& Moves() { return App().movement; }
+    Movement& Moves() { return *App().movement; }
 
     void Condition(std::int32_t speed, bool canMove = true) {
         App().HandlePacket(Text::Format("cond 1 {0} 0 {1} {2}", Player, canMove ? 0 : 1, speed));
@@ -141,18 +144,18 @@ TEST_F(MovementTest, AnOwnMoveOrTeleportPutsThePredictionOnTheServersCell) {
         Moves().walkRoute = std::deque<Cell>{CellAlong(Entry, heading->step), CellAlong(Entry, heading->step, 2),
                                             CellAlong(Entry, heading->step, 3), CellAlong(Entry, heading->step, 4)};
         ASSERT_TRUE(FramesUntil([&] { return Moves().predictedCell == CellAlong(Entry, heading->step, 2); }));
-        App().skills.pendingAttack = Skills::PendingAttack{0, {3, 5}, 1};
+        App().skills->pendingAttack = Skills::PendingAttack{0, {3, 5}, 1};
         const Cell server = CellAlong(Entry, heading->step);
         App().HandlePacket(Text::Format("{0} 1 {1} {2} {3} 10", teleport ? "tp" : "mv", Player, server.x, server.y));
         EXPECT_EQ(Moves().playerCell, server);
         EXPECT_EQ(Moves().predictedCell, server);
         EXPECT_FALSE(Moves().walkRoute);
         EXPECT_EQ(Moves().stepEndsAt, 0);
-        EXPECT_EQ(App().skills.pendingAttack.has_value(), !teleport) << "only a teleport cancels the approach";
+        EXPECT_EQ(App().skills->pendingAttack.has_value(), !teleport) << "only a teleport cancels the approach";
         EXPECT_EQ(App().world->PlayerAtCell(server), teleport) << "a move glides there";
         Frames(0.13);
         EXPECT_TRUE(App().world->PlayerAtCell(server));
-        App().skills.pendingAttack.reset();
+        App().skills->pendingAttack.reset();
     }
 }
 
@@ -266,7 +269,7 @@ TEST_F(MovementTest, AWalkWaitsForTheAnswerToASitRequestAndThenStandsFirst) {
     const auto heading = OpenHeading(2, false);
     ASSERT_TRUE(heading);
     const std::string rest = Text::Format("rest 1 1 {0}", Player);
-    App().playerActionBar.RequestPlayerRest(true, headless.Now());
+    App().playerActionBar->RequestPlayerRest(true, headless.Now());
     ASSERT_EQ(connection->sent.back(), rest);
     Moves().walkRoute = std::deque<Cell>{CellAlong(Entry, heading->step), CellAlong(Entry, heading->step, 2)};
     Frames(0.5);
@@ -297,7 +300,7 @@ TEST_F(MovementTest, ASeatedPlayerAsksToStandAndShowsStandingAtOnce) {
 }
 
 TEST_F(MovementTest, AnUnansweredRestRequestIsForgottenAfterThreeSeconds) {
-    App().playerActionBar.RequestPlayerRest(true, headless.Now());
+    App().playerActionBar->RequestPlayerRest(true, headless.Now());
     ASSERT_EQ(Moves().pendingPlayerRest, true);
     EXPECT_FALSE(Moves().TryStandPlayer(headless.Now()));
     Frames(PlayerActions::RestReplySeconds - 0.1);

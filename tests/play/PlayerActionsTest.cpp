@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "economy/Exchange.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"
+#include "play/Movement.h"
+#include "play/TargetHud.h"
+#include "social/Chat.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -23,16 +27,16 @@ constexpr ActorKey Other{1, 88};
 class PlayerActionsTest : public ::testing::Test {
 protected:
     PlayerActionsTest() : connection(headless.EnterWorld(Player)) {
-        App().targetHud.targetEntities[Other] =
+        App().targetHud->targetEntities[Other] =
             std::make_shared<TargetHud::TargetEntity>(TargetHud::TargetEntity{.Name = "Bryn"});
         connection.sent.clear();
     }
 
     MobileApp& App() { return headless.App(); }
-    PlayerActions& Actions() { return App().playerActionBar; }
+    PlayerActions& Actions() { return *App().playerActionBar; }
     ui::Button& Action(std::string_view name) { return *Actions().playerActions->Query<ui::Button>(name); }
     void Select(ActorKey key) {
-        App().targetHud.selectedTarget = key;
+        App().targetHud->selectedTarget = key;
         Actions().RefreshPlayerActions(key.id > 0);
         headless.Step();
         connection.sent.clear();  // the target's status query is not what these tests look at
@@ -66,18 +70,18 @@ TEST_F(PlayerActionsTest, TheButtonsAskTheServerAboutTheSelectedPlayer) {
     EXPECT_EQ(connection.sent, (Texts{"pjoin 0 88", "req_exc 1 88", "fins 1 88"}));
     EXPECT_EQ(Action("player-party").Tooltip(), "Party");
 
-    App().chat.chatInput = std::make_shared<ui::TextField>("Message");  // the chat HUD's field
+    App().chat->chatInput = std::make_shared<ui::TextField>("Message");  // the chat HUD's field
     headless.Tap(Action("player-whisper"));
-    EXPECT_EQ(App().chat.chatDraft, "/Bryn ");
-    App().chat.chatDraft.clear();
-    App().targetHud.targetEntities.erase(Other);
+    EXPECT_EQ(App().chat->chatDraft, "/Bryn ");
+    App().chat->chatDraft.clear();
+    App().targetHud->targetEntities.erase(Other);
     headless.Tap(Action("player-whisper"));
-    EXPECT_EQ(App().chat.chatDraft, "") << "no longer known: no whisper";
+    EXPECT_EQ(App().chat->chatDraft, "") << "no longer known: no whisper";
     EXPECT_EQ(connection.sent.size(), 3u);
 }
 
 TEST_F(PlayerActionsTest, ARestRequestGoesOnceUntilAnsweredOrItsWindowEnds) {
-    Movement& movement = App().movement;
+    Movement& movement = *App().movement;
     const double now = headless.Now();
     Actions().RequestPlayerRest(false, now);
     EXPECT_EQ(connection.sent, Texts{}) << "standing already";
@@ -95,10 +99,10 @@ TEST_F(PlayerActionsTest, ARestRequestGoesOnceUntilAnsweredOrItsWindowEnds) {
     Actions().RequestPlayerRest(true, now + 2);
     EXPECT_EQ(connection.sent.size(), 1u) << "seated already";
 
-    App().exchange.exchangePeer = 88;
+    App().exchange->exchangePeer = 88;
     Actions().RequestPlayerRest(false, now + 2);
     EXPECT_EQ(connection.sent.size(), 1u) << "trading";
-    App().exchange.exchangePeer = 0;
+    App().exchange->exchangePeer = 0;
     connection.active = false;
     Actions().RequestPlayerRest(false, now + 2);
     EXPECT_EQ(connection.sent.size(), 1u) << "no active connection";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "content/MobileItems.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Event.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override { connection = &headless.EnterWorld(77); }
 
     MobileApp& App() { return headless.App(); }
-    QuestLog& Log() { return App().questLog; }
+    QuestLog& Log() { return *App().questLog; }
     void Receive(const std::string& line) {
         App().HandlePacket(line);
         headless.Step();

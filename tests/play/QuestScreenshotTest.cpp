@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "platform/render/Snapshot.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
+#include "play/QuestLog.h"
 #include "support/PageRender.h"
 
 namespace quorvel {
@@ -31,7 +33,7 @@ TEST_P(QuestScreenshotTest, TheTrackerAndTheJournalShowTheTrackedQuest) {
     RecordingConnection& connection = render.Headless().EnterWorld(77);
     for (const char* packet : Packets) connection.Receive(packet);
     render.Settle();
-    QuestLog& log = app.questLog;
+    QuestLog& log = *app.questLog;
     ui::Panel& panel = render.Panel();
     const auto onScreen = [&](const std::string& text) {
         const std::vector<ui::Rect> places = PageRender::PlacesOf(panel.Root(), text);

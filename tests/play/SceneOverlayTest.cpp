@@ -16,6 +16,7 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Painter.h"
 #include "support/HeadlessApp.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -27,7 +28,7 @@ protected:
     SceneOverlayTest() { headless.EnterWorld(Player); }
 
     static constexpr std::int32_t Player = 77;
-    SceneOverlay& Overlay() { return headless.App().sceneOverlay; }
+    SceneOverlay& Overlay() { return *headless.App().sceneOverlay; }
     void Receive(const std::string& line) {
         static_cast<RecordingConnection*>(headless.App().game.get())->Receive(line);
         headless.Step();

@@ -5,12 +5,16 @@
 #include <string>
 
 #include "app/MobileApp.h"
+#include "economy/Guri.h"
 #include "platform/core/Text.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/scene/Camera.h"
+#include "play/Movement.h"
+#include "play/TargetHud.h"
 #include "support/ActorViewport.h"
 #include "support/HeadlessApp.h"
 #include "world/MobileSceneActor.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -30,8 +34,8 @@ protected:
     }
 
     MobileApp& App() { return headless.App(); }
-    SceneTaps& Taps() { return App().sceneTaps; }
-    ActorKey Selected() { return App().targetHud.selectedTarget; }
+    SceneTaps& Taps() { return *App().sceneTaps; }
+    ActorKey Selected() { return App().targetHud->selectedTarget; }
 
     void Receive(const std::string& packet) {
         connection.Receive(packet);
@@ -97,19 +101,19 @@ TEST_F(SceneTapsTest, ADoubleTapOnAPlayerWithoutAShopOnlySelects) {
 }
 
 TEST_F(SceneTapsTest, TapsThatOthersTakeSelectNothing) {
-    App().guri.guriTeleportExpires = headless.Now() + 5;  // a guri teleport awaits its reply
+    App().guri->guriTeleportExpires = headless.Now() + 5;  // a guri teleport awaits its reply
     TapActor(3, 2001, 0.1);
     EXPECT_EQ(Selected(), ActorKey{});
-    App().guri.guriTeleportExpires = 0;
+    App().guri->guriTeleportExpires = 0;
     TapActor(3, 2001, 0.1);
     EXPECT_EQ(Selected(), (ActorKey{3, 2001}));
 
     // With tap-to-walk off (the default) the ground only clears the selection: the player stays.
-    const Cell before = App().movement.playerCell;
+    const Cell before = App().movement->playerCell;
     TapGround(0.1);
     EXPECT_EQ(Selected(), ActorKey{});
-    EXPECT_EQ(App().movement.playerCell, before);
-    EXPECT_FALSE(App().movement.walkRoute);
+    EXPECT_EQ(App().movement->playerCell, before);
+    EXPECT_FALSE(App().movement->walkRoute);
 }
 
 // Another player's stealth: the selection is cleared the frame the cloak makes the player invisible, and the

@@ -17,6 +17,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Movement.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -31,7 +32,7 @@ protected:
     StatusHudTest() : connection(headless.EnterWorld(Player)) {}
 
     MobileApp& App() { return headless.App(); }
-    StatusHud& Status() { return App().statusHud; }
+    StatusHud& Status() { return *App().statusHud; }
     void Feed(const std::string& packet) {
         connection.Receive(packet);
         headless.Step();
@@ -295,7 +296,7 @@ TEST_F(StatusHudTest, APressOnThePanelShowsTheExperienceHintAndAnyNextPressHides
     Feed("lev 42 150 3 45 300 400 0 0");
     EXPECT_EQ(Status().statusXpHint->Text(), "Normal XP 50.00 %") << "a shown hint follows";
 
-    headless.Tap(*App().movement.joystick);
+    headless.Tap(*App().movement->joystick);
     EXPECT_FALSE(hint.IsDisplayed());
     headless.Tap(*Status().statusSpecialist);
     EXPECT_FALSE(hint.IsDisplayed()) << "the specialist button never shows it";

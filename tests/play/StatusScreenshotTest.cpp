@@ -13,6 +13,9 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
+#include "play/PlayerActions.h"
+#include "play/StatusHud.h"
+#include "play/TargetHud.h"
 #include "support/PageRender.h"
 
 namespace quorvel {
@@ -47,12 +50,12 @@ TEST_P(StatusScreenshotTest, ThePanelShowsTheGaugesAndTheBarTheActions) {
     RecordingConnection& connection = render.Headless().EnterWorld(77);
     for (const char* packet : Packets) connection.Receive(packet);
     render.Settle();
-    StatusHud& status = app.statusHud;
+    StatusHud& status = *app.statusHud;
     render.Headless().Tap(*status.statusXpBar);
-    app.targetHud.targetEntities[{1, 88}] =
+    app.targetHud->targetEntities[{1, 88}] =
         std::make_shared<TargetHud::TargetEntity>(TargetHud::TargetEntity{.Name = "Bryn"});
-    app.targetHud.selectedTarget = {1, 88};
-    app.playerActionBar.RefreshPlayerActions(true);
+    app.targetHud->selectedTarget = {1, 88};
+    app.playerActionBar->RefreshPlayerActions(true);
     render.Settle();
     render.Settle();
 
@@ -65,11 +68,11 @@ TEST_P(StatusScreenshotTest, ThePanelShowsTheGaugesAndTheBarTheActions) {
         EXPECT_GE(places.front().x, 0) << text;
         EXPECT_LE(places.front().Right(), panel.Size().x + 0.5f) << text;
     }
-    ASSERT_TRUE(app.playerActionBar.playerActions->IsDisplayed());
+    ASSERT_TRUE(app.playerActionBar->playerActions->IsDisplayed());
     std::vector<std::string> tooltips;
-    for (const auto& button : app.playerActionBar.playerActions->Children()) tooltips.push_back(button->Tooltip());
+    for (const auto& button : app.playerActionBar->playerActions->Children()) tooltips.push_back(button->Tooltip());
     EXPECT_EQ(tooltips, shot.tooltips);
-    const ui::Rect bar = app.playerActionBar.playerActions->WorldBound();
+    const ui::Rect bar = app.playerActionBar->playerActions->WorldBound();
     EXPECT_GE(bar.x, 0);
     EXPECT_LE(bar.Right(), panel.Size().x);
 

@@ -8,12 +8,14 @@
 
 #include "app/MobileApp.h"
 #include "app/MobileLanguage.h"
+#include "app/MobilePage.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "support/HeadlessApp.h"
+#include "world/MobileWorldAudio.h"
 
 namespace quorvel {
 namespace {
@@ -34,7 +36,7 @@ protected:
 
     static constexpr std::int32_t Player = 77;
     MobileApp& App() { return headless.App(); }
-    StoryScenes& Story() { return App().storyScenes; }
+    StoryScenes& Story() { return *App().storyScenes; }
     void Receive(const std::string& line) {
         connection->Receive(line);
         headless.Step();

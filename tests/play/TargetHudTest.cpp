@@ -15,9 +15,14 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "play/PlayerActions.h"
+#include "play/SceneTaps.h"
+#include "play/StatusHud.h"
+#include "play/WorldFrame.h"
 #include "support/ActorViewport.h"
 #include "support/HeadlessApp.h"
 #include "world/MobileSceneActor.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -55,7 +60,7 @@ protected:
     TargetHudTest() : connection(headless.EnterWorld(Player)) {}
 
     MobileApp& App() { return headless.App(); }
-    TargetHud& Hud() { return App().targetHud; }
+    TargetHud& Hud() { return *App().targetHud; }
 
     void Receive(const std::string& packet) {
         connection.Receive(packet);
@@ -74,7 +79,7 @@ TEST_F(TargetHudTest, ATapOnAMonsterSelectsItAndQueriesItsStatusOncePerSecond) {
     Receive(Spawn(3, 2, 2003, {Entry.x + 3, Entry.y}, 45, 80));
     ASSERT_NE(App().world->FindActor(3, 2003), nullptr);
     connection.sent.clear();
-    App().sceneTaps.TapScene(ActorViewport(*App().world, 3, 2003));
+    App().sceneTaps->TapScene(ActorViewport(*App().world, 3, 2003));
     headless.Step();
 
     EXPECT_EQ(Hud().selectedTarget, (ActorKey{3, 2003}));
@@ -165,10 +170,10 @@ TEST_F(TargetHudTest, SelectionRefusesTheOwnPlayerAndStrangersAndKeepsARepeatQui
     Receive(Spawn(3, 1, 2001, {Entry.x + 2, Entry.y}));
     Hud().SetTarget(3, 2001);
     connection.sent.clear();
-    App().worldFrame.target->SetText("Select a target.");
+    App().worldFrame->target->SetText("Select a target.");
     Hud().SetTarget(3, 2001);
     EXPECT_EQ(Queries(connection).size(), 0u) << "already selected: no query";
-    EXPECT_EQ(App().worldFrame.target->Text(), "") << "but the hint line empties";
+    EXPECT_EQ(App().worldFrame->target->Text(), "") << "but the hint line empties";
 
     Hud().SetTarget(1, Player);
     EXPECT_EQ(Hud().selectedTarget, ActorKey{});
@@ -256,7 +261,7 @@ TEST_F(TargetHudTest, SpawnsFillTheTable) {
     Hud().SetTarget(1, 6);
     headless.Step();
     EXPECT_EQ(Hud().targetLevel->Text(), "") << "level 0 shows nothing";
-    EXPECT_TRUE(App().playerActionBar.playerActions->IsDisplayed()) << "another player: the action bar";
+    EXPECT_TRUE(App().playerActionBar->playerActions->IsDisplayed()) << "another player: the action bar";
     EXPECT_EQ(Hud().targetPortrait->GetTexture(), StatusHud::CharacterPortrait(3, 1, 5));
     Receive("c_mode 1 6 9 0");
     EXPECT_EQ(Hud().targetEntities.at({1, 6})->Morph, 9);

@@ -7,12 +7,22 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobileNotices.h"
+#include "app/MobilePage.h"
+#include "combat/Hotbar.h"
 #include "combat/MobileHotbar.h"
+#include "combat/Skills.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Label.h"
+#include "play/HudLayers.h"
+#include "play/MobileMapViews.h"
+#include "play/Movement.h"
+#include "play/StoryScenes.h"
 #include "support/HeadlessApp.h"
+#include "world/MobileDamageNumbers.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -42,7 +52,7 @@ Texts ChildClasses(const ui::Element& parent) {
 class WorldFrameTest : public ::testing::Test {
 protected:
     MobileApp& App() { return headless.App(); }
-    ui::Element& Joystick() { return *App().movement.joystick; }
+    ui::Element& Joystick() { return *App().movement->joystick; }
 
     // One pointer event at the middle of an element, delivered in the next frame's input phase.
     void Pointer(ui::Element& element, int pointer, bool down) {
@@ -79,11 +89,11 @@ TEST_F(WorldFrameTest, ThePulseCarriesTheWholeSecondsSinceTheFirstMap) {
 
 TEST_F(WorldFrameTest, AStoryScenePausesTheWorldButNotTheNotices) {
     headless.EnterWorld(Player);
-    App().storyScenes.storyOverlay = std::make_shared<ui::Element>();
+    App().storyScenes->storyOverlay = std::make_shared<ui::Element>();
     App().notices->ShowTransient("Welcome", 0);
     headless.Advance(MobileNotices::TransientSeconds + 1);
     EXPECT_FALSE(App().notices->transientNoticeState.Message);
-    App().storyScenes.CloseStoryScene();
+    App().storyScenes->CloseStoryScene();
 }
 
 TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
@@ -100,7 +110,7 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
     EXPECT_EQ(page.ChildAt(2).Name(), "dowsing-arrow");
     EXPECT_EQ(page.ChildAt(4).Name(), "combat-numbers");
     EXPECT_EQ(page.ChildAt(8).Name(), "world-nameplates");
-    EXPECT_EQ(&page.ChildAt(9), App().hudLayers.actorIconLayer.get());
+    EXPECT_EQ(&page.ChildAt(9), App().hudLayers->actorIconLayer.get());
     ui::Element& header = page.ChildAt(10);
     EXPECT_EQ(ChildClasses(header), Texts{"hud-left"});
     ui::Element& controls = page.ChildAt(13);
@@ -109,9 +119,9 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
     EXPECT_EQ(ChildClasses(group), (Texts{"joystick", "button joystick-action", "button joystick-action",
                                           "button joystick-action"}));
     EXPECT_EQ(ChildClasses(group.ChildAt(0)), Texts{"joystick-knob"});
-    EXPECT_EQ(&group.ChildAt(0), App().movement.joystick.get());
-    EXPECT_EQ(&controls.ChildAt(1), App().hotbar.hotbar->Root().get());
-    EXPECT_EQ(App().hotbar.hotbar->setLabel->Text(), "Set 1/3");
+    EXPECT_EQ(&group.ChildAt(0), App().movement->joystick.get());
+    EXPECT_EQ(&controls.ChildAt(1), App().hotbar->hotbar->Root().get());
+    EXPECT_EQ(App().hotbar->hotbar->setLabel->Text(), "Set 1/3");
 
     // Only the touch layer, the target panel, the joystick and its buttons take touches; the rest lets them
     // through.
@@ -127,8 +137,8 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
                                  &page.ChildAt(14)}) {
         EXPECT_EQ(passing->GetPickingMode(), ui::PickingMode::Ignore) << ChildClasses(*passing->Parent()).size();
     }
-    EXPECT_EQ(App().worldFrame.target.get(), &page.ChildAt(12));
-    EXPECT_EQ(App().worldFrame.target->Text(), "");
+    EXPECT_EQ(App().worldFrame->target.get(), &page.ChildAt(12));
+    EXPECT_EQ(App().worldFrame->target->Text(), "");
     EXPECT_TRUE(Joystick().EnabledSelf());
     EXPECT_EQ(App().notices->page.get(), &page);
 
@@ -155,27 +165,27 @@ TEST_F(WorldFrameTest, AMapWithoutContentShowsItsTextAndLeavesNoScene) {
     EXPECT_EQ(world.avatar, nullptr);
     EXPECT_EQ(world.FindActor(1, Player), nullptr);
     EXPECT_TRUE(world.actors.empty());
-    EXPECT_EQ(App().worldFrame.target->Text(), "Map 999 is unavailable in this build.");
+    EXPECT_EQ(App().worldFrame->target->Text(), "Map 999 is unavailable in this build.");
 
     App().HandlePacket("in 3 1 2001 10 12 1 100 100 0 0 0 -1 1 0 -1 - 0 -1 0");
     EXPECT_TRUE(world.actors.empty()) << "nothing is placed on a map that is not there";
 
     EXPECT_FALSE(Joystick().EnabledInHierarchy());
     Pointer(Joystick(), 1, true);
-    EXPECT_EQ(App().movement.joystickPointer, -1) << "the joystick does not react";
+    EXPECT_EQ(App().movement->joystickPointer, -1) << "the joystick does not react";
 }
 
 TEST_F(WorldFrameTest, TheJoystickIsHeldByOnePointerAtATime) {
     headless.EnterWorld(Player);
-    Movement& movement = App().movement;
+    Movement& movement = *App().movement;
     movement.walkRoute = std::deque<Cell>{{1, 1}};
-    App().skills.repeatingAttack = Skills::RepeatingAttack{0, {3, 5}};
+    App().skills->repeatingAttack = Skills::RepeatingAttack{0, {3, 5}};
 
     Pointer(Joystick(), 1, true);
     EXPECT_EQ(movement.joystickPointer, 1);
     EXPECT_TRUE(Joystick().HasPointerCapture(1));
     EXPECT_FALSE(movement.walkRoute);
-    EXPECT_FALSE(App().skills.repeatingAttack);
+    EXPECT_FALSE(App().skills->repeatingAttack);
 
     Pointer(Joystick(), 2, true);
     EXPECT_EQ(movement.joystickPointer, 1) << "a second finger is ignored";

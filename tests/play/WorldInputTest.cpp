@@ -8,13 +8,16 @@
 #include <memory>
 
 #include "app/MobileApp.h"
+#include "app/MobilePage.h"
 #include "platform/core/Preferences.h"
 #include "platform/device/DesktopInput.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/TextField.h"
+#include "play/Movement.h"
 #include "support/HeadlessApp.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -36,7 +39,7 @@ protected:
     MobileWorld& World() { return *App().world; }
     float FieldOfView() { return World().view->FieldOfView(); }
     // A tap reached the ground: the player has a route or a step under way.
-    bool Walking() { return App().movement.walkRoute.has_value() || App().movement.stepEndsAt > 0; }
+    bool Walking() { return App().movement->walkRoute.has_value() || App().movement->stepEndsAt > 0; }
 
     // One pointer event at a panel position, delivered in the next frame's input phase; the clock stands.
     enum class Kind { Down, Move, Up, Cancel };
@@ -78,15 +81,15 @@ TEST_F(WorldInputTest, APressMovingUnderEightPixelsIsATapAndFartherOrbitsByTheWh
     };
     for (const Case c : {Case{7, true}, Case{9, false}}) {
         SCOPED_TRACE(c.moved);
-        App().movement.ResetWalkPrediction(App().movement.playerCell, false);
+        App().movement->ResetWalkPrediction(App().movement->playerCell, false);
         const float heading = World().cameraHeading;
         Pointer(Kind::Down, 1, Middle);
         Pointer(Kind::Move, 1, {Middle.x + c.moved, Middle.y});
         Pointer(Kind::Up, 1, {Middle.x + c.moved, Middle.y});
         EXPECT_EQ(Walking(), c.tap);
         EXPECT_FLOAT_EQ(World().cameraHeading - heading, c.tap ? 0 : c.moved * MobileWorld::HeadingPerPixel);
-        EXPECT_EQ(App().worldInput.first, -1);
-        EXPECT_FALSE(App().worldInput.touch->HasPointerCapture(1));
+        EXPECT_EQ(App().worldInput->first, -1);
+        EXPECT_FALSE(App().worldInput->touch->HasPointerCapture(1));
     }
 }
 
@@ -94,11 +97,11 @@ TEST_F(WorldInputTest, AnotherButtonOrAWorldNotLoadedDoesNothing) {
     Pointer(Kind::Down, 0, Middle, 1);
     Pointer(Kind::Up, 0, Middle, 1);
     EXPECT_FALSE(Walking());
-    EXPECT_EQ(App().worldInput.first, -1);
+    EXPECT_EQ(App().worldInput->first, -1);
 
     App().worldLoaded = false;
     Pointer(Kind::Down, 1, Middle);
-    EXPECT_EQ(App().worldInput.first, -1);
+    EXPECT_EQ(App().worldInput->first, -1);
     Pointer(Kind::Up, 1, Middle);
     App().worldLoaded = true;
     EXPECT_FALSE(Walking());
@@ -108,16 +111,16 @@ TEST_F(WorldInputTest, TwoFingersPinchToZoomAndTheOneLeftOrbitsWithoutTapping) {
     const float wide = FieldOfView();
     Pointer(Kind::Down, 1, {700, 330});
     Pointer(Kind::Down, 0, {720, 330});  // the mouse is never a second finger
-    EXPECT_EQ(App().worldInput.second, -1);
+    EXPECT_EQ(App().worldInput->second, -1);
     Pointer(Kind::Down, 2, {800, 330});
-    EXPECT_EQ(App().worldInput.second, 2);
+    EXPECT_EQ(App().worldInput->second, 2);
     // Spreading from 100 to 125 pixels narrows the view by that ratio (as the camera's zoom computes it).
     Pointer(Kind::Move, 2, {825, 330});
     const float expected = glm::degrees(2 * std::atan(std::tan(glm::radians(wide) / 2) * 0.8f));
     EXPECT_NEAR(FieldOfView(), std::max(expected, MobileWorld::MinFieldOfView), 1e-3);
 
     Pointer(Kind::Up, 1, {700, 330});
-    EXPECT_EQ(App().worldInput.first, 2);
+    EXPECT_EQ(App().worldInput->first, 2);
     const float heading = World().cameraHeading;
     Pointer(Kind::Move, 2, {828, 330});  // within the tap slop, yet it orbits at once
     EXPECT_FLOAT_EQ(World().cameraHeading - heading, 3 * MobileWorld::HeadingPerPixel);
@@ -137,8 +140,8 @@ TEST_F(WorldInputTest, FingersCloserThanEightPixelsDoNotZoom) {
     EXPECT_LT(FieldOfView(), before);
     Pointer(Kind::Cancel, 2, {740, 330});
     Pointer(Kind::Cancel, 1, {700, 330});
-    EXPECT_EQ(App().worldInput.first, -1);
-    EXPECT_EQ(App().worldInput.second, -1);
+    EXPECT_EQ(App().worldInput->first, -1);
+    EXPECT_EQ(App().worldInput->second, -1);
 }
 
 TEST_F(WorldInputTest, TheWheelZoomsOutTowardsTheUserAndIn) {
@@ -173,12 +176,12 @@ TEST_F(WorldInputTest, TouchEventsOfTwoFingersFromTheDesktopPinch) {
     EXPECT_GT(FieldOfView(), before);
     finger(SDL_FINGERUP, 41, 760);
     finger(SDL_FINGERUP, 42, 700);
-    EXPECT_EQ(App().worldInput.first, -1);
+    EXPECT_EQ(App().worldInput->first, -1);
     EXPECT_FALSE(Walking());
 }
 
 TEST_F(WorldInputTest, ArrowKeysAndWasdHoldTheJoystick) {
-    Movement& movement = App().movement;
+    Movement& movement = *App().movement;
     struct Case {
         ui::Key first;
         ui::Key second;
@@ -200,7 +203,7 @@ TEST_F(WorldInputTest, ArrowKeysAndWasdHoldTheJoystick) {
 }
 
 TEST_F(WorldInputTest, KeysTypedIntoAFieldOrWhileAFingerHoldsTheJoystickDoNotSteer) {
-    Movement& movement = App().movement;
+    Movement& movement = *App().movement;
     auto field = std::make_shared<ui::TextField>();
     App().pages->Surface->Add(field);
     App().panel->SetFocus(field.get());

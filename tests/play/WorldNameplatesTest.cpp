@@ -34,7 +34,7 @@ class WorldNameplatesTest : public ::testing::Test {
 protected:
     WorldNameplatesTest() : connection(headless.EnterWorld(Player)) {}
 
-    HudLayers& Layers() { return headless.App().hudLayers; }
+    HudLayers& Layers() { return *headless.App().hudLayers; }
     WorldNameplate& Plate(std::int32_t type, std::int32_t id) { return *Layers().worldNameplates.at({type, id}); }
     void Receive(const std::string& packet) {
         connection.Receive(packet);

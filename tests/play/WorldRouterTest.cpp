@@ -7,9 +7,20 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobileNotices.h"
+#include "app/MobilePage.h"
+#include "combat/Buffs.h"
+#include "combat/Quicklist.h"
+#include "combat/Skills.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Journeys.h"
+#include "play/Movement.h"
+#include "play/StatusHud.h"
+#include "play/WorldFrame.h"
 #include "support/HeadlessApp.h"
+#include "world/MobileWorld.h"
+#include "world/PlayerAppearance.h"
 
 namespace quorvel {
 namespace {
@@ -154,15 +165,15 @@ TEST(WorldRouter, EntersTheMapOnAt) {
         EXPECT_FALSE(app.enteringWorld);
         EXPECT_FALSE(app.awaitingLobbyAction);
         EXPECT_EQ(app.playerId, 5);
-        EXPECT_EQ(app.journeys.worldMapId, 1);
-        EXPECT_EQ(app.journeys.worldMapEntryRevision, 1);
+        EXPECT_EQ(app.journeys->worldMapId, 1);
+        EXPECT_EQ(app.journeys->worldMapEntryRevision, 1);
         EXPECT_TRUE(app.worldLoaded);
         ASSERT_TRUE(app.world->MapShown());
         EXPECT_EQ(app.world->avatarId, 5);
         EXPECT_EQ(app.world->avatar->Cell, c.cell);
         EXPECT_EQ(app.world->PlayerDirection(), c.direction);
-        EXPECT_EQ(app.movement.playerCell, c.cell);
-        EXPECT_EQ(app.movement.predictedCell, c.cell);
+        EXPECT_EQ(app.movement->playerCell, c.cell);
+        EXPECT_EQ(app.movement->predictedCell, c.cell);
         ASSERT_TRUE(app.pages->Surface);
         EXPECT_TRUE(app.pages->Surface->HasClass("hud"));
     }
@@ -184,29 +195,29 @@ TEST(WorldRouter, TheFirstMapStartsTheCountsAndAMapChangeKeepsThem) {
     HeadlessApp headless;
     MobileApp& app = headless.App();
     Select(headless);
-    app.skills.cooldowns[3] = 100;
-    app.movement.moveSpeed = 9;
-    app.quicklist.bank = 2;
+    app.skills->cooldowns[3] = 100;
+    app.movement->moveSpeed = 9;
+    app.quicklist->bank = 2;
     app.HandlePacket("at 77 1 10 12");
     const double entered = headless.Now();
-    EXPECT_DOUBLE_EQ(app.worldFrame.enteredAt, entered);
-    EXPECT_DOUBLE_EQ(app.worldFrame.nextPulse, entered + 60);
-    EXPECT_TRUE(app.skills.cooldowns.empty());
-    EXPECT_EQ(app.movement.moveSpeed, 0);
-    EXPECT_EQ(app.quicklist.bank, 0);
-    EXPECT_FALSE(app.movement.canMove);
+    EXPECT_DOUBLE_EQ(app.worldFrame->enteredAt, entered);
+    EXPECT_DOUBLE_EQ(app.worldFrame->nextPulse, entered + 60);
+    EXPECT_TRUE(app.skills->cooldowns.empty());
+    EXPECT_EQ(app.movement->moveSpeed, 0);
+    EXPECT_EQ(app.quicklist->bank, 0);
+    EXPECT_FALSE(app.movement->canMove);
 
     app.HandlePacket("cond 1 77 0 0 10");
     app.HandlePacket("sr -10 4 50");
     headless.Advance(5);
     app.HandlePacket("at 77 2 24 30");
-    EXPECT_EQ(app.journeys.worldMapId, 2);
-    EXPECT_EQ(app.journeys.worldMapEntryRevision, 2);
-    EXPECT_DOUBLE_EQ(app.worldFrame.enteredAt, entered);
-    EXPECT_DOUBLE_EQ(app.worldFrame.nextPulse, entered + 60);
-    EXPECT_EQ(app.skills.cooldowns.count(4), 1u);
-    EXPECT_EQ(app.movement.moveSpeed, 10);
-    EXPECT_TRUE(app.movement.canMove);
+    EXPECT_EQ(app.journeys->worldMapId, 2);
+    EXPECT_EQ(app.journeys->worldMapEntryRevision, 2);
+    EXPECT_DOUBLE_EQ(app.worldFrame->enteredAt, entered);
+    EXPECT_DOUBLE_EQ(app.worldFrame->nextPulse, entered + 60);
+    EXPECT_EQ(app.skills->cooldowns.count(4), 1u);
+    EXPECT_EQ(app.movement->moveSpeed, 10);
+    EXPECT_TRUE(app.movement->canMove);
     EXPECT_EQ(app.world->avatar->Cell, (Cell{24, 30}));
 }
 
@@ -232,16 +243,16 @@ TEST(WorldRouter, PacketsReachTheWorldFeaturesOnlyWhileEnteringOrInTheWorld) {
     const std::string buff = "bf 1 77 0.7.600";
     app.HandlePacket(buff);
     app.HandlePacket("qna #guri^1 Really?");
-    EXPECT_TRUE(app.buffs.timedBuffs.empty()) << "the lobby hands no packet to the window stage";
+    EXPECT_TRUE(app.buffs->timedBuffs.empty()) << "the lobby hands no packet to the window stage";
     EXPECT_TRUE(app.notices->noticeDialogs.empty()) << "the server notices see no lobby packet";
 
     app.enteringWorld = true;
     app.HandlePacket(buff);
-    EXPECT_EQ(app.buffs.timedBuffs.size(), 1u);
+    EXPECT_EQ(app.buffs->timedBuffs.size(), 1u);
     app.HandlePacket("at 77 1 10 12");
-    EXPECT_TRUE(app.buffs.timedBuffs.empty()) << "the window stage saw the entry";
+    EXPECT_TRUE(app.buffs->timedBuffs.empty()) << "the window stage saw the entry";
     app.HandlePacket(buff);
-    EXPECT_EQ(app.buffs.timedBuffs.size(), 1u);
+    EXPECT_EQ(app.buffs->timedBuffs.size(), 1u);
     EXPECT_TRUE(connection.active);
 }
 
@@ -261,18 +272,18 @@ TEST(WorldRouter, CooldownsFromSr) {
     headless.EnterWorld(Player);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.packet);
-        app.skills.cooldowns = {{7, headless.Now() + 9}};
+        app.skills->cooldowns = {{7, headless.Now() + 9}};
         app.HandlePacket(c.packet);
-        const auto found = app.skills.cooldowns.find(7);
-        ASSERT_EQ(found != app.skills.cooldowns.end(), c.endsIn.has_value());
+        const auto found = app.skills->cooldowns.find(7);
+        ASSERT_EQ(found != app.skills->cooldowns.end(), c.endsIn.has_value());
         if (c.endsIn) {
             EXPECT_NEAR(found->second - headless.Now(), *c.endsIn, 1e-9);
         }
     }
     app.CloseGame();
-    app.skills.cooldowns.clear();
+    app.skills->cooldowns.clear();
     app.HandlePacket("sr -10 7 25");
-    EXPECT_EQ(app.skills.cooldowns.count(7), 1u) << "no world test";
+    EXPECT_EQ(app.skills->cooldowns.count(7), 1u) << "no world test";
 }
 
 TEST(WorldRouter, TheConditionOfThePlayer) {
@@ -299,17 +310,17 @@ TEST(WorldRouter, TheConditionOfThePlayer) {
     headless.EnterWorld(Player);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.packet);
-        app.movement.attackBlocked = false;
-        app.movement.canMove = true;
-        app.movement.moveSpeed = 10;
-        app.movement.walkRoute = std::deque<Cell>{{1, 1}};
-        app.skills.repeatingAttack = Skills::RepeatingAttack{0, {3, 5}};
+        app.movement->attackBlocked = false;
+        app.movement->canMove = true;
+        app.movement->moveSpeed = 10;
+        app.movement->walkRoute = std::deque<Cell>{{1, 1}};
+        app.skills->repeatingAttack = Skills::RepeatingAttack{0, {3, 5}};
         app.HandlePacket(c.packet);
-        EXPECT_EQ(app.movement.attackBlocked, c.blocked);
-        EXPECT_EQ(app.movement.canMove, c.canMove);
-        EXPECT_EQ(app.movement.moveSpeed, c.speed);
-        EXPECT_EQ(app.movement.walkRoute.has_value(), c.routeKept);
-        EXPECT_EQ(app.skills.repeatingAttack.has_value(), !c.blocked);
+        EXPECT_EQ(app.movement->attackBlocked, c.blocked);
+        EXPECT_EQ(app.movement->canMove, c.canMove);
+        EXPECT_EQ(app.movement->moveSpeed, c.speed);
+        EXPECT_EQ(app.movement->walkRoute.has_value(), c.routeKept);
+        EXPECT_EQ(app.skills->repeatingAttack.has_value(), !c.blocked);
     }
 }
 
@@ -358,18 +369,18 @@ TEST(WorldRouter, SpawnsAndRemovals) {
     // The own character: its look and rest, not a second actor.
     app.HandlePacket("in 1 Aria - 77 48 52 2 0 1 2 3 4 9.8 100 100 1 0 0 0 0 0 0 0 0");
     EXPECT_EQ(world.actors.size(), 5u);
-    EXPECT_EQ(app.appearance.localWornGear, (MobileWornGear{.Armor = 8, .Primary = 9}));
-    ASSERT_TRUE(app.appearance.localPlayerAppearance);
-    EXPECT_EQ(app.appearance.localPlayerAppearance->second.Class, 4);
-    EXPECT_EQ(app.statusHud.statusClass, 4);
-    EXPECT_TRUE(app.movement.playerResting);
+    EXPECT_EQ(app.appearance->localWornGear, (MobileWornGear{.Armor = 8, .Primary = 9}));
+    ASSERT_TRUE(app.appearance->localPlayerAppearance);
+    EXPECT_EQ(app.appearance->localPlayerAppearance->second.Class, 4);
+    EXPECT_EQ(app.statusHud->statusClass, 4);
+    EXPECT_TRUE(app.movement->playerResting);
 
     app.HandlePacket("out 3 2001");
     EXPECT_EQ(world.FindActor(3, 2001), nullptr);
     app.HandlePacket("out 2");
     EXPECT_NE(world.FindActor(2, 301), nullptr);
     app.HandlePacket("rest 1 77 0");
-    EXPECT_FALSE(app.movement.playerResting);
+    EXPECT_FALSE(app.movement->playerResting);
 }
 
 TEST(WorldRouter, InfoiRefusesAPendingLobbyCommand) {
@@ -449,7 +460,7 @@ TEST(WorldRouter, MalformedPacketsOfItsHeadersAreDroppedOrReadAsZero) {
     // "at" reads what does not parse as 0: player 0 on map 0, which has no content.
     app.HandlePacket("at x y z w");
     EXPECT_EQ(app.playerId, 0);
-    EXPECT_EQ(app.journeys.worldMapId, 0);
+    EXPECT_EQ(app.journeys->worldMapId, 0);
     EXPECT_FALSE(app.worldLoaded);
     EXPECT_FALSE(app.world->MapShown());
 }

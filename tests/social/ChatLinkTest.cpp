@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "app/MobileGameWindows.h"
+#include "app/MobileNotices.h"
+#include "content/MobileInventory.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/TextField.h"
+#include "social/Chat.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -16,7 +20,7 @@ protected:
         headless.EnterWorld();
         Chat().chatInput = std::make_shared<ui::TextField>("Message");
     }
-    quorvel::Chat& Chat() { return headless.App().chat; }
+    quorvel::Chat& Chat() { return *headless.App().chat; }
 
     HeadlessApp headless;
 };

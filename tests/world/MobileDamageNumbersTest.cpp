@@ -10,6 +10,7 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Image.h"
 #include "support/HeadlessApp.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {

@@ -12,15 +12,18 @@
 #include "app/AppServices.h"
 #include "app/MobileApp.h"
 #include "content/MobileContentAssets.h"
+#include "platform/assets/Assets.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/MusicTrack.h"
-#include "platform/assets/Assets.h"
 #include "platform/core/Errors.h"
 #include "platform/engine/Engine.h"
+#include "play/Movement.h"
+#include "play/TargetHud.h"
 #include "support/HeadlessApp.h"
 #include "support/PeerFolder.h"
 #include "world/MobileSoundTable.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -178,8 +181,8 @@ TEST_F(MobileWorldAudioTest, RepeatedHitsOfOneSkillSoundOnceInAFifthOfASecondAnd
 }
 
 TEST_F(MobileWorldAudioTest, AMonstersImpactComesFromItsPortraitAndAStoryPauseDropsIt) {
-    headless.App().targetHud.targetEntities[ActorKey{3, 9}] = std::make_shared<TargetHud::TargetEntity>();
-    headless.App().targetHud.targetEntities[ActorKey{3, 9}]->Portrait = 8040;
+    headless.App().targetHud->targetEntities[ActorKey{3, 9}] = std::make_shared<TargetHud::TargetEntity>();
+    headless.App().targetHud->targetEntities[ActorKey{3, 9}]->Portrait = 8040;
     Receive("su 3 9 1 77 0 0 0 0 0 0 0 0 0 0 0");
     headless.Advance(0.4);
     EXPECT_EQ(Played(Channel::Effects), std::vector<std::int32_t>{14}) << "sample (0, 8040 - 8000, 3)";
@@ -197,12 +200,12 @@ TEST_F(MobileWorldAudioTest, FootstepsSoundAtMostEveryEighteenHundredthsOfASecon
     int steps = 0;
     // Steps of 0.1 s: a new step end every 0.1 s, each in the future when it is heard.
     for (int frame = 1; frame <= 10; ++frame) {
-        headless.App().movement.stepEndsAt = start + frame * 0.1 + 0.05;
+        headless.App().movement->stepEndsAt = start + frame * 0.1 + 0.05;
         headless.Advance(0.1);
         steps += static_cast<int>(std::ranges::count(Played(Channel::Effects), 40));
     }
     EXPECT_EQ(steps, 5) << "ten steps of 0.1 s in one second: one footstep every other step";
-    headless.App().movement.stepEndsAt = 0;
+    headless.App().movement->stepEndsAt = 0;
     headless.Advance(1);
     EXPECT_TRUE(Played(Channel::Effects).empty()) << "standing makes no footstep";
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/MobileApp.h"
+#include "play/StatusHud.h"
 #include "support/HeadlessApp.h"
 #include "support/RecordingConnection.h"
 #include "world/MobileWorld.h"
@@ -81,18 +82,18 @@ protected:
 };
 
 TEST_F(AppearancePacketsTest, TheLocalLookComesFromCharacterInfoAndRedressesTheAvatar) {
-    App().appearance.localWornGear = MobileWornGear{.Primary = 1};
+    App().appearance->localWornGear = MobileWornGear{.Primary = 1};
     Feed("c_info Aria - -1 -1 - 77 0 1 3 4 2 0 6");
     const MobilePlayerAppearance look{.Class = 2, .Gender = 1, .Hair = 3, .HairColor = 4, .Morph = 6,
                                       .Gear = {.Primary = 1}};
-    EXPECT_EQ(App().appearance.localPlayerAppearance, std::pair(77, look));
+    EXPECT_EQ(App().appearance->localPlayerAppearance, std::pair(77, look));
     EXPECT_EQ(Avatar().Look, look);
-    EXPECT_EQ(App().statusHud.statusMorph, 6);
+    EXPECT_EQ(App().statusHud->statusMorph, 6);
 
     Feed("c_info Bryn - -1 -1 - 5 0 0 0 0 3 0 0");
     Feed("c_info Aria - -1 -1 - 77 0 1 3 4 2 0");
     Feed("c_info Aria - -1 -1 - x 0 1 3 4 2 0 6");
-    EXPECT_EQ(App().appearance.localPlayerAppearance, std::pair(77, look)) << "another id, too short, no id";
+    EXPECT_EQ(App().appearance->localPlayerAppearance, std::pair(77, look)) << "another id, too short, no id";
 }
 
 TEST_F(AppearancePacketsTest, MorphsAndWingsReachTheirPlayer) {
@@ -115,7 +116,7 @@ TEST_F(AppearancePacketsTest, MorphsAndWingsReachTheirPlayer) {
         EXPECT_EQ(actor.Look.Morph, c.morph);
         EXPECT_EQ(actor.WingEffectId, c.wings);
     }
-    EXPECT_EQ(App().appearance.localPlayerAppearance->second.Morph, 4) << "the local look holds the morph";
+    EXPECT_EQ(App().appearance->localPlayerAppearance->second.Morph, 4) << "the local look holds the morph";
 }
 
 TEST_F(AppearancePacketsTest, VisibleEquipmentDressesOthersAndTheLocalLookWithGrades) {
@@ -137,7 +138,7 @@ TEST_F(AppearancePacketsTest, VisibleEquipmentDressesOthersAndTheLocalLookWithGr
 
     Feed("c_mode 1 77 6 0");
     Feed("eq 77 0 1 0 0 0 -1.21.1 0 0");
-    EXPECT_EQ(App().appearance.localWornGear, (MobileWornGear{.Armor = 21, .Primary = 1}));
+    EXPECT_EQ(App().appearance->localWornGear, (MobileWornGear{.Armor = 21, .Primary = 1}));
     EXPECT_EQ(Avatar().Look, (MobilePlayerAppearance{.Class = 0, .Gender = 1, .Morph = 6,
                                                       .Gear = {.Armor = 21, .Primary = 1}}));
 }
@@ -145,9 +146,9 @@ TEST_F(AppearancePacketsTest, VisibleEquipmentDressesOthersAndTheLocalLookWithGr
 TEST_F(AppearancePacketsTest, TheWornEquipmentDressesTheLocalPlayer) {
     Feed("equip 0.1.2.3 1.21.3.5 2.31.0.0 7.42.0.0");
     const MobileWornGear gear{.Armor = 21, .Hat = 31, .Primary = 1};
-    EXPECT_EQ(App().appearance.localWornGear, gear);
+    EXPECT_EQ(App().appearance->localWornGear, gear);
     EXPECT_EQ(Avatar().Look.Gear, gear) << "the weapon is shown";
-    EXPECT_EQ(App().appearance.localPlayerAppearance->second.Gear, gear);
+    EXPECT_EQ(App().appearance->localPlayerAppearance->second.Gear, gear);
     EXPECT_EQ(Avatar().WeaponGrade(), (MobileEquipmentGrade{2, 3}));
     EXPECT_EQ(Avatar().ArmorEffect(), MobileEquipmentVisuals::ArmorEffect({3, 5}));
 
@@ -182,7 +183,7 @@ TEST(PlayerAppearance, OutsideTheWorldOnlyTheLocalRecordsChange) {
     HeadlessApp headless;
     MobileApp& app = headless.App();
     app.playerId = 77;
-    PlayerAppearance& appearance = app.appearance;
+    PlayerAppearance& appearance = *app.appearance;
     appearance.HandlePlayerAppearancePacket(GamePacket("c_mode 1 77 5"));
     EXPECT_FALSE(appearance.localPlayerAppearance) << "no stored look, not in the world";
 
@@ -201,7 +202,7 @@ TEST(PlayerAppearance, OutsideTheWorldOnlyTheLocalRecordsChange) {
 TEST(PlayerAppearance, AMapIsEnteredWithTheKnownLookElseTheLobbyLookInTheLastGear) {
     HeadlessApp headless;
     MobileApp& app = headless.App();
-    PlayerAppearance& appearance = app.appearance;
+    PlayerAppearance& appearance = *app.appearance;
     app.playerId = 77;
     const MobilePlayerAppearance lobby{.Class = 2, .Gender = 1, .Hair = 3, .HairColor = 4, .Gear = {.Hat = 9}};
 
