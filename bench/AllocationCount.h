@@ -6,6 +6,8 @@
 // The counting operator new below pairs with free(); GCC cannot see that the replacement is consistent.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -15,7 +17,16 @@ namespace quorvel::bench {
 inline std::atomic<long> allocations{0};
 
 // Allocations made since the program started.
-inline long Allocations() { return allocations.load(std::memory_order_relaxed); }
+inline long Allocations() {
+    return allocations.load(std::memory_order_relaxed);
+}
+
+// The counter every benchmark of a frame reports, allocs_per_frame: the allocations made in the timed part of its
+// frames, per frame, over the timed frames after its warm-up. Counted before the call, since the counter's entry
+// allocates.
+inline void ReportAllocationsPerFrame(benchmark::State& state, long allocations) {
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
 
 }  // namespace quorvel::bench
 
