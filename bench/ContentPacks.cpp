@@ -1,10 +1,12 @@
 // Installing a 256 MiB content pack from nginx over loopback TLS, beside curl fetching the same pack from the same
 // server to a file in the same folder, in turn within each round. The install is the client's whole way to an
 // installed pack: the signed manifest, then the pack downloaded, hashed as it is written, flushed once and moved
-// into place; curl only writes the file. Beside the times, the client's peak memory growth while it installs
-// (nginx and curl are processes of their own).
+// into place. curl's file is made as durable: written beside its place, flushed to the disk once curl has ended,
+// and moved into place; curl_flush_s is that flush's share of curl_s. Beside the times, the client's peak memory
+// growth while it installs (nginx and curl are processes of their own).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <boost/asio/awaitable.hpp>
@@ -138,17 +140,35 @@ Install ClientInstall(Client& client, const Stand& stand) {
     return install;
 }
 
-Seconds CurlFetch(const Stand& stand) {
+struct Fetch {
+    Seconds elapsed;
+    Seconds flushing;
+};
+
+void Flush(const fs::path& file) {
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool flushed = descriptor >= 0 && ::fsync(descriptor) == 0;
+    if (descriptor >= 0) ::close(descriptor);
+    if (!flushed) throw std::runtime_error("cannot flush curl's file");
+}
+
+Fetch CurlFetch(const Stand& stand) {
+    const fs::path side = stand.scratch / "curl.bundle.tmp";
     const fs::path file = stand.scratch / "curl.bundle";
     const auto start = std::chrono::steady_clock::now();
     testserver::PeerProcess curl({"curl", "--silent", "--fail", "--cacert", (stand.scratch / "root.pem").string(),
-                                  "--output", file.string(), stand.nginx.Url("localhost", stand.packPath)});
+                                  "--output", side.string(), stand.nginx.Url("localhost", stand.packPath)});
     const auto status = curl.Wait(std::chrono::seconds(120));
-    const Seconds elapsed = std::chrono::steady_clock::now() - start;
-    const bool whole = fs::exists(file) && fs::file_size(file) > PackBytes;
+    if (status != 0) throw std::runtime_error("curl did not fetch the pack");
+    const auto fetched = std::chrono::steady_clock::now();
+    Flush(side);
+    const auto flushed = std::chrono::steady_clock::now();
+    fs::rename(side, file);
+    const Fetch fetch{std::chrono::steady_clock::now() - start, flushed - fetched};
+    const bool whole = fs::file_size(file) > PackBytes;
     fs::remove(file);
-    if (status != 0 || !whole) throw std::runtime_error("curl did not fetch the pack");
-    return elapsed;
+    if (!whole) throw std::runtime_error("curl did not fetch the whole pack");
+    return fetch;
 }
 
 // One round: the client's install, then curl's fetch, so that their ratio is taken within the round.
@@ -158,11 +178,12 @@ void BM_InstallRound(benchmark::State& state) {
     for (auto _ : state) {
         try {
             const Install install = ClientInstall(client, stand);
-            const Seconds curl = CurlFetch(stand);
+            const Fetch curl = CurlFetch(stand);
             state.SetIterationTime(install.elapsed.count());
             state.counters["client_s"] = install.elapsed.count();
-            state.counters["curl_s"] = curl.count();
-            state.counters["client_over_curl"] = install.elapsed.count() / curl.count();
+            state.counters["curl_s"] = curl.elapsed.count();
+            state.counters["curl_flush_s"] = curl.flushing.count();
+            state.counters["client_over_curl"] = install.elapsed.count() / curl.elapsed.count();
             state.counters["peak_growth_MiB"] = static_cast<double>(install.peakGrowthKiB) / 1024.0;
         } catch (const std::exception& failure) {
             state.SkipWithError(failure.what());

@@ -128,7 +128,7 @@ void BM_EffectPlayersWithActors(benchmark::State& state) {
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["actors"] = static_cast<double>(scene.world->actors.size());
     state.counters["particles"] = static_cast<double>(particles) / iterations;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / iterations;
+    bench::ReportAllocationsPerFrame(state, allocations);
 }
 BENCHMARK(BM_EffectPlayersWithActors)
     ->ArgName("accessories")

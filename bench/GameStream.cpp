@@ -12,7 +12,10 @@
 // (scripts/install-deps). Each repetition is one round; read the medians. Counters:
 //   client_pps, ws_pps, sender_alone_pps  packets per second of the client, the ws client, the bare receiver
 //   client_over_ws                        the client's rate over the ws client's, within the round
-//   client_cpu_ns, ws_cpu_ns, bare_cpu_ns processor time per packet of each receiver (the sender's left out)
+//   client_cpu_ns, ws_cpu_ns, bare_cpu_ns processor time per packet of each receiver (the sender's left out):
+//                                         all the client's threads, the ws client's whole process
+//   client_nospin_cpu_ns                  of client_cpu_ns, all but the main thread's turns that found no packet
+//                                         (its spin, which a frame loop does not have)
 //   client_net_cpu_ns                     of client_cpu_ns, what the threads other than the main one spent
 //                                         (the network thread's receive loop and sends, the decode worker)
 //   client_decode_cpu_ns                  of client_net_cpu_ns, what the connection's decode worker spent, its
@@ -26,6 +29,8 @@
 #include <benchmark/benchmark.h>
 #include <pthread.h>
 
+#include <algorithm>
+#include <array>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/connect.hpp>
@@ -40,8 +45,6 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
-#include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -262,9 +265,9 @@ Stand& TheStand() {
 // The client's receive parts, made once for all rounds as the application makes them once.
 struct Client {
     explicit Client(const Stand& stand)
-        : transport(network, TransportSettings{.apiHost = "localhost",
-                                               .extraTrustAnchors = {stand.chain.rootPem},
-                                               .systemTrust = false}) {
+        : transport(network,
+                    TransportSettings{
+                        .apiHost = "localhost", .extraTrustAnchors = {stand.chain.rootPem}, .systemTrust = false}) {
         transport.LoadPins(std::vector<std::uint8_t>(stand.chain.rootPem.begin(), stand.chain.rootPem.end()));
     }
     SteadyClock clock;
@@ -279,6 +282,7 @@ struct Taken {
     Seconds elapsed;
     Seconds cpu;
     Seconds readerCpu{};   // the client's: what of `cpu` the main thread spent reading (and waiting for) packets
+    Seconds spinCpu{};     // the client's: what of `readerCpu` went to turns that found no packet
     Seconds decoderCpu{};  // the client's: what of `cpu` its decode worker spent
     Seconds senderCpu{};   // the client's: what the sender spent meanwhile
 };
@@ -300,7 +304,8 @@ Taken ClientReceive(Client& client, Stand& stand) {
     if (failure) std::rethrow_exception(failure);
 
     // The main thread's side as a frame loop running flat out: every waiting packet read, an acknowledgement per
-    // message's worth, continuations run, and a step back when nothing came.
+    // message's worth, continuations run, and a step back when nothing came. The thread's clock, read at the end
+    // of every turn, adds up the turns that found nothing: the spin.
     const auto start = std::chrono::steady_clock::now();
     const Seconds senderStart = stand.sender.Cpu();
     const Seconds cpuStart = ProcessCpu() - senderStart;
@@ -309,6 +314,7 @@ Taken ClientReceive(Client& client, Stand& stand) {
     int pendingSends = 0;
     std::string packet;
     int read = 0;
+    Seconds turnStart = readerStart, spin{};
     while (read < Packets && connection.Active()) {
         loop.Poll();
         bool any = false;
@@ -320,11 +326,17 @@ Taken ClientReceive(Client& client, Stand& stand) {
             }
         }
         if (!any) std::this_thread::yield();
+        const Seconds turnEnd = CpuClock(CLOCK_THREAD_CPUTIME_ID);
+        if (!any) spin += turnEnd - turnStart;
+        turnStart = turnEnd;
     }
     const Seconds senderCpu = stand.sender.Cpu();
-    const Taken taken{std::chrono::steady_clock::now() - start, ProcessCpu() - senderCpu - cpuStart,
+    const Taken taken{std::chrono::steady_clock::now() - start,
+                      ProcessCpu() - senderCpu - cpuStart,
                       CpuClock(CLOCK_THREAD_CPUTIME_ID) - readerStart,
-                      NamedThreadCpu(GameConnection::DecoderThreadName) - decoderStart, senderCpu - senderStart};
+                      spin,
+                      NamedThreadCpu(GameConnection::DecoderThreadName) - decoderStart,
+                      senderCpu - senderStart};
     const int received = connection.ReceivedPackets();
     connection.Dispose();
     while (pendingSends > 0) loop.Poll();  // nothing of the connection outlives it on the main loop
@@ -425,6 +437,7 @@ void BM_ReceiveRound(benchmark::State& state) {
             state.counters["sender_alone_pps"] = Packets / bare.elapsed.count();
             state.counters["client_over_ws"] = ws.elapsed.count() / ours.elapsed.count();
             state.counters["client_cpu_ns"] = perPacket(ours.cpu);
+            state.counters["client_nospin_cpu_ns"] = perPacket(ours.cpu - ours.spinCpu);
             state.counters["client_net_cpu_ns"] = perPacket(ours.cpu - ours.readerCpu);
             state.counters["client_decode_cpu_ns"] = perPacket(ours.decoderCpu);
             state.counters["ws_cpu_ns"] = perPacket(ws.cpu);

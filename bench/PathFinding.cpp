@@ -1,15 +1,18 @@
 // Route search on a 256 × 256 walk grid with obstacles: MobileNavigation::FindWalkPath (scratch reused between
-// searches) beside a plain textbook A* (std::priority_queue, per-search arrays) over the same steps, costs and
-// estimate, on the same start and destination cells. Counts the allocations per search after warm-up, and how
+// searches) beside a plain textbook A* of its own (std::priority_queue, per-search arrays, the grid's walkable cells
+// copied to a byte array) with the same steps, costs and estimate, on the same start and destination cells; the
+// setup checks that both find routes of the same cost. Counts the allocations per search after warm-up, and how
 // many of them the returned route itself needs (a std::deque of that many cells).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <climits>
+#include <compare>
 #include <cstdlib>
 #include <deque>
 #include <queue>
 #include <random>
-#include <utility>
+#include <stdexcept>
 #include <vector>
 
 #include "AllocationCount.h"
@@ -63,42 +66,76 @@ std::int64_t RouteCost(Cell start, const Route& route) {
     return cost;
 }
 
-std::deque<Cell> TextbookAStar(const MobileNavigation& grid, Cell start, Cell goal) {
-    const int width = grid.Width();
-    const std::size_t cells = static_cast<std::size_t>(width) * grid.Height();
-    std::vector<int> cost(cells, INT_MAX);
-    std::vector<int> parent(cells, -1);
-    std::vector<bool> closed(cells, false);
-    using Open = std::pair<std::int64_t, int>;  // estimated total, cell index
+// The textbook's view of the grid: one byte a cell, 1 where it can be walked on.
+struct WalkableCells {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> walkable;
+
+    explicit WalkableCells(const MobileNavigation& grid) : width(grid.Width()), height(grid.Height()) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) walkable.push_back(grid.IsWalkable(x, y) ? 1 : 0);
+        }
+    }
+    bool At(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height && walkable[x + y * width]; }
+};
+
+// Straight steps cost 10 and diagonal ones 14; the estimate is the open-ground walk (octile distance).
+int Estimate(Cell from, Cell to) {
+    const int dx = std::abs(to.x - from.x);
+    const int dy = std::abs(to.y - from.y);
+    return 10 * std::max(dx, dy) + 4 * std::min(dx, dy);
+}
+
+// A* as the textbook writes it: costs and parents in arrays made for the search, the frontier a
+// std::priority_queue from which an entry made stale by a cheaper way is skipped when it comes out. A step goes to a
+// walkable neighbour of the eight, a diagonal one only past at least one walkable side cell. Ties are broken on
+// (estimated total, cost, cell), as the client's search breaks them.
+Route TextbookAStar(const WalkableCells& grid, Cell start, Cell goal) {
+    const int width = grid.width;
+    std::vector<int> cost(grid.walkable.size(), INT_MAX);
+    std::vector<int> parent(grid.walkable.size(), -1);
+    struct Open {
+        int total;
+        int cost;
+        int index;
+        auto operator<=>(const Open&) const = default;
+    };
     std::priority_queue<Open, std::vector<Open>, std::greater<>> open;
     const int from = start.x + start.y * width;
     const int to = goal.x + goal.y * width;
     cost[from] = 0;
-    open.push({MobileNavigation::WalkEstimate(start, goal, 0), from});
+    open.push({Estimate(start, goal), 0, from});
     while (!open.empty()) {
-        const int index = open.top().second;
+        const Open top = open.top();
         open.pop();
-        if (closed[index]) continue;
-        closed[index] = true;
-        if (index == to) break;
-        const Cell cell{index % width, index / width};
+        if (top.cost != cost[top.index]) continue;
+        if (top.index == to) break;
+        const Cell cell{top.index % width, top.index / width};
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
-                if ((dx == 0 && dy == 0) || !grid.CanStep(cell, dx, dy)) continue;
                 const Cell next{cell.x + dx, cell.y + dy};
-                const int nextIndex = next.x + next.y * width;
-                const int nextCost = cost[index] + (dx != 0 && dy != 0 ? 14 : 10);
-                if (closed[nextIndex] || nextCost >= cost[nextIndex]) continue;
-                cost[nextIndex] = nextCost;
-                parent[nextIndex] = index;
-                open.push({nextCost + MobileNavigation::WalkEstimate(next, goal, 0), nextIndex});
+                const bool diagonal = dx != 0 && dy != 0;
+                if ((dx == 0 && dy == 0) || !grid.At(next.x, next.y)) continue;
+                if (diagonal && !grid.At(next.x, cell.y) && !grid.At(cell.x, next.y)) continue;
+                const int index = next.x + next.y * width;
+                const int nextCost = top.cost + (diagonal ? 14 : 10);
+                if (nextCost >= cost[index]) continue;
+                cost[index] = nextCost;
+                parent[index] = top.index;
+                open.push({nextCost + Estimate(next, goal), nextCost, index});
             }
         }
     }
-    std::vector<Cell> path;
-    if (parent[to] < 0) return {};
-    for (int index = to; index != from; index = parent[index]) path.push_back({index % width, index / width});
-    return Route(path.rbegin(), path.rend());
+    Route route;
+    if (cost[to] == INT_MAX) return route;
+    for (int index = to; index != from; index = parent[index]) route.push_front({index % width, index / width});
+    return route;
+}
+
+const WalkableCells& TextbookGrid() {
+    static const WalkableCells cells(Grid());
+    return cells;
 }
 
 // Reachable pairs of open cells, mostly far apart; both searches must agree on the cost of every route.
@@ -115,7 +152,9 @@ const std::vector<Search>& Searches() {
                 continue;
             const Route route = grid.FindWalkPath(start, destination, 0);
             if (route.empty() || route.back() != destination) continue;
-            if (RouteCost(start, route) != RouteCost(start, TextbookAStar(grid, start, destination))) std::abort();
+            if (RouteCost(start, route) != RouteCost(start, TextbookAStar(TextbookGrid(), start, destination))) {
+                throw std::logic_error("the textbook search found a route of another cost");
+            }
             found.push_back({start, destination});
         }
         return found;
@@ -170,7 +209,7 @@ void BM_FindWalkPath(benchmark::State& state) {
 BENCHMARK(BM_FindWalkPath)->Unit(benchmark::kMillisecond);
 
 void BM_TextbookAStar(benchmark::State& state) {
-    const MobileNavigation& grid = Grid();
+    const WalkableCells& grid = TextbookGrid();
     RunSearches(state, [&](const Search& search) { return TextbookAStar(grid, search.start, search.destination); });
 }
 BENCHMARK(BM_TextbookAStar)->Unit(benchmark::kMillisecond);

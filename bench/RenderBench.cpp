@@ -1,8 +1,10 @@
 // Frame time of the UI fixture page drawn headless (EGL surfaceless, Mesa llvmpipe here): style and layout,
 // draw-list building, and rendering to a 1280 x 720 framebuffer, finished (glFinish) so the GPU's share counts.
+// Beside the time, allocations per frame after a second of warm-up.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include "AllocationCount.h"
 #include "platform/render/HeadlessGlContext.h"
 #include "platform/render/OffscreenTarget.h"
 #include "platform/render/Renderer.h"
@@ -42,7 +44,11 @@ struct Scene {
 void Run(benchmark::State& state, bool relayout, bool render) {
     Scene scene;
     scene.Frame(true, true);  // uploads textures and fills the glyph atlas
+    // Warm-up: a second of frames, which shows the changing button every width it takes.
+    for (int i = 0; i < 60; ++i) scene.Frame(relayout, render);
+    const long before = bench::Allocations();
     for (auto _ : state) scene.Frame(relayout, render);
+    bench::ReportAllocationsPerFrame(state, bench::Allocations() - before);
     state.counters["vertices"] = static_cast<double>(scene.list.vertices.size());
     state.counters["commands"] = static_cast<double>(scene.list.commands.size());
 }

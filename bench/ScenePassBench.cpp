@@ -149,7 +149,7 @@ struct SceneFrame {
 
 void ReportAllocations(benchmark::State& state, long before) {
     const long made = Allocations() - before;
-    state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+    bench::ReportAllocationsPerFrame(state, made);
     if (made != 0) state.SkipWithError("the scene frame allocated after warm-up");
 }
 

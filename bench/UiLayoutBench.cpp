@@ -1,12 +1,14 @@
 // Style and layout of a large window: a full pass over a freshly built 2,000-element tree, the same work again
 // on a built tree, the frame after one label's text changed, and drawing. Labels measure through the text
-// engine's fixed-metrics font.
+// engine's fixed-metrics font. The passes a frame runs on a built tree (layout again, the changed label's frame,
+// drawing) report allocations per frame after a first pass.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
@@ -92,10 +94,12 @@ void BM_LayoutAgain(benchmark::State& state) {
     TextEngine text(TextEngine::FontMode::FixedMetrics);
     Window window(text);
     window.panel.Update(0);
+    const long before = bench::Allocations();
     for (auto _ : state) {
         DirtyAll(window.panel.Root());
         window.panel.Update(0);
     }
+    bench::ReportAllocationsPerFrame(state, bench::Allocations() - before);
 }
 BENCHMARK(BM_LayoutAgain)->Unit(benchmark::kMicrosecond);
 void BM_StyleAgain(benchmark::State& state) {
@@ -115,11 +119,17 @@ void BM_OneLabelChanges(benchmark::State& state) {
     TextEngine text(TextEngine::FontMode::FixedMetrics);
     Window window(text);
     window.panel.Update(0);
-    int n = 0;
+    // The texts are made before: the label's copy of its new text is the frame's.
+    std::vector<std::string> names;
+    for (int i = 0; i < 1000; ++i) names.push_back("Renamed item " + std::to_string(i));
+    std::size_t next = 0;
+    const long before = bench::Allocations();
     for (auto _ : state) {
-        window.changing->SetText("Renamed item " + std::to_string(n++ % 1000));
+        window.changing->SetText(names[next]);
+        next = (next + 1) % names.size();
         window.panel.Update(0);
     }
+    bench::ReportAllocationsPerFrame(state, bench::Allocations() - before);
     state.counters["laid_out"] = window.panel.Layout().LastStats().computed;
 }
 BENCHMARK(BM_OneLabelChanges)->Unit(benchmark::kMicrosecond);
@@ -129,7 +139,10 @@ void BM_DrawList(benchmark::State& state) {
     Window window(text);
     window.panel.Update(0);
     DrawList list;
+    window.panel.BuildDrawList(list);
+    const long before = bench::Allocations();
     for (auto _ : state) window.panel.BuildDrawList(list);
+    bench::ReportAllocationsPerFrame(state, bench::Allocations() - before);
     state.counters["vertices"] = static_cast<double>(list.vertices.size());
 }
 BENCHMARK(BM_DrawList)->Unit(benchmark::kMicrosecond);

@@ -5,18 +5,18 @@
 // renderer.
 // Timed: MobileWorld::LateUpdate alone, between two probes whose late steps run just before and just after it.
 // Reported: the late pass per frame (the aggregates of 10 repetitions, the median among them) and allocations per
-// late pass after warm-up. BM_ActorSpritesLatePass times the late pass of the sprite scene; BM_ActorSpritesRecorded
-// adds the recording renderer's draw list of the frame (culling, sorting groups, sort) and reports the sprites drawn;
-// BM_ActorSpritesGl adds drawing the frame with the GL scene renderer on headless EGL up to glFinish and reports its
-// draw calls.
+// frame in what is timed, after warm-up. BM_ActorSpritesLatePass times the late pass of the sprite scene;
+// BM_ActorSpritesRecorded adds the recording renderer's draw list of the frame (culling, sorting groups, sort) and
+// reports the sprites drawn; BM_ActorSpritesGl adds drawing the frame with the GL scene renderer on headless EGL up
+// to glFinish and reports its draw calls.
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -62,14 +62,17 @@ MobilePlayerAppearance GearedLook(int i) {
     return look;
 }
 
-std::int32_t TypeOf(int index) { return index % 3 == 0 ? 2 : 3; }
+std::int32_t TypeOf(int index) {
+    return index % 3 == 0 ? 2 : 3;
+}
 
 struct WorldScene {
     HeadlessRunner runner;
     Engine& engine = runner.GetEngine();
     MobileWorld* world = nullptr;
     std::unique_ptr<scene::RecordingSceneRenderer> recorder;
-    Clock::duration recorded{};  // the recording renderer's time in the last frame
+    Clock::duration recorded{};    // the recording renderer's time in the last frame
+    long recordedAllocations = 0;  // and its allocations
     Clock::time_point before, after;
     long allocationsBefore = 0, allocationsAfter = 0;
     int frame = 0;
@@ -91,18 +94,23 @@ struct WorldScene {
             });
         } else {
             homes = bench::PlaceActorsAround(*world, Spawn, Actors, [this](std::int32_t placed, Cell cell) {
-                world->PlaceActor(TypeOf(placed), 1000 + placed, cell.x, cell.y, CapsuleVisual, placed % 8, std::nullopt,
-                                  false);
+                world->PlaceActor(TypeOf(placed), 1000 + placed, cell.x, cell.y, CapsuleVisual, placed % 8,
+                                  std::nullopt, false);
             });
         }
         recorder = std::make_unique<scene::RecordingSceneRenderer>(engine.GetScene());
         engine.AddFrameHook(FramePhase::Render, [this] {
+            const long allocations = Allocations();
             const auto start = Clock::now();
             recorder->RenderScene(1280, 720);
             recorded = Clock::now() - start;
+            recordedAllocations = Allocations() - allocations;
         });
     }
     ~WorldScene() { MobileContentAssets::Attach({}); }
+
+    // Allocations of the last frame's late pass.
+    long LatePassAllocations() const { return allocationsAfter - allocationsBefore; }
 
     // One engine frame; every 15th starts the player's next step along a row of cells and back.
     void Frame() {
@@ -114,8 +122,8 @@ struct WorldScene {
         for (std::size_t i = static_cast<std::size_t>(frame % 15); i < homes.size(); i += 15) {
             const Cell home = homes[i];
             const std::int32_t dx = round % 2 == 0 && world->navigation.IsWalkable(home.x + 1, home.y) ? 1 : 0;
-            world->MoveActor(players ? 1 : TypeOf(static_cast<int>(i)), 1000 + static_cast<std::int32_t>(i), home.x + dx,
-                             home.y, 4);
+            world->MoveActor(players ? 1 : TypeOf(static_cast<int>(i)), 1000 + static_cast<std::int32_t>(i),
+                             home.x + dx, home.y, 4);
         }
         ++frame;
         runner.Step(1, FrameSeconds);
@@ -129,34 +137,52 @@ void BM_WorldLatePass(benchmark::State& state) {
     for (auto _ : state) {
         scene.Frame();
         state.SetIterationTime(std::chrono::duration<double>(scene.after - scene.before).count());
-        allocations += scene.allocationsAfter - scene.allocationsBefore;
+        allocations += scene.LatePassAllocations();
     }
+    bench::ReportAllocationsPerFrame(state, allocations);
     state.counters["actors"] = static_cast<double>(scene.world->actors.size());
-    state.counters["allocs_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_WorldLatePass)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorldLatePass)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 void BM_ActorSpritesLatePass(benchmark::State& state) {
     WorldScene scene(true);
     for (int i = 0; i < 120; ++i) scene.Frame();
+    long allocations = 0;
     for (auto _ : state) {
         scene.Frame();
         state.SetIterationTime(std::chrono::duration<double>(scene.after - scene.before).count());
+        allocations += scene.LatePassAllocations();
     }
+    bench::ReportAllocationsPerFrame(state, allocations);
     state.counters["actors"] = static_cast<double>(scene.world->actors.size());
 }
-BENCHMARK(BM_ActorSpritesLatePass)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ActorSpritesLatePass)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 void BM_ActorSpritesRecorded(benchmark::State& state) {
     WorldScene scene(true);
     for (int i = 0; i < 120; ++i) scene.Frame();
+    long allocations = 0;
     for (auto _ : state) {
         scene.Frame();
         state.SetIterationTime(std::chrono::duration<double>(scene.after - scene.before + scene.recorded).count());
+        allocations += scene.LatePassAllocations() + scene.recordedAllocations;
     }
+    bench::ReportAllocationsPerFrame(state, allocations);
     state.counters["sprites_drawn"] = static_cast<double>(scene.recorder->Frames().at(0).transparent.size());
 }
-BENCHMARK(BM_ActorSpritesRecorded)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ActorSpritesRecorded)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 void BM_ActorSpritesGl(benchmark::State& state) {
     static HeadlessGlContext context;
@@ -174,15 +200,24 @@ void BM_ActorSpritesGl(benchmark::State& state) {
         scene.Frame();
         draw();
     }
+    long allocations = 0;
     for (auto _ : state) {
         scene.Frame();
+        const long drawing = Allocations();
         const auto start = Clock::now();
         draw();
-        state.SetIterationTime(std::chrono::duration<double>(scene.after - scene.before + (Clock::now() - start)).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(scene.after - scene.before + (Clock::now() - start)).count());
+        allocations += scene.LatePassAllocations() + Allocations() - drawing;
     }
+    bench::ReportAllocationsPerFrame(state, allocations);
     state.counters["draw_calls"] = gl.DrawCalls();
 }
-BENCHMARK(BM_ActorSpritesGl)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ActorSpritesGl)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace quorvel
