@@ -34,6 +34,7 @@ struct GameConnection::State {
     int key = 0;
     std::atomic<bool> disposed{false};
     std::atomic<bool> serverEnded{false};
+    std::atomic<int> sentPackets{0};
 
     bool Active() const { return !lifetime.IsCancellationRequested(); }
 };
@@ -172,6 +173,7 @@ Task<void> GameConnection::Connect(LauncherApi::GameTicket ticket, int sessionKe
 Task<bool> GameConnection::Send(std::string packet, std::optional<std::string> preceding) {
     const auto state = state_;
     if (!state->Active() || !SocketIs(*state, {WebSocket::State::Open})) co_return false;
+    state->sentPackets += preceding ? 2 : 1;
     auto deadline = CancellationSource::LinkedTo({state->lifetime.Token()});
     deadline.CancelAfter(SendDeadlineSeconds);
     // The deadline stays here, so that it ends on this thread and its timer leaves the main loop's queue from it.
@@ -194,6 +196,14 @@ bool GameConnection::ServerEnded() const {
 
 int GameConnection::ReceivedPackets() const {
     return static_cast<int>(state_->packets.ReceivedPackets());
+}
+
+int GameConnection::SentPackets() const {
+    return state_->sentPackets.load();
+}
+
+int GameConnection::QueuedPackets() const {
+    return static_cast<int>(state_->packets.QueuedPackets());
 }
 
 Task<void> GameConnection::CloseOutput(std::uint16_t status, std::string description) {

@@ -53,6 +53,10 @@ public:
     // The server closed the WebSocket with status 1000.
     virtual bool ServerEnded() const;
     virtual int ReceivedPackets() const;
+    // Packets handed to Send while the connection was open (a preceding one included), and received packets not
+    // read yet: what a test looks at to know that the network has settled.
+    int SentPackets() const;
+    int QueuedPackets() const;
     // Close status 4000 "leave_world" (while the socket is open), then Dispose.
     virtual Task<void> Leave();
     // Sends a close frame under the send lock within 2 s; swallows socket, deadline and state failures.

@@ -24,12 +24,12 @@ protected:
         const mapgen::GeneratedMap field = mapgen::GenerateMap(Field);
         lobby.World().Place(player, Field, field.spawnX, field.spawnY);
         Press("Enter world");
-        ASSERT_TRUE(Settle([this] { return App().worldLoaded || !App().game; })) << Notice();
+        Await([this] { return App().worldLoaded; }, "the world entry");
     }
     // A stand-in command, delivered with the reply to the keep-alive.
     void Command(const std::string& line) {
         lobby.Command(line);
-        Headless().Advance(MobileApp::KeepaliveSeconds);
+        Tick(MobileApp::KeepaliveSeconds);
     }
     MobileSceneActor& Avatar() { return *App().world->avatar; }
 
@@ -38,15 +38,13 @@ protected:
 
 TEST_F(AccessoriesRoadTest, CommandsGiveWingsArmourAndWorldEffects) {
     Command("wings 12");
-    ASSERT_TRUE(Settle([this] { return Avatar().WingEffectId != 0 || !App().game; }));
     EXPECT_EQ(Avatar().WingEffectId, 1206) << "the specialist form with wings of upgrade 12";
-    ASSERT_TRUE(Settle([this] { return Avatar().WingVisual() || !App().game; }));
+    Await([this] { return Avatar().WingVisual() != nullptr; }, "the wings' model");
     EXPECT_EQ(Avatar().ShownWings(), 1206);
 
     Command("armor 3 5");
-    ASSERT_TRUE(Settle([this] { return Avatar().ArmorEffect() != 0 || !App().game; }));
     EXPECT_EQ(Avatar().ArmorEffect(), 3028);
-    ASSERT_TRUE(Settle([this] { return Avatar().ArmorVisual() || !App().game; }));
+    Await([this] { return Avatar().ArmorVisual() != nullptr; }, "the armour's effect");
     EXPECT_EQ(Avatar().ShownArmorEffect(), 3028);
 
     Command("effect 5001");
@@ -56,7 +54,7 @@ TEST_F(AccessoriesRoadTest, CommandsGiveWingsArmourAndWorldEffects) {
             return e.Type == 1 && e.Owner == player && e.Id == 5001;
         });
     };
-    ASSERT_TRUE(Settle([&] { return shown() || !App().game; })) << "the effect on the character";
+    EXPECT_TRUE(shown()) << "the effect on the character";
     EXPECT_TRUE(App().game);
 }
 
@@ -70,12 +68,12 @@ TEST_F(AccessoriesRoadTest, ACharacterLeavingThroughAPortalGoesFromTheOldMap) {
     lobby.World().Place(other, Field, portal->x - 1, portal->y);
     ASSERT_FALSE(lobby.World().Enter(bram, other).empty());
 
-    Headless().Advance(MobileApp::KeepaliveSeconds);
-    ASSERT_TRUE(Settle([&] { return App().world->PlayerActor(other) || !App().game; })) << "Bram arrives";
+    Tick(MobileApp::KeepaliveSeconds);
+    ASSERT_NE(App().world->PlayerActor(other), nullptr) << "Bram arrives";
 
     ASSERT_FALSE(lobby.Portals().Answer(lobby.World(), other, "preq").empty()) << "Bram travels";
-    Headless().Advance(MobileApp::KeepaliveSeconds);
-    ASSERT_TRUE(Settle([&] { return !App().world->PlayerActor(other) || !App().game; })) << "and is gone here";
+    Tick(MobileApp::KeepaliveSeconds);
+    EXPECT_EQ(App().world->PlayerActor(other), nullptr) << "and is gone here";
     EXPECT_TRUE(App().game);
     EXPECT_EQ(lobby.World().Find(1, other)->mapId, portal->destination);
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,12 +38,13 @@ protected:
         MakeCharacter();
         lobby.World().SetClock(&Headless().Runner().GetClock());
         Press("Enter world");
-        ASSERT_TRUE(Settle([this] {
-            const ButtonRef& attack = App().joystickActions->joystickAttack;
-            return (App().movement->canMove && App().skills->basicAttacks.Primary != 0 && attack &&
-                    attack->EnabledSelf()) ||
-                   !App().game;
-        })) << Notice();
+        Await(
+            [this] {
+                const ButtonRef& attack = App().joystickActions->joystickAttack;
+                return App().movement->canMove && App().skills->basicAttacks.Primary != 0 && attack &&
+                       attack->EnabledSelf();
+            },
+            "the field with the attack button");
     }
     MobileDamageNumbers& Numbers() { return *App().damageNumbers; }
     bool HasNumber(std::int32_t type, std::int32_t width) {
@@ -61,19 +61,6 @@ protected:
         const std::string cast = Text::Format("u_s 0 3 {0}", monster);
         const std::vector<std::string> packets = ChannelPackets();
         return static_cast<std::size_t>(std::ranges::count(packets, cast));
-    }
-    // One frame of 1/60 s; an attack it sends is answered before the clock moves on, as on a quick network.
-    void Frame() {
-        Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
-        if (App().skills->awaitingAttackCast < 0) return;
-        ASSERT_TRUE(Settle([this] { return App().skills->awaitingAttackCast < 0 || !App().game; }));
-    }
-    bool FramesUntil(const std::function<bool()>& done, double seconds) {
-        for (double t = 0; t < seconds; t += HeadlessRunner::DefaultFrameSeconds) {
-            if (done() || !App().game) return done();
-            Frame();
-        }
-        return done();
     }
     bool Fallen(std::int32_t monster) {
         const MobileSceneActor* actor = App().world->FindActor(3, monster);
@@ -97,14 +84,14 @@ TEST_F(CombatRoadTest, TheAttackButtonFightsTheNearestMonsterUntilItFallsAndItSt
     ASSERT_TRUE(App().skills->repeatingAttack || App().skills->awaitingAttackCast == 0);
 
     const Cell start = App().movement->predictedCell;
-    ASSERT_TRUE(FramesUntil([&] { return Casts(monster) > 0 && App().skills->awaitingAttackCast < 0; }, 8))
-        << "walked into range and cast";
+    TickUntil([&] { return Casts(monster) > 0 && App().skills->awaitingAttackCast < 0; }, 8,
+              "the walk into range and the cast");
     EXPECT_NE(App().movement->predictedCell, start);
     const std::vector<std::string> packets = ChannelPackets();
     const auto cast = std::ranges::find(packets, Text::Format("u_s 0 3 {0}", monster));
     EXPECT_TRUE(std::any_of(packets.begin(), cast, [](const std::string& p) { return p.starts_with("walk "); }))
         << "the walk into range reached the server before the cast";
-    ASSERT_TRUE(Settle([this] { return Numbers().numbers.size() >= 2 || !App().game; })) << Notice();
+    ASSERT_GE(Numbers().numbers.size(), 2u) << "the hit and the strike back came with the cast's answer";
     // 34 on the monster in blue (two cells), 11 on the character in red from the monster.
     EXPECT_TRUE(HasNumber(3, 2 * 31));
     EXPECT_TRUE(HasNumber(1, 2 * 31));
@@ -112,23 +99,25 @@ TEST_F(CombatRoadTest, TheAttackButtonFightsTheNearestMonsterUntilItFallsAndItSt
     const ElementRef first = Numbers().numbers.front().Element;
     EXPECT_FALSE(first->IsVisible()) << "a strike's number waits 0.32 s";
     EXPECT_EQ(App().skills->SkillCooldownSeconds(0, Headless().Now()), 1) << "the blade's 0.8 s from its use";
-    EXPECT_TRUE(FramesUntil([&] { return first->IsVisible(); }, 0.5));
+    TickUntil([&] { return first->IsVisible(); }, 0.5, "the strike's number");
     EXPECT_GT(first->LayoutRect().width, 0);
     EXPECT_EQ(App().joystickActions->joystickAttackCooldown->Text(), "1");
 
     // The attack repeats on its own while the monster stands.
-    ASSERT_TRUE(FramesUntil([&] { return Fallen(monster); }, 12)) << "the third hit fells it";
+    TickUntil([&] { return Fallen(monster); }, 12, "the third hit felling the monster");
     EXPECT_EQ(Casts(monster), 3u);
     EXPECT_TRUE(Heard(213)) << "the impact follows the hit";
-    EXPECT_TRUE(FramesUntil([&] { return !App().skills->repeatingAttack && !App().skills->pendingAttack; }, 3));
-    FramesUntil([] { return false; }, 2);
+    TickUntil([&] { return !App().skills->repeatingAttack && !App().skills->pendingAttack; }, 3,
+              "the end of the repeated attack");
+    for (int frame = 0; frame < 120; ++frame) Tick();  // two seconds more
     EXPECT_EQ(Casts(monster), 3u) << "nothing more once it has fallen";
     EXPECT_EQ(App().world->FindActor(3, monster), nullptr) << "gone once it has fallen";
 
     // The monster stands again once its time is up; the keep-alive or any packet brings its spawn.
-    Headless().Advance(testserver::GameWorld::RespawnSeconds);
+    Tick(testserver::GameWorld::RespawnSeconds);
     App().SendGame("pulse 0 0");
-    ASSERT_TRUE(Settle([&] { return App().world->FindActor(3, monster) != nullptr || !App().game; }));
+    AwaitNetwork();
+    ASSERT_NE(App().world->FindActor(3, monster), nullptr) << "the spawn came with the answer";
     EXPECT_FALSE(Fallen(monster));
 }
 

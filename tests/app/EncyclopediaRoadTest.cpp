@@ -37,12 +37,12 @@ protected:
 TEST_F(EncyclopediaRoadTest, TheStandInDescribesMonstersItemsAndBoxes) {
     MakeCharacter();
     Press("Enter world");
-    ASSERT_TRUE(Settle([this] { return App().inWorld || !App().game; })) << Notice();
+    Await([this] { return App().inWorld; }, "the world entry");
 
     // The bestiary opens on the wisp, whose three parts the stand-in answers.
     Book().OpenEncyclopedia();
     ASSERT_EQ(Book().encyclopediaMonster, 3);
-    ASSERT_TRUE(Settle([this] { return !Data().Monsters[3].Pending || !App().game; }));
+    Await([this] { return !Data().Monsters[3].Pending; }, "the wisp's page");
     EXPECT_TRUE(Received("itemary monster 3"));
     EXPECT_TRUE(Received("itemary monster-icons 3"));
     EXPECT_TRUE(Received("bestiary_loc 3"));
@@ -60,17 +60,17 @@ TEST_F(EncyclopediaRoadTest, TheStandInDescribesMonstersItemsAndBoxes) {
     Data().UsersBySkill[204] = {};
     Book().RequestEncyclopediaEntry(
         {"itemary skill-users 204"}, [this] { return !Data().UsersBySkill[204].Ready; }, [] {}, true);
-    ASSERT_TRUE(Settle([this] { return Data().UsersBySkill[204].Ready || !App().game; }));
+    Await([this] { return Data().UsersBySkill[204].Ready; }, "the skill's users");
     EXPECT_EQ(Data().UsersBySkill[204].Monsters.size(), 2u);
 
     // The codex loads the whole index page after page, then the box's contents and where it comes from.
     Press("Item Codex");
-    ASSERT_TRUE(Settle([this] { return Data().IndexReady() || !App().game; }));
+    Await([this] { return Data().IndexReady(); }, "the whole index");
     EXPECT_TRUE(Received("itemary list 0"));
     EXPECT_GT(Data().Index.size(), testserver::GameEncyclopedia::IndexPage) << "more than one page";
     EXPECT_EQ(Book().encyclopediaRows.size(), Data().Index.size());
     Book().SelectEncyclopediaEntry(1010);
-    ASSERT_TRUE(Settle([this] { return (Data().Items[1010].Ready && Data().Boxes[1010].Ready) || !App().game; }));
+    Await([this] { return Data().Items[1010].Ready && Data().Boxes[1010].Ready; }, "the box's pages");
     EXPECT_TRUE(Received("itemary item 1010"));
     EXPECT_TRUE(Received("itemary box 1010"));
     EXPECT_EQ(Data().Boxes[1010].Rewards.size(), 4u);

@@ -33,8 +33,7 @@ protected:
     std::int32_t EnterWorld() {
         const std::int32_t player = MakeCharacter();
         Press("Enter world");
-        EXPECT_TRUE(Settle([this] { return (App().gameInventory && !Inventory().locks.empty()) || !App().game; }))
-            << Notice();
+        Await([this] { return App().gameInventory && !Inventory().locks.empty(); }, "the bags and their locks");
         return player;
     }
 
@@ -70,21 +69,23 @@ TEST_F(InventoryRoadTest, TheBagsArriveOnEntryAndFollowWhatTheServerAnswers) {
     EXPECT_EQ(Inventory().locks.begin()->second.RuntimeId, kept->locks.at({0, 1}));
 
     App().OpenInventory();
-    Headless().Step();
+    Tick();
     ASSERT_EQ(App().gameWindows->Panel(), GameMenuPanel::Inventory);
 
     // Wearing the sword: the server takes it out of the bag.
     Tap(Cell(0));
     Press("Equip");
-    ASSERT_TRUE(Settle([this] { return !Inventory().items.contains({0, 0}) || !App().game; }));
+    Await([this] { return !Inventory().items.contains({0, 0}); }, "the sword out of the bag");
     EXPECT_TRUE(Received("wear 0 0"));
     EXPECT_EQ(lobby.Inventory().Of(player)->worn.at(1).vnum, GameInventory::Sword);
     EXPECT_EQ(Cell(0).Tooltip(), "Empty slot");
     // The worn set comes back, and the player is shown with the sword in hand.
-    ASSERT_TRUE(Settle([this] {
-        const MobileSceneActor* avatar = App().world->PlayerActor(App().playerId);
-        return (avatar && avatar->Look.Gear.Primary == GameInventory::Sword) || !App().game;
-    }));
+    Await(
+        [this] {
+            const MobileSceneActor* avatar = App().world->PlayerActor(App().playerId);
+            return avatar && avatar->Look.Gear.Primary == GameInventory::Sword;
+        },
+        "the player with the sword in hand");
     EXPECT_EQ(App().appearance->localWornGear->Primary, GameInventory::Sword);
 
     // Dropping five of the twenty loaves.
@@ -94,20 +95,20 @@ TEST_F(InventoryRoadTest, TheBagsArriveOnEntryAndFollowWhatTheServerAnswers) {
     Fill("Quantity", "5");
     Press("Drop");
     Press("Yes");
-    ASSERT_TRUE(Settle([this] { return Inventory().items.at({1, 2}).Quantity == 15 || !App().game; }));
+    Await([this] { return Inventory().items.at({1, 2}).Quantity == 15; }, "fifteen loaves left");
     EXPECT_TRUE(Received("put 1 2 5"));
     EXPECT_EQ(Inventory().Cells().at(2).Count->Text(), "15");
 
     // Using the box: the server asks first, and the window's own question answers it.
     Tap(Cell(3));
     Press("Use");
-    ASSERT_TRUE(Settle([this] { return Inventory().Confirmation() || !App().game; }));
+    Await([this] { return Inventory().Confirmation() != nullptr; }, "the server's question");
     EXPECT_TRUE(Received(Text::Format("u_i 1 {0} 1 3", player)));
     EXPECT_TRUE(App().notices->noticeDialogs.empty()) << "claimed by the inventory";
     Press("Yes");
-    ASSERT_TRUE(Settle([this] { return !Inventory().items.contains({1, 3}) || !App().game; }));
+    Await([this] { return !Inventory().items.contains({1, 3}); }, "the box used up");
     EXPECT_TRUE(Received(Text::Format("#u_i^1^{0}^1^3^1", player)));
-    EXPECT_TRUE(Settle([this] { return Inventory().items.at({1, 0}).Quantity == 14 || !App().game; }));
+    Await([this] { return Inventory().items.at({1, 0}).Quantity == 14; }, "the box's contents");
     EXPECT_TRUE(App().game);
 }
 

@@ -113,8 +113,7 @@ TEST_F(LobbyContentTest, LeavingTheGameReleasesTheOpenedPacks) {
     Publish("v1", 1);
     SignIn();
     RunOperation([this] { return App().OpenServerList(true); });
-    ASSERT_TRUE(Settle([this] { return App().foundLobby || !App().game; }));
-    ASSERT_TRUE(App().foundLobby) << Notice();
+    Await([this] { return App().foundLobby; }, "the character lobby");
     EXPECT_EQ(Text("Quorvel/Sign"), "sign v1");
 
     // The cached shared pack is replaced in place by another one.
@@ -129,7 +128,7 @@ TEST_F(LobbyContentTest, LeavingTheGameReleasesTheOpenedPacks) {
     EXPECT_EQ(Text("Quorvel/Sign"), "sign v1");
 
     Press("‹ Servers");
-    ASSERT_TRUE(Idle());
+    Await([this] { return !App().busy; }, "the way back to the servers");
     EXPECT_FALSE(App().game);
     EXPECT_EQ(MobileContentAssets::InstalledLocale(), "en");
     EXPECT_EQ(Text("Quorvel/Sign"), "sign replaced");

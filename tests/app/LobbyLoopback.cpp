@@ -4,13 +4,16 @@
 #include <boost/asio/io_context.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
 #include "content/MobileContentAssets.h"
+#include "net/GameConnection.h"
 #include "platform/async/MainLoop.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Files.h"
+#include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 
 namespace quorvel {
@@ -67,12 +70,99 @@ void LobbyLoopback::SignIn() {
 std::int32_t LobbyLoopback::MakeCharacter(std::string_view name) {
     SignIn();
     RunOperation([this] { return App().OpenServerList(true); });
-    EXPECT_TRUE(Settle([this] { return App().foundLobby || !App().game; })) << Notice();
+    Await([this] { return App().foundLobby; }, "the character lobby");
     Press("Create character");
     Fill("Name", name);
     Press("Create");
-    EXPECT_TRUE(Settle([this] { return !App().awaitingLobbyAction || !App().game; }));
+    Await([this] { return !App().awaitingLobbyAction; }, "the list with the new character");
     return lobby.PlayerId(App().activeChannel->first.id, 0);
+}
+
+void LobbyLoopback::Await(const std::function<bool()>& done, std::string_view what, std::source_location at) {
+    std::optional<Wire> last;
+    bool ended = false;
+    const bool settled = Headless().StepUntil([&] {
+        const Wire wire = Look();
+        const bool same = last == wire;
+        last = wire;
+        if (!same || !Outstanding(wire).empty()) return false;
+        if (done()) return true;
+        ended = !App().game && !App().busy;
+        return ended;
+    });
+    if (ended) Fail(at, what, "the game connection ended");
+    if (!settled) {
+        const std::string outstanding = Outstanding(Look());
+        Fail(at, what,
+             Text::Format("after {0} s, {1}", HeadlessApp::SettleSeconds,
+                          outstanding.empty() ? "it had not come about" : outstanding));
+    }
+}
+
+void LobbyLoopback::AwaitNetwork(std::source_location at) {
+    Await([] { return true; }, "the network to settle", at);
+}
+
+void LobbyLoopback::Tick(double seconds, std::source_location at) {
+    if (!Outstanding(Look()).empty()) Await([] { return true; }, "what was sent before the clock moved", at);
+    Headless().Advance(seconds);
+    Await([] { return true; }, "the answers to a step of the clock", at);
+}
+
+void LobbyLoopback::TickUntil(const std::function<bool()>& done, double seconds, std::string_view what,
+                              std::source_location at) {
+    const long frames = std::lround(seconds / HeadlessRunner::DefaultFrameSeconds);
+    for (long frame = 0; !done(); ++frame) {
+        if (frame == frames) Fail(at, what, Text::Format("not within {0} s of the clock", seconds));
+        Tick(HeadlessRunner::DefaultFrameSeconds, at);
+    }
+}
+
+LobbyLoopback::Wire LobbyLoopback::Look() {
+    Wire wire;
+    // The stand-in's counts in one look, then the app's, received before queued (a packet is queued before it
+    // counts as received): a count read later can only be ahead, which reads as outstanding, never as settled.
+    const auto traffic = lobby.ConnectionTraffic();
+    if (!traffic.empty()) wire.served = traffic.back();
+    const std::shared_ptr<GameConnection>& game = App().game;
+    if (!game) return wire;
+    wire.game = true;
+    wire.joining = App().joiningChannel;
+    wire.open = game->Active();
+    wire.sent = game->SentPackets();
+    wire.received = game->ReceivedPackets();
+    wire.queued = game->QueuedPackets();
+    return wire;
+}
+
+std::string LobbyLoopback::Outstanding(const Wire& wire) {
+    if (!wire.game) return {};
+    if (wire.joining) return "the app is still joining its channel";
+    if (wire.queued > 0) return Text::Format("the app has {0} received packet(s) still to read", wire.queued);
+    if (!wire.open) return {};  // nothing more comes on an ended connection
+    if (!wire.served) return "the stand-in has not answered the opening of the app's connection";
+    const testserver::GameLobby::Traffic& served = *wire.served;
+    if (served.received != wire.sent) {
+        return Text::Format("the stand-in's connection {0} received {1} packet(s), the app sent {2}", served.connection,
+                            served.received, wire.sent);
+    }
+    if (served.answered != served.received) {
+        return Text::Format("the stand-in has answered {0} of the {1} packet(s) it received", served.answered,
+                            served.received);
+    }
+    if (wire.received != served.sent) {
+        return Text::Format("the app received {0} packet(s), the stand-in's connection {1} sent {2}", wire.received,
+                            served.connection, served.sent);
+    }
+    return {};
+}
+
+void LobbyLoopback::Fail(std::source_location at, std::string_view what, const std::string& why) {
+    std::string message =
+        Text::Format("{0}:{1}: waiting for {2}: {3}", std::filesystem::path(at.file_name()).filename().string(),
+                     at.line(), what.empty() ? std::string_view("a condition") : what, why);
+    if (const std::string notice = Notice(); !notice.empty()) message += " (the app's notice: " + notice + ")";
+    throw std::runtime_error(message);
 }
 
 bool LobbyLoopback::Received(const std::string& packet) const {

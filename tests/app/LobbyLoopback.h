@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +21,33 @@ namespace quorvel {
 // (whose game tickets stay valid `ticketSeconds`), the login endpoint, the game channels and, when a test
 // publishes some, content packs with their cache in a fresh data directory. Frames run with no time passing
 // while the network works, so the lobby deadlines move only when a test advances the clock.
+//
+// The stand-in answers in real time while the app runs on its manual clock, so a test never counts frames to
+// wait for the network: it waits until the game connection has settled (Await), and moves the clock only
+// through Tick, which lets the stand-in answer what a frame sent before the next frame's time comes. A wait
+// that fails throws, which ends the test.
 class LobbyLoopback : public AccountLoopback {
 protected:
     explicit LobbyLoopback(double ticketSeconds = 60);
     ~LobbyLoopback() override;
     void SetUp() override { Start(); }
+
+    // Runs frames with the clock unmoved until `done` holds and the game connection has settled: every packet
+    // the app sent has been answered by the stand-in, every packet the stand-in sent has been read by the app,
+    // and a frame went by in which nothing changed. Throws when that takes longer than HeadlessApp's bound, or
+    // when the game connection has ended with no operation running before `done` held; the message names the
+    // wait's place, `what`, what was outstanding and the app's notice.
+    void Await(const std::function<bool()>& done, std::string_view what = {},
+               std::source_location at = std::source_location::current());
+    void AwaitNetwork(std::source_location at = std::source_location::current());
+    // Moves the clock by `seconds` in one frame, then awaits the network. What was outstanding is awaited first,
+    // so that the stand-in answers each packet at the time of the frame that sent it.
+    void Tick(double seconds = HeadlessRunner::DefaultFrameSeconds,
+              std::source_location at = std::source_location::current());
+    // Ticks frame by frame until `done` holds; throws, as Await does, once `seconds` of the clock have passed
+    // without it.
+    void TickUntil(const std::function<bool()>& done, double seconds, std::string_view what = {},
+                   std::source_location at = std::source_location::current());
 
     // Runs the flow on the app's main loop to its end, rethrowing its failure.
     void Drive(Task<void> flow);
@@ -52,6 +76,21 @@ protected:
     TempDirectory files;
 
 private:
+    // Both ends of the game connection at one moment.
+    struct Wire {
+        bool game = false;     // the app has a game connection,
+        bool joining = false;  // still being opened,
+        bool open = false;     // and not ended
+        int sent = 0;          // packets the app's connection sent, received and has yet to read
+        int received = 0;
+        int queued = 0;
+        std::optional<testserver::GameLobby::Traffic> served;  // the stand-in's newest connection
+        bool operator==(const Wire&) const = default;
+    };
+    Wire Look();
+    static std::string Outstanding(const Wire& wire);
+    [[noreturn]] void Fail(std::source_location at, std::string_view what, const std::string& why);
+
     std::filesystem::path previousDataDirectory_;
 };
 

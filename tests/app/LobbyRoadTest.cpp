@@ -26,14 +26,13 @@ protected:
     void Enter() {
         SignIn();
         RunOperation([this] { return App().OpenServerList(true); });
-        ASSERT_TRUE(Settle([this] { return App().foundLobby || !App().game; })) << Notice();
-        ASSERT_TRUE(App().foundLobby) << Notice();
+        Await([this] { return App().foundLobby; }, "the character lobby");
     }
 
     // Taps and waits for the stand-in's answer to arrive and be shown.
     void Command(const std::string& button) {
         Press(button);
-        ASSERT_TRUE(Settle([this] { return !App().awaitingLobbyAction || !App().game; }));
+        Await([this] { return !App().awaitingLobbyAction; }, "the answer to \"" + button + "\"");
     }
 
     void Create(const std::string& name) {
@@ -78,15 +77,15 @@ TEST_F(LobbyRoadTest, FromSignInToTheWorldEntry) {
 
     Press("‹");
     Press("Enter world");
-    ASSERT_TRUE(Settle([this] { return ChannelPackets().size() == 5 || !App().game; }));
+    Await([this] { return ChannelPackets().size() == 5; }, "the world entry's request");
     EXPECT_EQ(ChannelPackets(), (Texts{"Char_NEW Aria 0 0 0 0", "Char_NEW Brenna 1 0 0 0",
                                        std::string("Char_DEL 1 ") + Username, "select 0", "game_start"}));
     EXPECT_EQ(lobby.Openings(), Texts{Username});
     EXPECT_DOUBLE_EQ(App().lobbyDeadline, App().Now() + MobileApp::WorldEntrySeconds);
 
     // The world entry comes: in the world, the entry deadline no longer applies.
-    ASSERT_TRUE(Settle([this] { return App().inWorld || !App().game; }));
-    Headless().Advance(MobileApp::WorldEntrySeconds + 1);
+    Await([this] { return App().inWorld; }, "the world entry");
+    Tick(MobileApp::WorldEntrySeconds + 1);
     EXPECT_TRUE(App().game);
     EXPECT_TRUE(App().inWorld);
 }
@@ -94,9 +93,9 @@ TEST_F(LobbyRoadTest, FromSignInToTheWorldEntry) {
 TEST_F(LobbyRoadTest, AnUnansweredLobbyCommandTimesOut) {
     Enter();
     App().SendLobby("Char_WAIT", false);  // a command the stand-in leaves unanswered
-    Headless().Advance(MobileApp::LobbyReplySeconds / 2);
+    Tick(MobileApp::LobbyReplySeconds / 2);
     EXPECT_TRUE(App().game);
-    Headless().Advance(MobileApp::LobbyReplySeconds / 2 + 1);
+    Tick(MobileApp::LobbyReplySeconds / 2 + 1);
     EXPECT_FALSE(App().game);
     EXPECT_EQ(Notice(), "The connection to Aster · Channel 1 was interrupted. Retry to reconnect.");
 }
@@ -104,7 +103,7 @@ TEST_F(LobbyRoadTest, AnUnansweredLobbyCommandTimesOut) {
 TEST_F(LobbyRoadTest, ALostConnectionShowsItsTextOnTheServerList) {
     Enter();
     lobby.DropConnections();  // every channel connection drops without a close
-    ASSERT_TRUE(Settle([this] { return !App().game; }));
+    Await([this] { return !App().game; }, "the end of the game connection");
     EXPECT_EQ(Titles(), Texts{"Select server"});
     EXPECT_EQ(Notice(), "The connection to Aster · Channel 1 was interrupted. Retry to reconnect.");
 }
@@ -113,7 +112,7 @@ TEST_F(LobbyRoadTest, AChannelRefusingTheSessionShowsItsReason) {
     login.accepted = nullptr;  // the channel never hears of the login
     SignIn();
     RunOperation([this] { return App().OpenServerList(true); });
-    ASSERT_TRUE(Settle([this] { return !App().game; }));
+    Await([this] { return !App().game; }, "the refusal");
     EXPECT_EQ(Titles(), Texts{"Select server"});
     EXPECT_EQ(Notice(), testserver::GameLobby::BadSession);
 }
@@ -128,6 +127,7 @@ TEST_F(LobbyRoadTest, ARejoinSelectsTheSameCharacterOnlyWhenItIsStillThere) {
         App().CloseGame();
         const std::size_t before = lobby.ReceivedPackets().size();
         RunOperation([&, name] { return App().RejoinAfterResume(account, channel, 0, name); });
+        // States on the way, caught as they pass (Settle) rather than once the network has settled.
         ASSERT_TRUE(Settle([this] { return App().foundLobby || !App().game; }));
         const bool same = std::string(name) == "Aria";
         // The stand-in answers "select" with "OK", which the app answers in turn: look at the first packet only.
@@ -151,15 +151,16 @@ TEST_F(LobbyRoadTest, AConnectionLostDuringAResumeProbeRejoinsInsideTheOperation
     App().inWorld = true;  // as far as the shell knows: the world entry itself is world play's
     Engine& engine = Headless().Runner().GetEngine();
     engine.DeliverPause(true);
-    Headless().Advance(3);
+    Tick(3);
     engine.DeliverPause(false);  // a long pause: the resume probe waits for the server
     ASSERT_NE(App().resumeProbeDeadline, 0);
     lobby.DropConnections();
+    // States on the way, caught as they pass (Settle) rather than once the network has settled.
     ASSERT_TRUE(Settle([this] { return App().busy; })) << Notice();
     EXPECT_EQ(Titles(), Texts{"Select server"});
     // The character is selected again once the new connection's character list is in.
     ASSERT_TRUE(Settle([this] { return App().enteringWorld; })) << Notice();
-    EXPECT_TRUE(Settle([this] { return lobby.ReceivedPackets().back().packet == "select 0"; }));
+    ASSERT_TRUE(Settle([this] { return lobby.ReceivedPackets().back().packet == "select 0"; }));
 }
 
 TEST_F(LobbyRoadTest, MissingRequiredContentStopsBeforeTheTicket) {

@@ -25,7 +25,7 @@ protected:
     void EnterField() {
         MakeCharacter("Aria");
         Press("Enter world");
-        ASSERT_TRUE(Settle([this] { return (App().mapViews && Views().minimapImage) || !App().game; })) << Notice();
+        Await([this] { return App().mapViews && Views().minimapImage; }, "the minimap");
     }
 };
 
@@ -33,8 +33,7 @@ TEST_F(MapViewsRoadTest, TheWorldMapShowsOurMapsAndTheirRoads) {
     EnterField();
     EXPECT_EQ(Views().minimapName->Text(), "Greenhill Field");
     Tap(*Views().minimapName);
-    ASSERT_TRUE(Settle([this] { return Views().haveLayout || !App().game; }));
-    ASSERT_TRUE(Settle([this] { return Views().travelUnlocked || !App().game; }));
+    Await([this] { return Views().haveLayout && Views().travelUnlocked; }, "the world map's layout");
     EXPECT_TRUE(Received("wmap_open"));
     EXPECT_EQ(Views().layout.size(), GameMaps::Tiles.size());
     EXPECT_EQ(Views().roads.size(), GameMaps::Roads.size());
@@ -45,7 +44,8 @@ TEST_F(MapViewsRoadTest, TheWorldMapShowsOurMapsAndTheirRoads) {
     EXPECT_EQ(Views().worldStatus->Text(), "Tap a discovered area.");
 
     Views().CloseWorld();
-    ASSERT_TRUE(Settle([this] { return Received("wmap_close") || !App().game; }));
+    AwaitNetwork();
+    EXPECT_TRUE(Received("wmap_close"));
     EXPECT_TRUE(Views().members.empty());
 }
 
@@ -54,7 +54,7 @@ TEST_F(MapViewsRoadTest, APingTappedOnTheMinimapComesBackWithThePartysAnswer) {
     App().panel->Update(Headless().Now());
     ASSERT_TRUE(Views().ArmPartyPing(1, [] { return true; }));
     Tap(*Views().minimapImage);
-    ASSERT_TRUE(Settle([this] { return Views().minimapPings.size() == 2 || !App().game; }));
+    Await([this] { return Views().minimapPings.size() == 2; }, "the ping and the party's answer");
     EXPECT_TRUE(Received("party_ping 1 48 48 1"));
     std::set<std::string> senders;
     for (const auto& [id, ping] : Views().minimapPings) senders.insert(ping.sender);

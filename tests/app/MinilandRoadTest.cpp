@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
 #include <string>
 
 #include "LobbyLoopback.h"
@@ -33,13 +31,11 @@ protected:
         player = MakeCharacter();
         lobby.World().SetClock(&Headless().Runner().GetClock());
         Press("Enter world");
-        ASSERT_TRUE(Settle([this] { return App().movement->canMove || !App().game; })) << Notice();
+        Await([this] { return App().movement->canMove; }, "the world entry");
         ASSERT_TRUE(lobby.EnterMiniland(player));
         Deliver();
-        ASSERT_TRUE(Settle([this] {
-            return App().world->minilandObjects.size() == testserver::GameMiniland::Pieces().size() ||
-                   !App().game;
-        }));
+        Await([this] { return App().world->minilandObjects.size() == testserver::GameMiniland::Pieces().size(); },
+              "the miniland's furniture");
         ASSERT_TRUE(App().world->PlayerAtCell(Arrival));
     }
 
@@ -48,22 +44,6 @@ protected:
     Cell ServerCell() {
         const auto actor = lobby.World().Find(1, player);
         return actor ? Cell{actor->x, actor->y} : Cell{-1, -1};
-    }
-    // Frames of 1/60 s until `done`. A walk a frame sends reaches the stand-in before the clock moves on, as on a
-    // quick network: the stand-in times walks by the same clock.
-    bool FramesUntil(const std::function<bool()>& done, double seconds = 10) {
-        for (double t = 0; t < seconds; t += HeadlessRunner::DefaultFrameSeconds) {
-            if (done()) return true;
-            const Cell before = App().movement->playerCell;
-            Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
-            const Cell sent = App().movement->playerCell;
-            if (sent != before && !Settle([&] { return Sent(Text::Format("walk {0} {1} 0 10", sent.x, sent.y)); })) return false;
-        }
-        return done();
-    }
-    bool Sent(const std::string& packet) const {
-        const auto packets = ChannelPackets();
-        return std::find(packets.begin(), packets.end(), packet) != packets.end();
     }
 
     std::int32_t player = 0;
@@ -84,12 +64,14 @@ TEST_F(MinilandRoadTest, FurnitureBlocksWalkingOnBothSides) {
     ASSERT_TRUE(testserver::GameMiniland::Covers(10, 12));
     const std::deque<Cell> route = grid.FindWalkPath(Arrival, destination, 0);
     ASSERT_FALSE(route.empty());
-    for (const Cell cell : route) EXPECT_FALSE(testserver::GameMiniland::Covers(cell.x, cell.y)) << cell.x << "," << cell.y;
+    for (const Cell cell : route) {
+        EXPECT_FALSE(testserver::GameMiniland::Covers(cell.x, cell.y)) << cell.x << "," << cell.y;
+    }
 
     App().movement->WalkToMapCell(mapgen::MinilandMapId, destination, 0);
     ASSERT_TRUE(App().movement->walkRoute);
-    ASSERT_TRUE(FramesUntil([&] { return !App().movement->walkRoute && App().movement->stepEndsAt == 0; }, 30));
-    ASSERT_TRUE(Settle([&] { return ServerCell() == destination; })) << "every batch of the route was accepted";
+    TickUntil([&] { return !App().movement->walkRoute && App().movement->stepEndsAt == 0; }, 30, "the end of the route");
+    EXPECT_EQ(ServerCell(), destination) << "every batch of the route was accepted";
     EXPECT_EQ(App().movement->predictedCell, destination);
 }
 
@@ -97,10 +79,12 @@ TEST_F(MinilandRoadTest, AnItemDroppedOnTheFloorIsShownTappedAndPickedUp) {
     const std::int32_t vnum = 2001;
     const std::int32_t item = lobby.DropGroundItem(mapgen::MinilandMapId, Arrival.x + 2, Arrival.y, vnum);
     Deliver();
-    ASSERT_TRUE(FramesUntil([&] {
-        const auto found = App().groundItems->groundItems.find(item);
-        return found != App().groundItems->groundItems.end() && found->second.Visible;
-    }));
+    TickUntil(
+        [&] {
+            const auto found = App().groundItems->groundItems.find(item);
+            return found != App().groundItems->groundItems.end() && found->second.Visible;
+        },
+        10, "the item's marker");
     const GroundItems::GroundItem& marker = App().groundItems->groundItems.at(item);
     EXPECT_EQ(marker.Cell, (Cell{Arrival.x + 2, Arrival.y}));
     EXPECT_EQ(marker.Marker->Name(), Text::Format("ground-item-{0}", item));
@@ -118,19 +102,19 @@ TEST_F(MinilandRoadTest, AnItemDroppedOnTheFloorIsShownTappedAndPickedUp) {
 
     // One step to stand next to it, the request, the server's 1 s delay, then the reply the delay named.
     const std::string request = Text::Format("get 1 {0} {1}", player, item);
-    ASSERT_TRUE(FramesUntil([&] { return Sent(request); }));
+    TickUntil([&] { return Received(request); }, 10, "the pickup request");
     EXPECT_EQ(App().movement->predictedCell, (Cell{Arrival.x + 1, Arrival.y}));
-    ASSERT_TRUE(Settle([&] { return App().groundItems->groundPickupAction.has_value(); }));
+    ASSERT_TRUE(App().groundItems->groundPickupAction.has_value()) << "the delay came with the request's answer";
     ASSERT_TRUE(App().groundItems->pickupProgress);
     const std::string reply = Text::Format("#get^1^{0}^{1}^1", player, item);
-    EXPECT_FALSE(Sent(reply));
-    ASSERT_TRUE(FramesUntil([&] { return Sent(reply); }, 2));
-    ASSERT_TRUE(Settle([&] { return !App().groundItems->groundItems.contains(item); }));
+    EXPECT_FALSE(Received(reply));
+    TickUntil([&] { return Received(reply); }, 2, "the reply the delay named");
+    EXPECT_FALSE(App().groundItems->groundItems.contains(item)) << "taken with the reply's answer";
     EXPECT_TRUE(lobby.GroundItems().Items().empty()) << "the server gave it away";
 
     // The marker flies to the player's head and is gone after 0.28 s.
     ASSERT_EQ(App().groundItems->collectedItems.size(), 1u);
-    ASSERT_TRUE(FramesUntil([&] { return App().groundItems->collectedItems.empty(); }, 0.5));
+    TickUntil([&] { return App().groundItems->collectedItems.empty(); }, 0.5, "the marker's flight");
     EXPECT_FALSE(App().groundItems->pickupProgress);
 }
 

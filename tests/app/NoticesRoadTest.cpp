@@ -27,18 +27,17 @@ protected:
     std::int32_t EnterWorld() {
         const std::int32_t player = MakeCharacter();
         Press("Enter world");
-        EXPECT_TRUE(Settle([this] { return App().inWorld || !App().game; })) << Notice();
+        Await([this] { return App().inWorld; }, "the world entry");
         return player;
     }
     // The stand-in sends what the command makes; the keep-alive that falls due carries it.
     void ServerSays(const std::string& command) {
         lobby.Broadcast(lobby.Notices().Command(command));
-        Headless().Advance(MobileApp::KeepaliveSeconds);
+        Tick(MobileApp::KeepaliveSeconds);
     }
     MobileNotices& Notices() { return *App().notices; }
     std::string Dialog() {
-        return Notices().noticeDialog ? Notices().noticeDialog->Query<ui::Label>({}, "notice-dialog-copy")->Text()
-                                      : "";
+        return Notices().noticeDialog ? Notices().noticeDialog->Query<ui::Label>({}, "notice-dialog-copy")->Text() : "";
     }
     std::string Transient() { return Notices().transientNoticeState.Message.value_or(""); }
 };
@@ -49,31 +48,32 @@ TEST_F(NoticesRoadTest, TheServersQuestionsAreAnsweredAndTheAnswersArrive) {
 
     ServerSays("dialog Will you guard the gate?");
     ServerSays("question Take the ferry?");
-    ASSERT_TRUE(Settle([this] { return Notices().noticeDialogs.size() == 2 || !App().game; }));
+    ASSERT_EQ(Notices().noticeDialogs.size(), 2u);
     EXPECT_EQ(Dialog(), "Will you guard the gate?");
     Press("No");
-    ASSERT_TRUE(Settle([this] { return Transient() == "The server received your no." || !App().game; }));
+    Await([this] { return Transient() == "The server received your no."; }, "the server's thanks for the no");
     EXPECT_TRUE(Received("#notice^1^0"));
 
     EXPECT_EQ(Dialog(), "Take the ferry?");
     Press("Yes");
-    ASSERT_TRUE(Settle([this] { return Transient() == "The server received your yes." || !App().game; }));
+    Await([this] { return Transient() == "The server received your yes."; }, "the server's thanks for the yes");
     EXPECT_TRUE(Received("#notice^2"));
     EXPECT_FALSE(Notices().noticeDialog);
 
     // An announcement to act on: tapping the strip's line answers it.
     ServerSays("event 60 Harbour Race");
-    ASSERT_TRUE(Settle([this] { return !Notices().topNotices.empty() || !App().game; }));
-    Headless().Advance(0.5);
-    Headless().Advance(0.5);
+    ASSERT_FALSE(Notices().topNotices.empty());
+    Tick(0.5);
+    Tick(0.5);
     EXPECT_EQ(Notices().topNoticeText->Text(), "Harbour Race is open: tap to join.");
     Tap(*Notices().topNoticeText);
-    ASSERT_TRUE(Settle([this] { return Received("#notice^3") || !App().game; }));
+    AwaitNetwork();
+    ASSERT_TRUE(Received("#notice^3"));
     EXPECT_TRUE(Notices().topNotices.empty());
 
-    EXPECT_EQ(lobby.Notices().Answers(), (std::vector<GameNotices::Answer>{{player, "#notice^1^0", false},
-                                                                           {player, "#notice^2", true},
-                                                                           {player, "#notice^3", true}}));
+    EXPECT_EQ(lobby.Notices().Answers(),
+              (std::vector<GameNotices::Answer>{
+                  {player, "#notice^1^0", false}, {player, "#notice^2", true}, {player, "#notice^3", true}}));
     EXPECT_TRUE(App().game);
 }
 

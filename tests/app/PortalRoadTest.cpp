@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,9 +32,8 @@ protected:
         const mapgen::GeneratedMap field = mapgen::GenerateMap(Field);
         lobby.World().Place(player, Field, field.spawnX, field.spawnY);
         Press("Enter world");
-        ASSERT_TRUE(Settle([this] { return App().movement->canMove || !App().game; })) << Notice();
-        ASSERT_TRUE(Settle([this] { return App().world->portalViews.size() == 2 || !App().game; }))
-            << "the field's portal and stone arrive with the map";
+        Await([this] { return App().movement->canMove; }, "the world entry");
+        Await([this] { return App().world->portalViews.size() == 2; }, "the field's portal and stone with the map");
     }
 
     const testserver::GamePortals::Portal& PortalOf(std::int32_t map) const {
@@ -46,22 +44,18 @@ protected:
         const auto packets = ChannelPackets();
         return static_cast<std::size_t>(std::count(packets.begin(), packets.end(), "preq"));
     }
-    // Frames of 1/60 s until `done`; the server's answers arrive meanwhile.
-    bool FramesUntil(const std::function<bool()>& done, double seconds = 20) {
-        for (double t = 0; t < seconds; t += HeadlessRunner::DefaultFrameSeconds) {
-            if (done()) return true;
-            Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
-        }
-        return done();
-    }
     // Arrived on the village: the map shown, the player standing on the arrival cell, the village's portal known.
     void ExpectArrivedInVillage() {
         const auto& to = PortalOf(Field);
-        ASSERT_TRUE(FramesUntil([&] { return App().journeys->worldMapId == Village && App().movement->canMove; }))
-            << Notice();
+        TickUntil([&] { return App().journeys->worldMapId == Village && App().movement->canMove; }, 20,
+                  "the arrival in the village");
         EXPECT_EQ(PortalRequests(), 1u);
         EXPECT_EQ(App().movement->playerCell, (Cell{to.arrivalX, to.arrivalY}));
-        ASSERT_TRUE(FramesUntil([&] { return App().world->PlayerAtCell({to.arrivalX, to.arrivalY}); }));
+        TickUntil(
+            [&] {
+                return App().world->PlayerAtCell({to.arrivalX, to.arrivalY});
+            },
+            20, "the player on the arrival cell");
         const auto& back = PortalOf(Village);
         EXPECT_EQ(App().world->NearestPortal(glm::vec2(back.x, back.y), 2), (Cell{back.x, back.y}));
         EXPECT_EQ(App().world->portalViews.size(), 1u) << "the field's portal and stone went with the field";
@@ -76,19 +70,19 @@ protected:
 TEST_F(PortalRoadTest, WalkingOntoAPortalTravelsToTheOtherMap) {
     const auto& portal = PortalOf(Field);
     App().movement->WalkToMapCell(Field, {portal.x, portal.y}, 0);
-    ASSERT_TRUE(FramesUntil([&] { return PortalRequests() > 0; })) << "no preq on reaching the portal";
+    TickUntil([&] { return PortalRequests() > 0; }, 20, "the travel request on reaching the portal");
     ExpectArrivedInVillage();
 }
 
 TEST_F(PortalRoadTest, ATappedPortalIsWalkedToAndTravelled) {
     const auto& portal = PortalOf(Field);
-    Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
+    Tick();
     MobileWorld& world = *App().world;
     const glm::vec3 viewport = world.view->WorldToViewportPoint(world.Position(portal.x, portal.y) +
-                                                               glm::vec3(0, MobileWorld::PortalPickLift, 0));
+                                                                glm::vec3(0, MobileWorld::PortalPickLift, 0));
     App().sceneTaps->TapScene(glm::vec2(viewport));
     EXPECT_TRUE(App().movement->walkRoute || App().movement->portalArrivalPending) << "the tap walks toward the portal";
-    ASSERT_TRUE(FramesUntil([&] { return PortalRequests() > 0; })) << "no preq after the tap";
+    TickUntil([&] { return PortalRequests() > 0; }, 20, "the travel request after the tap");
     ExpectArrivedInVillage();
 }
 

@@ -31,9 +31,7 @@ protected:
     void EnterField() {
         player = MakeCharacter();
         Press("Enter world");
-        ASSERT_TRUE(Settle([this] { return App().world->FindActor(2, GameQuests::QuestGiver) || !App().game; }))
-            << Notice();
-        Headless().Step();
+        Await([this] { return App().world->FindActor(2, GameQuests::QuestGiver) != nullptr; }, "the Warden");
     }
     QuestLog& Log() { return *App().questLog; }
     std::string Tracked() { return Log().questTrackerTitle ? Log().questTrackerTitle->Text() : ""; }
@@ -53,7 +51,7 @@ TEST_F(QuestRoadTest, TheWardenGivesAQuestWhoseStepsTheTrackerFollows) {
 
     // A double tap on the Warden talks to it.
     for (int tap = 0; tap < 2; ++tap) App().sceneTaps->TapScene(ActorViewport(*App().world, 2, GameQuests::QuestGiver));
-    ASSERT_TRUE(Settle([this] { return Tracked() == "A Warden's Welcome" || !App().game; })) << Notice();
+    Await([this] { return Tracked() == "A Warden's Welcome"; }, "the Warden's quest");
     EXPECT_TRUE(Received(Text::Format("npc_req 2 {0}", GameQuests::QuestGiver)));
     EXPECT_TRUE(Log().questTracker->IsDisplayed());
     EXPECT_FALSE(Log().questTrackerProgress->IsDisplayed());
@@ -62,27 +60,27 @@ TEST_F(QuestRoadTest, TheWardenGivesAQuestWhoseStepsTheTrackerFollows) {
     Headless().Tap(*Log().questTracker);
     ASSERT_EQ(App().gameWindows->Panel(), GameMenuPanel::Quests);
     PressInJournal("Complete");
-    ASSERT_TRUE(Settle([this] { return Tracked() == "Slime Trouble" || !App().game; }));
+    Await([this] { return Tracked() == "Slime Trouble"; }, "the second step");
     EXPECT_EQ(Log().questTrackerProgress->Text(), "0/5");
     EXPECT_EQ(Log().questNotice, "Quest completed.");
 
     PressInJournal("Complete");
-    ASSERT_TRUE(Settle([this] { return Log().questNotice == "The quest objectives are still incomplete." || !App().game; }));
+    Await([this] { return Log().questNotice == "The quest objectives are still incomplete."; }, "the refusal");
 
     // The slimes are dealt with; the server says so with the next packet it sends.
     lobby.Push(player, lobby.Quests().SetProgress(player, 5));
-    Headless().Advance(MobileApp::KeepaliveSeconds);
-    ASSERT_TRUE(Settle([this] { return Log().questTrackerProgress->Text() == "5/5" || !App().game; }));
+    Tick(MobileApp::KeepaliveSeconds);
+    ASSERT_EQ(Log().questTrackerProgress->Text(), "5/5") << "with the answer to the keep-alive";
     PressInJournal("Complete");
-    ASSERT_TRUE(Settle([this] { return Tracked() == "Tusks for the Smith" || !App().game; }));
+    Await([this] { return Tracked() == "Tusks for the Smith"; }, "the third step");
     EXPECT_EQ(Log().questTrackerProgress->Text(), "0/3");
 
     PressInJournal("Abandon");
     PressInJournal("Abandon");
-    ASSERT_TRUE(Settle([this] { return Log().liveQuests.empty() || !App().game; }));
+    Await([this] { return Log().liveQuests.empty(); }, "the abandoned quest gone");
     EXPECT_TRUE(Received("qt_abt 1"));
     EXPECT_TRUE(lobby.Quests().Of(player).empty());
-    Headless().Step();
+    Tick();
     EXPECT_FALSE(Log().questTracker->IsDisplayed());
 }
 
@@ -96,13 +94,9 @@ TEST_F(QuestRoadTest, AJourneyThroughTheWardensTeleportArrivesInTheVillage) {
     const MobileJourneyLink teleport(1, warden, 2, spawn, GameQuests::QuestGiver, 2, 0);
 
     ASSERT_TRUE(App().journeys->StartWorldJourney(2, target, {teleport}));
-    ASSERT_TRUE(Settle([this] { return App().journeys->worldMapId == 2 || !App().game; })) << Notice();
+    Await([this] { return App().journeys->worldMapId == 2; }, "the teleport to the village");
     EXPECT_TRUE(Received(Text::Format("n_run 16 2 2 {0}", GameQuests::QuestGiver)));
-    for (int frame = 0; frame < 600 && App().journeys->WorldJourneyActive(); ++frame) {
-        Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
-        ASSERT_TRUE(Settle([] { return true; }));
-    }
-    EXPECT_FALSE(App().journeys->WorldJourneyActive());
+    TickUntil([this] { return !App().journeys->WorldJourneyActive(); }, 10, "the journey's end");
     EXPECT_EQ(App().statusHud->statusNotice, "You arrived at your destination.");
     EXPECT_TRUE(App().worldLoaded);
     EXPECT_EQ(App().movement->predictedCell, target);

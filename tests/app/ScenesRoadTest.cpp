@@ -29,12 +29,12 @@ protected:
     void Enter() {
         player = MakeCharacter("Aria");
         Press("Enter world");
-        ASSERT_TRUE(Settle([this] { return App().worldLoaded || !App().game; }));
+        Await([this] { return App().worldLoaded; }, "the world entry");
     }
     // A scene command of the stand-in, delivered with the reply to the keep-alive.
     void Command(const std::string& line) {
         lobby.Command(line);
-        Headless().Advance(MobileApp::KeepaliveSeconds);
+        Tick(MobileApp::KeepaliveSeconds);
     }
     std::vector<std::int32_t> Played(Channel channel) const {
         std::vector<std::int32_t> numbers;
@@ -53,12 +53,12 @@ TEST_F(ScenesRoadTest, TheWeatherOfTheServerReachesTheOverlay) {
     SceneOverlay& overlay = *App().sceneOverlay;
     EXPECT_FALSE(overlay.weatherOverlay->IsDisplayed());
     Command("weather 1");
-    ASSERT_TRUE(Settle([&] { return overlay.weatherKind == SceneOverlay::Weather::Rain || !App().game; }));
+    ASSERT_EQ(overlay.weatherKind, SceneOverlay::Weather::Rain);
     EXPECT_TRUE(overlay.weatherOverlay->IsDisplayed());
     Command("weather 6");
-    ASSERT_TRUE(Settle([&] { return overlay.weatherKind == SceneOverlay::Weather::Snow || !App().game; }));
+    ASSERT_EQ(overlay.weatherKind, SceneOverlay::Weather::Snow);
     Command("weather 0");
-    ASSERT_TRUE(Settle([&] { return overlay.weatherKind == SceneOverlay::Weather::None || !App().game; }));
+    ASSERT_EQ(overlay.weatherKind, SceneOverlay::Weather::None);
     EXPECT_FALSE(overlay.weatherOverlay->IsDisplayed());
     EXPECT_TRUE(App().game);
 }
@@ -67,16 +67,15 @@ TEST_F(ScenesRoadTest, AStoryScenePlaysToItsEndAndTheServerHearsIt) {
     App().worldAudio->SetSink([this](const MobileWorldAudio::SoundEvent& event) { heard.push_back(event); });
     player = MakeCharacter("Aria");
     Press("Enter world");
-    ASSERT_TRUE(Settle([this] { return App().worldLoaded || !App().game; }));
+    Await([this] { return App().worldLoaded; }, "the world entry");
     EXPECT_EQ(Played(Channel::Music), std::vector<std::int32_t>{1}) << "the field's music, key 1 of the entry";
 
     Command("story 1");
     StoryScenes& story = *App().storyScenes;
-    ASSERT_TRUE(Settle([&] { return story.StoryOpen() || !App().game; }));
+    ASSERT_TRUE(story.StoryOpen());
     EXPECT_EQ(story.storyId, 1);
-    for (int slide = 0; slide < 3; ++slide) Headless().Advance(StoryScenes::SlideSeconds);
+    for (int slide = 0; slide < 3; ++slide) Tick(StoryScenes::SlideSeconds);
     EXPECT_FALSE(story.StoryOpen());
-    ASSERT_TRUE(Settle([this] { return !lobby.Scenes().SceneEnds().empty() || !App().game; }));
     EXPECT_EQ(lobby.Scenes().SceneEnds(), (std::vector<GameScenes::SceneEnd>{{player, 1}}));
     EXPECT_EQ(Played(Channel::Story), (std::vector<std::int32_t>{56, 68}));
     const auto pause = std::ranges::find_if(heard, [](const auto& e) { return e.What == Action::Pause; });

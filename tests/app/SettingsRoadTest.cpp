@@ -25,13 +25,13 @@ protected:
     std::int32_t EnterWorld() {
         const std::int32_t player = MakeCharacter();
         Press("Enter world");
-        EXPECT_TRUE(Settle([this] { return App().settings->serverWallClock || !App().game; })) << Notice();
+        Await([this] { return App().settings->serverWallClock.has_value(); }, "the options and the server clock");
         return player;
     }
     void Open(std::size_t page) {
         App().settings->OpenSettings();
         App().settings->SelectSettingsPage(page);
-        Headless().Step();
+        Tick();
     }
     ui::Toggle& Toggle(std::string_view key) { return *App().gameWindows->Overlay()->Query<ui::Toggle>(key); }
     ui::Toggle& Preference(std::size_t index) { return *App().settings->characterPreferenceToggles.at(index); }
@@ -48,7 +48,7 @@ TEST_F(SettingsRoadTest, AnAccountOptionChangedInTheWindowIsKeptByTheServer) {
     const std::string clock = App().gameWindows->Overlay()->Query<ui::Label>({}, "settings-display-size")->Text();
     EXPECT_TRUE(clock.starts_with("Server time  ")) << clock;
     Tap(Toggle("show-notices"));
-    ASSERT_TRUE(Settle([&] { return !lobby.Options().Of(player)->account.at("ui.notice_bar") || !App().game; }));
+    Await([&] { return !lobby.Options().Of(player)->account.at("ui.notice_bar"); }, "the option kept by the server");
     EXPECT_TRUE(Received("aset ui.notice_bar 0"));
     EXPECT_FALSE(Toggle("show-notices").Value());
     EXPECT_TRUE(Toggle("show-notices").EnabledSelf());
@@ -60,24 +60,25 @@ TEST_F(SettingsRoadTest, APreferenceFollowsTheServersAnswerAndARefusedOneGoesBac
     const std::int32_t player = EnterWorld();
     ASSERT_TRUE(App().game);
     // The status packet of the world entry carries the preference bits.
-    ASSERT_TRUE(Settle([this] { return App().settings->characterRejections || !App().game; }));
+    Await([this] { return App().settings->characterRejections.has_value(); }, "the preference bits");
     EXPECT_EQ(App().settings->characterRejections, ServerRejections(player));
 
     Open(5);
     ASSERT_TRUE(Preference(3).EnabledSelf());
     ASSERT_TRUE(Preference(3).Value());
     Tap(Preference(3));  // refuse whispers
-    ASSERT_TRUE(Settle([this] { return App().settings->characterRejections == 8u || !App().game; }));
+    Await([this] { return App().settings->characterRejections == 8u; }, "the confirmed preference");
     EXPECT_TRUE(Received("gop 4 0"));
     EXPECT_EQ(ServerRejections(player), 8u);
     EXPECT_FALSE(Preference(3).Value());
 
     lobby.Options().SetRefusing(true);
     Tap(Preference(0));  // refuse trade requests: the server never confirms
-    ASSERT_TRUE(Settle([this] { return Received("gop 1 0") || !App().game; }));
+    AwaitNetwork();
+    ASSERT_TRUE(Received("gop 1 0"));
     EXPECT_TRUE(Preference(0).Value());
     EXPECT_FALSE(Preference(0).EnabledSelf());
-    Headless().Advance(Settings::PreferenceRetrySeconds + 0.1);
+    Tick(Settings::PreferenceRetrySeconds + 0.1);
     EXPECT_TRUE(Preference(0).Value());
     EXPECT_TRUE(Preference(0).EnabledSelf());
     EXPECT_EQ(ServerRejections(player), 8u);

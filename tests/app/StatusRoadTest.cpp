@@ -40,7 +40,7 @@ protected:
 TEST_F(StatusRoadTest, ThePanelShowsTheServersValuesAndFollowsAChange) {
     const std::int32_t player = MakeCharacter("Aria");
     Press("Enter world");
-    ASSERT_TRUE(Settle([this] { return Status().statusHp.second > 0 || !App().game; })) << Notice();
+    Await([this] { return Status().statusHp.second > 0; }, "the character's status");
     const GameStatus::State kept = *lobby.Status().Of(player);
 
     EXPECT_EQ(Status().statusNameLabel->Text(), "Aria");
@@ -55,16 +55,16 @@ TEST_F(StatusRoadTest, ThePanelShowsTheServersValuesAndFollowsAChange) {
 
     // The server's change goes out after its reply to the next packet, the keep-alive at the latest.
     lobby.Status().SetVitals(player, 150, 40);
-    Headless().Advance(MobileApp::KeepaliveSeconds);
-    ASSERT_TRUE(Settle([this] { return Status().statusHp.first == 150 || !App().game; }));
+    Tick(MobileApp::KeepaliveSeconds);
+    ASSERT_EQ(Status().statusHp.first, 150) << "the change came with the answer to the keep-alive";
     EXPECT_EQ(Status().statusHpLabel->Text(), "150 / 1000");
     EXPECT_EQ(Status().statusMpLabel->Text(), "40 / 500");
     EXPECT_EQ(Status().statusHpBar->GetTexture(), StatusHud::StatusTexture("hp-red"));
     EXPECT_FLOAT_EQ(Width(*Status().statusHpBar), StatusHud::BarWidth * 0.15f);
 
     lobby.Status().SetVitals(player, 400, 500);
-    Headless().Advance(MobileApp::KeepaliveSeconds);
-    ASSERT_TRUE(Settle([this] { return Status().statusHp.first == 400 || !App().game; }));
+    Tick(MobileApp::KeepaliveSeconds);
+    ASSERT_EQ(Status().statusHp.first, 400) << "the change came with the answer to the keep-alive";
     EXPECT_EQ(Status().statusHpBar->GetTexture(), StatusHud::StatusTexture("hp-yellow"));
     EXPECT_FLOAT_EQ(Width(*Status().statusMpBar), StatusHud::BarWidth);
     EXPECT_TRUE(App().game);
@@ -73,15 +73,15 @@ TEST_F(StatusRoadTest, ThePanelShowsTheServersValuesAndFollowsAChange) {
 TEST_F(StatusRoadTest, TheSpecialistFormIsPutOnAfterTheServersDelayAndTakenOffWithACooldown) {
     const std::int32_t player = MakeCharacter("Aria");
     Press("Enter world");
-    ASSERT_TRUE(Settle([this] { return Status().statusHp.second > 0 || !App().game; })) << Notice();
+    Await([this] { return Status().statusHp.second > 0; }, "the character's status");
 
     Tap(*Status().statusSpecialist);
-    ASSERT_TRUE(Settle([this] { return Message("Transforming…") || !App().game; }));
+    Await([this] { return Message("Transforming…"); }, "the transformation's start");
     EXPECT_TRUE(Received("sl 0"));
     EXPECT_FALSE(Status().statusSpecialist->EnabledInHierarchy());
-    Headless().Advance(StatusHud::TransformDelaySeconds);
+    Tick(StatusHud::TransformDelaySeconds);
     const std::int32_t form = GameStatus::SpecialistForm(Status().statusClass);
-    ASSERT_TRUE(Settle([&] { return Status().statusMorph == form || !App().game; }));
+    Await([&] { return Status().statusMorph == form; }, "the specialist form");
     EXPECT_TRUE(Received("#sl^1"));
     EXPECT_EQ(lobby.Status().Of(player)->morph, form);
     EXPECT_EQ(Status().statusPortrait->GetTexture(),
@@ -90,17 +90,17 @@ TEST_F(StatusRoadTest, TheSpecialistFormIsPutOnAfterTheServersDelayAndTakenOffWi
               StatusHud::CharacterPortrait(Status().statusClass, Status().statusGender, 0));
     EXPECT_EQ(Status().statusSpecialist->Tooltip(), "Leave specialist form");
 
-    Headless().Advance(0.1);
+    Tick(0.1);
     Tap(*Status().statusSpecialist);
-    ASSERT_TRUE(Settle([this] { return Status().statusMorph == 0 || !App().game; }));
-    ASSERT_TRUE(Settle([this] { return Message("Specialist ready in 10s") || !App().game; }));
+    Await([this] { return Status().statusMorph == 0; }, "the form taken off");
+    Await([this] { return Message("Specialist ready in 10s"); }, "the cooldown's message");
     EXPECT_FALSE(Status().statusSpecialist->EnabledInHierarchy());
-    Headless().Advance(GameStatus::CooldownMilliseconds / 1000.0);
+    Tick(GameStatus::CooldownMilliseconds / 1000.0);
     EXPECT_TRUE(Status().statusSpecialist->EnabledInHierarchy());
 
     // Sitting down is answered by the same server state.
     App().playerActionBar->RequestPlayerRest(true, Headless().Now());
-    ASSERT_TRUE(Settle([this] { return App().movement->playerResting || !App().game; }));
+    Await([this] { return App().movement->playerResting; }, "the rest");
     EXPECT_TRUE(lobby.Status().Of(player)->resting);
     EXPECT_TRUE(App().game);
 }

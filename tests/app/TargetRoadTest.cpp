@@ -33,8 +33,7 @@ protected:
     void EnterField() {
         MakeCharacter();
         Press("Enter world");
-        ASSERT_TRUE(Settle([this] { return App().world->FindActor(Boar.type, Boar.id) || !App().game; })) << Notice();
-        Headless().Step();
+        Await([this] { return App().world->FindActor(Boar.type, Boar.id) != nullptr; }, "the boar");
     }
     long Queries() const {
         const auto packets = ChannelPackets();
@@ -51,7 +50,7 @@ TEST_F(TargetRoadTest, ATappedMonsterIsSelectedShownAndQueriedOncePerSecond) {
 
     App().sceneTaps->TapScene(at);
     EXPECT_EQ(Hud().selectedTarget, Boar);
-    ASSERT_TRUE(Settle([this] { return Hud().SelectedEntity()->Hp == 45 || !App().game; }));
+    Await([this] { return Hud().SelectedEntity()->Hp == 45; }, "the first status answer");
     EXPECT_TRUE(Hud().targetPanel->IsDisplayed());
     EXPECT_TRUE(App().world->selectionMarker->ActiveSelf());
     EXPECT_EQ(Hud().targetName->Text(), "Thorn Boar");
@@ -62,30 +61,27 @@ TEST_F(TargetRoadTest, ATappedMonsterIsSelectedShownAndQueriedOncePerSecond) {
     EXPECT_EQ(Queries(), 1);
 
     // A second tap within 0.4 s is a double tap: the monster stays selected and no query goes early.
-    Headless().Advance(0.3);
+    Tick(0.3);
     App().sceneTaps->TapScene(ActorViewport(*App().world, Boar.type, Boar.id));
     EXPECT_EQ(App().sceneTaps->lastSceneTap, SceneTaps::SceneTap{});
     EXPECT_EQ(Hud().selectedTarget, Boar);
 
     // The server's vitals change; the next query a second after the first brings them.
     lobby.Targets().SetVitals(Boar.type, Boar.id, {10, 0, {}});
-    Headless().Advance(0.69);
-    ASSERT_TRUE(Settle([] { return true; }));
+    Tick(0.69);
     EXPECT_EQ(Queries(), 1);
-    Headless().Advance(0.02);
-    ASSERT_TRUE(Settle([this] { return Hud().SelectedEntity()->Hp == 10 || !App().game; }));
+    Tick(0.02);
     EXPECT_EQ(Queries(), 2);
+    EXPECT_EQ(Hud().SelectedEntity()->Hp, 10) << "the second query's answer";
     EXPECT_EQ(Hud().targetHp->GetTexture(), Hud().targetRed);
     EXPECT_EQ(Hud().targetBuffs[0]->GetTexture(), nullptr);
-    for (int second = 0; second < 3; ++second) Headless().Advance(1);
-    ASSERT_TRUE(Settle([this] { return Queries() == 5 || !App().game; }));
+    for (int second = 0; second < 3; ++second) Tick(1);
     EXPECT_EQ(Queries(), 5);
 
     // The ground clears the selection, and the queries stop.
     App().sceneTaps->TapScene({0.02f, 0.5f});
     EXPECT_FALSE(App().world->selectionMarker->ActiveSelf());
-    for (int second = 0; second < 2; ++second) Headless().Advance(1);
-    ASSERT_TRUE(Settle([] { return true; }));
+    for (int second = 0; second < 2; ++second) Tick(1);
     EXPECT_EQ(Queries(), 5);
     EXPECT_FALSE(Hud().targetPanel->IsDisplayed());
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -39,7 +38,7 @@ protected:
         spawn = {generated.spawnX, generated.spawnY};
         lobby.World().Place(player, Map, spawn.x, spawn.y);
         Press("Enter world");
-        ASSERT_TRUE(Settle([this] { return App().movement->canMove || !App().game; })) << Notice();
+        Await([this] { return App().movement->canMove; }, "the world entry");
     }
 
     Cell ServerCell() {
@@ -53,28 +52,6 @@ protected:
         }
         return walks;
     }
-    // One frame of 1/60 s; a walk it sends reaches the server, and the server's answer the client, before the
-    // clock moves on (as on a quick network).
-    void Frame() {
-        const Cell before = App().movement->playerCell;
-        const std::size_t walks = Walks().size();
-        Headless().Advance(HeadlessRunner::DefaultFrameSeconds);
-        // A correction puts the known cell where the server has it; a walk sent moves it elsewhere.
-        if (App().movement->playerCell == before || App().movement->playerCell == ServerCell()) return;
-        ASSERT_TRUE(Settle([&] { return Walks().size() > walks || !App().game; }));
-    }
-    // Frames with the clock standing for a while of real time: what the server sends meanwhile arrives.
-    void Drain(double seconds) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        Headless().StepUntil([until] { return std::chrono::steady_clock::now() > until; });
-    }
-    bool FramesUntil(const std::function<bool()>& done, double seconds = 10) {
-        for (double t = 0; t < seconds; t += HeadlessRunner::DefaultFrameSeconds) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
-    }
     // A finger on the joystick pushed fully towards `input` (x right, y up).
     void PressJoystick(ui::Vec2 input, bool down) {
         ui::Element& stick = *App().movement->joystick;
@@ -82,7 +59,8 @@ protected:
         panel.Update(Headless().Now());
         const ui::Rect content = stick.ContentRect();
         const float radius = 0.4f * content.width;
-        const ui::Vec2 local{content.x + content.width / 2 + input.x * radius, content.y + content.height / 2 - input.y * radius};
+        const ui::Vec2 local{content.x + content.width / 2 + input.x * radius,
+                             content.y + content.height / 2 - input.y * radius};
         const ui::Vec2 at = panel.PanelToScreen(stick.LocalToWorld(local));
         Headless().Runner().Inject([&panel, at, down] {
             down ? panel.PointerDown({1, 0, at, 0}) : panel.PointerUp({1, 0, at, 0});
@@ -100,13 +78,14 @@ TEST_F(WalkRoadTest, AJoystickHoldWalksInBatchesTheServerAccepts) {
     ASSERT_TRUE(heading) << "no open straight run from the spawn";
     PressJoystick(heading->input, true);
     const Cell last = CellAlong(spawn, heading->step, 7);
-    ASSERT_TRUE(FramesUntil([&] { return App().movement->stepEndsAt > 0 && App().movement->stepCell == last; }));
+    TickUntil([&] { return App().movement->stepEndsAt > 0 && App().movement->stepCell == last; }, 10,
+              "the step onto the last cell");
     PressJoystick(heading->input, false);
-    ASSERT_TRUE(FramesUntil([&] { return App().movement->playerCell == last; }));
+    TickUntil([&] { return App().movement->playerCell == last; }, 10, "the arrival on the last cell");
 
     // Speed 10: straight runs of 3 cells, then the rest when the joystick lets go.
-    EXPECT_EQ(Walks(), (Texts{Walk(CellAlong(spawn, heading->step, 3)), Walk(CellAlong(spawn, heading->step, 6)),
-                              Walk(last)}));
+    EXPECT_EQ(Walks(),
+              (Texts{Walk(CellAlong(spawn, heading->step, 3)), Walk(CellAlong(spawn, heading->step, 6)), Walk(last)}));
     EXPECT_EQ(ServerCell(), last);
     EXPECT_EQ(App().movement->predictedCell, last) << "no correction came";
     EXPECT_TRUE(App().world->PlayerAtCell(last));
@@ -119,14 +98,16 @@ TEST_F(WalkRoadTest, TheServersCorrectionSnapsAPredictionThatRanTooFastBack) {
     App().movement->moveSpeed = 30;
     PressJoystick(heading->input, true);
     const Cell last = CellAlong(spawn, heading->step, 6);
-    ASSERT_TRUE(FramesUntil([&] { return App().movement->stepEndsAt > 0 && App().movement->stepCell == last; }));
+    TickUntil([&] { return App().movement->stepEndsAt > 0 && App().movement->stepCell == last; }, 10,
+              "the step onto the last cell");
     PressJoystick(heading->input, false);
-    ASSERT_TRUE(FramesUntil([&] { return App().movement->playerCell == spawn && App().movement->stepEndsAt == 0; }));
+    TickUntil([&] { return App().movement->playerCell == spawn && App().movement->stepEndsAt == 0; }, 10,
+              "the correction back to the spawn");
 
     EXPECT_EQ(Walks(), Texts{Text::Format("walk {0} {1} 0 30", last.x, last.y)});
     EXPECT_EQ(ServerCell(), spawn);
     EXPECT_EQ(App().movement->predictedCell, spawn);
-    Headless().Advance(0.2);
+    Tick(0.2);
     EXPECT_TRUE(App().world->PlayerAtCell(spawn)) << "the actor is back on the server's cell";
 }
 
@@ -146,16 +127,16 @@ TEST_F(WalkRoadTest, AStepIntoABlockedCellIsCorrected) {
     ASSERT_TRUE(wall);
     const auto [blocked, beside] = *wall;
     App().movement->WalkToMapCell(Map, beside, 0);
-    ASSERT_TRUE(FramesUntil([&] { return !App().movement->walkRoute && App().movement->stepEndsAt == 0; }, 30));
-    Frame();
+    TickUntil([&] { return !App().movement->walkRoute && App().movement->stepEndsAt == 0; }, 30,
+              "the walk beside the wall");
     ASSERT_EQ(ServerCell(), beside);
 
     App().movement->predictedCell = blocked;  // as a client that lets its actor through the wall
     App().movement->SendWalk();
-    ASSERT_TRUE(FramesUntil([&] { return App().movement->playerCell == beside; }));
+    TickUntil([&] { return App().movement->playerCell == beside; }, 10, "the correction back beside the wall");
     EXPECT_EQ(ServerCell(), beside);
     EXPECT_EQ(App().movement->predictedCell, beside);
-    Headless().Advance(0.2);
+    Tick(0.2);
     EXPECT_TRUE(App().world->PlayerAtCell(beside));
 }
 
@@ -172,7 +153,8 @@ TEST_F(WalkRoadTest, ATapOnTheGroundWalksThereByThePathFinder) {
     ASSERT_FALSE(route.empty());
     const Cell end = route.back();
 
-    const ui::Vec2 at = panel.PanelToScreen({page.x + viewport.x * page.width, page.y + (1 - viewport.y) * page.height});
+    const ui::Vec2 at =
+        panel.PanelToScreen({page.x + viewport.x * page.width, page.y + (1 - viewport.y) * page.height});
     Headless().Runner().Inject([&panel, at] {
         panel.PointerDown({1, 0, at, 0});
         panel.PointerUp({1, 0, at, 0});
@@ -180,8 +162,7 @@ TEST_F(WalkRoadTest, ATapOnTheGroundWalksThereByThePathFinder) {
     Headless().Runner().Step(1, 0.0);
     ASSERT_TRUE(App().movement->walkRoute);
     EXPECT_EQ(App().movement->walkRoute->size() + (App().movement->stepEndsAt > 0 ? 1 : 0), route.size());
-    ASSERT_TRUE(FramesUntil([&] { return !App().movement->walkRoute && App().movement->stepEndsAt == 0; }, 30));
-    Frame();
+    TickUntil([&] { return !App().movement->walkRoute && App().movement->stepEndsAt == 0; }, 30, "the end of the route");
     EXPECT_EQ(App().movement->predictedCell, end);
     EXPECT_EQ(ServerCell(), end) << "every batch of the route was accepted";
 }
@@ -189,10 +170,7 @@ TEST_F(WalkRoadTest, ATapOnTheGroundWalksThereByThePathFinder) {
 TEST_F(WalkRoadTest, MonstersWanderOnTheGridWithMoves) {
     const auto before = lobby.World().Actors(Map);
     // The keep-alive carries the moves of the seconds before it.
-    for (int round = 0; round < 3; ++round) {
-        Headless().Advance(MobileApp::KeepaliveSeconds);
-        Drain(0.3);
-    }
+    for (int round = 0; round < 3; ++round) Tick(MobileApp::KeepaliveSeconds);
     std::size_t moved = 0;
     for (const auto& actor : lobby.World().Actors(Map)) {
         if (actor.type != 3) continue;

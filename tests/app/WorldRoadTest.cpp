@@ -37,7 +37,7 @@ TEST_P(WorldRoadTest, EnterWorldStandsThePlayerOnTheMapAmongItsActors) {
 
     Press("Enter world");
     MobileWorld& world = *App().world;
-    ASSERT_TRUE(Settle([&] { return world.actors.size() + 1 == actorCount || !App().game; })) << Notice();
+    Await([&] { return world.actors.size() + 1 == actorCount; }, "the map's actors");
 
     EXPECT_TRUE(App().inWorld);
     EXPECT_FALSE(App().enteringWorld);
@@ -66,14 +66,14 @@ TEST_P(WorldRoadTest, EnterWorldStandsThePlayerOnTheMapAmongItsActors) {
 
     // A packet of the buffs arrives through the real connection and reaches their handler.
     lobby.Push(player, {Text::Format("bf 1 {0} 0.7.600", player)});
-    Headless().Advance(MobileApp::KeepaliveSeconds);  // the keep-alive is the packet it follows
-    ASSERT_TRUE(Settle([this] { return !App().buffs->timedBuffs.empty() || !App().game; }));
+    Tick(MobileApp::KeepaliveSeconds);  // the keep-alive is the packet it follows
+    ASSERT_FALSE(App().buffs->timedBuffs.empty());
     EXPECT_EQ(App().buffs->timedBuffs.at(0).Card, 7);
     EXPECT_DOUBLE_EQ(App().buffs->timedBuffs.at(0).Duration, 60);
 
     // The pulse goes after 60 s with the whole seconds, and the stand-in records it.
-    Headless().Advance(WorldFrame::PulseSeconds - MobileApp::KeepaliveSeconds + 0.5);
-    EXPECT_TRUE(Settle([this] { return Received("pulse 60") || !App().game; }));
+    Tick(WorldFrame::PulseSeconds - MobileApp::KeepaliveSeconds + 0.5);
+    EXPECT_TRUE(Received("pulse 60"));
     EXPECT_TRUE(App().game);
 }
 

@@ -78,7 +78,7 @@ void HeadlessApp::Advance(double seconds) {
 }
 
 bool HeadlessApp::StepUntil(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(SettleSeconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > giveUp) return false;
         runner_.Step(1, 0.0);

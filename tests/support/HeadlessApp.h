@@ -47,9 +47,11 @@ public:
     // Moves the clock by `seconds` and runs one frame.
     void Advance(double seconds);
     void Step(int frames = 1) { runner_.Step(frames); }
-    // Runs frames with the clock unmoved until `done` holds; false after a real-time bound (real sockets and
-    // threads take real time). One more frame follows, so what `done` waited for has been laid out.
+    // Runs frames with the clock unmoved until `done` holds; false after SettleSeconds of real time (real
+    // sockets and threads take real time, and a machine busy with a build gives them little). One more frame
+    // follows, so what `done` waited for has been laid out.
     bool StepUntil(const std::function<bool()>& done);
+    static constexpr int SettleSeconds = 60;
     // A tap (pointer down and up) at the middle of the element through the app's panel, then one frame with the
     // clock unmoved. An element built since the last frame is laid out first.
     void Tap(ui::Element& element);

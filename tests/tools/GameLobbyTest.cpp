@@ -163,7 +163,8 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     const Packets entry = Command("game_start", "in");
     ASSERT_GE(entry.size(), 4u);
     EXPECT_EQ(entry[0], Text::Format("c_info Aldric - -1 -1 - {0} 0 1 0 9 0 0 0 0 0", player));
-    EXPECT_EQ(entry[1], Text::Format("at {0} 2 {1} {2} 2 0 2 0 0", player, map.spawnX, map.spawnY)) << "slot 1 enters the village";
+    EXPECT_EQ(entry[1], Text::Format("at {0} 2 {1} {2} 2 0 2 0 0", player, map.spawnX, map.spawnY))
+        << "slot 1 enters the village";
     EXPECT_EQ(entry[2], Text::Format("cond 1 {0} 0 0 10", player));
     EXPECT_EQ(entry[3].substr(0, 10), "in 1 Aldri");
 
@@ -221,6 +222,45 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
 
     Run(connection_->Leave());
     ASSERT_TRUE(nettest::PollUntil(loop, [&] { return !world.Find(1, player); }));
+}
+
+// What a test looks at to know that the network has settled: both ends count the same packets. The lobby counts
+// what it sent once written, so a client may have read it a moment before.
+TEST_F(GameLobbyTest, BothEndsCountWhatEachConnectionCarried) {
+    using Traffic = GameLobby::Traffic;
+    const auto newest = [this](const Traffic& expected) {
+        return nettest::PollUntil(loop, [&] {
+            const auto traffic = lobby.ConnectionTraffic();
+            return !traffic.empty() && traffic.back() == expected;
+        });
+    };
+    Join();
+    EXPECT_TRUE(newest({1, 0, 0, 2})) << "the list answers the opening";
+    Command("Char_NEW Aldric 1 1 0 9", "clist_end");
+    // A packet with a preceding one counts twice; what the lobby leaves unanswered is answered with nothing.
+    EXPECT_TRUE(Run(connection_->Send("Char_WAIT", "0")));
+    EXPECT_TRUE(newest({1, 3, 3, 5}));
+    EXPECT_EQ(connection_->SentPackets(), 3);
+    EXPECT_EQ(connection_->ReceivedPackets(), 5);
+    EXPECT_EQ(connection_->QueuedPackets(), 0);
+
+    // The world entry's burst: as many packets arrive as were sent, and they wait until read.
+    Command("select 1", "OK");
+    EXPECT_TRUE(Run(connection_->Send("game_start")));
+    ASSERT_TRUE(nettest::PollUntil(loop, [&] {
+        const Traffic served = lobby.ConnectionTraffic().back();
+        return served.answered == 5 && connection_->ReceivedPackets() == served.sent;
+    }));
+    const Traffic served = lobby.ConnectionTraffic().back();
+    EXPECT_GT(served.sent, 20);
+    EXPECT_EQ(connection_->QueuedPackets(), served.sent - 6) << "all but the six packets read before";
+    ReadThrough("cmclock");
+    EXPECT_EQ(connection_->QueuedPackets(), 0);
+    EXPECT_EQ(connection_->SentPackets(), served.received);
+
+    // A refused opening is a connection of its own, answered with one packet.
+    Join(1);
+    EXPECT_TRUE(newest({2, 0, 0, 1}));
 }
 
 TEST_F(GameLobbyTest, RefusesAnOpeningNoLoginIssued) {

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <mutex>
 #include <iterator>
+#include <mutex>
 #include <set>
 #include <utility>
 
+#include "net/GameCodecConstants.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Text.h"
 #include "testserver/GameEncyclopedia.h"
@@ -75,6 +76,7 @@ struct GameLobby::State {
     std::map<int, IssuedSession> sessions;
     std::map<std::int32_t, std::map<std::int32_t, LobbyCharacterRecord>> characters;  // by game account, slot
     std::vector<Received> received;
+    std::map<int, Traffic> traffic;  // by connection
     std::vector<std::string> openings;
     std::set<WebSocketSession*> live;
     std::condition_variable liveChanged;
@@ -232,12 +234,21 @@ void GameLobby::Serve(WebSocketSession& session) {
         state_->openings.push_back(account ? account->username : "");
         connection = static_cast<int>(state_->openings.size());
     }
+    // Counted once written: a client may have read the packets a moment before.
+    const auto send = [&](const std::vector<std::uint8_t>& stream, bool answer) {
+        if (!stream.empty()) session.SendBinary(stream);
+        const std::lock_guard lock(state_->mutex);
+        Traffic& carried = state_->traffic.try_emplace(connection, Traffic{connection}).first->second;
+        carried.answered += answer ? 1 : 0;
+        // A frame-end byte never occurs inside a server frame.
+        carried.sent += static_cast<int>(std::ranges::count(stream, GameProtocol::FrameEnd));
+    };
     if (!account) {
-        session.SendBinary(ServerStream({std::string("fail ") + BadSession}));
+        send(ServerStream({std::string("fail ") + BadSession}), false);
         session.Close(1000, "");
         return;
     }
-    session.SendBinary(list);
+    send(list, false);
     std::optional<std::int32_t> selected;
     std::optional<std::int32_t> inWorld;
     // Whatever ends the connection, its character leaves the world.
@@ -259,11 +270,13 @@ void GameLobby::Serve(WebSocketSession& session) {
         {
             const std::lock_guard lock(state_->mutex);
             state_->received.push_back(Received{connection, packet});
+            ++state_->traffic.at(connection).received;
             const Reply answer = state_->Answer(*account, packet, selected);
             switch (answer.kind) {
                 case Reply::Kind::Nothing:
                     if (inWorld) {
-                        for (const std::string& line : state_->world.Walk(*inWorld, packet)) AppendServerFrame(reply, line);
+                        for (const std::string& line : state_->world.Walk(*inWorld, packet))
+                            AppendServerFrame(reply, line);
                         for (const std::string& line : state_->world.Attack(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
@@ -301,9 +314,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                             if (taken) state_->PushToMap(taken->mapId, lines, *inWorld);
                         }
                         state_->scenes.Answer(*inWorld, packet);
-                        for (const std::string& line :
-                             state_->maps.Answer(state_->world, *inWorld,
-                                                 state_->characters[account->gameAccountId].at(*selected).name, packet)) {
+                        for (const std::string& line : state_->maps.Answer(
+                                 state_->world, *inWorld, state_->characters[account->gameAccountId].at(*selected).name,
+                                 packet)) {
                             AppendServerFrame(reply, line);
                         }
                         for (const std::string& line : state_->quests.Answer(state_->world, *inWorld, packet)) {
@@ -332,7 +345,8 @@ void GameLobby::Serve(WebSocketSession& session) {
                     for (const std::string& line : state_->inventory.Enter(player)) AppendServerFrame(reply, line);
                     for (const std::string& line : state_->options.Enter(player)) AppendServerFrame(reply, line);
                     if (const auto at = state_->world.Find(1, player)) {
-                        for (const std::string& line : state_->groundItems.Enter(at->mapId)) AppendServerFrame(reply, line);
+                        for (const std::string& line : state_->groundItems.Enter(at->mapId))
+                            AppendServerFrame(reply, line);
                     }
                     inWorld = player;
                     state_->present.insert(player);
@@ -340,12 +354,13 @@ void GameLobby::Serve(WebSocketSession& session) {
                 }
             }
             if (inWorld) {
-                for (const std::string& line : std::exchange(state_->pushed[*inWorld], {})) AppendServerFrame(reply, line);
+                for (const std::string& line : std::exchange(state_->pushed[*inWorld], {}))
+                    AppendServerFrame(reply, line);
                 for (const std::string& line : state_->status.TakeChanges(*inWorld)) AppendServerFrame(reply, line);
                 for (const std::string& line : state_->world.TakeMoves(*inWorld)) AppendServerFrame(reply, line);
             }
         }
-        if (!reply.empty()) session.SendBinary(reply);
+        send(reply, true);
     }
 }
 
@@ -407,6 +422,13 @@ std::vector<GameLobby::Received> GameLobby::ReceivedPackets() const {
     return state_->received;
 }
 
+std::vector<GameLobby::Traffic> GameLobby::ConnectionTraffic() const {
+    const std::lock_guard lock(state_->mutex);
+    std::vector<Traffic> traffic;
+    for (const auto& [connection, carried] : state_->traffic) traffic.push_back(carried);
+    return traffic;
+}
+
 GameWorld& GameLobby::World() {
     return state_->world;
 }
@@ -450,7 +472,8 @@ GameGroundItems& GameLobby::GroundItems() {
 bool GameLobby::EnterMiniland(std::int32_t playerId) {
     const std::lock_guard lock(state_->mutex);
     if (!state_->present.contains(playerId)) return false;
-    auto packets = state_->world.ChangeMap(playerId, mapgen::MinilandMapId, GameMiniland::ArrivalX, GameMiniland::ArrivalY);
+    auto packets =
+        state_->world.ChangeMap(playerId, mapgen::MinilandMapId, GameMiniland::ArrivalX, GameMiniland::ArrivalY);
     if (packets.empty()) return false;
     for (std::string& line : GameMiniland::FurniturePackets()) packets.push_back(std::move(line));
     for (std::string& line : state_->groundItems.Enter(mapgen::MinilandMapId)) packets.push_back(std::move(line));

@@ -65,6 +65,15 @@ public:
         int connection = 0;  // 1 for the first connection served, and so on
         std::string packet;
     };
+    // What one connection carried, in packets: those its client sent after the opening frames, those of them
+    // answered (the reply, possibly empty, written), and those sent to it, the answer to its opening included.
+    struct Traffic {
+        int connection = 0;
+        int received = 0;
+        int answered = 0;
+        int sent = 0;
+        bool operator==(const Traffic&) const = default;
+    };
 
     GameLobby();
     // Drops the connections still being served and waits for them to end.
@@ -95,6 +104,8 @@ public:
     void AttackNearest();
     std::map<std::int32_t, LobbyCharacterRecord> Characters(std::int32_t gameAccountId) const;
     std::vector<Received> ReceivedPackets() const;
+    // Of every connection whose opening has been answered, in the order served.
+    std::vector<Traffic> ConnectionTraffic() const;
     GameWorld& World();
     const GamePortals& Portals() const;
     GameInventory& Inventory();
