@@ -1,14 +1,10 @@
 #include "platform/scene/Model.h"
 
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-
-#define TINYGLTF_IMPLEMENTATION
-#include "platform/scene/TinyGltf.h"
 
 #include "platform/assets/PngImage.h"
 #include "platform/core/Errors.h"
@@ -20,6 +16,7 @@
 #include "platform/scene/Mesh.h"
 #include "platform/scene/MeshCollider.h"
 #include "platform/scene/MeshRenderer.h"
+#include "platform/scene/TinyGltf.h"
 
 namespace quorvel::scene {
 
