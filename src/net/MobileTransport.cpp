@@ -4,22 +4,19 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
-#include <openssl/x509v3.h>
 
 #include <algorithm>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/connect.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/ssl.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/http.hpp>
 #include <exception>
 #include <mutex>
 
+#include "net/HttpExchange.h"
 #include "net/NetAddress.h"
 #include "net/SecureConnect.h"
 #include "platform/async/AbortOnCancel.h"
@@ -33,23 +30,10 @@ namespace quorvel {
 namespace {
 
 namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-using tcp = asio::ip::tcp;
 
 constexpr const char* HttpsOnlyMessage = "The request must use an absolute HTTPS address.";
 constexpr const char* ConnectFailedMessage = "Could not connect securely to the server.";
 constexpr const char* SizeLimitMessage = "The server response exceeded its size limit.";
-constexpr const char* InterruptedMessage = "The server response was interrupted.";
-
-// The handshake failed because the server would only speak a protocol version below our floor: it refused our
-// versions with an alert, or chose one we do not accept.
-bool RefusedProtocolVersion(const boost::system::error_code& error) {
-    if (error.category() != asio::error::get_ssl_category()) return false;
-    const int reason = ERR_GET_REASON(static_cast<unsigned long>(error.value()));
-    return reason == SSL_R_TLSV1_ALERT_PROTOCOL_VERSION || reason == SSL_R_UNSUPPORTED_PROTOCOL ||
-           reason == SSL_R_VERSION_TOO_LOW;
-}
 
 struct X509Free {
     void operator()(X509* cert) const { X509_free(cert); }
@@ -63,20 +47,6 @@ std::vector<std::uint8_t> Der(X509* cert) {
     unsigned char* out = der.data();
     i2d_X509(cert, &out);
     return der;
-}
-
-// Throws `outer` with the failure being handled nested in it; when `cancellation` fired, the nested failure is
-// the cancellation rather than whatever the aborted socket reported.
-template <class Outer>
-[[noreturn]] void ThrowWithCause(Outer outer, const CancellationToken& cancellation) {
-    if (cancellation.IsCancellationRequested()) {
-        try {
-            throw OperationCancelled();
-        } catch (...) {
-            std::throw_with_nested(std::move(outer));
-        }
-    }
-    std::throw_with_nested(std::move(outer));
 }
 
 class StringSink final : public ByteSink {
@@ -107,163 +77,7 @@ struct MobileTransport::Impl {
     }
 };
 
-constexpr std::size_t BodyReadBytes = 64 * 1024;
-
-struct HttpResponse::Impl {
-    explicit Impl(std::unique_ptr<TlsStream> connection) : stream(std::move(connection)) {
-        parser.body_limit(boost::none);  // the copy loop applies the caller's limit
-        parser.header_limit(64 * 1024);
-        // Each read takes what the stream has up to this room; a small room would cut a TLS record into many
-        // reads, each a trip through the TLS layer and the parser.
-        buffer.reserve(BodyReadBytes);
-    }
-
-    std::unique_ptr<TlsStream> stream;
-    beast::flat_buffer buffer;
-    http::response_parser<http::buffer_body> parser;
-};
-
-HttpResponse::HttpResponse() = default;
-HttpResponse::HttpResponse(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-HttpResponse::HttpResponse(HttpResponse&&) noexcept = default;
-HttpResponse& HttpResponse::operator=(HttpResponse&&) noexcept = default;
-HttpResponse::~HttpResponse() = default;
-
-int HttpResponse::Status() const {
-    return static_cast<int>(impl_->parser.get().result_int());
-}
-
-std::optional<std::string> HttpResponse::Header(std::string_view name) const {
-    const auto& fields = impl_->parser.get();
-    const auto found = fields.find(beast::string_view(name.data(), name.size()));
-    if (found == fields.end()) return std::nullopt;
-    return std::string(found->value());
-}
-
-std::optional<std::uint64_t> HttpResponse::ContentLength() const {
-    const auto length = impl_->parser.content_length();
-    if (!length) return std::nullopt;
-    return *length;
-}
-
-void AbortSocket(tcp::socket& socket) {
-    boost::system::error_code ignored;
-    socket.shutdown(tcp::socket::shutdown_both, ignored);
-    socket.close(ignored);
-}
-
-Task<std::unique_ptr<TlsStream>> ConnectSecurely(MobileTransport& transport, const NetAddress& address, bool requirePin,
-                                                 CancellationToken cancellation) {
-    const auto executor = co_await asio::this_coro::executor;
-    auto& impl = transport.Internal();
-    auto stream = std::make_unique<TlsStream>(executor, impl.tls);
-    auto& socket = stream->next_layer();
-    tcp::resolver resolver(executor);
-    const AbortOnCancel abort(cancellation, executor, [&socket, &resolver] {
-        resolver.cancel();
-        AbortSocket(socket);
-    });
-    cancellation.ThrowIfCancelled();
-    try {
-        const auto endpoints =
-            co_await resolver.async_resolve(address.asciiHost, std::to_string(address.port), asio::use_awaitable);
-        cancellation.ThrowIfCancelled();
-        co_await asio::async_connect(socket, endpoints, asio::use_awaitable);
-        socket.set_option(tcp::no_delay(true));
-
-        SSL* ssl = stream->native_handle();
-        // The stream's layer asks OpenSSL to free its record buffers whenever they empty; on a busy connection
-        // that is two 17 KB allocations per record, so the session keeps them.
-        SSL_clear_mode(ssl, SSL_MODE_RELEASE_BUFFERS);
-        X509_VERIFY_PARAM* param = SSL_get0_param(ssl);
-        if (address.ipLiteral) {
-            X509_VERIFY_PARAM_set1_ip_asc(param, address.asciiHost.c_str());
-        } else {
-            SSL_set_tlsext_host_name(ssl, address.asciiHost.c_str());
-            X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-            X509_VERIFY_PARAM_set1_host(param, address.asciiHost.c_str(), 0);
-        }
-        stream->set_verify_mode(asio::ssl::verify_peer);
-        // ValidateServer: no policy error anywhere in the chain (OpenSSL reports the host name check here too),
-        // and for the backend host a pinned key above the leaf, judged once the whole chain is verified.
-        stream->set_verify_callback([&transport, requirePin](bool preverified, asio::ssl::verify_context& context) {
-            if (!preverified) return false;
-            X509_STORE_CTX* store = context.native_handle();
-            if (X509_STORE_CTX_get_error_depth(store) > 0 || !requirePin) return true;
-            bool pinned = false;
-            try {
-                std::vector<std::vector<std::uint8_t>> chain;
-                STACK_OF(X509)* verified = X509_STORE_CTX_get0_chain(store);
-                for (int i = 0; verified && i < sk_X509_num(verified); ++i)
-                    chain.push_back(Der(sk_X509_value(verified, i)));
-                pinned = transport.HasApiPin(chain);
-            } catch (const std::exception&) {
-            }
-            // A refusal without an error of its own is reported as unspecified, which ends the handshake with an
-            // internal-error alert; a rejected certificate tells the server what went wrong.
-            if (!pinned) X509_STORE_CTX_set_error(store, X509_V_ERR_CERT_REJECTED);
-            return pinned;
-        });
-        co_await stream->async_handshake(asio::ssl::stream_base::client, asio::use_awaitable);
-    } catch (const boost::system::system_error& failure) {
-        if (cancellation.IsCancellationRequested()) throw OperationCancelled();
-        if (RefusedProtocolVersion(failure.code())) throw IoError(std::string(MobileTransport::OldProtocolMessage));
-        throw;
-    }
-    cancellation.ThrowIfCancelled();
-    co_return stream;
-}
-
 namespace {
-
-Task<HttpResponse> SendOnNetwork(MobileTransport& transport, NetAddress address, HttpRequest request, bool requirePin,
-                                 CancellationToken cancellation) {
-    const auto executor = co_await asio::this_coro::executor;
-    auto impl =
-        std::make_unique<HttpResponse::Impl>(co_await ConnectSecurely(transport, address, requirePin, cancellation));
-    const AbortOnCancel abort(cancellation, executor,
-                              [stream = impl->stream.get()] { AbortSocket(stream->next_layer()); });
-
-    http::request<http::string_body> message;
-    message.version(11);
-    const auto verb = http::string_to_verb(request.method);
-    if (verb == http::verb::unknown) {
-        message.method_string(request.method);
-    } else {
-        message.method(verb);
-    }
-    message.target(address.pathAndQuery);
-    message.set(http::field::host, address.authority);
-    for (const auto& [name, value] : request.headers) message.set(name, value);
-    message.body() = std::move(request.body);
-    message.prepare_payload();
-    co_await http::async_write(*impl->stream, message, asio::use_awaitable);
-    co_await http::async_read_header(*impl->stream, impl->buffer, impl->parser, asio::use_awaitable);
-    cancellation.ThrowIfCancelled();
-    co_return HttpResponse(std::move(impl));
-}
-
-// The next piece of the body, read into `into`: its byte count, 0 once the body is done.
-Task<std::size_t> ReadPiece(HttpResponse::Impl& response, std::span<std::uint8_t> into,
-                            const CancellationToken& cancellation) {
-    auto& parser = response.parser;
-    while (!parser.is_done()) {
-        auto& body = parser.get().body();
-        body.data = into.data();
-        body.size = into.size();
-        try {
-            cancellation.ThrowIfCancelled();
-            auto [error, unused] = co_await http::async_read(*response.stream, response.buffer, parser,
-                                                             asio::as_tuple(asio::use_awaitable));
-            if (error && error != http::error::need_buffer) throw boost::system::system_error(error);
-            cancellation.ThrowIfCancelled();
-        } catch (const std::exception&) {
-            ThrowWithCause(IoError(InterruptedMessage), cancellation);
-        }
-        if (const std::size_t got = into.size() - body.size; got > 0) co_return got;
-    }
-    co_return 0;
-}
 
 // One piece being written while the next is read, on the copy's own executor.
 class PendingWrite {
@@ -299,8 +113,7 @@ Task<std::uint64_t> CopyOnNetwork(HttpResponse::Impl& response, BufferPool& pool
         std::span<std::uint8_t> bytes;
         ~ClearOnExit() { std::fill(bytes.begin(), bytes.end(), std::uint8_t{0}); }
     } clearFirst{first.Bytes()}, clearSecond{second.Bytes()};
-    const AbortOnCancel abort(cancellation, executor,
-                              [stream = response.stream.get()] { AbortSocket(stream->next_layer()); });
+    const AbortOnCancel abort(cancellation, executor, [&response] { AbortConnection(response); });
 
     std::span<std::uint8_t> reading = first.Bytes(), writing = second.Bytes();
     std::uint64_t total = 0;
@@ -350,6 +163,27 @@ MobileTransport::MobileTransport(NetworkThread& network, TransportSettings setti
 }
 
 MobileTransport::~MobileTransport() = default;
+
+boost::asio::ssl::context& TlsContext(MobileTransport& transport) {
+    return transport.Internal().tls;
+}
+
+bool ValidateServer(const MobileTransport& transport, bool requirePin, bool preverified, X509_STORE_CTX* store) {
+    if (!preverified) return false;
+    if (X509_STORE_CTX_get_error_depth(store) > 0 || !requirePin) return true;
+    bool pinned = false;
+    try {
+        std::vector<std::vector<std::uint8_t>> chain;
+        STACK_OF(X509)* verified = X509_STORE_CTX_get0_chain(store);
+        for (int i = 0; verified && i < sk_X509_num(verified); ++i) chain.push_back(Der(sk_X509_value(verified, i)));
+        pinned = transport.HasApiPin(chain);
+    } catch (const std::exception&) {
+    }
+    // A refusal without an error of its own is reported as unspecified, which ends the handshake with an
+    // internal-error alert; a rejected certificate tells the server what went wrong.
+    if (!pinned) X509_STORE_CTX_set_error(store, X509_V_ERR_CERT_REJECTED);
+    return pinned;
+}
 
 NetworkThread& MobileTransport::Network() const {
     return impl_->network;

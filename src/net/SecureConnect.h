@@ -24,6 +24,14 @@ using TlsStream = boost::asio::ssl::stream<boost::asio::ip::tcp::socket>;
 Task<std::unique_ptr<TlsStream>> ConnectSecurely(MobileTransport& transport, const NetAddress& address, bool requirePin,
                                                  CancellationToken cancellation);
 
+// The TLS settings of the transport, which every secure connection shares.
+boost::asio::ssl::context& TlsContext(MobileTransport& transport);
+
+// ValidateServer, as the verify callback of the handshake: no policy error anywhere in the chain (OpenSSL reports
+// the host name check here too), and when `requirePin` a pinned key above the leaf, judged once the whole chain is
+// verified (at depth 0).
+bool ValidateServer(const MobileTransport& transport, bool requirePin, bool preverified, X509_STORE_CTX* store);
+
 // Shuts the socket down and closes it, ignoring errors: how a deadline aborts a connection (shut down first,
 // so nothing pending touches a reused descriptor).
 void AbortSocket(boost::asio::ip::tcp::socket& socket);

@@ -1,14 +1,10 @@
 #include "platform/scene/Model.h"
 
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-
-#define TINYGLTF_IMPLEMENTATION
-#include "platform/scene/TinyGltf.h"
 
 #include "platform/assets/PngImage.h"
 #include "platform/core/Errors.h"
@@ -20,6 +16,7 @@
 #include "platform/scene/Mesh.h"
 #include "platform/scene/MeshCollider.h"
 #include "platform/scene/MeshRenderer.h"
+#include "platform/scene/TinyGltf.h"
 
 namespace quorvel::scene {
 
@@ -246,14 +243,20 @@ struct Model::Data {
 namespace {
 
 // Mirror of the right-handed glTF space into ours: x negated.
-glm::vec3 Mirror(const glm::vec3& v) { return {-v.x, v.y, v.z}; }
-glm::quat Mirror(const glm::quat& q) { return {q.w, q.x, -q.y, -q.z}; }
+glm::vec3 Mirror(const glm::vec3& v) {
+    return {-v.x, v.y, v.z};
+}
+glm::quat Mirror(const glm::quat& q) {
+    return {q.w, q.x, -q.y, -q.z};
+}
 
 std::shared_ptr<const ui::Texture> ReadTexture(const tinygltf::Model& gltf, int textureIndex, std::string_view name) {
     if (textureIndex < 0) return nullptr;
-    if (static_cast<std::size_t>(textureIndex) >= gltf.textures.size()) Refuse(name, "a material names a missing texture");
+    if (static_cast<std::size_t>(textureIndex) >= gltf.textures.size())
+        Refuse(name, "a material names a missing texture");
     const int source = gltf.textures[static_cast<std::size_t>(textureIndex)].source;
-    if (source < 0 || static_cast<std::size_t>(source) >= gltf.images.size()) Refuse(name, "a texture names a missing image");
+    if (source < 0 || static_cast<std::size_t>(source) >= gltf.images.size())
+        Refuse(name, "a texture names a missing image");
     const tinygltf::Image& image = gltf.images[static_cast<std::size_t>(source)];
     std::string_view bytes;
     if (!image.image.empty()) {
@@ -381,7 +384,8 @@ void ReadExtras(const tinygltf::Value& extras, ModelNode& node, std::string_view
 glm::mat4 MirrorMatrix(const std::vector<double>& m) {
     glm::mat4 matrix(1);
     for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) matrix[column][row] = static_cast<float>(m[static_cast<std::size_t>(column * 4 + row)]);
+        for (int row = 0; row < 4; ++row)
+            matrix[column][row] = static_cast<float>(m[static_cast<std::size_t>(column * 4 + row)]);
     }
     const glm::mat4 flip = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1));
     return flip * matrix * flip;
@@ -402,7 +406,9 @@ void Decompose(const glm::mat4& m, ModelNode& node) {
 Model::Model(std::unique_ptr<Data> data) : data_(std::move(data)) {}
 Model::~Model() = default;
 
-const std::string& Model::Name() const { return data_->name; }
+const std::string& Model::Name() const {
+    return data_->name;
+}
 
 std::shared_ptr<const Model> Model::Parse(std::string_view glb, std::string_view name) {
     CheckJsonDepth(GlbJsonChunk(glb, name), name);
@@ -435,9 +441,10 @@ std::shared_ptr<const Model> Model::Parse(std::string_view glb, std::string_view
 
     std::vector<int> roots;
     if (!gltf.scenes.empty()) {
-        const std::size_t scene = gltf.defaultScene >= 0 && static_cast<std::size_t>(gltf.defaultScene) < gltf.scenes.size()
-                                      ? static_cast<std::size_t>(gltf.defaultScene)
-                                      : 0;
+        const std::size_t scene =
+            gltf.defaultScene >= 0 && static_cast<std::size_t>(gltf.defaultScene) < gltf.scenes.size()
+                ? static_cast<std::size_t>(gltf.defaultScene)
+                : 0;
         roots = gltf.scenes[scene].nodes;
     } else {
         std::vector<bool> child(gltf.nodes.size(), false);
@@ -457,7 +464,8 @@ std::shared_ptr<const Model> Model::Parse(std::string_view glb, std::string_view
     for (int root : roots) queue.emplace_back(root, -1);
     for (std::size_t q = 0; q < queue.size(); ++q) {
         const auto [index, parent] = queue[q];
-        if (index < 0 || static_cast<std::size_t>(index) >= gltf.nodes.size()) Refuse(name, "a node list names a missing node");
+        if (index < 0 || static_cast<std::size_t>(index) >= gltf.nodes.size())
+            Refuse(name, "a node list names a missing node");
         if (visited[static_cast<std::size_t>(index)]) Refuse(name, "a node appears twice in the hierarchy");
         visited[static_cast<std::size_t>(index)] = true;
         const tinygltf::Node& source = gltf.nodes[static_cast<std::size_t>(index)];
@@ -471,14 +479,16 @@ std::shared_ptr<const Model> Model::Parse(std::string_view glb, std::string_view
                 node.position = Mirror(glm::vec3(source.translation[0], source.translation[1], source.translation[2]));
             }
             if (source.rotation.size() == 4) {
-                node.rotation = Mirror(glm::quat(static_cast<float>(source.rotation[3]), static_cast<float>(source.rotation[0]),
-                                                 static_cast<float>(source.rotation[1]), static_cast<float>(source.rotation[2])));
+                node.rotation =
+                    Mirror(glm::quat(static_cast<float>(source.rotation[3]), static_cast<float>(source.rotation[0]),
+                                     static_cast<float>(source.rotation[1]), static_cast<float>(source.rotation[2])));
             }
             if (source.scale.size() == 3) node.scale = glm::vec3(source.scale[0], source.scale[1], source.scale[2]);
         }
         ReadExtras(source.extras, node, name);
         if (source.mesh >= 0) {
-            if (static_cast<std::size_t>(source.mesh) >= gltf.meshes.size()) Refuse(name, "a node names a missing mesh");
+            if (static_cast<std::size_t>(source.mesh) >= gltf.meshes.size())
+                Refuse(name, "a node names a missing mesh");
             const auto mesh = static_cast<std::size_t>(source.mesh);
             if (!meshRead[mesh]) {
                 meshRead[mesh] = true;
@@ -523,7 +533,8 @@ void Model::InstantiateNodes(Engine& engine, SceneObject& root, const ComponentR
     std::vector<SceneObject*> created;
     created.reserve(data_->nodes.size());
     for (const ModelNode& node : data_->nodes) {
-        SceneObject& object = engine.CreateObject(node.name, node.parent < 0 ? &root : created[static_cast<std::size_t>(node.parent)]);
+        SceneObject& object =
+            engine.CreateObject(node.name, node.parent < 0 ? &root : created[static_cast<std::size_t>(node.parent)]);
         created.push_back(&object);
         Transform& transform = object.GetTransform();
         transform.SetLocalPosition(node.position);
@@ -542,7 +553,8 @@ void Model::InstantiateNodes(Engine& engine, SceneObject& root, const ComponentR
             if (const ComponentRegistry::Factory* factory = registry.Find(component.type)) {
                 (*factory)(object, component.values);
             } else {
-                Log::Warning("Model " + data_->name + ": no component type \"" + component.type + "\" for node " + node.name);
+                Log::Warning("Model " + data_->name + ": no component type \"" + component.type + "\" for node " +
+                             node.name);
             }
         }
     }

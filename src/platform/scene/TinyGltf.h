@@ -2,7 +2,7 @@
 
 // tinygltf as this project builds it: images stay encoded until our own PNG decoder reads them, and no file is
 // ever opened (a model names only what it carries inside). Every user includes this header, never tiny_gltf.h, so
-// all of them see one configuration; the implementation is compiled once, in Model.cpp.
+// all of them see one configuration; the implementation is compiled once, in TinyGltfLibrary.cpp.
 #include <fstream>
 
 #define TINYGLTF_NO_STB_IMAGE
