@@ -27,10 +27,14 @@ namespace {
 // the joystick's attack button picks the nearest monster, a second press walks the character into range and
 // casts the blade; each attack brings the character's hit and the monster's strike back as floating numbers and
 // sounds, the attack repeats while the monster stands, it falls on the third hit (34, 43, 52 of its 100 hit
-// points) and stands again a few seconds later.
-class CombatRoadTest : public LobbyLoopback {
+// points) and stands again a few seconds later. The same fight goes alike against a stand-in that takes up each
+// packet at once and one that takes 50 ms for each, as on a busy machine.
+class CombatRoadTest : public LobbyLoopback, public testing::WithParamInterface<double> {
 protected:
-    CombatRoadTest() { login.entries = {"0:0:0:1.1.Aster"}; }
+    CombatRoadTest() {
+        login.entries = {"0:0:0:1.1.Aster"};
+        lobby.SetAnswerDelay(GetParam());
+    }
     ~CombatRoadTest() override { lobby.World().SetClock(nullptr); }
 
     void EnterField() {
@@ -70,7 +74,7 @@ protected:
     std::vector<MobileWorldAudio::SoundEvent> heard;
 };
 
-TEST_F(CombatRoadTest, TheAttackButtonFightsTheNearestMonsterUntilItFallsAndItStandsAgain) {
+TEST_P(CombatRoadTest, TheAttackButtonFightsTheNearestMonsterUntilItFallsAndItStandsAgain) {
     EnterField();
     EXPECT_TRUE(App().joystickActions->joystickAttackIcon->GetTexture()) << "the blade's icon";
     EXPECT_TRUE(App().joystickActions->joystickSecondaryAttack->IsDisplayed()) << "the bow";
@@ -120,6 +124,8 @@ TEST_F(CombatRoadTest, TheAttackButtonFightsTheNearestMonsterUntilItFallsAndItSt
     ASSERT_NE(App().world->FindActor(3, monster), nullptr) << "the spawn came with the answer";
     EXPECT_FALSE(Fallen(monster));
 }
+
+INSTANTIATE_TEST_SUITE_P(AnswerDelays, CombatRoadTest, testing::Values(0.0, 0.05));
 
 }  // namespace
 }  // namespace quorvel

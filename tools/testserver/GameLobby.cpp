@@ -1,10 +1,13 @@
 #include "testserver/GameLobby.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <iterator>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "net/GameCodecConstants.h"
@@ -77,6 +80,7 @@ struct GameLobby::State {
     std::map<std::int32_t, std::map<std::int32_t, LobbyCharacterRecord>> characters;  // by game account, slot
     std::vector<Received> received;
     std::map<int, Traffic> traffic;  // by connection
+    std::atomic<double> answerDelay{0};
     std::vector<std::string> openings;
     std::set<WebSocketSession*> live;
     std::condition_variable liveChanged;
@@ -264,6 +268,9 @@ void GameLobby::Serve(WebSocketSession& session) {
     } departure{*state_, inWorld};
     for (;;) {
         const auto message = session.Read();
+        if (const double delay = state_->answerDelay.load(); delay > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+        }
         if (message.kind != WebSocketSession::Message::Kind::Binary) return;
         const std::string packet = DecodeClientFrame(message.bytes, opening.sessionKey);
         std::vector<std::uint8_t> reply;
@@ -367,6 +374,10 @@ void GameLobby::Serve(WebSocketSession& session) {
 void GameLobby::DropConnections() {
     const std::lock_guard lock(state_->mutex);
     for (WebSocketSession* session : state_->live) session->Abort();
+}
+
+void GameLobby::SetAnswerDelay(double seconds) {
+    state_->answerDelay = seconds;
 }
 
 void GameLobby::AddCharacter(std::int32_t gameAccountId, LobbyCharacterRecord character) {

@@ -88,6 +88,8 @@ public:
 
     // Drops every connection being served, without a close frame (a lost connection, as the client sees it).
     void DropConnections();
+    // Every packet is taken up only after this many seconds of real time, as by a busy server; 0 by default.
+    void SetAnswerDelay(double seconds);
 
     // What tests look at and arrange.
     void AddCharacter(std::int32_t gameAccountId, LobbyCharacterRecord character);
