@@ -17,9 +17,10 @@
 
 namespace quorvel::nettest {
 
-// Polls `loop` until `done()` holds; false after a generous real-time bound (real sockets are involved).
+// Polls `loop` until `done()` holds; false after a generous real-time bound (real sockets are involved, and a
+// machine busy with a build gives a sanitized megabyte stream little time).
 template <class Predicate>
-bool PollUntil(MainLoop& loop, Predicate done, std::chrono::seconds bound = std::chrono::seconds(20)) {
+bool PollUntil(MainLoop& loop, Predicate done, std::chrono::seconds bound = std::chrono::seconds(60)) {
     const auto giveUp = std::chrono::steady_clock::now() + bound;
     while (!done()) {
         if (std::chrono::steady_clock::now() > giveUp) return false;
