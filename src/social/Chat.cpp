@@ -8,9 +8,9 @@
 #include "app/MobileNotices.h"
 #include "content/MobileInventory.h"
 #include "economy/Npc.h"
-#include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/TextField.h"
+#include "social/MobileChatItem.h"
 #include "social/MobileChatText.h"
 
 namespace quorvel {
@@ -31,11 +31,11 @@ void Chat::LinkInventoryItem(const MobileInventory::ItemSlot& item) {
     if (!app_.inWorld || !chatInput) return;
     if (item.Vnum < 1 || item.Vnum > 65535 || item.Bag < 0 || item.Bag > 2 || item.Slot < 0 || item.Slot > 32767)
         return;
-    if (++chatItemNonce == 0) chatItemNonce = 1;
+    chatItemNonce = MobileChatItem::NextNonce(chatItemNonce);
     std::string draft = chatDraft;
     while (!draft.empty() && std::isspace(static_cast<unsigned char>(draft.back()))) draft.pop_back();
     if (!draft.empty()) draft += ' ';
-    draft += Text::Format("[i:{0}@{1}.{2}.{3}]", item.Vnum, item.Bag, item.Slot, chatItemNonce);
+    draft += MobileChatItem::DraftLink(item.Vnum, item.Bag, item.Slot, chatItemNonce);
     // The link must survive the cleaning a message gets before it is sent.
     if (MobileChatText::CleanChatText(draft, MobileChatText::ChatInputLimit) != draft) {
         if (app_.notices)

@@ -74,6 +74,27 @@ bool Trimmed(UChar32 codePoint) {
 
 }  // namespace
 
+std::string MobileChatText::EncodeChatText(std::string_view text) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (bytes[i] < 0x80 && bytes[i] != '~') {
+            out += static_cast<char>(bytes[i++]);
+            continue;
+        }
+        UChar32 codePoint = 0;
+        U8_NEXT_OR_FFFD(bytes, i, text.size(), codePoint);
+        char escape[EscapeLength] = {'~', 'u', 0, 0, 0, 0, 0, 0, '~'};
+        for (std::size_t digit = EscapeLength - 2; digit >= 2; --digit, codePoint >>= 4)
+            escape[digit] = Digits[codePoint & 0xF];
+        out.append(escape, EscapeLength);
+    }
+    return out;
+}
+
 std::string MobileChatText::DecodeChatText(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -13,6 +13,9 @@ public:
     // The most characters a chat message, a whisper or a friend message may carry, link text included.
     static constexpr std::size_t ChatInputLimit = 60;
 
+    // Every character above U+007F, and "~", as "~u" + six lower-case hexadecimal digits + "~"; the rest as
+    // written. A maximal ill-formed UTF-8 sequence is written as U+FFFD.
+    static std::string EncodeChatText(std::string_view text);
     // Each escape "~u" + six hexadecimal digits + "~", taken left to right without overlap, becomes its code
     // point when that is "~" or at least U+00A0, not a surrogate and within Unicode; other escapes stay as
     // written, and the text after one is read afresh.

@@ -26,7 +26,11 @@ TEST(MobileChatTextTest, CleaningDropsWhatCouldHideOrBreakTheText) {
         {"plain text", "Hello there", 60, "Hello there"},
         {"empty", "", 60, ""},
         {"no room at all", "abc", 0, ""},
-        {"C0, DEL and C1 controls", "a\x01" "b\x7f" "c\u0085d\u009be", 60, "abcde"},
+        {"C0, DEL and C1 controls",
+         "a\x01"
+         "b\x7f"
+         "c\u0085d\u009be",
+         60, "abcde"},
         {"line and paragraph separators", "a\u2028b\u2029c\nd\re", 60, "abcde"},
         {"format characters", "a\u200bb\u200ec\u202ed\u2066e\ufefff\u00adg\u061ch", 60, "abcdefgh"},
         {"the joiners stay inside", "h\u200di\u200cj", 60, "h\u200di\u200cj"},
@@ -51,8 +55,15 @@ TEST(MobileChatTextTest, CleaningDropsWhatCouldHideOrBreakTheText) {
         {"the limit counts code points, not bytes", Repeat("\u00e9", 61), 60, Repeat("\u00e9", 60)},
         {"a character beyond the BMP counts once", "\U0001F600\U0001F600\U0001F600", 2, "\U0001F600\U0001F600"},
         {"kept marks count", "a" + Repeat(Acute, 4), 3, "a" + Repeat(Acute, 2)},
-        {"an encoded surrogate", "a\xed\xa0\x80" "b", 60, "ab"},
-        {"broken UTF-8", "a\xff" "b\xc3" "c\xe2\x80", 60, "abc"},
+        {"an encoded surrogate",
+         "a\xed\xa0\x80"
+         "b",
+         60, "ab"},
+        {"broken UTF-8",
+         "a\xff"
+         "b\xc3"
+         "c\xe2\x80",
+         60, "abc"},
         {"private use and letters of other scripts stay", "\ue000\u0416\u4e2d", 60, "\ue000\u0416\u4e2d"},
     };
     for (const auto& c : cases) EXPECT_EQ(MobileChatText::CleanChatText(c.text, c.limit), c.cleaned) << c.what;
@@ -66,9 +77,9 @@ TEST(MobileChatTextTest, DecodingTakesNonOverlappingEscapesAndNeverRescansARefus
     const Case cases[] = {
         {"Caf~u0000e9~ ~u00007e~ok", "Caf\u00e9 ~ok"},
         {"~u01f600~", "\U0001F600"},
-        {"~u0000E9~", "\u00e9"},                          // digits of either case
-        {"~U0000e9~", "~U0000e9~"},                       // a capital U is no escape
-        {"~u000041~", "~u000041~"},                       // ASCII other than "~"
+        {"~u0000E9~", "\u00e9"},                                         // digits of either case
+        {"~U0000e9~", "~U0000e9~"},                                      // a capital U is no escape
+        {"~u000041~", "~u000041~"},                                      // ASCII other than "~"
         {"~u000020~~u00000a~~u000085~", "~u000020~~u00000a~~u000085~"},  // space, control, C1
         {"~u00009f~~u0000a0~", "~u00009f~\u00a0"},
         {"~u00d800~", "~u00d800~"},
@@ -84,6 +95,50 @@ TEST(MobileChatTextTest, DecodingTakesNonOverlappingEscapesAndNeverRescansARefus
         {"~u00007e~u0000e9~", "~u0000e9~"},  // a decoded "~" is not read again
     };
     for (const auto& c : cases) EXPECT_EQ(MobileChatText::DecodeChatText(c.wire), c.decoded) << c.wire;
+}
+
+TEST(MobileChatTextTest, EncodingEscapesEveryCharacterAboveAsciiAndTheTilde) {
+    struct Case {
+        std::string text;
+        std::string wire;
+    };
+    const Case cases[] = {
+        {"Caf\u00e9 ~ok", "Caf~u0000e9~ ~u00007e~ok"},
+        {"\U0001F600", "~u01f600~"},
+        {"~", "~u00007e~"},
+        {"", ""},
+        {"say [i:5@0.0.1] ^%20!\x01\x7f", "say [i:5@0.0.1] ^%20!\x01\x7f"},  // ASCII other than "~" as written
+        {"\u0080\u00a0\uffff\U0010FFFF", "~u000080~~u0000a0~~u00ffff~~u10ffff~"},
+        {"a\xff"
+         "b\xed\xa0\x80",
+         "a~u00fffd~b~u00fffd~~u00fffd~~u00fffd~"},  // ill-formed UTF-8
+    };
+    for (const auto& c : cases) EXPECT_EQ(MobileChatText::EncodeChatText(c.text), c.wire) << c.wire;
+}
+
+TEST(MobileChatTextTest, EncodingThenDecodingGivesBackEveryCleanedText) {
+    const std::string hostile[] = {
+        "~",
+        "~~u~~~",
+        "~u0000e9~ is how \u00e9 travels",  // an escape typed as text stays text
+        "~u000041~~U0000e9~~u00d800~",
+        "\U0001F600\U0001F9D1\u200D\U0001F91D\u200D\U0001F9D1",  // astral characters and joiners
+        "\U0001F469\u200D\U0001F469\u200D\U0001F467 family",
+        "e\u0301\u0302\u0303 a" + Repeat(Acute, 12),  // combining marks, a cut run
+        "no\u00a0break\u202Fnarrow\u3000wide",        // spaces that cleaning turns plain
+        "\u0645\u0631\u062D\u0628\u0627 \u05E9\u05DC\u05D5\u05DD \u4e2d\u6587 \ud55c",
+        "\u200B\u2066hidden\u2069\uFEFF\u00AD",  // format characters that cleaning drops
+        "\ue000\U000F0000\U0010FFFF\uFFFD\uFFFF",
+        "[i:1234|e_info,0,1234,5,7] ^ %20 ~u01f600~",
+        "a\xff"
+        "b\xc3",  // broken UTF-8 cleaning drops
+    };
+    for (const auto& text : hostile) {
+        const std::string cleaned = MobileChatText::CleanChatText(text, 4096);
+        const std::string wire = MobileChatText::EncodeChatText(cleaned);
+        for (const char c : wire) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << wire;
+        EXPECT_EQ(MobileChatText::DecodeChatText(wire), cleaned) << wire;
+    }
 }
 
 TEST(MobileChatTextTest, NamesAreDecodedSpacedAndCleanedToTheInputLimit) {
