@@ -5,7 +5,6 @@
 
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
-#include "content/MobileContentAssets.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Painter.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/controls/Label.h"
 #include "play/JourneyPlanner.h"
 #include "play/MobileMapViews.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 
@@ -548,9 +548,7 @@ void MobileMapViews::RefreshJourneyOption() {
 
 std::optional<std::vector<MobileJourneyLink>> MobileMapViews::PlanWorldJourney(std::int32_t targetMap, Cell target) {
     const auto available = [this](std::int32_t map) {
-        if (!layout.contains(map) || !discovered.contains(map)) return false;
-        const std::string path = Text::Format("Quorvel/Maps/{0}", map);
-        return MobileContentAssets::Contains(path) || MobileContentAssets::LoadBuiltIn(path, AssetType::Model) != nullptr;
+        return layout.contains(map) && discovered.contains(map) && MobileWorld::HasMapContent(map);
     };
     if (!available(playerMap) || !available(targetMap)) return std::nullopt;
     std::vector<MobileJourneyLink> roadLinks;

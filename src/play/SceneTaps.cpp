@@ -23,7 +23,7 @@ constexpr double ClockSlack = 1e-9;
 
 }  // namespace
 
-void SceneTaps::TapScene(glm::vec2 viewport) {
+void SceneTaps::TapScene(glm::vec2 viewport, ActorKey pressed) {
     MobileApp& app = app_;
     MobileWorld& world = *app.world;
     const ui::Vec2 point{viewport.x, viewport.y};
@@ -33,7 +33,7 @@ void SceneTaps::TapScene(glm::vec2 viewport) {
     if (app.companions->TryCommandCompanion(point)) return;
     app.journeys->StopWorldJourney(std::nullopt);
 
-    if (const ActorKey actor = world.PickActor(viewport); actor.id != 0) {
+    if (const ActorKey actor = world.CanPickActor(pressed) ? pressed : world.PickActor(viewport); actor.id != 0) {
         app.gathering->CancelGatheringApproach();
         TapSceneActor(actor.type, actor.id, false);
         return;

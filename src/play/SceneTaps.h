@@ -30,8 +30,9 @@ public:
     // The default value means none.
     SceneTap lastSceneTap;
 
-    // `viewport`: the tap as fractions of the HUD page, x from the left, y from the bottom.
-    void TapScene(glm::vec2 viewport);
+    // `viewport`: the tap as fractions of the HUD page, x from the left, y from the bottom. `pressed`: the actor
+    // that was under the finger when it came down, which the tap is on while it can still be picked.
+    void TapScene(glm::vec2 viewport, ActorKey pressed = {});
     // `banner`: the tap came from a shop sign rather than the scene.
     void TapSceneActor(std::int32_t type, std::int32_t id, bool banner);
 

@@ -28,11 +28,13 @@ void WorldInput::BindWorldInput(const ElementRef& layer) {
     first = second = -1;
     firstPosition = secondPosition = dragOrigin = {};
     moved = false;
+    pressedActor = {};
     touch = layer;
     layer->RegisterCallback<ui::PointerDownEvent>([this](ui::PointerDownEvent& event) { PointerDown(event); });
     layer->RegisterCallback<ui::PointerMoveEvent>([this](ui::PointerMoveEvent& event) { PointerMove(event); });
     layer->RegisterCallback<ui::PointerUpEvent>([this](ui::PointerUpEvent& event) { PointerUp(event); });
-    layer->RegisterCallback<ui::PointerCancelEvent>([this](ui::PointerCancelEvent& event) { Release(event.pointerId); });
+    layer->RegisterCallback<ui::PointerCancelEvent>(
+        [this](ui::PointerCancelEvent& event) { Release(event.pointerId); });
     layer->RegisterCallback<ui::PointerCaptureOutEvent>(
         [this](ui::PointerCaptureOutEvent& event) { Release(event.pointerId); });
     layer->RegisterCallback<ui::WheelEvent>([this](ui::WheelEvent& event) {
@@ -48,6 +50,8 @@ void WorldInput::PointerDown(ui::PointerDownEvent& event) {
         first = pointer;
         firstPosition = dragOrigin = event.position;
         moved = false;
+        glm::vec2 viewport;
+        pressedActor = TryGetViewport(event.position, viewport) ? app_.world->PickActor(viewport) : ActorKey{};
     } else if (second < 0 && pointer != first && pointer != ui::PointerInput::MousePointer) {
         second = pointer;
         secondPosition = event.position;
@@ -81,12 +85,19 @@ void WorldInput::PointerUp(const ui::PointerUpEvent& event) {
     Release(event.pointerId);
 }
 
-void WorldInput::Tap(ui::Vec2 position) {
-    if (!app_.pages) return;
+bool WorldInput::TryGetViewport(ui::Vec2 position, glm::vec2& viewport) const {
+    if (!app_.pages) return false;
     const ui::Rect bounds = app_.pages->Bounds();
-    if (bounds.width <= 0 || bounds.height <= 0) return;
+    if (bounds.width <= 0 || bounds.height <= 0) return false;
+    viewport = {(position.x - bounds.x) / bounds.width, 1 - (position.y - bounds.y) / bounds.height};
+    return true;
+}
+
+void WorldInput::Tap(ui::Vec2 position) {
+    glm::vec2 viewport;
+    if (!TryGetViewport(position, viewport)) return;
     if (app_.groundItems->TryPickGroundItem(position)) return;
-    app_.sceneTaps->TapScene({(position.x - bounds.x) / bounds.width, 1 - (position.y - bounds.y) / bounds.height});
+    app_.sceneTaps->TapScene(viewport, pressedActor);
 }
 
 void WorldInput::Release(std::int32_t pointer) {

@@ -4,9 +4,12 @@
 #include <limits>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "app/UiRefs.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Geometry.h"
+#include "world/ActorKey.h"
 
 namespace quorvel {
 
@@ -32,6 +35,9 @@ public:
     ui::Vec2 dragOrigin;
     // No longer a tap: dragged, or a second finger came.
     bool moved = false;
+    // The actor under the first finger when it came down: a tap is on what the player touched, though it walked
+    // on before the finger was lifted.
+    ActorKey pressedActor;
     std::int32_t second = -1;
     ui::Vec2 secondPosition;
     ElementRef touch;
@@ -53,6 +59,8 @@ private:
     void PointerUp(const ui::PointerUpEvent& event);
     void Release(std::int32_t pointer);
     void Tap(ui::Vec2 position);
+    // A panel point as fractions of the HUD page, x from the left and y from the bottom; false without a page.
+    bool TryGetViewport(ui::Vec2 position, glm::vec2& viewport) const;
     void Key(const ui::EventBase& event, ui::Key key, bool down);
 
     MobileApp& app_;

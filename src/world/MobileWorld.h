@@ -171,6 +171,8 @@ public:
     // bottom-left. Every query is false, none or 0 without camera, map or actor, or off screen.
     bool TryPickGroundCell(glm::vec2 viewport, Cell& cell) const;
     ActorKey PickActor(glm::vec2 normalized) const;
+    // Whether PickActor could return this actor where it stands: registered, selectable and not hidden.
+    bool CanPickActor(ActorKey key) const;
     void SetSelectedActor(std::int32_t type, std::int32_t id);
     void SetSelectionAttackTint(bool attacking);
     void TrackSelectionMarker();

@@ -28,6 +28,11 @@ bool OnScreen(const scene::Camera& camera, const glm::vec3& screen) {
            screen.y < rect.y + rect.height;
 }
 
+// Another player's stealth hides an actor from picking even while its reveal pulse shows it faintly.
+bool Pickable(const MobileSceneActor& actor) {
+    return actor.CanBeSelected() && !actor.HideOverhead();
+}
+
 }  // namespace
 
 bool MobileWorld::TryPickGroundCell(glm::vec2 viewport, Cell& cell) const {
@@ -53,10 +58,7 @@ ActorKey MobileWorld::PickActor(glm::vec2 normalized) const {
     for (const auto& [key, actor] : actors) {
         ui::Rect bounds;
         float depth = 0;
-        // Another player's stealth hides an actor from picking even while its reveal pulse shows it faintly.
-        if (!actor->CanBeSelected() || actor->HideOverhead() || !actor->TryGetScreenBounds(*view, bounds, depth)) {
-            continue;
-        }
+        if (!Pickable(*actor) || !actor->TryGetScreenBounds(*view, bounds, depth)) continue;
         const glm::vec2 clamped{std::clamp(cursor.x, bounds.x, bounds.x + bounds.width),
                                 std::clamp(cursor.y, bounds.y, bounds.y + bounds.height)};
         const glm::vec2 d = cursor - clamped;
@@ -69,6 +71,11 @@ ActorKey MobileWorld::PickActor(glm::vec2 normalized) const {
     return picked;
 }
 
+bool MobileWorld::CanPickActor(ActorKey key) const {
+    const auto found = actors.find(key);
+    return view && MapShown() && found != actors.end() && Pickable(*found->second);
+}
+
 void MobileWorld::SetSelectedActor(std::int32_t type, std::int32_t id) {
     const auto found = actors.find({type, id});
     selectedActor = found == actors.end() ? nullptr : found->second.get();
@@ -77,7 +84,8 @@ void MobileWorld::SetSelectedActor(std::int32_t type, std::int32_t id) {
         return;
     }
     if (!selectionMarker) {
-        auto model = maps_.Load(MarkerModel, [](std::string_view at) { return MobileContentAssets::Load(at, AssetType::Model); });
+        auto model = maps_.Load(MarkerModel,
+                                [](std::string_view at) { return MobileContentAssets::Load(at, AssetType::Model); });
         if (!model || !content) return;
         selectionMarker = &model->Instantiate(*content, {0, 0, 0}, glm::quat(1, 0, 0, 0), {1, 1, 1});
         ForEachInSubtree(*selectionMarker, [this](SceneObject& node) {
@@ -99,7 +107,8 @@ void MobileWorld::TrackSelectionMarker() {
     if (!selectionMarker) return;
     const bool shown = selectedActor && selectedActor->CanBeSelected();
     selectionMarker->SetActive(shown);
-    if (shown) selectionMarker->GetTransform().SetLocalPosition(selectedActor->HeadPoint() + glm::vec3(0, MarkerRise, 0));
+    if (shown)
+        selectionMarker->GetTransform().SetLocalPosition(selectedActor->HeadPoint() + glm::vec3(0, MarkerRise, 0));
 }
 
 bool MobileWorld::TryGetSelectedScreenPoint(glm::vec2& point) const {

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "app/MobileApp.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/TempDirectory.h"
 #include "platform/core/Text.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Element.h"
@@ -436,16 +440,36 @@ TEST_F(WorldMapTest, TravelHerePromptsWithTheRouteAndConfirmingStartsTheJourney)
     EXPECT_EQ(journey.Route, std::vector<MobileJourneyLink>{MobileJourneyLink(1, entry, 2, {24, 24}, 501, 3, 500)});
 }
 
-TEST_F(WorldMapTest, AMapWhoseContentIsMissingHasNoRoute) {
+// A map can be travelled to only when both its model and its walk grid are at hand: without the grid the player
+// would arrive on a map the world cannot show.
+TEST_F(WorldMapTest, AMapWithoutItsModelOrItsGridHasNoRoute) {
+    const struct {
+        std::int32_t map;
+        bool model;
+        bool grid;
+        bool route;
+    } cases[] = {{60, false, false, false}, {61, true, false, false}, {62, false, true, false}, {63, true, true, true}};
+    TempDirectory content;
+    const auto maps = content.path() / "Quorvel" / "Maps";
+    std::filesystem::create_directories(maps);
+    std::string layout = "wmap_lay 0 1.0.0.1", roads = "wmap_por", discovered = "wmap_disc 1";
+    for (const auto& c : cases) {
+        if (c.model) TempDirectory::Write(maps / (std::to_string(c.map) + ".glb"), "model");
+        if (c.grid) TempDirectory::Write(maps / (std::to_string(c.map) + ".grid.bytes"), "grid");
+        layout += Text::Format(" {0}.{1}.40.1", c.map, 100 * (c.map - 59));
+        roads += Text::Format(" 1.92.69.{0}.24.42", c.map);
+        discovered += Text::Format(" {0}", c.map);
+    }
+    headless.Runner().GetEngine().GetAssets().Mount(content.path(), Assets::MountPosition::Front);
     Open();
-    Receive("wmap_lay 0 1.0.0.1 9.104.40.1");
+    Receive(layout);
     Receive("wmap_end");
-    Receive("wmap_por 1.92.69.9.24.42");
-    Receive("wmap_disc 1 9");
+    Receive(roads);
+    Receive(discovered);
     Receive("wmap_disc_end");
     Receive("wmap_unlock 1");
     MobileMapViews& views = Views();
-    EXPECT_FALSE(views.PlanWorldJourney(9, {24, 24}));
+    for (const auto& c : cases) EXPECT_EQ(views.PlanWorldJourney(c.map, {24, 24}).has_value(), c.route) << c.map;
     EXPECT_TRUE(views.PlanWorldJourney(1, {50, 52})) << "a walk on the player's own map";
 }
 

@@ -4,19 +4,24 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "app/MobileApp.h"
 #include "app/MobilePage.h"
 #include "platform/core/Preferences.h"
+#include "platform/core/Text.h"
 #include "platform/device/DesktopInput.h"
 #include "platform/scene/Camera.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/TextField.h"
 #include "play/Movement.h"
+#include "play/TargetHud.h"
 #include "support/HeadlessApp.h"
+#include "world/MobileSceneActor.h"
 #include "world/MobileWorld.h"
 
 namespace quorvel {
@@ -90,6 +95,48 @@ TEST_F(WorldInputTest, APressMovingUnderEightPixelsIsATapAndFartherOrbitsByTheWh
         EXPECT_FLOAT_EQ(World().cameraHeading - heading, c.tap ? 0 : c.moved * MobileWorld::HeadingPerPixel);
         EXPECT_EQ(App().worldInput->first, -1);
         EXPECT_FALSE(App().worldInput->touch->HasPointerCapture(1));
+    }
+}
+
+// A monster walking at the stand-in's pace (4: a cell in 0.625 s), pressed on the edge of its body that it walks
+// away from and let go a third of a second later, when it has walked on from under the finger: the tap is on what
+// the player touched, and selects it.
+TEST_F(WorldInputTest, APressOnAWalkingMonsterSelectsItThoughItWalksOnBeforeTheRelease) {
+    constexpr Cell Home{HeadlessApp::EntryCell.x + 3, HeadlessApp::EntryCell.y};
+    struct Case {
+        const char* way;
+        Cell step;
+    };
+    for (const Case c : {Case{"east", {1, 0}}, Case{"west", {-1, 0}}, Case{"away", {0, -1}}, Case{"nearer", {0, 1}}}) {
+        SCOPED_TRACE(c.way);
+        App().HandlePacket(
+            Text::Format("in 3 1 2001 {0} {1} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", Home.x, Home.y));
+        headless.Step();
+        App().HandlePacket(Text::Format("mv 3 2001 {0} {1} 4", Home.x + 2 * c.step.x, Home.y + 2 * c.step.y));
+        headless.Step(6);
+
+        // Where the walk goes on screen, and the point of the drawn body furthest back along it, 2 pixels inside.
+        const scene::Camera& view = *World().view;
+        const glm::vec3 from = view.WorldToScreenPoint(World().Position(Home.x, Home.y));
+        const glm::vec3 to = view.WorldToScreenPoint(World().Position(Home.x + c.step.x, Home.y + c.step.y));
+        const glm::vec2 way = glm::normalize(glm::vec2(to - from));
+        ui::Rect body;
+        float depth = 0;
+        ASSERT_TRUE(World().FindActor(3, 2001)->TryGetScreenBounds(view, body, depth));
+        const glm::vec2 centre{body.x + body.width / 2, body.y + body.height / 2};
+        const float reach =
+            std::min(way.x != 0 ? body.width / 2 / std::abs(way.x) : std::numeric_limits<float>::infinity(),
+                     way.y != 0 ? body.height / 2 / std::abs(way.y) : std::numeric_limits<float>::infinity());
+        const glm::vec2 edge = centre - way * (reach - 2);
+        const ui::Vec2 press = App().panel->ScreenToPanel({edge.x, edge.y});
+
+        Pointer(Kind::Down, 1, press);
+        headless.Step(20);
+        Pointer(Kind::Up, 1, press);
+        EXPECT_EQ(App().targetHud->selectedTarget, (ActorKey{3, 2001}));
+        App().targetHud->SetTarget(0, 0);
+        App().HandlePacket("out 3 2001");
+        headless.Step();
     }
 }
 

@@ -13,17 +13,25 @@ namespace {
 constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 
+// Lengths stay within a million pixels or so, where a float still tells 1/16 px apart: beyond that, sums of sizes
+// and free space no longer change by the steps the flexible-length resolution takes, and products of sizes overflow.
+constexpr float MaxLength = 1 << 20;
+
 bool Defined(float v) {
     return !std::isnan(v);
+}
+
+float Bounded(float v) {
+    return std::clamp(v, -MaxLength, MaxLength);
 }
 
 // Pixels of a length against a reference; auto, none and percentages of an unknown reference are NaN.
 float Resolve(const Length& l, float reference) {
     switch (l.unit) {
         case LengthUnit::Px:
-            return l.value;
+            return Bounded(l.value);
         case LengthUnit::Percent:
-            return Defined(reference) ? l.value * reference / 100.f : Nan;
+            return Defined(reference) ? Bounded(l.value * reference / 100.f) : Nan;
         default:
             return Nan;
     }
@@ -103,7 +111,7 @@ Resolved ResolveBox(const ComputedStyle::Box& box, float ownerWidth) {
     Resolved r;
     for (int i = 0; i < 4; ++i) {
         r.padding[i] = std::max(0.f, OrZero(Resolve(box.padding[i], ownerWidth)));
-        r.border[i] = std::max(0.f, box.border[i]);
+        r.border[i] = std::min(std::max(0.f, box.border[i]), MaxLength);
     }
     return r;
 }
@@ -275,8 +283,8 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     // even where that overflows the space. An open width or height is the content's, unlimited: the caller applies
     // the limits (a flex base size ignores them).
     auto finish = [&](float contentW, float contentH) {
-        float w = wm == MeasureMode::Exactly ? availW : contentW + pbW;
-        float h = hm == MeasureMode::Exactly ? availH : contentH + pbH;
+        float w = wm == MeasureMode::Exactly ? availW : Bounded(contentW + pbW);
+        float h = hm == MeasureMode::Exactly ? availH : Bounded(contentH + pbH);
         if (wm == MeasureMode::AtMost) w = Clamp(w, minW, maxW);
         return Vec2{w, h};
     };
@@ -456,9 +464,12 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
             it.frozen = factor == 0 || (grow && it.base > it.hypothetical) || (!grow && it.base < it.hypothetical);
             initialFree -= it.MarginsMain() + (i > line.begin ? gapMain : 0) + (it.frozen ? it.target : it.base);
         }
-        while (true) {
+        // Every round freezes at least one item, so a line settles in as many rounds as it has items; rounding
+        // can leave a violation that never reaches zero, and then the sizes of the last round stand.
+        for (std::size_t round = line.begin; round < line.end; ++round) {
             float free = innerMain;
-            float sumFactors = 0, sumScaled = 0;
+            // Factors may be as large as a float holds: their sums and products are taken in double.
+            double sumFactors = 0, sumScaled = 0;
             bool anyUnfrozen = false;
             for (std::size_t i = line.begin; i < line.end; ++i) {
                 Item& it = items[i];
@@ -466,11 +477,11 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
                 if (it.frozen) continue;
                 anyUnfrozen = true;
                 sumFactors += grow ? it.box->flexGrow : it.box->flexShrink;
-                sumScaled += it.box->flexShrink * (it.base - it.pbMain);
+                sumScaled += static_cast<double>(it.box->flexShrink) * (it.base - it.pbMain);
             }
             if (!anyUnfrozen) break;
             if (sumFactors < 1) {
-                float limited = initialFree * sumFactors;
+                const auto limited = static_cast<float>(initialFree * sumFactors);
                 if (std::abs(limited) < std::abs(free)) free = limited;
             }
             float violation = 0;
@@ -479,9 +490,10 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
                 if (it.frozen) continue;
                 float size = it.base;
                 if (grow && sumFactors > 0)
-                    size += free * it.box->flexGrow / sumFactors;
+                    size += static_cast<float>(free * static_cast<double>(it.box->flexGrow) / sumFactors);
                 else if (!grow && sumScaled > 0)
-                    size += free * it.box->flexShrink * (it.base - it.pbMain) / sumScaled;
+                    size += static_cast<float>(free * static_cast<double>(it.box->flexShrink) * (it.base - it.pbMain) /
+                                               sumScaled);
                 it.unclamped = size;
                 it.target = Clamp(size, it.minMain, it.maxMain);
                 violation += it.target - size;

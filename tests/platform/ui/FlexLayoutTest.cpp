@@ -8,6 +8,7 @@
 
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/StyleSheet.h"
 
 namespace quorvel::ui {
 namespace {
@@ -530,6 +531,51 @@ TEST_F(FlexLayoutTable, TextHoldsAbsolutelyPlacedChildren) {
          {Over("position: relative; padding: 5", 2, {"position: absolute; width: 8; height: 10"})},
          {R(0, 0, 200, 100), R(0, 0, 70, 100), R(5, 5, 8, 10)}},
     });
+}
+
+// Lengths far beyond any screen are laid out as the largest length layout keeps, where shrinking and growing still
+// move sizes by single pixels.
+TEST_F(FlexLayoutTable, HugeLengthsStillFlex) {
+    Run({
+        {"two items far wider than the row share it",
+         "flex-direction: row; width: 100; height: 10",
+         {"width: 1e30px", "width: 1e30px"},
+         {R(0, 0, 100, 10), R(0, 0, 50, 10), R(50, 0, 50, 10)}},
+        {"a huge basis grows like any other",
+         "flex-direction: row; width: 100; height: 10",
+         {"flex: 1 1 1e30px; max-width: 30", "flex: 1 1 0; height: 10"},
+         {R(0, 0, 100, 10), R(0, 0, 30, 10), R(30, 0, 70, 10)}},
+    });
+}
+
+// Whatever a style sheet says, layout ends, and every box it places has a finite position and size.
+TEST_F(FlexLayout, ExtremeStyleSheetsEndWithFiniteBoxes) {
+    const char* const sheets[] = {
+        "* { margin: 1e30px; }",
+        "* { margin: -1e30px; padding: 1e30px; }",
+        "* { width: 1e30%; height: 1e30%; min-width: 1e30px; }",
+        "* { flex-direction: row; flex-wrap: wrap; gap: 1e30px; border-width: 1e30px; }",
+        "* { flex-shrink: 1e30; width: 1e30px; margin: 1e30px; }",
+        "* { flex-grow: 1e30; flex-basis: 1e-30px; flex-direction: row; left: 1e30px; }",
+        "* { flex-direction: row; flex-grow: 3e38; flex-shrink: 3e38; }",
+        "Element { position: absolute; right: 1e30px; bottom: -1e30px; margin: 1e30px; }",
+    };
+    container = &Box(panel.Root(), "position: absolute; left: 0; top: 0; width: 300; height: 200");
+    std::vector<Element*> boxes;
+    Build(*container,
+          {Child{"", {"height: 20", Text("", 3)}}, Child{"flex-direction: row", {"width: 10", "flex: 1"}}, Text("", 2)},
+          boxes);
+    for (const char* css : sheets) {
+        const auto sheet = StyleSheet::Parse(css, "test");
+        panel.Root().AddStyleSheet(sheet);
+        panel.Update(0);
+        for (const Element* box : boxes) {
+            const Rect r = box->WorldBound();
+            EXPECT_TRUE(std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height))
+                << css;
+        }
+        panel.Root().RemoveStyleSheet(sheet.get());
+    }
 }
 
 TEST_F(FlexLayout, OnlyDirtyPathsAreLaidOutAgain) {
