@@ -97,7 +97,7 @@ void MobileNotices::ShowNextNoticeDialog() {
     ElementRef actions = MobileUi::Element("notice-dialog-actions");
     body->Add(actions);
 
-    const std::string yes = question ? MobileLanguage::Text("Yes", "Oui") : "OK";
+    const std::string yes = question ? (FrenchNotices() ? "Oui" : "Yes") : "OK";
     actions->Add(MobileUi::Action(yes, [this] {
         if (noticeDialogs.empty()) return;
         const DialogEntry& shown = noticeDialogs.front();
@@ -105,7 +105,7 @@ void MobileNotices::ShowNextNoticeDialog() {
         AnswerNoticeDialog(accepted ? shown.Accept : std::nullopt);
     }, question ? "primary" : ""));
     if (question) {
-        actions->Add(MobileUi::Action(MobileLanguage::Text("No", "Non"), [this] {
+        actions->Add(MobileUi::Action(FrenchNotices() ? "Non" : "No", [this] {
             if (!noticeDialogs.empty()) AnswerNoticeDialog(noticeDialogs.front().Decline);
         }));
     }
@@ -238,6 +238,10 @@ std::string MobileNotices::LiteralNotice(const GamePacket& fields, std::size_t s
 
 bool MobileNotices::NoticeCallback(const std::string& token) {
     return token.size() > 1 && token[0] == '#';
+}
+
+bool MobileNotices::FrenchNotices() {
+    return MobileLanguage::IsFrench();
 }
 
 }  // namespace quorvel

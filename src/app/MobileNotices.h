@@ -147,6 +147,8 @@ public:
     static std::string LiteralNotice(const GamePacket& fields, std::size_t start);
     // A reply command: more than one character, starting with "#".
     static bool NoticeCallback(const std::string& token);
+    // Whether the notices speak French: the current language's choice.
+    static bool FrenchNotices();
 
 private:
     void ShowNextNoticeDialog();

@@ -380,12 +380,16 @@ void Encyclopedia::RequestEncyclopediaIndex(std::int32_t cursor) {
 }
 
 Task<void> Encyclopedia::AwaitIndexPage(std::int32_t cursor) {
+    // Read before any wait: once it is set the app may be gone, and nothing of it is touched.
+    const CancellationToken destruction = app_.lifetime.Token();
     const std::shared_ptr<MobileEncyclopediaData> data = encyclopediaData;
     const std::shared_ptr<GameConnection> connection = app_.game;
     if (connection) {
         Task<bool> sending = connection->Send(Text::Format("itemary list {0}", cursor));
-        if (co_await std::move(sending)) co_await Delay(AnswerSeconds);
+        if (co_await std::move(sending) && !destruction.IsCancellationRequested())
+            co_await Delay(AnswerSeconds, destruction);
     }
+    if (destruction.IsCancellationRequested()) co_return;
     // A page end moves the cursor on; one that never came ends the load with what has arrived.
     if (app_.game != connection || encyclopediaData != data || data->Cursor() != cursor) co_return;
     data->StopIndex();
@@ -404,14 +408,16 @@ void Encyclopedia::RequestEncyclopediaEntry(std::vector<std::string> packets, st
 
 Task<void> Encyclopedia::AwaitEntry(std::vector<std::string> packets, std::function<bool()> pending,
                                     std::function<void()> fail, bool refreshDetail) {
+    const CancellationToken destruction = app_.lifetime.Token();
     const std::shared_ptr<MobileEncyclopediaData> data = encyclopediaData;
     const std::shared_ptr<GameConnection> connection = app_.game;
     bool sent = connection != nullptr;
     for (std::size_t i = 0; sent && i < packets.size(); ++i) {
         Task<bool> sending = connection->Send(packets[i]);
-        sent = co_await std::move(sending);
+        sent = co_await std::move(sending) && !destruction.IsCancellationRequested();
     }
-    if (sent) co_await Delay(AnswerSeconds);
+    if (sent) co_await Delay(AnswerSeconds, destruction);
+    if (destruction.IsCancellationRequested()) co_return;
     if (app_.game != connection || encyclopediaData != data || !pending()) co_return;
     fail();
     if (refreshDetail) RenderEncyclopediaDetail();

@@ -3,12 +3,14 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <boost/asio/awaitable.hpp>
 #include <boost/url/parse.hpp>
 #include <boost/url/url.hpp>
 #include <map>
 #include <system_error>
 
+#include "content/ContentJson.h"
 #include "content/MobileContentSource.h"
 #include "content/MobileSignedManifest.h"
 #include "platform/assets/Assets.h"
@@ -124,25 +126,66 @@ void Activate(std::shared_ptr<const MobileContentCatalog> catalog, const std::st
     ++state.revision;
 }
 
-// The last installed manifest, or null when there is none or it no longer verifies (another trust anchor or
-// build). A file that is there but cannot be read fails with UnreadableInstallationMessage: taking it for no
-// installation would drop the generation floor and let anything be installed over it.
-std::shared_ptr<const MobileContentCatalog> ReadCachedManifest(const std::filesystem::path& path,
-                                                               const MobileContentBootstrap& bootstrap) {
+// The last installed manifest, or none when there is none or it no longer verifies (another trust anchor or
+// build); `unreadable` says why a stored manifest that is there could not be read or taken apart.
+struct StoredManifest {
+    std::shared_ptr<const MobileContentCatalog> catalog;
+    std::optional<std::string> unreadable;
+};
+
+StoredManifest ReadCachedManifest(const std::filesystem::path& path, const MobileContentBootstrap& bootstrap) {
     std::optional<std::string> bytes;
     try {
         bytes = Files::ReadCapped(path, MobileContentAssets::MaxStoredManifestBytes);
-    } catch (const IoError&) {
-        std::throw_with_nested(IoError(std::string(MobileContentAssets::UnreadableInstallationMessage)));
+    } catch (const IoError& failure) {
+        return {nullptr, failure.what()};
     }
-    if (!bytes) return nullptr;
+    if (!bytes) return {};
     try {
-        return std::make_shared<const MobileContentCatalog>(MobileContentAssets::VerifyManifest(*bytes, bootstrap));
+        return {std::make_shared<const MobileContentCatalog>(MobileContentAssets::VerifyManifest(*bytes, bootstrap)),
+                std::nullopt};
+    } catch (const FormatError& failure) {
+        return {nullptr, failure.what()};
     } catch (const InvalidDataError&) {
-    } catch (const FormatError&) {
     } catch (const std::invalid_argument&) {
     }
-    return nullptr;
+    return {};
+}
+
+// The generation floor of the manifests of this trust anchor and build: the newest generation installed for them,
+// 0 when none is recorded (or the record is of another anchor or build, whose generations say nothing of these).
+std::int64_t ReadFloor(const std::filesystem::path& path, const MobileContentBootstrap& bootstrap) {
+    try {
+        const auto text = Files::ReadCapped(path, MobileContentAssets::MaxFloorBytes);
+        if (!text) return 0;
+        const ContentJson::Json record = ContentJson::Parse(*text);
+        if (ContentJson::IsNull(record) || ContentJson::Text(record, "KeyId") != bootstrap.keyId ||
+            ContentJson::Text(record, "EngineVersion") != Current().environment.engineVersion) {
+            return 0;
+        }
+        return std::max<std::int64_t>(0, ContentJson::Int64(record, "Generation"));
+    } catch (const IoError& failure) {
+        Log::Warning("The game content version floor cannot be read", failure);
+    } catch (const FormatError& failure) {
+        Log::Warning("The game content version floor cannot be read", failure);
+    }
+    return 0;
+}
+
+// Replaces a record of the cache, whatever stands in its place (a folder, say).
+void ReplaceRecord(const std::filesystem::path& path, std::string_view bytes) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error)) {
+        std::filesystem::remove_all(path, error);
+    }
+    Files::ReplaceAtomically(path, bytes);
+}
+
+void WriteFloor(const std::filesystem::path& path, const MobileContentBootstrap& bootstrap, std::int64_t generation) {
+    const ContentJson::Json record{{"KeyId", bootstrap.keyId.value_or("")},
+                                   {"EngineVersion", Current().environment.engineVersion},
+                                   {"Generation", generation}};
+    ReplaceRecord(path, record.dump());
 }
 
 // Downloads the packs of the language that are not cached, one at a time, each checked against its hash, taken
@@ -227,22 +270,41 @@ Task<void> MobileContentAssets::Install(std::string language, std::function<void
     std::filesystem::create_directories(CacheDirectory(), error);
     if (error) throw IoError("Cannot create the content cache: " + error.message());
     const auto activeFile = CacheDirectory() / ActiveFile;
-    const auto cached = ReadCachedManifest(activeFile, *bootstrap);
+    const auto floorFile = CacheDirectory() / FloorFile;
+    const StoredManifest stored = ReadCachedManifest(activeFile, *bootstrap);
+    const auto& cached = stored.catalog;
+    const std::int64_t recordedFloor = ReadFloor(floorFile, *bootstrap);
+    const std::int64_t floor = std::max(recordedFloor, cached ? cached->generation : 0);
     const bool canKeepPlaying = cached && AllPacksCached(*cached, language);
+    if (stored.unreadable) {
+        Log::Warning(
+            Text::Format("The stored game content manifest cannot be read ({0}): the newest signed manifest "
+                         "of generation {1} or later is installed in its place",
+                         *stored.unreadable, floor));
+    }
     Report(progress, LocaleCheck(language));
 
     try {
         // Stored as it came: the bytes verified now are the bytes the next start verifies.
         const std::string envelope = co_await Current().environment.source->DownloadManifest(address);
         auto latest = std::make_shared<const MobileContentCatalog>(VerifyManifest(envelope, *bootstrap));
-        if (cached && latest->generation < cached->generation)
-            throw InvalidDataError(std::string(OlderGenerationMessage));
+        if (latest->generation < floor) throw InvalidDataError(std::string(OlderGenerationMessage));
         if (canKeepPlaying && latest->generation == cached->generation) {
+            // An installation from before the floor was kept apart gets its record now.
+            if (recordedFloor < floor) WriteFloor(floorFile, *bootstrap, floor);
             Activate(cached, language);
             co_return;
         }
         co_await InstallPacks(*latest, language, address, progress);
-        Files::ReplaceAtomically(activeFile, envelope);
+        // The floor first: a stop between the two writes leaves it ahead of the manifest, never behind.
+        WriteFloor(floorFile, *bootstrap, latest->generation);
+        ReplaceRecord(activeFile, envelope);
+        if (stored.unreadable) {
+            Log::Warning(
+                Text::Format("Repaired the game content: the stored manifest that could not be read was "
+                             "replaced by generation {0}",
+                             latest->generation));
+        }
         Activate(std::move(latest), language);
     } catch (const std::exception& failure) {
         const bool absorbable =

@@ -32,6 +32,9 @@ public:
     static constexpr std::size_t MaxStoredManifestBytes = 3 * MaxManifestBytes;
     static constexpr std::string_view CacheFolder = "QuorvelContent";
     static constexpr std::string_view ActiveFile = "active.json";
+    // The generation floor, kept apart from the stored manifest so that one that cannot be read does not lose it.
+    static constexpr std::string_view FloorFile = "floor.json";
+    static constexpr std::size_t MaxFloorBytes = 4096;
     static constexpr std::string_view PackSuffix = ".bundle";
     static constexpr std::string_view DownloadSuffix = ".download";
     // The build of our engine that manifests are made for; a manifest for another build is incompatible.
@@ -47,8 +50,6 @@ public:
     static constexpr std::string_view IntegrityMessage = "A mobile content download failed its integrity check.";
     static constexpr std::string_view KeptInstallationWarning =
         "The game file update could not be applied. Using the last verified installation.";
-    // An "active.json" that exists but cannot be read (nor shown to be absent): nothing is installed over it.
-    static constexpr std::string_view UnreadableInstallationMessage = "The installed game content could not be read.";
 
     // What the content packs work with. `resources` holds the built-in resources (the bootstrap among them) and
     // stays with the caller, as does `source`.
@@ -64,9 +65,10 @@ public:
 
     // Brings the packs of `language` ("en" or "fr") up to date and activates them. Completes at once when that
     // language is active or no bootstrap exists. A failed update with a complete earlier installation is logged
-    // and that installation is activated instead; otherwise the failure escapes and what was active stays. An
-    // earlier installation whose manifest cannot be read fails it at once (UnreadableInstallationMessage).
-    // `progress` (may be empty) receives the texts to show.
+    // and that installation is activated instead; otherwise the failure escapes and what was active stays. No
+    // manifest older than the generation floor is installed; a stored manifest that cannot be read is replaced by
+    // the newest one the server signs that meets the floor, and the log says so. `progress` (may be empty)
+    // receives the texts to show.
     static Task<void> Install(std::string language, std::function<void(const std::string&)> progress);
     // True when the bootstrap exists and says the game cannot run from built-in resources alone.
     static bool RequiresPacks();

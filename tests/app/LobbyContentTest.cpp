@@ -76,7 +76,7 @@ TEST_F(LobbyContentTest, ANewerGenerationReplacesTheOlderOnTheNextStart) {
     EXPECT_EQ(Text("Quorvel/Sign"), "sign v2");
     const auto v2 = Cache();
     for (const auto& [name, bytes] : v1) {
-        if (name == MobileContentAssets::ActiveFile) continue;
+        if (name == MobileContentAssets::ActiveFile || name == MobileContentAssets::FloorFile) continue;
         EXPECT_EQ(v2.contains(name) ? v2.at(name) : "<gone>", bytes) << "older packs stay cached";
     }
 

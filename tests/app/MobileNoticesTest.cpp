@@ -7,6 +7,7 @@
 
 #include "app/MobileApp.h"
 #include "app/MobileGameWindows.h"
+#include "app/MobileLanguage.h"
 #include "app/MobileNotices.h"
 #include "app/MobilePage.h"
 #include "app/MobileUi.h"
@@ -108,6 +109,22 @@ TEST_F(NoticesTest, EachDialogPacketShowsItsDialogAndItsAnswersSendTheReplyComma
             EXPECT_TRUE(Notices().noticeDialogs.empty()) << c.packet;
             EXPECT_FALSE(Notices().noticeDialog) << c.packet;
         }
+    }
+}
+
+TEST_F(NoticesTest, TheNoticesSpeakTheLanguageChosen) {
+    const struct {
+        const char* language;
+        bool french;
+        Texts buttons;
+    } cases[] = {{"fr", true, {"Oui", "Non"}}, {"en", false, {"Yes", "No"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        MobileLanguage::Select(c.language);
+        EXPECT_EQ(MobileNotices::FrenchNotices(), c.french);
+        Feed("qna #guri^1 Ready?");
+        EXPECT_EQ(Buttons(), c.buttons);
+        Press(c.buttons[1]);
     }
 }
 

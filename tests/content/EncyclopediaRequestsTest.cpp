@@ -5,6 +5,7 @@
 
 #include "app/MobileApp.h"
 #include "content/Encyclopedia.h"
+#include "platform/engine/SceneObject.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -127,6 +128,18 @@ TEST_F(EncyclopediaRequestsTest, LeavingTheGameDropsPendingTimeOuts) {
     EXPECT_FALSE(before->Monsters[1203].Failed);
     EXPECT_EQ(before->Cursor(), 0);
     EXPECT_FALSE(Encyclopedia().encyclopediaIndexFailed);
+}
+
+// The app can go while its requests wait for an answer (the runtime's frame goes on): their time-outs then touch
+// nothing of it.
+TEST_F(EncyclopediaRequestsTest, TheWaitsOfAGoneAppTouchNothing) {
+    Encyclopedia().SelectEncyclopediaEntry(1203);
+    Encyclopedia().LoadEncyclopediaIndex();
+    headless.Step();
+    headless.App().Object().Destroy();
+    headless.Step();
+    headless.Runner().Step(1, 6.1);
+    headless.Runner().Step(1);
 }
 
 TEST_F(EncyclopediaRequestsTest, ANewConnectionDropsTheTimeOutsOfTheOldOne) {

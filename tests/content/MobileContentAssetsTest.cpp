@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "content/ContentTesting.h"
 #include "packer/PackWriter.h"
 #include "platform/core/Crypto.h"
@@ -50,11 +53,13 @@ TEST_F(MobileContentAssetsTest, FreshInstallDownloadsTheLanguagesPacksAndServesT
     EXPECT_EQ(LoadText("Quorvel/Texts/Greeting"), "bonjour v1") << "the language pack wins over the shared one";
     EXPECT_TRUE(MobileContentAssets::Contains("QUORVEL/maps/12"));
     EXPECT_FALSE(MobileContentAssets::Contains("Quorvel/Maps/13"));
-    // The pack files are named by their hash; nothing else is left behind.
+    // The pack files are named by their hash; nothing else is left behind but the manifest and the floor.
     const auto files = CacheFiles();
-    EXPECT_EQ(files.size(), 3u);
+    EXPECT_EQ(files.size(), 4u);
+    EXPECT_EQ(nlohmann::json::parse(files.at("floor.json")),
+              (nlohmann::json{{"KeyId", TestKeyId}, {"EngineVersion", TestEngineVersion}, {"Generation", 1}}));
     for (const auto& [name, bytes] : files) {
-        if (name == "active.json") continue;
+        if (name == "active.json" || name == "floor.json") continue;
         EXPECT_EQ(name, Text::Hex(Crypto::Sha256(bytes)) + ".bundle");
     }
     EXPECT_EQ(progress.front(), "Vérification des fichiers du jeu…");
@@ -94,24 +99,40 @@ TEST_F(MobileContentAssetsTest, AnHttpAddressIsRefusedEvenWithACompleteInstallat
     EXPECT_EQ(InstallFailure("en"), "invalid data: The game content update address is invalid.");
 }
 
-// An installed manifest that cannot be read says nothing of its generation, so nothing may be installed over it
-// (an older manifest would pass a floor that is not known): the update fails before anything is fetched, and
-// the installation is left as it is.
-TEST_F(MobileContentAssetsTest, AStoredManifestThatCannotBeReadBlocksTheUpdate) {
+// A stored manifest that cannot be read strands nobody and loses nothing of the generation floor, which is kept
+// apart from it: a manifest older than the one installed is still refused, the newest one the server signs that
+// meets the floor is installed in its place, and the log says what was repaired. Only when the floor cannot be
+// read either is it lost.
+TEST_F(MobileContentAssetsTest, AStoredManifestThatCannotBeReadIsReplacedByTheNewestThatMeetsTheFloor) {
+    const auto folder = [](const fs::path& file) {
+        fs::remove(file);
+        fs::create_directory(file);
+    };
     struct Case {
         const char* name;
-        std::function<void(const fs::path&)> spoil;
+        std::function<void(const fs::path& active, const fs::path& floor)> spoil;
+        bool floorKept;
     };
     const Case cases[] = {
-        {"a folder in its place",
-         [](const fs::path& active) {
-             fs::remove(active);
-             fs::create_directory(active);
-         }},
+        {"a folder in its place", [&](const fs::path& active, const fs::path&) { folder(active); }, true},
         {"longer than any stored manifest",
-         [](const fs::path& active) {
+         [](const fs::path& active, const fs::path&) {
              TempDirectory::Write(active, std::string(MobileContentAssets::MaxStoredManifestBytes + 1, ' '));
-         }},
+         },
+         true},
+        {"not an envelope", [](const fs::path& active, const fs::path&) { TempDirectory::Write(active, "{\"Ver"); },
+         true},
+        {"the floor cannot be read either",
+         [&](const fs::path& active, const fs::path& floor) {
+             folder(active);
+             folder(floor);
+         },
+         false},
+    };
+    const auto repaired = [this] {
+        return std::count_if(log.lines.begin(), log.lines.end(), [](const auto& line) {
+            return line.text.starts_with("Repaired the game content: the stored manifest that could not be read");
+        });
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,17 +140,40 @@ TEST_F(MobileContentAssetsTest, AStoredManifestThatCannotBeReadBlocksTheUpdate) 
         WriteBootstrap();
         Publish(2, StandardPacks("v2"));
         ASSERT_EQ(Install("fr"), nullptr);
-        const auto active = MobileContentAssets::CacheDirectory() / MobileContentAssets::ActiveFile;
-        c.spoil(active);
-        const auto before = CacheFiles();
-        Publish(1, StandardPacks("v1"));
+        const auto cache = MobileContentAssets::CacheDirectory();
+        c.spoil(cache / MobileContentAssets::ActiveFile, cache / MobileContentAssets::FloorFile);
         Restart();
-        script.ClearRequests();
-        EXPECT_EQ(InstallFailure("fr"), "I/O: " + std::string(MobileContentAssets::UnreadableInstallationMessage));
-        EXPECT_TRUE(script.Requests().empty());
-        EXPECT_EQ(MobileContentAssets::InstalledLocale(), std::nullopt);
-        EXPECT_EQ(CacheFiles(), before);
+        log.lines.clear();
+
+        std::string envelope = Publish(1, StandardPacks("v1"));
+        if (c.floorKept) {
+            EXPECT_EQ(InstallFailure("fr"),
+                      "invalid data: " + std::string(MobileContentAssets::OlderGenerationMessage));
+            EXPECT_EQ(MobileContentAssets::InstalledLocale(), std::nullopt);
+            EXPECT_EQ(repaired(), 0);
+            envelope = Publish(2, StandardPacks("v2 again"));
+        }
+        ASSERT_EQ(Install("fr"), nullptr);
+        EXPECT_EQ(ActiveText(), envelope);
+        EXPECT_EQ(LoadText("Quorvel/Maps/12"), c.floorKept ? "map 12 v2 again" : "map 12 v1");
+        EXPECT_EQ(repaired(), 1);
     }
+}
+
+// Installations made before the floor was kept apart get its record on their next start, so a stored manifest
+// that becomes unreadable later still leaves the floor.
+TEST_F(MobileContentAssetsTest, AnInstallationWithoutAFloorRecordGetsOne) {
+    WriteBootstrap();
+    Publish(3, StandardPacks("v3"));
+    ASSERT_EQ(Install("en"), nullptr);
+    const auto cache = MobileContentAssets::CacheDirectory();
+    fs::remove(cache / MobileContentAssets::FloorFile);
+    Restart();
+    ASSERT_EQ(Install("en"), nullptr);
+    fs::remove(cache / MobileContentAssets::ActiveFile);
+    Publish(2, StandardPacks("v2"));
+    Restart();
+    EXPECT_EQ(InstallFailure("en"), "invalid data: " + std::string(MobileContentAssets::OlderGenerationMessage));
 }
 
 TEST_F(MobileContentAssetsTest, APackOfTheWrongLengthInTheCacheIsDownloadedAgain) {
