@@ -38,14 +38,17 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aTexture;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vTexture;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vUv = aUv;
     vColor = aColor;
+    vTexture = int(aTexture + 0.5);
     if (uLightFromNormals > 0.5) {
         // A fixed soft light from above and in front, for meshes without baked colours.
         vec3 normal = uNormalMatrix * aNormal;
@@ -62,6 +65,9 @@ constexpr const char* FragmentShader = R"(
 precision highp float;
 uniform vec4 uBaseColor;
 uniform sampler2D uBaseMap;
+uniform sampler2D uBaseMap1;
+uniform sampler2D uBaseMap2;
+uniform sampler2D uBaseMap3;
 uniform vec4 uBaseMapST;
 uniform vec4 uEffectUvU;
 uniform vec4 uEffectUvV;
@@ -78,7 +84,17 @@ uniform float uEntityLighting;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
+flat in int vTexture;
 out vec4 fragColor;
+
+// The texture of a batched sprite; meshes use the first. Textures have no mip levels, so level 0 is what an
+// implicit lookup reads.
+vec4 BaseMap(vec2 uv) {
+    if (vTexture == 1) return textureLod(uBaseMap1, uv, 0.0);
+    if (vTexture == 2) return textureLod(uBaseMap2, uv, 0.0);
+    if (vTexture == 3) return textureLod(uBaseMap3, uv, 0.0);
+    return texture(uBaseMap, uv);
+}
 
 float FogAmount(vec4 range, float distance) {
     if (range.y <= range.x) return 0.0;
@@ -93,9 +109,9 @@ void main() {
     vec4 tint = vColor * uBaseColor;
     // Textures are premultiplied; tints are straight, and their alpha means nothing on an opaque surface.
 #ifdef OPAQUE
-    vec4 color = texture(uBaseMap, vec2(st.x, 1.0 - st.y)) * vec4(tint.rgb, 1.0);
+    vec4 color = BaseMap(vec2(st.x, 1.0 - st.y)) * vec4(tint.rgb, 1.0);
 #else
-    vec4 color = texture(uBaseMap, vec2(st.x, 1.0 - st.y)) * vec4(tint.rgb * tint.a, tint.a);
+    vec4 color = BaseMap(vec2(st.x, 1.0 - st.y)) * vec4(tint.rgb * tint.a, tint.a);
 #endif
 #ifdef ENTITY_LIGHTING
     if (uEntityLighting > 0.5) {
@@ -210,9 +226,29 @@ bool SameValues(const ShaderProperties* a, const ShaderProperties* b) {
 }
 
 bool SameBatch(const SceneDrawItem& a, const SceneDrawItem& b) {
-    if (b.sprite == nullptr || a.material != b.material || a.sprite->texture != b.sprite->texture) return false;
+    if (b.sprite == nullptr || b.mesh != nullptr || a.material != b.material) return false;
     if (!a.material->GetShader().doubleSided && a.flipWinding != b.flipWinding) return false;
     return SameValues(a.block, b.block);
+}
+
+// Texture units of a sprite draw call's textures; unit 1 holds the lightmap.
+constexpr GLenum SpriteTextureUnits[] = {GL_TEXTURE0, GL_TEXTURE2, GL_TEXTURE3, GL_TEXTURE4};
+static_assert(std::size(SpriteTextureUnits) == GlSceneRenderer::SpriteTextures);
+
+using SpriteRunTextures = std::array<const ui::Texture*, GlSceneRenderer::SpriteTextures>;
+
+// The end of the run of sprites from `first` that one draw call covers, and the textures it uses in order.
+std::size_t SpriteRun(const std::vector<SceneDrawItem>& items, std::size_t first, SpriteRunTextures& textures) {
+    textures = {items[first].sprite->texture.get()};
+    std::size_t used = 1;
+    std::size_t end = first + 1;
+    for (; end < items.size() && SameBatch(items[first], items[end]); ++end) {
+        const ui::Texture* texture = items[end].sprite->texture.get();
+        if (std::find(textures.begin(), textures.begin() + used, texture) != textures.begin() + used) continue;
+        if (used == textures.size()) break;
+        textures[used++] = texture;
+    }
+    return end;
 }
 
 // A framebuffer coordinate, kept where GL and int arithmetic stay sound.
@@ -289,6 +325,9 @@ struct GlSceneRenderer::Program {
         glUseProgram(gl.Id());
         glUniform1i(gl.Uniform("uBaseMap"), 0);
         glUniform1i(gl.Uniform("uLightmap"), 1);
+        glUniform1i(gl.Uniform("uBaseMap1"), 2);
+        glUniform1i(gl.Uniform("uBaseMap2"), 3);
+        glUniform1i(gl.Uniform("uBaseMap3"), 4);
     }
 
     static std::string Source(unsigned variant) {
@@ -300,9 +339,8 @@ struct GlSceneRenderer::Program {
     }
 
     GlProgram gl;
-    int viewProjection, model, normalMatrix, lightFromNormals, baseColor, baseMapST, effectUvU, effectUvV,
-        weatherTint, cameraPosition, mapFogColor, mapFogRange, weatherFogColor, weatherFogRange, lightU, lightV,
-        entityLighting;
+    int viewProjection, model, normalMatrix, lightFromNormals, baseColor, baseMapST, effectUvU, effectUvV, weatherTint,
+        cameraPosition, mapFogColor, mapFogRange, weatherFogColor, weatherFogRange, lightU, lightV, entityLighting;
     std::uint64_t camera = 0;  // the camera whose values it holds
 };
 
@@ -319,6 +357,7 @@ GlSceneRenderer::GlSceneRenderer(const scene::Scene& scene, const Device& device
     Attribute(0, 3, GL_FLOAT, stride, offsetof(SpriteVertex, x));
     Attribute(2, 2, GL_FLOAT, stride, offsetof(SpriteVertex, u));
     Attribute(3, 4, GL_UNSIGNED_BYTE, stride, offsetof(SpriteVertex, color));
+    Attribute(4, 1, GL_FLOAT, stride, offsetof(SpriteVertex, texture));
     glBindVertexArray(0);
 
     glGenSamplers(1, &repeatSampler_);
@@ -344,9 +383,9 @@ GlSceneRenderer::~GlSceneRenderer() {
 void GlSceneRenderer::RenderScene(int width, int height) {
     drawCalls_ = 0;
     const PixelSize screen = device_.ScreenSize();
-    const glm::vec2 pixelScale(screen.width > 0 ? static_cast<float>(width) / static_cast<float>(screen.width) : 1.f,
-                               screen.height > 0 ? static_cast<float>(height) / static_cast<float>(screen.height)
-                                                 : 1.f);
+    const glm::vec2 pixelScale(
+        screen.width > 0 ? static_cast<float>(width) / static_cast<float>(screen.width) : 1.f,
+        screen.height > 0 ? static_cast<float>(height) / static_cast<float>(screen.height) : 1.f);
     const auto& cameras = scene_.Cameras();
     // Lists are rebuilt in place, so a steady scene draws without allocating.
     if (lists_.size() < cameras.size()) lists_.resize(cameras.size());
@@ -397,8 +436,7 @@ void GlSceneRenderer::DrawCamera(const SceneDrawList& list, int width, int heigh
 
 void GlSceneRenderer::BuildSpriteQuads(const SceneDrawList& list) {
     spriteVertices_.clear();
-    auto add = [this](const SceneDrawItem& item) {
-        if (item.sprite == nullptr || item.mesh != nullptr) return;
+    auto add = [this](const SceneDrawItem& item, float slot) {
         const scene::Sprite& sprite = *item.sprite;
         const float perUnit = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 1.f;
         const glm::vec2 size = glm::vec2(sprite.rect.z, sprite.rect.w) / perUnit;
@@ -406,7 +444,8 @@ void GlSceneRenderer::BuildSpriteQuads(const SceneDrawList& list) {
         glm::vec2 max = min + size;
         // Texture coordinates of the rectangle (origin bottom-left in pixels) with rows counted from the top.
         const ui::Texture* texture = sprite.texture.get();
-        const float textureWidth = texture != nullptr && texture->Width() > 0 ? static_cast<float>(texture->Width()) : 1;
+        const float textureWidth =
+            texture != nullptr && texture->Width() > 0 ? static_cast<float>(texture->Width()) : 1;
         const float textureHeight =
             texture != nullptr && texture->Height() > 0 ? static_cast<float>(texture->Height()) : 1;
         float uLeft = sprite.rect.x / textureWidth;
@@ -430,7 +469,7 @@ void GlSceneRenderer::BuildSpriteQuads(const SceneDrawList& list) {
                            a = Byte(item.color.a);
         auto corner = [&](float x, float y, float u, float v) {
             const glm::vec4 world = item.world * glm::vec4(x, y, 0, 1);
-            spriteVertices_.push_back({world.x, world.y, world.z, u, v, {r, g, b, a}});
+            spriteVertices_.push_back({world.x, world.y, world.z, u, v, {r, g, b, a}, slot});
         };
         // Bottom-left, top-left, top-right, bottom-right: clockwise seen from −Z, as Mesh::Quad.
         corner(min.x, min.y, uLeft, vBottom);
@@ -438,8 +477,22 @@ void GlSceneRenderer::BuildSpriteQuads(const SceneDrawList& list) {
         corner(max.x, max.y, uRight, vTop);
         corner(max.x, min.y, uRight, vBottom);
     };
-    for (const SceneDrawItem& item : list.opaque) add(item);
-    for (const SceneDrawItem& item : list.transparent) add(item);
+    // In the runs DrawItems draws them in, each quad naming its texture among its run's.
+    for (const auto* items : {&list.opaque, &list.transparent}) {
+        for (std::size_t i = 0; i < items->size();) {
+            if ((*items)[i].sprite == nullptr || (*items)[i].mesh != nullptr) {
+                ++i;
+                continue;
+            }
+            SpriteRunTextures textures;
+            const std::size_t end = SpriteRun(*items, i, textures);
+            for (; i < end; ++i) {
+                const ui::Texture* texture = (*items)[i].sprite->texture.get();
+                add((*items)[i],
+                    static_cast<float>(std::find(textures.begin(), textures.end(), texture) - textures.begin()));
+            }
+        }
+    }
     if (spriteVertices_.empty()) return;
     EnsureQuadIndices(spriteVertices_.size() / 4);
     glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
@@ -463,17 +516,16 @@ void GlSceneRenderer::EnsureQuadIndices(std::size_t quads) {
     quadIndexCapacity_ = capacity;
 }
 
-void GlSceneRenderer::DrawItems(const SceneDrawList& list, const std::vector<SceneDrawItem>& items,
-                                std::size_t& quad) {
+void GlSceneRenderer::DrawItems(const SceneDrawList& list, const std::vector<SceneDrawItem>& items, std::size_t& quad) {
     for (std::size_t i = 0; i < items.size();) {
         const SceneDrawItem& item = items[i];
         if (item.mesh != nullptr) {
             DrawMesh(list, item);
             ++i;
         } else if (item.sprite != nullptr) {
-            std::size_t end = i + 1;
-            while (end < items.size() && SameBatch(item, items[end])) ++end;
-            DrawSprites(list, item, quad, end - i);
+            SpriteRunTextures textures;
+            const std::size_t end = SpriteRun(items, i, textures);
+            DrawSprites(list, item, textures, quad, end - i);
             quad += end - i;
             i = end;
         } else {
@@ -525,8 +577,8 @@ GlSceneRenderer::Program& GlSceneRenderer::Use(const SceneDrawList& list, const 
     return program;
 }
 
-void GlSceneRenderer::DrawSprites(const SceneDrawList& list, const SceneDrawItem& first, std::size_t quad,
-                                  std::size_t count) {
+void GlSceneRenderer::DrawSprites(const SceneDrawList& list, const SceneDrawItem& first,
+                                  const SpriteRunTextures& textures, std::size_t quad, std::size_t count) {
     Program& program = Use(list, first);
     // Quads are already in world space.
     const glm::mat4 identity(1);
@@ -538,8 +590,12 @@ void GlSceneRenderer::DrawSprites(const SceneDrawList& list, const SceneDrawItem
     glUniform4fv(program.baseMapST, 1, glm::value_ptr(NoTextureTransform));
     glUniform4fv(program.effectUvU, 1, glm::value_ptr(EffectUvIdentityU));
     glUniform4fv(program.effectUvV, 1, glm::value_ptr(EffectUvIdentityV));
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(first.sprite->texture.get()));
-    glBindSampler(0, clampSampler_);
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        glActiveTexture(SpriteTextureUnits[i]);
+        glBindTexture(GL_TEXTURE_2D, textures_.Get(textures[i]));
+        glBindSampler(SpriteTextureUnits[i] - GL_TEXTURE0, clampSampler_);
+    }
+    glActiveTexture(GL_TEXTURE0);
 
     glBindVertexArray(spriteArray_);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT,

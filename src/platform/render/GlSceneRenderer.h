@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -18,18 +19,24 @@ class GlTextureCache;
 namespace scene {
 class Scene;
 }
+namespace ui {
+class Texture;
+}
 
 // Draws the engine's scene with OpenGL ES 3.0: for each running camera in order, its rectangle is cleared to its
 // background colour, then its draw list goes out: opaque items with depth test and write, then the transparent
 // items in list order over them. Back faces are culled unless the shader is double-sided, with the winding flipped
-// for mirrored items. Adjacent sprites that share texture, material and property values go out as one draw call,
-// their quads built on the CPU into one streaming buffer per camera. Meshes are uploaded once per id and released
+// for mirrored items. Adjacent sprites that share material and property values go out as one draw call on up to
+// SpriteTextures textures (each quad names its own), their quads built on the CPU into one streaming buffer per
+// camera. Meshes are uploaded once per id and released
 // when no frame has drawn them for a while; textures come from the cache the UI renderer uses. The shading of the
 // built-in shaders is described in docs/formats.md ("Scene shaders"). Needs a current GL context for its whole life.
 class GlSceneRenderer final : public SceneRenderer {
 public:
     // Frames after which a mesh no frame drew is released.
     static constexpr std::uint64_t MeshIdleFrames = 240;
+    // Textures one draw call of sprites can use.
+    static constexpr std::size_t SpriteTextures = 4;
 
     // `device` gives the screen size that camera rectangles are measured against.
     GlSceneRenderer(const scene::Scene& scene, const Device& device, GlTextureCache& textures);
@@ -53,7 +60,7 @@ private:
         unsigned vertexArray = 0;
         unsigned vertexBuffer = 0;
         unsigned indexBuffer = 0;
-        int indexCount = 0;           // 0 for a mesh that cannot be drawn (nothing is uploaded)
+        int indexCount = 0;             // 0 for a mesh that cannot be drawn (nothing is uploaded)
         bool lightFromNormals = false;  // normals but no colours: a lit shader lights it
         std::uint64_t lastUsedFrame = 0;
     };
@@ -61,15 +68,16 @@ private:
         float x, y, z;
         float u, v;
         std::uint8_t color[4];  // straight-alpha tint
+        float texture;          // which of its draw call's textures
     };
+    using SpriteRunTextures = std::array<const ui::Texture*, SpriteTextures>;
 
     void DrawCamera(const scene::SceneDrawList& list, int width, int height, glm::vec2 pixelScale);
     void BuildSpriteQuads(const scene::SceneDrawList& list);
-    void DrawItems(const scene::SceneDrawList& list, const std::vector<scene::SceneDrawItem>& items,
-                   std::size_t& quad);
+    void DrawItems(const scene::SceneDrawList& list, const std::vector<scene::SceneDrawItem>& items, std::size_t& quad);
     void DrawMesh(const scene::SceneDrawList& list, const scene::SceneDrawItem& item);
-    void DrawSprites(const scene::SceneDrawList& list, const scene::SceneDrawItem& first, std::size_t quad,
-                     std::size_t count);
+    void DrawSprites(const scene::SceneDrawList& list, const scene::SceneDrawItem& first,
+                     const SpriteRunTextures& textures, std::size_t quad, std::size_t count);
     Program& Use(const scene::SceneDrawList& list, const scene::SceneDrawItem& item);
     const GpuMesh* MeshFor(const scene::Mesh& mesh);
     void EnsureQuadIndices(std::size_t quads);
@@ -82,7 +90,7 @@ private:
     GlTextureCache& textures_;
 
     std::unordered_map<unsigned, std::unique_ptr<Program>> programs_;  // by variant bits
-    std::unordered_map<std::uint64_t, GpuMesh> meshes_;               // by Mesh::Id()
+    std::unordered_map<std::uint64_t, GpuMesh> meshes_;                // by Mesh::Id()
     std::vector<scene::SceneDrawList> lists_;                          // one per camera, reused
     std::vector<SpriteVertex> spriteVertices_;                         // reused every camera
 

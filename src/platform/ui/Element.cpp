@@ -480,9 +480,15 @@ void Element::MarkDirtyLayout() {
     MarkLayoutDirtyUp();
 }
 
+// The parent's flex reads this box's style, so its own layout is stale too; further up, layout asks again only
+// whether the sizes its children answer changed.
 void Element::MarkLayoutDirtyUp() {
     layoutDirty_ = true;
-    for (Element* p = parent_; p && !p->layoutDirty_; p = p->parent_) p->layoutDirty_ = true;
+    if (parent_) {
+        parent_->layoutDirty_ = true;
+        for (Element* p = parent_->parent_; p && !p->layoutDirty_ && !p->childLayoutDirty_; p = p->parent_)
+            p->childLayoutDirty_ = true;
+    }
     if (panel_) panel_->MarkRepaint();
 }
 

@@ -274,8 +274,9 @@ private:
     // layout
     Rect layout_;
     Transform2D world_;
-    bool layoutDirty_ = true;
-    bool worldDirty_ = true;  // layout moved this box or its children since the world transforms were updated
+    bool layoutDirty_ = true;        // what this box's own layout reads changed: its style, content or children
+    bool childLayoutDirty_ = false;  // something below changed; the memo stands while the children answer alike
+    bool worldDirty_ = true;         // layout moved this box or its children since the world transforms were updated
     struct LayoutCache;
     std::unique_ptr<LayoutCache> layoutCache_;
     MeasureFunction measure_;

@@ -35,13 +35,26 @@ struct Element::LayoutCache {
     std::array<Entry, MeasureSlots> measures{};
     std::uint8_t measureCount = 0;
     std::uint8_t nextSlot = 0;
+    bool overwrote = false;  // a measurement was dropped for a newer one
     bool hasLayout = false;
-    Entry layout;
-    std::uint64_t generation = 0;  // pass that last cleared the memo
+    Entry layout;                  // its key stays the last layout's when the memo is cleared
+    std::uint64_t generation = 0;  // pass that last checked or cleared the memo
+    bool kept = false;             // that pass kept the memo
+    // The measurements before the memo was last cleared, all of them unless one was dropped: what the parent's
+    // layout asked, to ask again.
+    std::array<Entry, MeasureSlots> previous{};
+    std::uint8_t previousCount = 0;
+    bool previousComplete = false;
 
     void Invalidate() {
+        if (measureCount > 0 || hasLayout) {
+            previous = measures;
+            previousCount = measureCount;
+            previousComplete = !overwrote;
+        }
         measureCount = 0;
         nextSlot = 0;
+        overwrote = false;
         hasLayout = false;
     }
     // An exact request for the size an open-ended measurement produced gives that same result.
@@ -64,7 +77,10 @@ struct Element::LayoutCache {
     void Store(const Key& key, Vec2 size) {
         measures[nextSlot] = {key, size};
         nextSlot = static_cast<std::uint8_t>((nextSlot + 1) % MeasureSlots);
-        if (measureCount < MeasureSlots) ++measureCount;
+        if (measureCount < MeasureSlots)
+            ++measureCount;
+        else
+            overwrote = true;
     }
 };
 

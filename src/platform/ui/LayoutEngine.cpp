@@ -165,7 +165,7 @@ LayoutEngine::Scratch& LayoutEngine::Enter() {
 
 void LayoutEngine::Run(Element& root, Vec2 size) {
     stats_ = {};
-    if (root.layoutDirty_ || !root.layoutCache_->hasLayout || root.layout_.width != size.x ||
+    if (root.layoutDirty_ || root.childLayoutDirty_ || !root.layoutCache_->hasLayout || root.layout_.width != size.x ||
         root.layout_.height != size.y) {
         ++generation_;
         Place(root, {0, 0, size.x, size.y});
@@ -184,24 +184,62 @@ void LayoutEngine::Run(Element& root, Vec2 size) {
     }
 }
 
+// Once a pass, for a box with something changed in or below it: keeps its memo when only boxes below changed and
+// its children answer what they answered before, else clears it.
+bool LayoutEngine::Revalidate(Element& e) {
+    if (!e.layoutDirty_ && !e.childLayoutDirty_) return true;
+    auto& cache = *e.layoutCache_;
+    if (cache.generation == generation_) return cache.kept;
+    cache.generation = generation_;
+    cache.kept = !e.layoutDirty_ && std::all_of(e.children_.begin(), e.children_.end(), [this](const auto& child) {
+        return child->computed_->box.display == Display::None || AnswersAsBefore(*child);
+    });
+    if (!cache.kept) cache.Invalidate();
+    return cache.kept;
+}
+
+// Whether a child gives the sizes its parent's memo was built from. Exact requests always answer their own size.
+bool LayoutEngine::AnswersAsBefore(Element& child) {
+    if (Revalidate(child)) return true;
+    const auto& cache = *child.layoutCache_;
+    if (!cache.previousComplete) return false;
+    for (std::size_t i = 0; i < cache.previousCount; ++i) {
+        const auto& [key, size] = cache.previous[i];
+        if (key.widthMode == MeasureMode::Exactly && key.heightMode == MeasureMode::Exactly) continue;
+        if (Node(child, key.width, key.widthMode, key.height, key.heightMode, key.ownerWidth, key.ownerHeight, false) !=
+            size)
+            return false;
+    }
+    return true;
+}
+
 Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode,
                         float ownerWidth, float ownerHeight, bool perform) {
     auto& cache = *e.layoutCache_;
-    if (e.layoutDirty_ && cache.generation != generation_) {
-        cache.Invalidate();
-        cache.generation = generation_;
-    }
+    Revalidate(e);
     Element::LayoutCache::Key key{width, height, widthMode, heightMode, ownerWidth, ownerHeight};
     if (perform) {
-        if (cache.hasLayout && cache.layout.key == key && (!e.layoutDirty_ || cache.generation == generation_)) {
-            e.layoutDirty_ = false;
+        if (cache.hasLayout && cache.layout.key == key) {
+            // The boxes stand where they are; below them, the changed ones are laid out again.
+            if (e.childLayoutDirty_) {
+                for (auto& child : e.children_) {
+                    if ((!child->layoutDirty_ && !child->childLayoutDirty_) ||
+                        child->computed_->box.display == Display::None)
+                        continue;
+                    const auto& last = child->layoutCache_->layout.key;
+                    Node(*child, last.width, last.widthMode, last.height, last.heightMode, last.ownerWidth,
+                         last.ownerHeight, true);
+                }
+                e.worldDirty_ = true;
+            }
+            e.layoutDirty_ = e.childLayoutDirty_ = false;
             return cache.layout.size;
         }
         Vec2 size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, true);
         e.worldDirty_ = true;  // children may have moved
         cache.layout = {key, size};
         cache.hasLayout = true;
-        e.layoutDirty_ = false;
+        e.layoutDirty_ = e.childLayoutDirty_ = false;
         return size;
     }
     if (const Vec2* found = cache.Find(key)) return *found;
@@ -270,10 +308,15 @@ float LayoutEngine::RowContentWidth(std::vector<Item>& items, bool minContent, b
 
 Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
                         float ownerH, bool perform) {
-    ++stats_.computed;
     const auto& box = e.computed_->box;
     Resolved own = ResolveBox(box, ownerW);
     e.layoutCache_->padding = own.padding;
+    // A box given both sizes whose content is its own (text, a picture) or nothing is that size: no flex runs.
+    if (wm == MeasureMode::Exactly && hm == MeasureMode::Exactly && (e.measure_ || e.children_.empty())) {
+        if (perform) LayoutAbsoluteChildren(e, {availW, availH}, IsRow(box.flexDirection));
+        return {availW, availH};
+    }
+    ++stats_.computed;
     const float pbW = own.PaddingBorderWidth(), pbH = own.PaddingBorderHeight();
     const float minW = std::max(OrZero(Resolve(box.minWidth, ownerW)), pbW);
     const float minH = std::max(OrZero(Resolve(box.minHeight, ownerH)), pbH);
@@ -305,13 +348,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
             size = finish(content.x, content.y);
         }
         // The content is the element's own (text, a picture); children it holds are placed over it.
-        if (perform) {
-            for (auto& childPtr : e.children_) {
-                if (childPtr->computed_->box.display == Display::None) continue;
-                if (childPtr->computed_->box.position == Position::Absolute)
-                    LayoutAbsolute(e, *childPtr, size, IsRow(box.flexDirection));
-            }
-        }
+        if (perform) LayoutAbsoluteChildren(e, size, IsRow(box.flexDirection));
         return size;
     }
     if (e.children_.empty()) return finish(0, 0);
@@ -630,12 +667,16 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         Place(*it.element, {x + dx, y + dy, w, h});
         Node(*it.element, w, MeasureMode::Exactly, h, MeasureMode::Exactly, childOwnerW, childOwnerH, true);
     }
-    for (auto& childPtr : e.children_) {
+    LayoutAbsoluteChildren(e, size, row);
+    return size;
+}
+
+void LayoutEngine::LayoutAbsoluteChildren(Element& container, Vec2 size, bool row) {
+    for (auto& childPtr : container.children_) {
         if (childPtr->computed_->box.position == Position::Absolute &&
             childPtr->computed_->box.display != Display::None)
-            LayoutAbsolute(e, *childPtr, size, row);
+            LayoutAbsolute(container, *childPtr, size, row);
     }
-    return size;
 }
 
 // An absolutely positioned child: placed by its insets in the container's padding box, or where it would

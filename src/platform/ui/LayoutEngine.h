@@ -38,6 +38,8 @@ private:
     struct Line;
     struct Scratch;
     Scratch& Enter();
+    bool Revalidate(Element& e);
+    bool AnswersAsBefore(Element& child);
     Vec2 Node(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
               float ownerHeight, bool perform);
     Vec2 Flex(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
@@ -48,6 +50,7 @@ private:
     float RowContentWidth(std::vector<Item>& items, bool minContent, bool wrap, float gap, float ownerWidth,
                           float ownerHeight);
     void LayoutAbsolute(Element& container, Element& child, Vec2 size, bool row);
+    void LayoutAbsoluteChildren(Element& container, Vec2 size, bool row);
     void Place(Element& child, Rect rect);
     void UpdateWorld(Element& e, const struct Transform2D& parent, bool parentChanged);
 

@@ -81,20 +81,24 @@ void StyleEngine::Update(Element& root) {
     stats_ = {};
     if (!root.styleDirty_ && !root.subtreeStyleDirty_) return;
     scope_.clear();
-    Visit(root, root.parent_ ? root.parent_->computed_ : ComputedStyle::Initial(), false, false);
+    Visit(root, root.parent_ ? root.parent_->computed_ : ComputedStyle::Initial(), false, false, 0);
     matchedLists_.clear();
     sharedStyles_.clear();
+    kinds_.clear();
+    nextKind_ = 0;
 }
 
-void StyleEngine::Visit(Element& e, const StylePtr& parent, bool parentChanged, bool ancestorRematch) {
+void StyleEngine::Visit(Element& e, const StylePtr& parent, bool parentChanged, bool ancestorRematch,
+                        std::uint32_t parentKind) {
     std::size_t scopeSize = scope_.size();
     for (const auto& sheet : e.sheets_) scope_.push_back({sheet.get(), static_cast<std::uint32_t>(scope_.size())});
 
     bool rematch = ancestorRematch || e.rematch_;
     bool recompute = parentChanged || rematch || e.styleDirty_;
     std::uint8_t change = ChangeNone;
+    std::uint32_t kind = 0;
     if (recompute) {
-        if (rematch) Match(e);
+        if (rematch) kind = MatchAlike(e, parentKind);
         ++stats_.computed;
         StylePtr next = StyleFor(e, parent);
         // An element styled for the first time has everything to lay out and draw.
@@ -112,14 +116,38 @@ void StyleEngine::Visit(Element& e, const StylePtr& parent, bool parentChanged, 
     bool childRecompute = (change & ChangeInherited) != 0;
     if (e.subtreeStyleDirty_ || childRematch || childRecompute) {
         for (std::size_t i = 0; i < e.children_.size(); ++i)
-            Visit(*e.children_[i], e.computed_, childRecompute, childRematch);
+            Visit(*e.children_[i], e.computed_, childRecompute, childRematch, kind);
     }
     e.styleDirty_ = e.rematch_ = e.rematchDescendants_ = e.subtreeStyleDirty_ = false;
     scope_.resize(scopeSize);
 }
 
-void StyleEngine::Match(Element& e) {
+std::uint32_t StyleEngine::MatchAlike(Element& e, std::uint32_t parentKind) {
     ++stats_.matched;
+    const Atom type = e.TypeAtom();
+    const std::uint8_t states = e.PseudoStates();
+    if (parentKind == 0 || !e.sheets_.empty()) {
+        Match(e);
+        return ++nextKind_;
+    }
+    std::size_t hash = parentKind;
+    for (std::size_t part : {std::size_t(type.Id()), std::size_t(e.name_.Id()), std::size_t(states)})
+        hash = hash * 31 + part;
+    for (Atom cls : e.classes_) hash = hash * 31 + cls.Id();
+    for (auto [it, end] = kinds_.equal_range(hash); it != end; ++it) {
+        const Element& example = *it->second.example;
+        if (it->second.parentKind == parentKind && example.TypeAtom() == type && example.name_ == e.name_ &&
+            example.PseudoStates() == states && example.classes_ == e.classes_) {
+            e.matched_ = example.matched_;
+            return it->second.kind;
+        }
+    }
+    Match(e);
+    kinds_.emplace(hash, Kind{&e, parentKind, ++nextKind_});
+    return nextKind_;
+}
+
+void StyleEngine::Match(Element& e) {
     candidates_.clear();
     Atom type = e.TypeAtom();
     for (const ScopedSheet& scoped : scope_) {

@@ -19,7 +19,8 @@ struct Declaration;
 // sheets changed (and their descendants when a selector in scope depends on that through an ancestor part),
 // recomputes values for elements whose inline style or inherited values changed, and marks layout or paint
 // dirty as the differences require. Elements without inline style that match the same rules under the same
-// parent style share one computed style, so a window of repeated rows cascades each kind of row once.
+// parent style share one computed style, so a window of repeated rows cascades each kind of row once; elements
+// alike in type, name, classes and states under parents matched alike take the same rules without matching.
 class StyleEngine {
 public:
     // Loads background images named in style sheets by resource path; missing ones give null (cached too).
@@ -40,7 +41,9 @@ public:
 
 private:
     using StylePtr = std::shared_ptr<const ComputedStyle>;
-    void Visit(Element& element, const StylePtr& parent, bool parentChanged, bool ancestorRematch);
+    void Visit(Element& element, const StylePtr& parent, bool parentChanged, bool ancestorRematch,
+               std::uint32_t parentKind);
+    std::uint32_t MatchAlike(Element& element, std::uint32_t parentKind);
     void Match(Element& element);
     StylePtr StyleFor(Element& element, const StylePtr& parent);
     void Cascade(Element& element, const ComputedStyle& parent, ComputedStyle& out);
@@ -70,6 +73,16 @@ private:
         std::size_t operator()(const std::pair<const void*, const void*>& key) const;
     };
     std::unordered_map<std::pair<const void*, const void*>, SharedStyle, SharedKeyHash> sharedStyles_;
+    // Kinds of element matched in this update: selectors see only type, name, classes, states and ancestors, so
+    // elements that agree in those under parents of one kind (and bring no sheets of their own) match alike.
+    // Kind 0 is a parent not matched in this update.
+    struct Kind {
+        const Element* example;
+        std::uint32_t parentKind;
+        std::uint32_t kind;
+    };
+    std::unordered_multimap<std::size_t, Kind> kinds_;
+    std::uint32_t nextKind_ = 0;
     ImageLoader loader_;
     std::unordered_map<std::string, std::shared_ptr<const Texture>> images_;
 };

@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -36,7 +37,9 @@ constexpr Rgba8 Green{0, 255, 0, 255};
 constexpr Rgba8 Blue{0, 0, 255, 255};
 constexpr Rgba8 White{255, 255, 255, 255};
 
-auto Near(Rgba8 expected) { return NearColor(expected, 2); }
+auto Near(Rgba8 expected) {
+    return NearColor(expected, 2);
+}
 
 std::shared_ptr<ui::Texture> Solid(Rgba8 c, int size = 2) {
     std::vector<std::uint8_t> pixels;
@@ -178,12 +181,14 @@ TEST_F(GlSceneRendererTest, NearerOpaqueMeshesHideFartherOnesInEitherOrder) {
 struct WindingCase {
     const char* name;
     const char* shader;
-    float scaleX;       // −1 mirrors the quad
-    bool flipWinding;   // what the draw pass says of the item
+    float scaleX;      // −1 mirrors the quad
+    bool flipWinding;  // what the draw pass says of the item
     bool visible;
 };
 
-void PrintTo(const WindingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WindingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GlSceneRendererWindingTest : public GlSceneRendererTest, public ::testing::WithParamInterface<WindingCase> {};
 
@@ -214,7 +219,9 @@ struct SurfaceCase {
     Rgba8 expected;
 };
 
-void PrintTo(const SurfaceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SurfaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GlSceneRendererSurfaceTest : public GlSceneRendererTest, public ::testing::WithParamInterface<SurfaceCase> {};
 
@@ -238,7 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SurfaceCase{"all white", {1, 1, 1, 1}, std::nullopt, std::nullopt, White, White},
         // 0.5 × 1 × 1, 1 × 0.5 × 1, 1 × 1 × 0.5
-        SurfaceCase{"product", {0.5f, 1, 1, 1}, glm::vec4(1, 0.5f, 1, 1), std::nullopt, {255, 255, 128, 255},
+        SurfaceCase{"product",
+                    {0.5f, 1, 1, 1},
+                    glm::vec4(1, 0.5f, 1, 1),
+                    std::nullopt,
+                    {255, 255, 128, 255},
                     {128, 128, 128, 255}},
         SurfaceCase{"block over material", {1, 1, 1, 1}, glm::vec4(1, 0, 0, 1), glm::vec4(0, 0, 1, 1), White, Blue},
         SurfaceCase{"opaque ignores alpha", {1, 1, 1, 0.25f}, std::nullopt, std::nullopt, White, White}));
@@ -271,7 +282,9 @@ struct UvCase {
     Rgba8 topLeft, topRight, bottomLeft, bottomRight;
 };
 
-void PrintTo(const UvCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UvCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GlSceneRendererUvTest : public GlSceneRendererTest, public ::testing::WithParamInterface<UvCase> {};
 
@@ -296,15 +309,13 @@ TEST_P(GlSceneRendererUvTest, TextureTransformsWorkFromTheImagesBottomLeft) {
 // corner and repeated, so that red comes down to the bottom-left.
 INSTANTIATE_TEST_SUITE_P(
     Cases, GlSceneRendererUvTest,
-    ::testing::Values(UvCase{"none", std::nullopt, std::nullopt, std::nullopt, Red, Green, Blue, White},
-                      // Scale 0.5 in v from the bottom: the lower half of the image stretched over the quad.
-                      UvCase{"lower half", glm::vec4(1, 0.5f, 0, 0), std::nullopt, std::nullopt, Blue, White, Blue,
-                             White},
-                      // An offset of half the width repeats the image shifted left.
-                      UvCase{"offset", glm::vec4(1, 1, 0.5f, 0), std::nullopt, std::nullopt, Green, Red, White,
-                             Blue},
-                      UvCase{"quarter turn", std::nullopt, glm::vec4(0, 1, -1, 0), glm::vec4(-1, 0, 1, 0), Green,
-                             White, Red, Blue}));
+    ::testing::Values(
+        UvCase{"none", std::nullopt, std::nullopt, std::nullopt, Red, Green, Blue, White},
+        // Scale 0.5 in v from the bottom: the lower half of the image stretched over the quad.
+        UvCase{"lower half", glm::vec4(1, 0.5f, 0, 0), std::nullopt, std::nullopt, Blue, White, Blue, White},
+        // An offset of half the width repeats the image shifted left.
+        UvCase{"offset", glm::vec4(1, 1, 0.5f, 0), std::nullopt, std::nullopt, Green, Red, White, Blue},
+        UvCase{"quarter turn", std::nullopt, glm::vec4(0, 1, -1, 0), glm::vec4(-1, 0, 1, 0), Green, White, Red, Blue}));
 
 struct FogCase {
     const char* name;
@@ -314,7 +325,9 @@ struct FogCase {
     Rgba8 expected;
 };
 
-void PrintTo(const FogCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FogCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GlSceneRendererFogTest : public GlSceneRendererTest, public ::testing::WithParamInterface<FogCase> {};
 
@@ -359,7 +372,9 @@ struct TintCase {
     Rgba8 expected;
 };
 
-void PrintTo(const TintCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TintCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GlSceneRendererTintTest : public GlSceneRendererTest, public ::testing::WithParamInterface<TintCase> {};
 
@@ -394,10 +409,11 @@ struct LightingCase {
     Rgba8 expected;
 };
 
-void PrintTo(const LightingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LightingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class GlSceneRendererLightingTest : public GlSceneRendererTest,
-                                    public ::testing::WithParamInterface<LightingCase> {};
+class GlSceneRendererLightingTest : public GlSceneRendererTest, public ::testing::WithParamInterface<LightingCase> {};
 
 TEST_P(GlSceneRendererLightingTest, ActorSpritesTakeTheEntityLightmapAtTheirWorldPoint) {
     const LightingCase& c = GetParam();
@@ -464,11 +480,13 @@ struct BatchCase {
     enum { Nothing, Texture, Material, BlockValues, EqualBlock } middle;
 };
 
-void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GlSceneRendererBatchTest : public GlSceneRendererTest, public ::testing::WithParamInterface<BatchCase> {};
 
-TEST_P(GlSceneRendererBatchTest, AdjacentSpritesSharingTextureMaterialAndValuesAreOneDrawCall) {
+TEST_P(GlSceneRendererBatchTest, AdjacentSpritesSharingMaterialAndValuesAreOneDrawCall) {
     const BatchCase& c = GetParam();
     auto texture = Solid(White);
     auto material = NewMaterial("Quorvel/ActorSprite");
@@ -501,9 +519,27 @@ TEST_P(GlSceneRendererBatchTest, AdjacentSpritesSharingTextureMaterialAndValuesA
 INSTANTIATE_TEST_SUITE_P(Cases, GlSceneRendererBatchTest,
                          ::testing::Values(BatchCase{"all shared", 1, BatchCase::Nothing},
                                            BatchCase{"equal block values", 1, BatchCase::EqualBlock},
-                                           BatchCase{"other texture", 3, BatchCase::Texture},
+                                           BatchCase{"other texture", 1, BatchCase::Texture},
                                            BatchCase{"other material", 3, BatchCase::Material},
                                            BatchCase{"other block values", 3, BatchCase::BlockValues}));
+
+// A draw call holds a few textures; the sprites after them start the next, and each shows its own.
+TEST_F(GlSceneRendererTest, SpritesOnMoreTexturesThanACallHoldsGoInAsFewCallsAsTheyFit) {
+    auto material = NewMaterial("Quorvel/ActorSprite");
+    const Rgba8 colours[] = {Red, Green, Blue, White, Green, Red};
+    std::vector<std::shared_ptr<ui::Texture>> textures;
+    for (int i = 0; i < 6; ++i) {
+        // The fifth sprite shares the second's texture, the sixth needs a fifth one.
+        textures.push_back(i == 4 ? textures[1] : Solid(colours[i]));
+        const float x = -0.75f + 0.3f * static_cast<float>(i);
+        list_.transparent.push_back(SpriteItem(textures.back(), *material, Place({x, 0, 0}, {0.2f, 0.4f, 1})));
+    }
+    const Snapshot shot = Draw(list_);
+    EXPECT_EQ(renderer_.DrawCalls(), 2);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_THAT(shot.At(static_cast<int>(std::lround(32 + 31.7f * (-0.75f + 0.3f * i))), 24), Near(colours[i]))
+            << "sprite " << i;
+}
 
 TEST_F(GlSceneRendererTest, TransparentItemsGoInListOrderOverTheOpaqueOnesTheyAreNotBehind) {
     auto surface = NewMaterial();
@@ -518,7 +554,7 @@ TEST_F(GlSceneRendererTest, TransparentItemsGoInListOrderOverTheOpaqueOnesTheyAr
     EXPECT_THAT(shot.At(10, 24), Near(Blue));
     EXPECT_THAT(shot.At(40, 24), Near(Red)) << "left of the green sprite";
     EXPECT_THAT(shot.At(56, 24), Near(Green));
-    EXPECT_EQ(renderer_.DrawCalls(), 3) << "different textures";
+    EXPECT_EQ(renderer_.DrawCalls(), 2) << "the sprites in one call on their two textures";
 }
 
 TEST_F(GlSceneRendererTest, MeshesThatBreakTheirContractAreNotDrawn) {

@@ -599,6 +599,61 @@ TEST_F(FlexLayout, OnlyDirtyPathsAreLaidOutAgain) {
     ExpectRect(cells[10], R(0, 40, 40, 40), "reflowed");
 }
 
+// Rows of text in a column 400 px wide: the first two rows stand 40 px high, the last follows its content. A text
+// whose content changes is laid out with what it changes and no more, and everything lands where a fresh layout of
+// the changed tree puts it.
+TEST_F(FlexLayout, ContentChangesLandWhereAFreshLayoutPutsThem) {
+    auto build = [](Panel& target, const std::vector<int>& words, std::vector<Element*>& texts) {
+        std::vector<Element*> boxes;
+        auto box = [&](Element& parent, std::string_view css) -> Element& {
+            auto& e = parent.Create<Element>();
+            Css(e, css);
+            boxes.push_back(&e);
+            return e;
+        };
+        Element& column = box(target.Root(), "position: absolute; left: 0; top: 0; width: 400; padding: 4");
+        for (int row = 0; row < 3; ++row) {
+            Element& line = box(column, row < 2 ? "flex-direction: row; align-items: center; height: 40; gap: 2"
+                                                : "flex-direction: row; flex-wrap: wrap; align-items: flex-start");
+            for (int i = 0; i < 3; ++i) {
+                Element& text = box(line, i == 1 ? "flex-grow: 1; margin: 2" : "padding: 1");
+                text.SetMeasureFunction(Words(words[texts.size()]));
+                texts.push_back(&text);
+            }
+        }
+        return boxes;
+    };
+    struct Change {
+        const char* name;
+        std::size_t text;
+        int words;
+        int mostComputed;  // flex runs the change may cost
+    };
+    const std::vector<Change> changes = {
+        {"a longer text in a row of fixed height", 1, 4, 3},
+        {"a shorter one beside it", 0, 1, 3},
+        {"a text that keeps its size", 4, 2, 3},
+        {"a text that wraps its row to more lines", 7, 9, 100},
+        {"and back to one line", 7, 1, 100},
+    };
+    std::vector<int> words(9, 2);
+    std::vector<Element*> texts;
+    std::vector<Element*> boxes = build(panel, words, texts);
+    panel.Update(0);
+    for (const Change& change : changes) {
+        words[change.text] = change.words;
+        texts[change.text]->SetMeasureFunction(Words(change.words));
+        panel.Update(0);
+        EXPECT_LE(panel.Layout().LastStats().computed, change.mostComputed) << change.name;
+        Panel fresh({1000, 1000}, {1000, 1000}, 0.5f);
+        std::vector<Element*> freshTexts;
+        std::vector<Element*> expected = build(fresh, words, freshTexts);
+        fresh.Update(0);
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            ExpectRect(boxes[i], expected[i]->WorldBound(), std::string(change.name) + " #" + std::to_string(i));
+    }
+}
+
 TEST_F(FlexLayout, WorldBoundsFollowTransforms) {
     Element* box = Layout("width: 200; height: 200; padding: 10", {"width: 40; height: 20; translate: 5px 50%"})[1];
     EXPECT_EQ(box->WorldBound(), R(15, 20, 40, 20));

@@ -216,6 +216,41 @@ TEST_F(StyleCascade, ElementsStyledAlikeShareValuesUntilOneDiffers) {
     }
 }
 
+// Twin rows of cells match alike until one row differs in what a selector can see of a cell's ancestors.
+TEST_F(StyleCascade, CellsMatchAlikeOnlyUnderRowsAlike) {
+    Load(".hot .x { color: #010101; } #second .x { color: #020202; } .row:disabled .x { color: #030303; }");
+    auto own = StyleSheet::Parse(".x { color: #040404; }", "own");
+    struct Case {
+        const char* what;
+        std::function<void(Element&)> change;
+        Color second;
+    };
+    const std::vector<Case> cases = {
+        {"rows alike", [](Element&) {}, Rgb(0, 0, 0)},
+        {"a class an ancestor part tests", [](Element& row) { row.AddClass("hot"); }, Rgb(1, 1, 1)},
+        {"a name", [](Element& row) { row.SetName("second"); }, Rgb(2, 2, 2)},
+        {"a state", [](Element& row) { row.SetEnabled(false); }, Rgb(3, 3, 3)},
+        {"a sheet of its own", [&](Element& row) { row.AddStyleSheet(own); }, Rgb(4, 4, 4)},
+    };
+    for (const Case& c : cases) {
+        std::vector<Element*> cells;
+        for (int i = 0; i < 2; ++i) {
+            auto& row = body->Create<Element>();
+            row.AddClass("row");
+            if (i == 1) c.change(row);
+            for (int j = 0; j < 2; ++j) cells.push_back(&row.Create<Element>());
+            for (int j = 0; j < 2; ++j) cells[cells.size() - 2 + j]->AddClass("x");
+        }
+        // Everything matched again in one update, so that the twins meet in it.
+        panel.Root().RemoveStyleSheet(sheet.get());
+        panel.Root().AddStyleSheet(sheet);
+        panel.Update(0);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(cells[i]->Computed().text.color, i < 2 ? Rgb(0, 0, 0) : c.second) << c.what << " #" << i;
+        for (std::size_t i = 0; i < cells.size(); i += 2) cells[i]->Parent()->RemoveFromHierarchy();
+    }
+}
+
 TEST(StyleSheetParse, MalformedTextLoadsWhatItCanAndReportsLines) {
     std::vector<std::string> logged;
     auto previous = Log::SetSink([&](LogLevel, std::string_view line) { logged.emplace_back(line); });
