@@ -2,12 +2,15 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "LobbyLoopback.h"
 #include "combat/Skills.h"
 #include "content/MobileInventory.h"
 #include "economy/GroundItems.h"
+#include "net/GameProtocolLogin.h"
 #include "platform/core/Text.h"
 #include "platform/ui/controls/Label.h"
 #include "play/Movement.h"
@@ -19,6 +22,7 @@
 #include "testserver/GameInventory.h"
 #include "testserver/GameQuests.h"
 #include "testserver/GameStatus.h"
+#include "testserver/StoredWorldFile.h"
 #include "world/MobileSceneActor.h"
 #include "world/MobileWorld.h"
 
@@ -170,6 +174,47 @@ TEST_F(WorldRulesRoadTest, FiveSlainSlimesCompleteSlimeTroubleAndTheQuestSurvive
     Headless().Tap(*App().questLog->questTracker);
     Press("Complete");
     Await([this] { return Tracked() == "Tusks for the Smith"; }, "the next step");
+}
+
+TEST_F(WorldRulesRoadTest, AnAccountAndItsCharacterSurviveARestartOfTheStandIn) {
+    MakeCharacter("Aria");
+    const std::filesystem::path path = files.path() / "build" / "testserver-world.json";
+    ASSERT_TRUE(testserver::StoredWorldFile(path, backend, lobby).Save());
+    RunOperation([this] { return App().SignOut(); });
+    ASSERT_TRUE(Settle([this] { return FindButton("Sign in") != nullptr; }));
+
+    // The stand-in starts again on the same file: a new backend and lobby answer from now on.
+    testserver::AccountBackend restarted(backendClock, BackendSettings());
+    testserver::GameLobby reopened;
+    ASSERT_EQ(testserver::StoredWorldFile(path, restarted, reopened).Open(false),
+              "store: 1 account(s) and 1 character(s) from " + path.string());
+    testserver::LoginSettings relogin = login;
+    relogin.accepted = std::bind_front(&testserver::GameLobby::OpenSession, &reopened);
+    const auto serve = [this](testserver::AccountBackend& accounts, testserver::GameLobby& channels,
+                              const testserver::LoginSettings& settings) {
+        server.OnHttp([&accounts](const testserver::HttpRequest& request) { return accounts.Handle(request); });
+        server.OnWebSocket([&](testserver::WebSocketSession& session) {
+            if (session.Path() == GameProtocol::LoginPath) {
+                testserver::ServeLogin(session, accounts, settings);
+            } else {
+                channels.Serve(session);
+            }
+        });
+    };
+    serve(restarted, reopened, relogin);
+
+    // The player signs in with the password and finds the character in the lobby.
+    Fill("Email", Email);
+    Fill("Password", Password);
+    Press("Sign in");
+    // The sign-in goes on to the server list, which joins the single channel.
+    ASSERT_TRUE(Settle([this] { return App().foundLobby && !App().busy; })) << Notice();
+    ASSERT_TRUE(App().characters[0]);
+    EXPECT_EQ(App().characters[0]->Name, "Aria");
+    EXPECT_EQ(reopened.Openings().size(), 1u) << "the restarted stand-in's channel";
+
+    RunOperation([this] { return App().SignOut(); });
+    serve(backend, lobby, login);
 }
 
 }  // namespace

@@ -49,18 +49,6 @@ std::string FoldedAscii(std::string text) {
     return text;
 }
 
-// The server's own name rule: 4 to 20 bytes of ASCII letters and digits or of non-ASCII letters (any byte of a
-// multi-byte UTF-8 sequence), so it also refuses names a client lets through, such as "Ann-Marie".
-bool AcceptableName(std::string_view name) {
-    if (name.size() < 4 || name.size() > 20) return false;
-    for (const char c : name) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool ascii = (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
-        if (!ascii && b < 0x80) return false;
-    }
-    return true;
-}
-
 std::optional<std::int32_t> InRange(std::string_view field, std::int32_t count) {
     const auto value = Text::TryParseInt(field);
     if (!value || *value < 0 || *value >= count) return std::nullopt;
@@ -100,6 +88,23 @@ struct GameLobby::State {
     GameQuests quests;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
+    std::uint64_t characterRevision = 0;                                      // of what StoredCharacters gives
+    std::function<void()> charactersChanged;
+
+    // Outside the lock: tells the store of a change since `before`.
+    void NotifyIfChanged(std::uint64_t before) {
+        std::function<void()> changed;
+        {
+            const std::lock_guard lock(mutex);
+            if (characterRevision == before) return;
+            changed = charactersChanged;
+        }
+        if (changed) changed();
+    }
+    std::uint64_t Revision() {
+        const std::lock_guard lock(mutex);
+        return characterRevision;
+    }
 
     std::int32_t PlayerIdOf(std::int32_t gameAccountId, std::int32_t slot) {
         auto [at, added] = playerIds.try_emplace({gameAccountId, slot}, 0);
@@ -129,7 +134,10 @@ struct GameLobby::State {
             const std::int32_t level = data == catalogs::Monsters().end() ? 1 : data->level;
             const std::int32_t reached =
                 status.Gain(player, GameStatus::KillExperience(level), GameStatus::KillJobExperience(level));
-            if (LobbyCharacterRecord* character = CharacterOf(player)) character->level = reached;
+            if (LobbyCharacterRecord* character = CharacterOf(player); character && character->level != reached) {
+                character->level = reached;
+                ++characterRevision;
+            }
             for (std::string& line : quests.CountKill(player, monster.appearance)) lines.push_back(std::move(line));
             if (const auto loot = GameGroundItems::LootOf(monster.appearance)) {
                 Lay(monster.mapId, monster.x, monster.y, *loot, 1);
@@ -173,7 +181,7 @@ struct GameLobby::State {
         auto& slots = characters[account.gameAccountId];
         const std::string& header = fields[0];
         if (header == "Char_NEW" && fields.size() == 6) {
-            if (!AcceptableName(fields[1])) return Refuse(BadName);
+            if (!LobbyCharacterRecord::AcceptableName(fields[1])) return Refuse(BadName);
             const auto slot = InRange(fields[2], Slots);
             const auto appearance = InRange(fields[3], Appearances);
             const auto hair = InRange(fields[4], HairStyles);
@@ -187,12 +195,14 @@ struct GameLobby::State {
             created.gender = *appearance;
             created.hairStyle = *hair;
             created.hairColor = *color;
+            ++characterRevision;
             return Reply{Reply::Kind::List, {}};
         }
         if (header == "Char_DEL" && fields.size() == 3) {
             const auto slot = InRange(fields[1], Slots);
             if (!slot || !slots.contains(*slot) || fields[2] != account.username) return Refuse(BadDeletion);
             slots.erase(*slot);
+            ++characterRevision;
             return Reply{Reply::Kind::List, {}};
         }
         if (header == "select" && fields.size() == 2) {
@@ -310,6 +320,7 @@ void GameLobby::Serve(WebSocketSession& session) {
         if (message.kind != WebSocketSession::Message::Kind::Binary) return;
         const std::string packet = DecodeClientFrame(message.bytes, opening.sessionKey);
         std::vector<std::uint8_t> reply;
+        const std::uint64_t revision = state_->Revision();
         {
             const std::lock_guard lock(state_->mutex);
             state_->received.push_back(Received{connection, packet});
@@ -420,6 +431,7 @@ void GameLobby::Serve(WebSocketSession& session) {
             }
         }
         send(reply, true);
+        state_->NotifyIfChanged(revision);
     }
 }
 
@@ -444,12 +456,30 @@ void GameLobby::Push(std::int32_t playerId, std::vector<std::string> packets) {
 }
 
 void GameLobby::AttackNearest() {
-    const std::lock_guard lock(state_->mutex);
-    for (const std::int32_t player : state_->present) {
-        auto& queued = state_->pushed[player];
-        for (std::string& line : state_->world.StrikeNearest(player)) queued.push_back(std::move(line));
-        for (std::string& line : state_->Defeats(player)) queued.push_back(std::move(line));
+    const std::uint64_t revision = state_->Revision();
+    {
+        const std::lock_guard lock(state_->mutex);
+        for (const std::int32_t player : state_->present) {
+            auto& queued = state_->pushed[player];
+            for (std::string& line : state_->world.StrikeNearest(player)) queued.push_back(std::move(line));
+            for (std::string& line : state_->Defeats(player)) queued.push_back(std::move(line));
+        }
     }
+    state_->NotifyIfChanged(revision);
+}
+
+std::vector<StoredCharacter> GameLobby::StoredCharacters() const {
+    const std::lock_guard lock(state_->mutex);
+    std::vector<StoredCharacter> stored;
+    for (const auto& [account, slots] : state_->characters) {
+        for (const auto& [slot, character] : slots) stored.push_back({account, character});
+    }
+    return stored;
+}
+
+void GameLobby::OnCharactersChanged(std::function<void()> changed) {
+    const std::lock_guard lock(state_->mutex);
+    state_->charactersChanged = std::move(changed);
 }
 
 void GameLobby::Broadcast(const std::vector<std::string>& packets) {

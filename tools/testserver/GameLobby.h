@@ -21,6 +21,7 @@
 #include "testserver/GameWorld.h"
 #include "testserver/LobbyCharacterRecord.h"
 #include "testserver/LoginEndpoint.h"
+#include "testserver/StoredWorld.h"
 #include "testserver/TestServer.h"
 
 // The game server's character lobby, for the stand-in's channel endpoint.
@@ -118,6 +119,10 @@ public:
     // to its next packet.
     void AttackNearest();
     std::map<std::int32_t, LobbyCharacterRecord> Characters(std::int32_t gameAccountId) const;
+    // Every character of every game account, as a store keeps them (AddCharacter puts one back).
+    std::vector<StoredCharacter> StoredCharacters() const;
+    // Called, outside the lobby's lock, after a character was made or deleted or reached a new level.
+    void OnCharactersChanged(std::function<void()> changed);
     std::vector<Received> ReceivedPackets() const;
     // Of every connection whose opening has been answered, in the order served.
     std::vector<Traffic> ConnectionTraffic() const;
