@@ -86,5 +86,27 @@ TEST(GameInventory, ItemActionsAreAnsweredWithTheChangesAServerSends) {
     }
 }
 
+TEST(GameInventory, PickedUpItemsJoinTheirStackOrTheFirstFreeSlotOfTheirBag) {
+    GameInventory inventory;
+    struct Case {
+        std::int32_t vnum, amount;
+        Packets told;
+    };
+    const Case cases[] = {
+        {GameInventory::Jelly, 1, {"ivn 2 0.2001.41"}},
+        {GameInventory::Tusk, 3, {"ivn 2 1.2002.10"}},
+        {GameInventory::ManaPotion, 1, {"ivn 1 1.1002.6"}},
+        {GameInventory::Sword, 1, {"ivn 0 5.1.0.0"}},
+        {GameInventory::Sword, 1, {"ivn 0 6.1.0.0"}},
+        {9999, 1, {}},
+        {GameInventory::Jelly, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vnum);
+        EXPECT_EQ(inventory.Give(Player, c.vnum, c.amount), c.told);
+    }
+    EXPECT_EQ(inventory.Of(Player)->items.at({2, 1}).quantity, 10);
+}
+
 }  // namespace
 }  // namespace quorvel::testserver

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "testserver/GameInventory.h"
 #include "testserver/GameWorld.h"
 
 namespace quorvel::testserver {
@@ -55,6 +57,49 @@ TEST(GameQuests, TheLastStepEndsTheChainAndProgressIsKeptWithinItsCount) {
     quests.Answer(world, Player, "qt 1 1102");
     EXPECT_EQ(quests.Answer(world, Player, "qt 1 1103"), (Lines{"qop complete completed x", "qsti 1.0.0.0.0.0"}));
     EXPECT_TRUE(quests.Of(Player).empty());
+}
+
+TEST(GameQuests, ObjectivesCountTheirOwnKillsAndPickupsAndEveryEntryTellsTheKeptQuests) {
+    GameWorld world;
+    GameQuests quests;
+    EXPECT_EQ(quests.Enter(Player).front(), "qstlist") << "none yet";
+    quests.Answer(world, Player, "npc_req 2 101");
+    struct Case {
+        const char* what;
+        std::function<Lines()> act;
+        Lines told;
+    };
+    const auto kill = [&](std::int32_t monster) {
+        return [&quests, monster] { return quests.CountKill(Player, monster); };
+    };
+    const auto pick = [&](std::int32_t vnum, std::int32_t amount) {
+        return [&quests, vnum, amount] { return quests.CountPickup(Player, vnum, amount); };
+    };
+    const auto complete = [&](const char* packet) {
+        return [&world, &quests, packet] { return quests.Answer(world, Player, packet); };
+    };
+    const Case cases[] = {
+        {"a slime before the slime quest", kill(1), {}},
+        {"the greeting done", complete("qt 1 1100"), {"qop complete completed x", "qsti 1.1101.0.0.0.5"}},
+        {"a slime", kill(1), {"qsti 1.1101.0.0.1.5"}},
+        {"a boar", kill(2), {}},
+        {"a jelly picked up", pick(GameInventory::Jelly, 1), {}},
+        {"a second slime", kill(1), {"qsti 1.1101.0.0.2.5"}},
+        {"a third slime", kill(1), {"qsti 1.1101.0.0.3.5"}},
+        {"a fourth slime", kill(1), {"qsti 1.1101.0.0.4.5"}},
+        {"the fifth slime", kill(1), {"qsti 1.1101.0.0.5.5"}},
+        {"a sixth slime counts no more", kill(1), {}},
+        {"the slimes done", complete("qt 1 1101"), {"qop complete completed x", "qsti 1.1102.0.0.0.3"}},
+        {"a boar slain is no tusk", kill(2), {}},
+        {"two tusks picked up", pick(GameInventory::Tusk, 2), {"qsti 1.1102.0.0.2.3"}},
+        {"more tusks than asked", pick(GameInventory::Tusk, 4), {"qsti 1.1102.0.0.3.3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.act(), c.told);
+    }
+    EXPECT_EQ(quests.Enter(Player).front(), "qstlist 1.1102.0.0.3.3") << "kept for the next entry";
+    EXPECT_EQ(quests.Enter(Player).back(), quests.Enter(Player + 1).back()) << "with the rewards";
 }
 
 TEST(GameQuests, ATeleportNeedsTheNpcWithinThreeCellsOnTheSameMap) {

@@ -448,7 +448,7 @@ TEST(ActorWearTables, LoadsPartsByTheLooksItems) {
     HeadlessRunner runner;
     MobileContentAssets::Attach({&runner.GetEngine().GetAssets(), nullptr, {}, {}});
     // Our art: class 1, gender 0; items of the built-in catalog (visuals: tunic 0, chain vest 1, straw hat 0,
-    // sword 0, blade skin 5, fox mask 0, parrying dagger 4).
+    // sword 0, blade skin 5, fox mask 0, parrying dagger 4, festival robe 2, festival hat 1).
     MobilePlayerAppearance look{.Class = 1, .Gender = 0, .Hair = 1, .HairColor = 16, .Morph = 0, .Gear = {}};
     auto wear = MobileActorWear::Load(look);
     ASSERT_TRUE(wear);
@@ -466,6 +466,17 @@ TEST(ActorWearTables, LoadsPartsByTheLooksItems) {
     EXPECT_EQ(wear->parts[5], MobileActorClips::Load("Quorvel/Actors/gear-1-0-5-4"));
     EXPECT_EQ(wear->parts[6], MobileActorClips::Load("Quorvel/Actors/gear-1-0-6-5")) << "the skin before the weapon";
     EXPECT_FALSE(wear->wig);
+    // The festival costumes cover the vest and the straw hat with looks of their own (robe 2, festival hat 1).
+    look.Gear.CostumeSuit = 71;
+    look.Gear.CostumeHat = 72;
+    wear = MobileActorWear::Load(look);
+    ASSERT_TRUE(wear);
+    EXPECT_EQ(wear->parts[1], MobileActorClips::Load("Quorvel/Actors/gear-1-0-1-2"));
+    EXPECT_EQ(wear->parts[3], MobileActorClips::Load("Quorvel/Actors/gear-1-0-3-1"));
+    ASSERT_NE(wear->parts[1], nullptr);
+    ASSERT_NE(wear->parts[3], nullptr);
+    EXPECT_NE(wear->parts[1], MobileActorClips::Load("Quorvel/Actors/gear-1-0-1-1")) << "not the vest it covers";
+    EXPECT_NE(wear->parts[3], MobileActorClips::Load("Quorvel/Actors/gear-1-0-3-0")) << "not the hat it covers";
     look.Class = 9;
     EXPECT_FALSE(MobileActorWear::Load(look)) << "no body library";
     MobileContentAssets::Attach({});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "art/ArtKit.h"
+#include "catalogs/CatalogData.h"
 
 namespace quorvel::art {
 namespace {
@@ -355,10 +356,42 @@ struct Outfit {
     Color trim;
 };
 
-// Armour over the torso: visual 0 a tunic in the class's colour, 1 a chain vest with the colour as trim.
+// The festival costume's colours, as the item catalog gives them.
+Outfit CostumeOutfit(std::int32_t vnum) {
+    for (const catalogs::ItemData& item : catalogs::Items()) {
+        if (item.vnum == vnum) return {Hex(item.color), Hex(item.accent)};
+    }
+    return {};
+}
+
+// A long robe flaring from the shoulders to below the knees, with a sash across and a hem in the trim colour.
+void DrawRobe(Painter& painter, Vec2 anchor, float width, float s, float c, const Outfit& outfit) {
+    const float top = anchor.y - 13, hem = anchor.y + 22;
+    painter.BeginPath();
+    painter.Polygon(std::vector<Vec2>{{anchor.x - width / 2, top + 3},
+                                      {anchor.x + width / 2, top + 3},
+                                      {anchor.x + width / 2 + 5, hem},
+                                      {anchor.x - width / 2 - 5, hem}});
+    painter.Fill(outfit.main);
+    painter.BeginPath();
+    painter.RoundedRectangle({anchor.x - width / 2, top, width, 9}, 4);
+    painter.Fill(outfit.main);
+    painter.BeginPath();
+    painter.Rectangle({anchor.x - width / 2 - 5, hem - 3, width + 10, 3});
+    painter.Fill(outfit.trim);
+    if (c > -0.3f) {
+        Line(painter, {anchor.x - width / 2 + 1 - 3 * s, top + 2}, {anchor.x + width / 2 - 1 - 3 * s, top + 15}, 3,
+             outfit.trim);
+        for (const float y : {top + 20, top + 27}) Ellipse(painter, {anchor.x - 4 * s, y}, {1.6f, 1.6f}, outfit.trim);
+    }
+}
+
+// Armour over the torso: visual 0 a tunic in the class's colour, 1 a chain vest with the colour as trim, 2 the
+// festival robe (a costume, in its own colours).
 void DrawArmour(Painter& painter, Vec2 anchor, const View& view, bool female, const Outfit& outfit, int visual) {
     const float s = std::sin(view.yaw * Pi / 180), c = std::cos(view.yaw * Pi / 180);
     const float width = (female ? 19 : 22) * std::abs(c) + 14 * std::abs(s);
+    if (visual == 2) return DrawRobe(painter, anchor, width, s, c, CostumeOutfit(71));
     const Rect body{anchor.x - width / 2, anchor.y - 13, width, 22};
     painter.BeginPath();
     painter.RoundedRectangle(body, 6);
@@ -386,11 +419,12 @@ void DrawArmour(Painter& painter, Vec2 anchor, const View& view, bool female, co
     if (c > -0.3f) Ellipse(painter, {anchor.x - 4 * s, body.Bottom() - 3.5f}, {1.8f, 1.8f}, Hex(0xe8c05a));
 }
 
-// Hair over the head, drawn in light greys for the hair tint: styles 0 and 2 short, 1 and 3 long; 2 adds a
-// ponytail, 3 a top knot.
-void DrawHair(Painter& painter, Vec2 head, const View& view, int style) {
+// Hair over the head, drawn in light greys for the hair tint (or in the greys of `tint` where the sprite's own
+// colour is meant): styles 0 and 2 short, 1 and 3 long; 2 adds a ponytail, 3 a top knot.
+void DrawHair(Painter& painter, Vec2 head, const View& view, int style, Color tint = Color{1, 1, 1, 1}) {
     const float s = std::sin(view.yaw * Pi / 180), c = std::cos(view.yaw * Pi / 180);
-    const Color hair = Rgb(236, 236, 236), shade = Rgb(196, 196, 196);
+    const auto tinted = [&tint](float grey) { return Color{grey * tint.r, grey * tint.g, grey * tint.b, tint.a}; };
+    const Color hair = tinted(236.0f / 255), shade = tinted(196.0f / 255);
     if (style == 2) {
         // A ponytail behind the head, swinging out to the side it is turned from.
         Ellipse(painter, {head.x + 10 * s + 2, head.y + 6}, {5, 10}, shade);
@@ -443,8 +477,23 @@ void DrawHair(Painter& painter, Vec2 head, const View& view, int style) {
     }
 }
 
-void DrawHat(Painter& painter, Vec2 head, const View& view) {
+// Hats by visual: 0 a straw hat, 1 the festival hat (a costume): a tall striped cylinder in its own colours.
+void DrawHat(Painter& painter, Vec2 head, const View& view, int visual = 0) {
     const float s = std::sin(view.yaw * Pi / 180);
+    if (visual == 1) {
+        const Outfit festival = CostumeOutfit(72);
+        Ellipse(painter, {head.x + 2 * s, head.y - 12}, {17, 4.5f}, Shade(festival.main, 0.8f));
+        painter.BeginPath();
+        painter.RoundedRectangle({head.x - 10 + 2 * s, head.y - 27, 20, 15}, 3);
+        painter.Fill(festival.main);
+        for (const float y : {-24.0f, -18.0f}) {
+            painter.BeginPath();
+            painter.Rectangle({head.x - 10 + 2 * s, head.y + y, 20, 2.5f});
+            painter.Fill(festival.trim);
+        }
+        Ellipse(painter, {head.x + 2 * s, head.y - 27}, {10, 2.5f}, Shade(festival.main, 1.25f));
+        return;
+    }
     const Color straw = Hex(0xe3c26b), band = Hex(0xb5492f);
     Ellipse(painter, {head.x + 2 * s, head.y - 12}, {22, 6}, Shade(straw, 0.85f));
     Ellipse(painter, {head.x + 2 * s, head.y - 18}, {12, 9}, straw);
@@ -516,6 +565,23 @@ const Outfit ClassOutfits[ClassCount] = {
     {Hex(0x4a5fb8), Hex(0xd8d0ff)},  // mage
     {Hex(0xd9822b), Hex(0x5a3418)},  // martial artist
 };
+
+constexpr int NpcVisuals[] = {301, 302, 303};
+
+// The whole figure of a look, standing still in a view, its feet at `anchor`, as the sprites' layers put it
+// together: the weapon behind when seen from the back, the body, armour, hair, hat, then the weapon in front.
+void DrawLook(Painter& painter, Vec2 anchor, const View& view, const ActorLook& look) {
+    const Pose pose;
+    const Anchors a = AnchorsOf(pose, view);
+    const auto at = [&anchor](Vec2 part) { return Vec2{anchor.x + part.x, anchor.y - part.y}; };
+    const bool back = std::cos(view.yaw * Pi / 180) < -0.3f;
+    if (back && look.weapon >= 0) DrawWeapon(painter, at(a.hand), view, look.weapon);
+    DrawFigure(painter, anchor, pose, view, look.gender == 1);
+    DrawArmour(painter, at(a.torso), view, look.gender == 1, ClassOutfits[look.outfit], look.armour);
+    DrawHair(painter, at(a.head), view, look.hair, look.hairColor);
+    if (look.hat) DrawHat(painter, at(a.head), view);
+    if (!back && look.weapon >= 0) DrawWeapon(painter, at(a.hand), view, look.weapon);
+}
 
 // Each animation as (pose, frames shown).
 struct Beat {
@@ -606,9 +672,10 @@ void WriteCharacters(const std::filesystem::path& folder) {
         auto cells = perView([style](Painter& painter, Vec2 anchor, const View& view) { DrawHair(painter, anchor, view, style); });
         shared.push_back({2, style, cells, AtAnchor(cells, &Anchors::head)});
     }
-    {
-        auto cells = perView([](Painter& painter, Vec2 anchor, const View& view) { DrawHat(painter, anchor, view); });
-        shared.push_back({3, 0, cells, AtAnchor(cells, &Anchors::head)});
+    for (const int visual : {0, 1}) {
+        auto cells = perView(
+            [visual](Painter& painter, Vec2 anchor, const View& view) { DrawHat(painter, anchor, view, visual); });
+        shared.push_back({3, visual, cells, AtAnchor(cells, &Anchors::head)});
     }
     {
         auto cells = perView([](Painter& painter, Vec2 anchor, const View& view) { DrawMask(painter, anchor, view); });
@@ -633,6 +700,13 @@ void WriteCharacters(const std::filesystem::path& folder) {
 
     for (int gender = 0; gender < 2; ++gender) {
         std::vector<Part> parts = shared;
+        {
+            // The festival robe, a costume in its own colours whatever the class.
+            auto cells = perView([=](Painter& painter, Vec2 anchor, const View& view) {
+                DrawArmour(painter, anchor, view, gender == 1, {}, 2);
+            });
+            parts.push_back({1, 2, cells, AtAnchor(cells, &Anchors::torso)});
+        }
         for (int klass = 0; klass < ClassCount; ++klass) {
             // Armour in the class's colours.
             std::vector<Part> classParts = parts;
@@ -680,23 +754,16 @@ void WriteCharacters(const std::filesystem::path& folder) {
         }
     }
 
-    // NPCs of the stand-in's maps: a figure with its outfit, hair and hat baked in as layers.
-    struct Npc {
-        int visual;
-        int gender;
-        int outfit;
-        int armour;
-        int hair;
-        bool hat;
-        int weapon;  // −1 none
-    };
-    const Npc npcs[] = {{301, 0, 1, 1, 0, false, 0}, {302, 1, 0, 0, 1, false, -1}, {303, 0, 4, 0, 0, true, 3}};
-    for (const Npc& npc : npcs) {
+    // NPCs of the stand-in's maps: a figure with its outfit, hair (in its own colour) and hat baked in as layers.
+    for (const int visual : NpcVisuals) {
+        const ActorLook npc = *NpcLook(visual);
         const Outfit outfit = ClassOutfits[npc.outfit];
         auto armour = perView([=](Painter& painter, Vec2 anchor, const View& view) {
             DrawArmour(painter, anchor, view, npc.gender == 1, outfit, npc.armour);
         });
-        auto hair = perView([=](Painter& painter, Vec2 anchor, const View& view) { DrawHair(painter, anchor, view, npc.hair); });
+        auto hair = perView([=](Painter& painter, Vec2 anchor, const View& view) {
+            DrawHair(painter, anchor, view, npc.hair, npc.hairColor);
+        });
         auto hat = perView([](Painter& painter, Vec2 anchor, const View& view) { DrawHat(painter, anchor, view); });
         auto weapon = perView([=](Painter& painter, Vec2 anchor, const View& view) {
             DrawWeapon(painter, anchor, view, std::max(npc.weapon, 0));
@@ -714,7 +781,7 @@ void WriteCharacters(const std::filesystem::path& folder) {
                     if (back && npc.weapon >= 0) frame.layers.push_back({{&gear, weapon[cell]}, a.hand.x, a.hand.y});
                     frame.layers.push_back({{&bodies[npc.gender], bodyCell(npc.gender, v, beat.pose)}});
                     frame.layers.push_back({{&gear, armour[cell]}, a.torso.x, a.torso.y});
-                    frame.layers.push_back({{&gear, hair[cell]}, a.head.x, a.head.y, -1, 2, true});
+                    frame.layers.push_back({{&gear, hair[cell]}, a.head.x, a.head.y, -1, 2, false});
                     if (npc.hat) frame.layers.push_back({{&gear, hat[cell]}, a.head.x, a.head.y, -1, 3});
                     if (!back && npc.weapon >= 0) frame.layers.push_back({{&gear, weapon[cell]}, a.hand.x, a.hand.y, -1, 6});
                     frames.push_back(frame);
@@ -722,7 +789,7 @@ void WriteCharacters(const std::filesystem::path& folder) {
                 library.Clip(animation.number, Views[v].direction, animation.loop, frames);
             }
         }
-        libraries.emplace_back("entity-" + std::to_string(npc.visual), std::move(library));
+        libraries.emplace_back("entity-" + std::to_string(visual), std::move(library));
     }
 
     // The sheets first: the libraries name the drawn box of each of their cells.
@@ -921,6 +988,39 @@ void WriteGround(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+std::optional<ActorLook> NpcLook(int visual) {
+    switch (visual) {
+        case 301:  // a guard in a chain vest with a sword, greying
+            return ActorLook{0, 1, 1, 0, Hex(0x9a948a), false, 0};
+        case 302:  // the Innkeeper, long auburn hair, in a plain tunic
+            return ActorLook{1, 0, 0, 1, Hex(0xb5562f), false, -1};
+        case 303:  // the Smith under a straw hat, club in hand
+            return ActorLook{0, 4, 0, 0, Hex(0x4a3426), true, 3};
+        default:
+            return std::nullopt;
+    }
+}
+
+ActorLook PlayerLook(int characterClass, int gender) {
+    // Hair colour 0 of the client's hair palette, which tints the sprites of a new character.
+    return ActorLook{
+        gender, std::clamp(characterClass, 0, ClassCount - 1), 0, gender > 0 ? 1 : 0, Rgb(168, 119, 142), false, -1};
+}
+
+Color OutfitColor(int outfit) {
+    return ClassOutfits[static_cast<std::size_t>(std::clamp(outfit, 0, ClassCount - 1))].main;
+}
+
+void DrawBust(Painter& painter, const ActorLook& look, float size) {
+    // The head (54 pixels above the feet in the sprites) a little above the middle, the shoulders below it.
+    const float scale = 2.1f * size / 128;
+    painter.Save();
+    painter.Translate({size / 2, size * 0.48f + 54 * scale});
+    painter.Scale({scale, scale});
+    DrawLook(painter, {0, 0}, Views[0], look);
+    painter.Restore();
+}
 
 void WriteActorArt(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder / "Actors" / "Atlases");

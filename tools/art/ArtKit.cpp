@@ -120,7 +120,7 @@ void Glow(Painter& painter, Vec2 center, Vec2 radius, Color color) {
     painter.DrawMesh(nullptr, vertices, indices);
 }
 
-Snapshot Write(ui::Panel& panel, const std::filesystem::path& file, int downsample) {
+Snapshot Write(ui::Panel& panel, const std::filesystem::path& file, int downsample, float round) {
     static HeadlessGlContext context;
     static Renderer renderer;
     const Vec2 size = panel.ScreenSize();
@@ -149,6 +149,20 @@ Snapshot Write(ui::Panel& panel, const std::filesystem::path& file, int downsamp
             }
         }
     }
+    if (round > 0) {
+        // Still premultiplied: every channel takes the pixel's share of the disc.
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const float distance =
+                    std::hypot(float(x) + 0.5f - float(width) / 2, float(y) + 0.5f - float(height) / 2);
+                const float kept = std::clamp(round + 0.5f - distance, 0.0f, 1.0f);
+                for (int k = 0; k < 4; ++k) {
+                    std::uint8_t& channel = pixels[static_cast<std::size_t>((y * width + x) * 4 + k)];
+                    channel = static_cast<std::uint8_t>(std::lround(channel * kept));
+                }
+            }
+        }
+    }
     // The framebuffer holds premultiplied colour; PNG wants it straight.
     for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
         const int alpha = pixels[i + 3];
@@ -173,12 +187,13 @@ ui::Element& Canvas(ui::Panel& panel, std::function<void(Painter&, const Rect&)>
     return panel.Root().Add(canvas);
 }
 
-Snapshot WritePicture(int size, const std::filesystem::path& file, const std::function<void(Painter&)>& draw) {
-    return WritePicture({float(size), float(size)}, 1, file, draw);
+Snapshot WritePicture(int size, const std::filesystem::path& file, const std::function<void(Painter&)>& draw,
+                      float round) {
+    return WritePicture({float(size), float(size)}, 1, file, draw, round);
 }
 
 Snapshot WritePicture(Vec2 units, int scale, const std::filesystem::path& file,
-                      const std::function<void(Painter&)>& draw) {
+                      const std::function<void(Painter&)>& draw, float round) {
     const int factor = scale * Supersampling;
     const Vec2 pixels{units.x * float(factor), units.y * float(factor)};
     ui::Panel panel(pixels, pixels);
@@ -189,7 +204,7 @@ Snapshot WritePicture(Vec2 units, int scale, const std::filesystem::path& file,
         draw(painter);
         painter.Restore();
     });
-    return Write(panel, file, Supersampling);
+    return Write(panel, file, Supersampling, round * float(scale));
 }
 
 }  // namespace quorvel::art

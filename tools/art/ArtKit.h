@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/Geometry.h"
 #include "platform/render/Snapshot.h"
+#include "platform/ui/Geometry.h"
 #include "platform/ui/Painter.h"
 
 namespace quorvel::ui {
@@ -55,13 +55,19 @@ void Glow(Painter& painter, Vec2 center, Vec2 radius, Color color);
 
 // Renders the panel's tree into a PNG of its size, transparent where nothing was drawn. With `downsample` above
 // 1 the panel is drawn that many times larger and each block of pixels averaged into one: the painter's edges
-// are not anti-aliased, and small pictures need the smoothing. Returns the picture as written.
-Snapshot Write(ui::Panel& panel, const std::filesystem::path& file, int downsample = 1);
+// are not anti-aliased, and small pictures need the smoothing. With `round` above 0 only what lies within that
+// many written pixels of the picture's centre is kept, with a smooth edge (a portrait cut to its disc). Returns
+// the picture as written.
+Snapshot Write(ui::Panel& panel, const std::filesystem::path& file, int downsample = 1, float round = 0);
 // A custom-drawn element covering the panel.
 ui::Element& Canvas(ui::Panel& panel, std::function<void(Painter&, const Rect&)> draw);
-// A square picture of `size` pixels drawn by `draw` in a `size` × `size` space, smoothed by supersampling.
-Snapshot WritePicture(int size, const std::filesystem::path& file, const std::function<void(Painter&)>& draw);
-// A picture drawn by `draw` in a space of `units`, written `scale` pixels a unit, smoothed by supersampling.
-Snapshot WritePicture(Vec2 units, int scale, const std::filesystem::path& file, const std::function<void(Painter&)>& draw);
+// A square picture of `size` pixels drawn by `draw` in a `size` × `size` space, smoothed by supersampling; with
+// `round` above 0 cut to a disc of that radius around its centre.
+Snapshot WritePicture(int size, const std::filesystem::path& file, const std::function<void(Painter&)>& draw,
+                      float round = 0);
+// A picture drawn by `draw` in a space of `units`, written `scale` pixels a unit, smoothed by supersampling; with
+// `round` above 0 cut to a disc of that many units around its centre.
+Snapshot WritePicture(Vec2 units, int scale, const std::filesystem::path& file,
+                      const std::function<void(Painter&)>& draw, float round = 0);
 
 }  // namespace quorvel::art

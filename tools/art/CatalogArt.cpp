@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "art/ActorArt.h"
 #include "art/ArtKit.h"
 #include "catalogs/CatalogData.h"
 
@@ -18,7 +19,6 @@ constexpr int PortraitSize = 128;
 constexpr int BadgeSize = 48;
 
 const Color Ink = Rgb(28, 22, 30);
-const Color Skin = Hex(0xe8bf98);
 
 Color Edge(Color fill) {
     return Shade(fill, 0.5f);
@@ -456,37 +456,19 @@ void DrawArt(Painter& p, Art art, std::uint32_t color, std::uint32_t accent) {
     }
 }
 
-// Eyes, brows and mouth of a round face.
-void Face(Painter& p, Vec2 c, float s, bool smile) {
-    for (const float side : {-1.f, 1.f}) {
-        Disc(p, {c.x + side * 10 * s, c.y - 2 * s}, 3.2f * s, Ink, 0);
-        Disc(p, {c.x + side * 10 * s + 1 * s, c.y - 3 * s}, 1.1f * s, Rgb(255, 255, 255), 0);
-        Line(p, {c.x + side * 14 * s, c.y - 10 * s}, {c.x + side * 6 * s, c.y - 11 * s}, Shade(Ink, 1.3f), 2 * s);
-    }
-    p.BeginPath();
-    p.MoveTo({c.x - 7 * s, c.y + 10 * s});
-    p.QuadraticCurveTo({c.x, c.y + (smile ? 16.f : 12.f) * s}, {c.x + 7 * s, c.y + 10 * s});
-    p.Stroke(Shade(Skin, 0.45f), {.width = 2 * s, .cap = ui::LineCap::Round});
-}
-
 void PortraitBackground(Painter& p, Color tint) {
     p.BeginPath();
     p.Circle({64, 64}, 61);
     p.Fill(Mix(Rgb(24, 28, 44), tint, 0.18f));
     Glow(p, {64, 52}, {58, 58}, Mix(Rgb(120, 130, 170, 0.5f), tint, 0.4f));
+}
+
+// The gold ring around a portrait, over what the portrait shows; the picture is cut just outside it.
+constexpr float PortraitRound = 63.5f;
+void PortraitRing(Painter& p) {
     p.BeginPath();
     p.Circle({64, 64}, 61);
     p.Stroke(Rgb(232, 181, 74), {.width = 4});
-}
-
-// Shoulders in the given colour below a face at the centre.
-void Shoulders(Painter& p, Color fill) {
-    p.BeginPath();
-    p.MoveTo({22, 124});
-    p.QuadraticCurveTo({24, 92}, {64, 90});
-    p.QuadraticCurveTo({104, 92}, {106, 124});
-    p.ClosePath();
-    Outline(p, fill, Edge(fill), 2.5f);
 }
 
 void DrawMonster(Painter& p, const catalogs::MonsterData& monster) {
@@ -548,51 +530,15 @@ void DrawMonster(Painter& p, const catalogs::MonsterData& monster) {
         Sparkle(p, {98, 92}, 5);
         break;
     case Art::Warden:
-        Shoulders(p, c);
-        Box(p, {40, 96, 48, 10}, 3, a, 2);
-        Disc(p, {64, 66}, 26, Skin, 2);
-        Face(p, {64, 70}, 1.1f, false);
-        p.BeginPath();
-        p.MoveTo({36, 62});
-        p.BezierCurveTo({36, 24}, {92, 24}, {92, 62});
-        p.ClosePath();
-        Outline(p, c, Edge(c), 2.5f);
-        Box(p, {34, 56, 60, 9}, 3, a, 2);
-        Shape(p, {{64, 22}, {68, 34}, {60, 34}}, a, 1.5f);
-        break;
     case Art::Innkeeper:
-        Shoulders(p, c);
-        Shape(p, {{50, 92}, {78, 92}, {74, 124}, {54, 124}}, a, 2);
-        Disc(p, {64, 34}, 12, Hex(0x6a3a22), 2);
-        Disc(p, {64, 66}, 26, Skin, 2);
-        p.BeginPath();
-        p.MoveTo({38, 64});
-        p.BezierCurveTo({36, 36}, {92, 36}, {90, 64});
-        p.QuadraticCurveTo({80, 48}, {64, 48});
-        p.QuadraticCurveTo({48, 48}, {38, 64});
-        p.ClosePath();
-        Outline(p, Hex(0x6a3a22), Shade(Hex(0x6a3a22), 0.5f), 2);
-        Face(p, {64, 70}, 1.1f, true);
-        Disc(p, {48, 78}, 4, Rgb(230, 120, 120, 0.5f), 0);
-        Disc(p, {80, 78}, 4, Rgb(230, 120, 120, 0.5f), 0);
-        break;
     case Art::Smith:
-        Shoulders(p, c);
-        Shape(p, {{44, 96}, {84, 96}, {80, 124}, {48, 124}}, Shade(c, 1.3f), 2);
-        Disc(p, {64, 64}, 26, Skin, 2);
-        p.BeginPath();
-        p.MoveTo({40, 70});
-        p.QuadraticCurveTo({42, 104}, {64, 106});
-        p.QuadraticCurveTo({86, 104}, {88, 70});
-        p.QuadraticCurveTo({64, 84}, {40, 70});
-        p.ClosePath();
-        Outline(p, Hex(0x4a2f1b), Shade(Hex(0x4a2f1b), 0.5f), 2);
-        Face(p, {64, 66}, 1.05f, false);
-        Box(p, {38, 46, 52, 7}, 3, a, 2);
+        // An NPC as its sprite shows it.
+        if (const std::optional<ActorLook> look = NpcLook(monster.vnum)) DrawBust(p, *look, PortraitSize);
         break;
     default:
         break;
     }
+    PortraitRing(p);
 }
 
 void DrawBadge(Painter& p, const catalogs::IconData& icon) {
@@ -713,8 +659,9 @@ void WriteCatalogArt(const std::filesystem::path& folder) {
                      [&](Painter& p) { DrawArt(p, item.art, item.color, item.accent); });
     }
     for (const auto& monster : catalogs::Monsters()) {
-        WritePicture(PortraitSize, folder / "Target" / (std::to_string(monster.portrait) + ".png"),
-                     [&](Painter& p) { DrawMonster(p, monster); });
+        WritePicture(
+            PortraitSize, folder / "Target" / (std::to_string(monster.portrait) + ".png"),
+            [&](Painter& p) { DrawMonster(p, monster); }, PortraitRound);
     }
     for (const auto& skill : catalogs::Skills()) {
         if (skill.icon <= 0) continue;

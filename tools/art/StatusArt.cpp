@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "art/ActorArt.h"
 #include "art/ArtKit.h"
 
 namespace quorvel::art {
@@ -14,8 +15,8 @@ namespace {
 using namespace palette;
 
 constexpr int Scale = 2;
-
-const Color Skin = Hex(0xe8bf98);
+// A portrait's disc and its dark rim; the picture is cut just outside them.
+constexpr float PortraitRound = 35;
 
 // The panel behind the portrait, the headings and the four gauges, which lie in wells at their own places.
 void DrawFrame(Painter& painter) {
@@ -68,36 +69,19 @@ void DrawSpecialist(Painter& painter, int state) {
     if (state == 0) Glow(painter, c, {18, 18}, Rgb(190, 150, 255, 0.35f));
 }
 
-// A bust on a disc in the class's colour; long hair for gender 1, and a form's mask and aura when given.
+// The character's look as its sprites draw it, on a disc in its outfit's colour, under a form's aura and mask
+// when given.
 void DrawPortrait(Painter& painter, int characterClass, int gender, int form) {
-    static const std::array<Color, 4> classColors{Hex(0x6c7a93), Hex(0xb0483c), Hex(0x4f8f4a), Hex(0x5a58b8)};
     static const std::array<Color, 4> formColors{Hex(0xd8a030), Hex(0xe04a2a), Hex(0x3ab0a0), Hex(0xa050e0)};
-    const Color tone = classColors[static_cast<std::size_t>(characterClass)];
+    const ActorLook look = PlayerLook(characterClass, gender);
     const Vec2 c{35, 35};
-    FillCircle(painter, c, 34, Shade(tone, 0.55f));
-    Glow(painter, {35, 28}, {34, 30}, Shade(tone, 1.3f));
-    const Color hair = gender > 0 ? Hex(0x7a3e1e) : Hex(0x2e2420);
-    if (form > 0) Glow(painter, {35, 32}, {33, 33}, formColors[static_cast<std::size_t>((form - 1) % 4)]);
-    if (gender > 0) FillRounded(painter, {19, 22, 32, 30}, 12, hair);
-    // Shoulders in the class's colour, cut by the disc's edge, then the head.
-    const float side = 34 * std::cos(Pi / 6), low = 34 * std::sin(Pi / 6);
-    painter.BeginPath();
-    painter.MoveTo({c.x - side, c.y + low});
-    painter.QuadraticCurveTo({14, 48}, {35, 48});
-    painter.QuadraticCurveTo({56, 48}, {c.x + side, c.y + low});
-    painter.Arc(c, 34, Pi / 6, 5 * Pi / 6);
-    painter.ClosePath();
-    painter.Fill(form > 0 ? Shade(formColors[static_cast<std::size_t>((form - 1) % 4)], 0.8f) : tone);
-    FillCircle(painter, {35, 32}, 13, Skin);
-    painter.BeginPath();
-    painter.Arc({35, 30}, 14, 3.3f, 6.12f);
-    painter.ClosePath();
-    painter.Fill(hair);
-    if (form > 0) {
-        FillRounded(painter, {24, 28, 22, 6}, 3, Shade(formColors[static_cast<std::size_t>((form - 1) % 4)], 0.6f));
-    }
-    FillCircle(painter, {30, 31}, 1.5f, Rgb(30, 24, 30));
-    FillCircle(painter, {40, 31}, 1.5f, Rgb(30, 24, 30));
+    FillCircle(painter, c, 34, Shade(OutfitColor(look.outfit), 0.45f));
+    Glow(painter, {35, 28}, {34, 30}, Shade(OutfitColor(look.outfit), 1.1f));
+    const Color aura = formColors[static_cast<std::size_t>(std::max(form - 1, 0) % 4)];
+    if (form > 0) Glow(painter, {35, 32}, {33, 33}, aura);
+    DrawBust(painter, look, 70);
+    // The form's mask over the eyes (a little below the middle, where the bust has them).
+    if (form > 0) FillRounded(painter, {23, 31.5f, 24, 6}, 3, Shade(aura, 0.6f));
     StrokeCircle(painter, c, 34, Rgb(0, 0, 0, 0.35f), 1.5f);
 }
 
@@ -145,6 +129,7 @@ void WriteStatusArt(const std::filesystem::path& folder) {
         std::string name;
         Vec2 units;
         std::function<void(Painter&)> draw;
+        float round = 0;  // cut to a disc of this radius
     };
     struct Gauge {
         const char* name;
@@ -171,17 +156,19 @@ void WriteStatusArt(const std::filesystem::path& folder) {
     // Portraits by class 0 to 3 and gender; the specialist forms 1 to 4 (the stand-in's, one per class).
     for (int characterClass = 0; characterClass < 4; ++characterClass) {
         for (int gender = 0; gender < 2; ++gender) {
-            status.push_back({std::to_string(32000 + characterClass * 40 + gender * 20), {70, 70}, [=](Painter& p) {
-                                  DrawPortrait(p, characterClass, gender, 0);
-                              }});
+            status.push_back({std::to_string(32000 + characterClass * 40 + gender * 20),
+                              {70, 70},
+                              [=](Painter& p) { DrawPortrait(p, characterClass, gender, 0); },
+                              PortraitRound});
             const int form = characterClass + 1;
-            status.push_back({std::to_string(32498 + 2 * form + gender), {70, 70}, [=](Painter& p) {
-                                  DrawPortrait(p, characterClass, gender, form);
-                              }});
+            status.push_back({std::to_string(32498 + 2 * form + gender),
+                              {70, 70},
+                              [=](Painter& p) { DrawPortrait(p, characterClass, gender, form); },
+                              PortraitRound});
         }
     }
     for (const Picture& picture : status) {
-        WritePicture(picture.units, Scale, folder / "Status" / (picture.name + ".png"), picture.draw);
+        WritePicture(picture.units, Scale, folder / "Status" / (picture.name + ".png"), picture.draw, picture.round);
     }
     const char* const actions[] = {"player-party", "player-whisper", "player-trade", "player-friend"};
     for (int action = 0; action < 4; ++action) {

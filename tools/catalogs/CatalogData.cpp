@@ -68,9 +68,9 @@ constexpr ItemData ItemTable[] = {
      "The spirit of a pathfinder, bound into a card.", "L'esprit d'un éclaireur, lié à une carte.", Art::Card,
      0x3f8a5a, 0xe8d36a},
     // Costumes.
-    {71, 7, 2, 1, 14, false, false, true, 0, "Festival Robe", "Robe de fête", "Bright silk for the harvest festival.",
+    {71, 7, 2, 3, 14, false, false, true, 0, "Festival Robe", "Robe de fête", "Bright silk for the harvest festival.",
      "De la soie éclatante pour la fête des moissons.", Art::Robe, 0xc23b5a, 0xf2c94c},
-    {72, 7, 2, 1, 15, false, false, true, 0, "Festival Hat", "Chapeau de fête",
+    {72, 7, 2, 2, 15, false, false, true, 0, "Festival Hat", "Chapeau de fête",
      "Tall, striped and impossible to miss.", "Haut, rayé et impossible à manquer.", Art::PartyHat, 0x3b7fc2, 0xf2c94c},
     // Main bag.
     {1001, 1, 6, 0, 0, true, true, true, 5, "Small Healing Potion", "Petite potion de soin",

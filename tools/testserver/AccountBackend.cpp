@@ -1,8 +1,10 @@
 #include "testserver/AccountBackend.h"
 
+#include <openssl/crypto.h>
 #include <cstdio>
 #include <ctime>
 #include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Crypto.h"
@@ -28,7 +30,8 @@ struct GameAccount {
 struct Account {
     std::string username;
     std::string email;
-    std::string keyDigest;
+    std::string keySalt;  // hexadecimal, the backend's own
+    std::string keyHash;  // KeyHash of the client key under keySalt
     std::string salt;
     std::int32_t memoryKiB = 0;
     std::int32_t iterations = 0;
@@ -158,8 +161,29 @@ std::optional<Credential> ReadCredential(const Body& body) {
     return c;
 }
 
+// Argon2id of a client key under the backend's salt for it. The key is itself derived from the password with the
+// costs the client was given and has 256 bits, so one light pass suffices: the hash only keeps a stolen store from
+// being a list of keys that sign in.
+std::string KeyHash(std::string_view key, std::string_view keySalt) {
+    const std::optional<std::vector<std::uint8_t>> salt = Text::ParseHex(keySalt);
+    if (!salt || salt->size() < 8) return {};
+    Crypto::Argon2idInput input;
+    input.password = std::span(reinterpret_cast<const std::uint8_t*>(key.data()), key.size());
+    input.salt = *salt;
+    input.iterations = 1;
+    input.memoryKiB = 1024;
+    return Text::Hex(Crypto::Argon2id(input));
+}
+
+bool KeyMatches(const Account& account, std::string_view key) {
+    const std::string hash = KeyHash(key, account.keySalt);
+    return !hash.empty() && hash.size() == account.keyHash.size() &&
+           CRYPTO_memcmp(hash.data(), account.keyHash.data(), hash.size()) == 0;
+}
+
 void Apply(Account& account, const Credential& credential) {
-    account.keyDigest = Digest(credential.key);
+    account.keySalt = Text::Hex(Crypto::RandomBytes(16));
+    account.keyHash = KeyHash(credential.key, account.keySalt);
     account.salt = credential.salt;
     account.memoryKiB = credential.memoryKiB;
     account.iterations = credential.iterations;
@@ -184,6 +208,7 @@ struct AccountBackend::State {
     std::map<std::string, std::string> overrides;     // parameters handed out, by lower-case e-mail
     std::vector<HttpRequest> received;
     std::int32_t nextGameAccountId = 1;
+    std::uint64_t revision = 0;  // of what the store keeps: accounts, their keys and game accounts
 
     double Now() const { return clock.Now(); }
 
@@ -292,7 +317,7 @@ struct AccountBackend::State {
         if (!key) return Status(400);
         if (!account) return Status(401);
         if (RateLimited(*account)) return Status(429);
-        if (Digest(*key) != account->keyDigest) {
+        if (!KeyMatches(*account, *key)) {
             account->failures.push_back(Now());
             return Status(401);
         }
@@ -316,6 +341,7 @@ struct AccountBackend::State {
         account.email = key;
         Apply(account, *credential);
         auto& stored = accounts[key] = std::move(account);
+        ++revision;
         MailCode(stored, stored.verifyCode);
         return Status(202);
     }
@@ -328,6 +354,7 @@ struct AccountBackend::State {
         if (auto refused = CheckCode(*account, account->verifyCode, *code)) return *refused;
         account->verified = true;
         account->games.push_back({nextGameAccountId++, account->username});
+        ++revision;
         return NewSession(account->email);
     }
 
@@ -349,6 +376,7 @@ struct AccountBackend::State {
         if (!code || !account || !credential) return Status(400);
         if (auto refused = CheckCode(*account, account->resetCode, *code)) return *refused;
         Apply(*account, *credential);
+        ++revision;
         EndAllSessions(account->email);
         return Status(204);
     }
@@ -434,9 +462,51 @@ AccountBackend::AccountBackend(const Clock& clock, Settings settings)
 AccountBackend::~AccountBackend() = default;
 
 HttpReply AccountBackend::Handle(const HttpRequest& request) {
+    bool changed = false;
+    HttpReply reply;
+    {
+        const std::lock_guard lock(state_->mutex);
+        state_->received.push_back(request);
+        const std::uint64_t before = state_->revision;
+        reply = state_->Route(request);
+        changed = state_->revision != before;
+    }
+    if (changed && state_->settings.changed) state_->settings.changed();
+    return reply;
+}
+
+std::vector<StoredAccount> AccountBackend::Accounts() const {
     const std::lock_guard lock(state_->mutex);
-    state_->received.push_back(request);
-    return state_->Route(request);
+    std::vector<StoredAccount> stored;
+    for (const auto& [email, a] : state_->accounts) {
+        StoredAccount s{a.username,    a.email,      a.verified, a.salt,    a.memoryKiB, a.iterations,
+                        a.parallelism, a.kdfVersion, a.keySalt,  a.keyHash, {}};
+        for (const GameAccount& game : a.games) s.games.push_back({game.id, game.name});
+        stored.push_back(std::move(s));
+    }
+    return stored;
+}
+
+void AccountBackend::Restore(const std::vector<StoredAccount>& accounts) {
+    const std::lock_guard lock(state_->mutex);
+    for (const StoredAccount& s : accounts) {
+        Account& a = state_->accounts[Lower(s.email)];
+        a = Account{};
+        a.username = s.username;
+        a.email = Lower(s.email);
+        a.keySalt = s.keySalt;
+        a.keyHash = s.keyHash;
+        a.salt = s.salt;
+        a.memoryKiB = s.memoryKiB;
+        a.iterations = s.iterations;
+        a.parallelism = s.parallelism;
+        a.kdfVersion = s.kdfVersion;
+        a.verified = s.verified;
+        for (const StoredGameAccount& game : s.games) {
+            a.games.push_back({game.id, game.name});
+            state_->nextGameAccountId = std::max(state_->nextGameAccountId, game.id + 1);
+        }
+    }
 }
 
 std::optional<AccountBackend::TicketOwner> AccountBackend::RedeemTicket(const std::string& username,

@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "testserver/StoredWorld.h"
 #include "testserver/TestServer.h"
 
 namespace quorvel::testserver {
 
 // The account backend's routes under "/api/v1", with everything kept in memory: accounts, e-mail codes,
 // password resets, sessions with rotating refresh tokens, game accounts and one-time game tickets. It keeps a
-// SHA-256 of every client key and token, never the secret itself. Time comes from the given clock, so expiry
-// and the attempt limits are driven by tests. Safe to call from the server's connection threads.
+// salted Argon2id hash of every client key and a SHA-256 of every token, never the secret itself. Time comes from the
+// given clock, so expiry and the attempt limits are driven by tests. Safe to call from the server's connection threads.
 class AccountBackend {
 public:
     struct Settings {
@@ -39,6 +40,9 @@ public:
         std::chrono::system_clock::time_point epoch = std::chrono::sys_days{std::chrono::year(2026) / 3 / 1};
         // Called with each code "mailed" (under the backend's lock), for a person running the stand-in by hand.
         std::function<void(const std::string& email, const std::string& code)> mailed;
+        // Called, outside the backend's lock, after a request changed what Accounts gives (an account made,
+        // verified or given a new key), so that a store can keep it.
+        std::function<void()> changed;
     };
 
     // A redeemed game ticket: whose game account it opens.
@@ -57,6 +61,11 @@ public:
     // For the login endpoint: the ticket, if it exists, is unexpired and names this game account's user name,
     // is used up and its owner returned.
     std::optional<TicketOwner> RedeemTicket(const std::string& username, const std::string& token);
+
+    // The accounts as a store keeps them (the key only as its salted hash), and back: Restore adds them to those
+    // in memory, replacing any of the same address.
+    std::vector<StoredAccount> Accounts() const;
+    void Restore(const std::vector<StoredAccount>& accounts);
 
     // What tests look at and arrange.
     std::vector<HttpRequest> Received() const;

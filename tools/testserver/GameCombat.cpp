@@ -2,6 +2,7 @@
 // their falls and their return.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "catalogs/CatalogData.h"
 #include "platform/core/Text.h"
@@ -11,6 +12,7 @@ namespace quorvel::testserver {
 namespace {
 
 constexpr std::int32_t MonsterSkill = 202;  // the tusk charge
+constexpr std::int32_t HealingSkill = 5;    // the mending light
 constexpr std::int32_t BleedAmount = 6;
 constexpr std::int32_t RecoveryAmount = 30;
 // A character below this many hit points recovers after the monster's strike.
@@ -50,6 +52,12 @@ const catalogs::SkillData* SlotSkill(std::int32_t slot) {
     return nullptr;
 }
 
+// A character's hit points as its status keeps them, for the percentages of the hits.
+void Feel(WorldActor& character, const GameStatus::State& state) {
+    character.hp = state.hp;
+    character.hpMax = state.hpMax;
+}
+
 }  // namespace
 
 std::string GameWorld::SkillList() {
@@ -76,8 +84,12 @@ std::vector<std::string> GameWorld::Attack(std::int32_t playerId, const std::str
         // Guards and heals: the character's own skills on a character of its map, which hurt nobody.
         const auto other = players_.find(*id);
         if (other == players_.end() || !present_.contains(*id) || other->second.mapId != you.mapId) return {};
-        return {Cast(you, other->second, skill->vnum), Hit(you, other->second, skill->vnum, skill->cooldownTenths, 0,
-                                                           HitNormal)};
+        WorldActor& ally = other->second;
+        std::vector<std::string> packets{Cast(you, ally, skill->vnum)};
+        if (skill->vnum == HealingSkill) Feel(ally, status_.Recover(ally.id, HealAmount, 0));
+        packets.push_back(Hit(you, ally, skill->vnum, skill->cooldownTenths, 0, HitNormal));
+        if (skill->vnum == HealingSkill) packets.push_back(Text::Format("rc 1 {0} {1}", ally.id, HealAmount));
+        return packets;
     }
     if (*type != 3) return {};
     const std::string cancel = Text::Format("cancel 0 3 {0}", *id);
@@ -119,6 +131,7 @@ std::vector<std::string> GameWorld::Strike(WorldActor& you, MapState& map, std::
     std::vector<std::string> packets{Cast(you, monster, skill.vnum),
                                      Hit(you, monster, skill.vnum, skill.cooldownTenths, amount, mode)};
     if (monster.hp <= 0) {
+        felled_[you.id].push_back(monster);
         monster.hp = monster.hpMax;
         map.fallen.emplace_back(monster, WalkNow() + RespawnSeconds);
         for (auto& [listener, heard] : heard_) heard.erase({monster.type, monster.id});
@@ -131,14 +144,21 @@ std::vector<std::string> GameWorld::Strike(WorldActor& you, MapState& map, std::
     }
     // The monster misses every third strike back.
     const std::int32_t back = strike % 3 == 2 ? 0 : 11 + strike % 4;
-    you.hp = std::max(1, you.hp - back);
+    Feel(you, back > 0 ? status_.Hurt(you.id, back) : status_.Of(you.id).value_or(GameStatus::State{}));
     packets.push_back(Cast(monster, you, MonsterSkill));
     packets.push_back(Hit(monster, you, MonsterSkill, 0, back, back == 0 ? HitMiss : HitNormal));
     if (you.hp < RecoveryBelow) {
-        you.hp = std::min(you.hpMax, you.hp + RecoveryAmount);
+        Feel(you, status_.Recover(you.id, RecoveryAmount, 0));
         packets.push_back(Text::Format("rc 1 {0} {1}", you.id, RecoveryAmount));
     }
     return packets;
+}
+
+std::vector<WorldActor> GameWorld::TakeFelled(std::int32_t playerId) {
+    const std::lock_guard lock(mutex_);
+    const auto found = felled_.find(playerId);
+    if (found == felled_.end()) return {};
+    return std::exchange(found->second, {});
 }
 
 void GameWorld::Revive(MapState& state, double now) {

@@ -3,8 +3,22 @@
 #include <cstdlib>
 
 #include "platform/core/Text.h"
+#include "testserver/GameInventory.h"
 
 namespace quorvel::testserver {
+
+std::optional<std::int32_t> GameGroundItems::LootOf(std::int32_t monsterVnum) {
+    switch (monsterVnum) {
+        case 1:
+            return GameInventory::Jelly;
+        case 2:
+            return GameInventory::Tusk;
+        case 3:
+            return GameInventory::ManaPotion;
+        default:
+            return std::nullopt;
+    }
+}
 
 GameGroundItems::Item GameGroundItems::Drop(std::int32_t mapId, std::int32_t x, std::int32_t y, std::int32_t vnum,
                                             std::int32_t amount) {

@@ -35,6 +35,9 @@ public:
         std::int32_t y = 0;
     };
 
+    // What a slain monster of that number leaves where it fell (none for a monster that leaves nothing): the
+    // slime its jelly, the boar a tusk, the wisp a mana potion.
+    static std::optional<std::int32_t> LootOf(std::int32_t monsterVnum);
     // Lays an item on a cell and returns its "drop" packet for the characters on that map.
     Item Drop(std::int32_t mapId, std::int32_t x, std::int32_t y, std::int32_t vnum, std::int32_t amount);
     static std::string DropPacket(const Item& item);

@@ -149,7 +149,8 @@ std::string GameInventory::VisibleGear(std::int32_t playerId) {
     return Text::Format("{0} {1} {2}", line, grade(0), grade(1));
 }
 
-std::vector<std::string> GameInventory::Answer(std::int32_t playerId, const std::string& packet) {
+std::vector<std::string> GameInventory::Answer(std::int32_t playerId, const std::string& packet,
+                                               std::optional<std::int32_t>* used) {
     const std::lock_guard lock(mutex_);
     Bags& bags = BagsOf(playerId);
     const auto fields = Text::SplitFields(packet);
@@ -171,6 +172,7 @@ std::vector<std::string> GameInventory::Answer(std::int32_t playerId, const std:
             bags.asked = SlotKey{*bag, *slot};
             return {Text::Format("qnai #u_i^1^{0}^{1}^{2}^1 ITEM_USE_CONFIRMATION", playerId, *bag, *slot)};
         }
+        if (used) *used = item->vnum;
         Take(bags, {*bag, *slot}, 1);
         return {Changes(bags, *bag, {*slot})};
     }
@@ -272,6 +274,27 @@ std::vector<std::string> GameInventory::Answer(std::int32_t playerId, const std:
         return {LockList(bags)};
     }
     return {};
+}
+
+std::vector<std::string> GameInventory::Give(std::int32_t playerId, std::int32_t vnum, std::int32_t amount) {
+    const auto data = std::ranges::find(catalogs::Items(), vnum, &catalogs::ItemData::vnum);
+    if (data == catalogs::Items().end() || amount < 1) return {};
+    const std::int32_t bag = data->bag;
+    const std::lock_guard lock(mutex_);
+    Bags& bags = BagsOf(playerId);
+    std::optional<std::int32_t> into;
+    for (std::int32_t slot = 0; slot < bags.capacity && !into && !SingleItemBag(bag); ++slot) {
+        const auto found = bags.items.find({bag, slot});
+        if (found != bags.items.end() && found->second.vnum == vnum && found->second.quantity + amount <= MaxStack)
+            into = slot;
+    }
+    for (std::int32_t slot = 0; slot < bags.capacity && !into; ++slot) {
+        if (!bags.items.contains({bag, slot})) into = slot;
+    }
+    if (!into) return {};
+    Item& item = bags.items.try_emplace({bag, *into}, Item{vnum, 0}).first->second;
+    item.quantity += SingleItemBag(bag) ? 1 : amount;
+    return {Changes(bags, bag, {*into})};
 }
 
 std::optional<GameInventory::Bags> GameInventory::Of(std::int32_t playerId) const {

@@ -56,8 +56,14 @@ public:
 
     // The packets of a character's bags, sent after its world entry (the starting set the first time).
     std::vector<std::string> Enter(std::int32_t playerId);
-    // The answer to one packet of a character in the world; none for what the bags do not answer.
-    std::vector<std::string> Answer(std::int32_t playerId, const std::string& packet);
+    // The answer to one packet of a character in the world; none for what the bags do not answer. `used`, when
+    // given, receives the number of an item "u_i" used up.
+    std::vector<std::string> Answer(std::int32_t playerId, const std::string& packet,
+                                    std::optional<std::int32_t>* used = nullptr);
+    // Puts items the character picked up into the bag the catalog keeps them in: onto the first stack of that
+    // item with room, else into the first free slot. The "ivn" of the slot that changed; none when the bag is
+    // full or the item is not in the catalog.
+    std::vector<std::string> Give(std::int32_t playerId, std::int32_t vnum, std::int32_t amount);
 
     // The worn set: "equip" with "{slot}.{item}.{rarity}.{upgrade}" per worn item (slots from 0).
     std::string WornLine(std::int32_t playerId);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "catalogs/CatalogData.h"
 #include "net/GameCodecConstants.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Text.h"
@@ -48,18 +49,6 @@ std::string FoldedAscii(std::string text) {
     return text;
 }
 
-// The server's own name rule: 4 to 20 bytes of ASCII letters and digits or of non-ASCII letters (any byte of a
-// multi-byte UTF-8 sequence), so it also refuses names a client lets through, such as "Ann-Marie".
-bool AcceptableName(std::string_view name) {
-    if (name.size() < 4 || name.size() > 20) return false;
-    for (const char c : name) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool ascii = (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
-        if (!ascii && b < 0x80) return false;
-    }
-    return true;
-}
-
 std::optional<std::int32_t> InRange(std::string_view field, std::int32_t count) {
     const auto value = Text::TryParseInt(field);
     if (!value || *value < 0 || *value >= count) return std::nullopt;
@@ -84,10 +73,10 @@ struct GameLobby::State {
     std::vector<std::string> openings;
     std::set<WebSocketSession*> live;
     std::condition_variable liveChanged;
-    GameWorld world;
+    GameStatus status;
+    GameWorld world{status};
     GamePortals portals{world};
     GameInventory inventory;
-    GameStatus status;
     GameNotices notices;
     GameTargets targets;
     std::set<std::int32_t> present;  // player ids of the connections in the world
@@ -99,6 +88,23 @@ struct GameLobby::State {
     GameQuests quests;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
+    std::uint64_t characterRevision = 0;                                      // of what StoredCharacters gives
+    std::function<void()> charactersChanged;
+
+    // Outside the lock: tells the store of a change since `before`.
+    void NotifyIfChanged(std::uint64_t before) {
+        std::function<void()> changed;
+        {
+            const std::lock_guard lock(mutex);
+            if (characterRevision == before) return;
+            changed = charactersChanged;
+        }
+        if (changed) changed();
+    }
+    std::uint64_t Revision() {
+        const std::lock_guard lock(mutex);
+        return characterRevision;
+    }
 
     std::int32_t PlayerIdOf(std::int32_t gameAccountId, std::int32_t slot) {
         auto [at, added] = playerIds.try_emplace({gameAccountId, slot}, 0);
@@ -109,15 +115,53 @@ struct GameLobby::State {
     // After a change of worn items, under the lock: everyone else on the wearer's map hears the visible gear
     // ("eq"), and the lobby lists the character in it. The line, for the wearer's own reply.
     std::string ShowGear(std::int32_t player) {
-        const auto owner =
-            std::find_if(playerIds.begin(), playerIds.end(), [player](const auto& p) { return p.second == player; });
-        LobbyCharacterRecord& character = characters[owner->first.first].at(owner->first.second);
+        LobbyCharacterRecord& character = *CharacterOf(player);
         const std::string gear = inventory.VisibleGear(player);
         character.gear = gear.substr(0, gear.find(' '));
         const std::string line = Text::Format("eq {0} 0 {1} {2} {3} {4} {5}", player, character.gender,
                                               character.hairStyle, character.hairColor, character.classId, gear);
         if (const std::optional<WorldActor> wearer = world.Find(1, player)) PushToMap(wearer->mapId, {line}, player);
         return line;
+    }
+
+    // Under the lock: what the monsters `player` felled bring, as the world's rules have it: experience (the
+    // lobby lists the level it reaches), the count of the quests that ask for them, and their loot on the ground
+    // where they fell for everyone on the map. The lines for the player's own reply.
+    std::vector<std::string> Defeats(std::int32_t player) {
+        std::vector<std::string> lines;
+        for (const WorldActor& monster : world.TakeFelled(player)) {
+            const auto data = std::ranges::find(catalogs::Monsters(), monster.appearance, &catalogs::MonsterData::vnum);
+            const std::int32_t level = data == catalogs::Monsters().end() ? 1 : data->level;
+            const std::int32_t reached =
+                status.Gain(player, GameStatus::KillExperience(level), GameStatus::KillJobExperience(level));
+            if (LobbyCharacterRecord* character = CharacterOf(player); character && character->level != reached) {
+                character->level = reached;
+                ++characterRevision;
+            }
+            for (std::string& line : quests.CountKill(player, monster.appearance)) lines.push_back(std::move(line));
+            if (const auto loot = GameGroundItems::LootOf(monster.appearance)) {
+                Lay(monster.mapId, monster.x, monster.y, *loot, 1);
+            }
+        }
+        return lines;
+    }
+
+    // Under the lock: an item laid on a map cell, told to the characters on that map.
+    std::int32_t Lay(std::int32_t mapId, std::int32_t x, std::int32_t y, std::int32_t vnum, std::int32_t amount) {
+        const GameGroundItems::Item item = groundItems.Drop(mapId, x, y, vnum, amount);
+        PushToMap(mapId, {GameGroundItems::DropPacket(item)});
+        return item.id;
+    }
+
+    // Under the lock: the lobby's record of a character in the world, none for an id it never gave.
+    LobbyCharacterRecord* CharacterOf(std::int32_t player) {
+        const auto owner =
+            std::find_if(playerIds.begin(), playerIds.end(), [player](const auto& p) { return p.second == player; });
+        if (owner == playerIds.end()) return nullptr;
+        const auto account = characters.find(owner->first.first);
+        if (account == characters.end()) return nullptr;
+        const auto slot = account->second.find(owner->first.second);
+        return slot == account->second.end() ? nullptr : &slot->second;
     }
 
     bool NameInUse(const std::string& name) const {
@@ -137,7 +181,7 @@ struct GameLobby::State {
         auto& slots = characters[account.gameAccountId];
         const std::string& header = fields[0];
         if (header == "Char_NEW" && fields.size() == 6) {
-            if (!AcceptableName(fields[1])) return Refuse(BadName);
+            if (!LobbyCharacterRecord::AcceptableName(fields[1])) return Refuse(BadName);
             const auto slot = InRange(fields[2], Slots);
             const auto appearance = InRange(fields[3], Appearances);
             const auto hair = InRange(fields[4], HairStyles);
@@ -151,12 +195,14 @@ struct GameLobby::State {
             created.gender = *appearance;
             created.hairStyle = *hair;
             created.hairColor = *color;
+            ++characterRevision;
             return Reply{Reply::Kind::List, {}};
         }
         if (header == "Char_DEL" && fields.size() == 3) {
             const auto slot = InRange(fields[1], Slots);
             if (!slot || !slots.contains(*slot) || fields[2] != account.username) return Refuse(BadDeletion);
             slots.erase(*slot);
+            ++characterRevision;
             return Reply{Reply::Kind::List, {}};
         }
         if (header == "select" && fields.size() == 2) {
@@ -274,6 +320,7 @@ void GameLobby::Serve(WebSocketSession& session) {
         if (message.kind != WebSocketSession::Message::Kind::Binary) return;
         const std::string packet = DecodeClientFrame(message.bytes, opening.sessionKey);
         std::vector<std::uint8_t> reply;
+        const std::uint64_t revision = state_->Revision();
         {
             const std::lock_guard lock(state_->mutex);
             state_->received.push_back(Received{connection, packet});
@@ -287,11 +334,17 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : state_->world.Attack(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
+                        for (const std::string& line : state_->Defeats(*inWorld)) AppendServerFrame(reply, line);
                         for (const std::string& line : state_->portals.Answer(state_->world, *inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
-                        const std::vector<std::string> bags = state_->inventory.Answer(*inWorld, packet);
+                        std::optional<std::int32_t> used;
+                        const std::vector<std::string> bags = state_->inventory.Answer(*inWorld, packet, &used);
                         for (const std::string& line : bags) AppendServerFrame(reply, line);
+                        if (const GameStatus::Restores restores = GameStatus::RestoredBy(used.value_or(0));
+                            restores.hp > 0 || restores.mp > 0) {
+                            state_->status.Recover(*inWorld, restores.hp, restores.mp);
+                        }
                         if (packet.starts_with("wear ") && !bags.empty()) {
                             AppendServerFrame(reply, state_->ShowGear(*inWorld));
                         }
@@ -318,7 +371,16 @@ void GameLobby::Serve(WebSocketSession& session) {
                             const auto lines =
                                 state_->groundItems.Answer(*inWorld, {at->mapId, at->x, at->y}, packet, taken);
                             for (const std::string& line : lines) AppendServerFrame(reply, line);
-                            if (taken) state_->PushToMap(taken->mapId, lines, *inWorld);
+                            if (taken) {
+                                state_->PushToMap(taken->mapId, lines, *inWorld);
+                                // What was picked up goes into the bags, and counts for the quests asking for it.
+                                for (const std::string& line :
+                                     state_->inventory.Give(*inWorld, taken->vnum, taken->amount))
+                                    AppendServerFrame(reply, line);
+                                for (const std::string& line :
+                                     state_->quests.CountPickup(*inWorld, taken->vnum, taken->amount))
+                                    AppendServerFrame(reply, line);
+                            }
                         }
                         state_->scenes.Answer(*inWorld, packet);
                         for (const std::string& line : state_->maps.Answer(
@@ -351,6 +413,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                         AppendServerFrame(reply, line);
                     for (const std::string& line : state_->inventory.Enter(player)) AppendServerFrame(reply, line);
                     for (const std::string& line : state_->options.Enter(player)) AppendServerFrame(reply, line);
+                    for (const std::string& line : state_->quests.Enter(player)) AppendServerFrame(reply, line);
                     if (const auto at = state_->world.Find(1, player)) {
                         for (const std::string& line : state_->groundItems.Enter(at->mapId))
                             AppendServerFrame(reply, line);
@@ -368,6 +431,7 @@ void GameLobby::Serve(WebSocketSession& session) {
             }
         }
         send(reply, true);
+        state_->NotifyIfChanged(revision);
     }
 }
 
@@ -392,11 +456,30 @@ void GameLobby::Push(std::int32_t playerId, std::vector<std::string> packets) {
 }
 
 void GameLobby::AttackNearest() {
-    const std::lock_guard lock(state_->mutex);
-    for (const std::int32_t player : state_->present) {
-        auto& queued = state_->pushed[player];
-        for (std::string& line : state_->world.StrikeNearest(player)) queued.push_back(std::move(line));
+    const std::uint64_t revision = state_->Revision();
+    {
+        const std::lock_guard lock(state_->mutex);
+        for (const std::int32_t player : state_->present) {
+            auto& queued = state_->pushed[player];
+            for (std::string& line : state_->world.StrikeNearest(player)) queued.push_back(std::move(line));
+            for (std::string& line : state_->Defeats(player)) queued.push_back(std::move(line));
+        }
     }
+    state_->NotifyIfChanged(revision);
+}
+
+std::vector<StoredCharacter> GameLobby::StoredCharacters() const {
+    const std::lock_guard lock(state_->mutex);
+    std::vector<StoredCharacter> stored;
+    for (const auto& [account, slots] : state_->characters) {
+        for (const auto& [slot, character] : slots) stored.push_back({account, character});
+    }
+    return stored;
+}
+
+void GameLobby::OnCharactersChanged(std::function<void()> changed) {
+    const std::lock_guard lock(state_->mutex);
+    state_->charactersChanged = std::move(changed);
 }
 
 void GameLobby::Broadcast(const std::vector<std::string>& packets) {
@@ -496,9 +579,7 @@ bool GameLobby::EnterMiniland(std::int32_t playerId) {
 std::int32_t GameLobby::DropGroundItem(std::int32_t mapId, std::int32_t x, std::int32_t y, std::int32_t vnum,
                                        std::int32_t amount) {
     const std::lock_guard lock(state_->mutex);
-    const GameGroundItems::Item item = state_->groundItems.Drop(mapId, x, y, vnum, amount);
-    state_->PushToMap(mapId, {GameGroundItems::DropPacket(item)});
-    return item.id;
+    return state_->Lay(mapId, x, y, vnum, amount);
 }
 
 std::string GameLobby::Command(const std::string& line) {

@@ -21,6 +21,7 @@
 #include "testserver/GameWorld.h"
 #include "testserver/LobbyCharacterRecord.h"
 #include "testserver/LoginEndpoint.h"
+#include "testserver/StoredWorld.h"
 #include "testserver/TestServer.h"
 
 // The game server's character lobby, for the stand-in's channel endpoint.
@@ -37,17 +38,30 @@ namespace quorvel::testserver {
 //   "game_start" after an accepted "select"                          -> the world entry (GameWorld::Enter),
 //                                                                       the character's own state
 //                                                                       (GameStatus::Enter), the bags
-//                                                                       (GameInventory::Enter) and the options
-//                                                                       (GameOptions::Enter);
+//                                                                       (GameInventory::Enter), the options
+//                                                                       (GameOptions::Enter) and the quests kept
+//                                                                       (GameQuests::Enter);
 //   in the world, "walk"                                             -> GameWorld::Walk (a correction or nothing);
-//   in the world, the item actions                                   -> GameInventory::Answer;
+//   in the world, the attacks                                        -> GameWorld::Attack; each monster felled
+//                                                                       gives experience (GameStatus::Gain, the
+//                                                                       lobby lists the level reached), counts for
+//                                                                       the quests (GameQuests::CountKill) and
+//                                                                       leaves its loot where it fell
+//                                                                       (GameGroundItems::LootOf) for everyone on
+//                                                                       the map;
+//   in the world, the item actions                                   -> GameInventory::Answer; what it eats or
+//                                                                       drinks restores the vitals
+//                                                                       (GameStatus::RestoredBy);
 //   in the world, the specialist and rest requests                   -> GameStatus::Answer, a change of form
 //                                                                       told to the others on the map too;
 //   in the world, the answers to the notices' questions               -> GameNotices::Reply;
 //   in the world, the target query                                   -> GameTargets::Answer;
 //   in the world, the option changes                                 -> GameOptions::Answer;
 //   in the world, the ground-item pickups                             -> GameGroundItems::Answer, the taking
-//                                                                       told to the others on the map too;
+//                                                                       told to the others on the map too, the
+//                                                                       item put into the bags
+//                                                                       (GameInventory::Give) and counted for the
+//                                                                       quests (GameQuests::CountPickup);
 //   in the world, the end of a story scene                           -> GameScenes::Answer (recorded);
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // Lines a test pushes to a character in the world, the changes of its own state, then the moves on its map
@@ -105,6 +119,10 @@ public:
     // to its next packet.
     void AttackNearest();
     std::map<std::int32_t, LobbyCharacterRecord> Characters(std::int32_t gameAccountId) const;
+    // Every character of every game account, as a store keeps them (AddCharacter puts one back).
+    std::vector<StoredCharacter> StoredCharacters() const;
+    // Called, outside the lobby's lock, after a character was made or deleted or reached a new level.
+    void OnCharactersChanged(std::function<void()> changed);
     std::vector<Received> ReceivedPackets() const;
     // Of every connection whose opening has been answered, in the order served.
     std::vector<Traffic> ConnectionTraffic() const;

@@ -1,5 +1,6 @@
 #include "testserver/GamePortals.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/Text.h"
@@ -8,41 +9,65 @@ namespace quorvel::testserver {
 
 namespace {
 
-// A portal a few cells east of each map's spawn leads to the other map; travellers arrive two cells west of the
-// portal there, out of its reach so that the next step does not take them straight back.
+// A portal a few cells east of each map's spawn leads to the other map; travellers arrive a few cells west of the
+// portal there. No portal or stone stands within this many cells of a cell where characters arrive (the spawn,
+// where the world puts newcomers and the teleports lead, and the portals' arrival cells), so that the first step
+// after an arrival never takes anyone through.
 constexpr std::int32_t PortalOffsetX = 4;
-constexpr std::int32_t ArrivalOffsetX = -2;
+constexpr std::int32_t ArrivalOffsetX = -4;
+constexpr std::int32_t Clearance = 3;
+
+struct Spot {
+    std::int32_t x, y;
+};
+
+bool FarFrom(std::int32_t x, std::int32_t y, const Spot& spot) {
+    return std::max(std::abs(x - spot.x), std::abs(y - spot.y)) >= Clearance;
+}
 
 }  // namespace
 
-GamePortals::GamePortals(const GameWorld& world) {
+GamePortals::GamePortals(GameWorld& world) {
     // The open maps; the miniland is reached otherwise.
     std::vector<std::int32_t> maps = world.MapIds();
     std::erase(maps, mapgen::MinilandMapId);
-    struct Spot {
-        std::int32_t x, y;
+    // Away from the spawn, and off every cell an NPC or monster stands on.
+    const auto placeable = [&world](std::int32_t mapId, const Spot& spawn) {
+        const std::vector<WorldActor> residents = world.Actors(mapId);
+        return [spawn, residents](std::int32_t x, std::int32_t y) {
+            return FarFrom(x, y, spawn) &&
+                   std::ranges::none_of(residents, [x, y](const WorldActor& a) { return a.x == x && a.y == y; });
+        };
     };
     std::vector<Spot> portalCells;
     for (const std::int32_t mapId : maps) {
         const mapgen::GeneratedMap map = mapgen::GenerateMap(mapId);
-        const auto [x, y] = world.NearestOpen(mapId, map.spawnX + PortalOffsetX, map.spawnY);
+        const Spot spawn{map.spawnX, map.spawnY};
+        const auto [x, y] = world.NearestOpen(mapId, map.spawnX + PortalOffsetX, map.spawnY, placeable(mapId, spawn));
         portalCells.push_back({x, y});
     }
     for (std::size_t i = 0; i < maps.size(); ++i) {
         const std::size_t to = (i + 1) % maps.size();
-        const auto [ax, ay] = world.NearestOpen(maps[to], portalCells[to].x + ArrivalOffsetX, portalCells[to].y);
+        const Spot there = portalCells[to];
+        const auto [ax, ay] =
+            world.NearestOpen(maps[to], there.x + ArrivalOffsetX, there.y,
+                              [there](std::int32_t x, std::int32_t y) { return FarFrom(x, y, there); });
         portals_.push_back({maps[i], portalCells[i].x, portalCells[i].y, maps[to], static_cast<std::int32_t>(i),
                             static_cast<std::int32_t>(i + 1), ax, ay});
     }
     const mapgen::GeneratedMap field = mapgen::GenerateMap(maps.front());
-    const auto [sx, sy] = world.NearestOpen(maps.front(), field.spawnX - 4, field.spawnY + 3);
+    const auto [sx, sy] = world.NearestOpen(maps.front(), field.spawnX - 4, field.spawnY + 3,
+                                            placeable(maps.front(), {field.spawnX, field.spawnY}));
     stones_.push_back({maps.front(), sx, sy, 1, 1, 10, 30});
+    for (const Portal& p : portals_) world.KeepClear(p.mapId, p.x, p.y);
+    for (const Stone& s : stones_) world.KeepClear(s.mapId, s.x, s.y);
 }
 
 std::vector<std::string> GamePortals::Announce(std::int32_t mapId) const {
     std::vector<std::string> lines;
     for (const Portal& p : portals_) {
-        if (p.mapId == mapId) lines.push_back(Text::Format("gp {0} {1} {2} {3} {4}", p.x, p.y, p.destination, p.type, p.id));
+        if (p.mapId == mapId)
+            lines.push_back(Text::Format("gp {0} {1} {2} {3} {4}", p.x, p.y, p.destination, p.type, p.id));
     }
     for (const Stone& s : stones_) {
         if (s.mapId == mapId) {

@@ -32,8 +32,9 @@ public:
         std::int32_t maxLevel = 0;
     };
 
-    // Places the portals and the stone on open cells of the world's maps near their spawns.
-    explicit GamePortals(const GameWorld& world);
+    // Places the portals and the stone on open cells of the world's maps near their spawns, but never next to
+    // where characters arrive nor where NPCs and monsters stand, and keeps the monsters off them.
+    explicit GamePortals(GameWorld& world);
 
     const std::vector<Portal>& Portals() const { return portals_; }
     const std::vector<Stone>& Stones() const { return stones_; }

@@ -4,24 +4,32 @@
 #include <cstdlib>
 
 #include "platform/core/Text.h"
+#include "testserver/GameInventory.h"
 #include "testserver/GameWorld.h"
 
 namespace quorvel::testserver {
 namespace {
 
-// The chain the Warden gives: quest, objective count (0: none), next step, and the scalar rewards announced.
+using Objective = GameQuests::Objective;
+
+// The chain the Warden gives: quest, objective count (0: none), what it counts (the monster slain or the item
+// picked up), next step, and the scalar rewards announced.
 struct Step {
     std::int32_t id;
     std::int32_t total;
+    Objective objective;
+    std::int32_t counted;
     std::int32_t next;
     const char* rewards;  // gold.xp.jobxp.reputation
 };
 
+constexpr std::int32_t MeadowSlime = 1;
+
 constexpr Step Chain[] = {
-    {1100, 0, 1101, "100.50.0.0"},
-    {1101, 5, 1102, "250.400.100.5"},
-    {1102, 3, 1103, "0.600.150.10"},
-    {1103, 0, 0, "1000.1500.300.20"},
+    {1100, 0, Objective::None, 0, 1101, "100.50.0.0"},
+    {1101, 5, Objective::Kill, MeadowSlime, 1102, "250.400.100.5"},
+    {1102, 3, Objective::Collect, GameInventory::Tusk, 1103, "0.600.150.10"},
+    {1103, 0, Objective::None, 0, 0, "1000.1500.300.20"},
 };
 
 const Step* StepOf(std::int32_t id) {
@@ -83,6 +91,36 @@ std::vector<std::string> GameQuests::Answer(GameWorld& world, std::int32_t playe
         return {"qop abandon completed x", Text::Format("qsti {0}.0.0.0.0.0", slot)};
     }
     return {};
+}
+
+std::vector<std::string> GameQuests::Enter(std::int32_t playerId) {
+    const std::lock_guard lock(mutex_);
+    std::string list = "qstlist";
+    for (const auto& [slot, quest] : quests_[playerId]) list += " " + Entry(slot, quest);
+    return {list, Rewards()};
+}
+
+std::vector<std::string> GameQuests::CountKill(std::int32_t playerId, std::int32_t monsterVnum) {
+    return Count(playerId, Objective::Kill, monsterVnum, 1);
+}
+
+std::vector<std::string> GameQuests::CountPickup(std::int32_t playerId, std::int32_t vnum, std::int32_t amount) {
+    return Count(playerId, Objective::Collect, vnum, amount);
+}
+
+std::vector<std::string> GameQuests::Count(std::int32_t playerId, Objective objective, std::int32_t counted,
+                                           std::int32_t amount) {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::string> changes;
+    for (auto& [slot, quest] : quests_[playerId]) {
+        const Step* step = StepOf(quest.id);
+        if (!step || step->objective != objective || step->counted != counted || quest.current >= quest.total) {
+            continue;
+        }
+        quest.current = std::min(quest.total, quest.current + amount);
+        changes.push_back("qsti " + Entry(slot, quest));
+    }
+    return changes;
 }
 
 std::vector<std::string> GameQuests::SetProgress(std::int32_t playerId, std::int32_t current) {

@@ -19,13 +19,18 @@ class GameWorld;
 //                               "qop complete failed objectives_incomplete" / "quest_not_active";
 //   "qt_abt {slot}"          -> "qop abandon completed x" and "qsti {slot}.0.0.0.0.0", or "quest_not_active";
 //   "n_run 16 {map} 2 {npc}" -> the map entry of the destination (GameWorld::Teleport);
-// anything else is not answered here. Safe to call from the server's connection threads.
+// anything else is not answered here. A kill objective counts the monsters of its kind the character slays, a
+// collecting one the items of its kind it picks up; the quests are kept, and told again on every world entry.
+// Safe to call from the server's connection threads.
 class GameQuests {
 public:
     static constexpr std::int32_t QuestGiver = 101;
     static constexpr std::int32_t QuestSlot = 1;
     static constexpr std::int32_t TeleportService = 16;
     static constexpr std::int32_t TeleportReach = 3;
+
+    // What a step's count counts: nothing, monsters slain or items picked up.
+    enum class Objective { None, Kill, Collect };
 
     struct Quest {
         std::int32_t id = 0;
@@ -34,12 +39,22 @@ public:
     };
 
     std::vector<std::string> Answer(GameWorld& world, std::int32_t playerId, const std::string& packet);
+    // The packets of the character's quests, sent after its world entry: "qstlist" (empty without a quest) and
+    // the rewards "qstqty".
+    std::vector<std::string> Enter(std::int32_t playerId);
+    // The character slew a monster of that number, or picked up `amount` of an item: the "qsti" of every quest
+    // whose objective counts it.
+    std::vector<std::string> CountKill(std::int32_t playerId, std::int32_t monsterVnum);
+    std::vector<std::string> CountPickup(std::int32_t playerId, std::int32_t vnum, std::int32_t amount);
 
     // What tests arrange and look at: the character's progress on its quest, and the "qsti" telling it.
     std::vector<std::string> SetProgress(std::int32_t playerId, std::int32_t current);
     std::map<std::int32_t, Quest> Of(std::int32_t playerId) const;
 
 private:
+    std::vector<std::string> Count(std::int32_t playerId, Objective objective, std::int32_t counted,
+                                   std::int32_t amount);
+
     mutable std::mutex mutex_;
     std::map<std::int32_t, std::map<std::int32_t, Quest>> quests_;  // player id -> slot -> quest
 };

@@ -20,8 +20,10 @@ namespace quorvel::testserver {
 //   "sl 0" in a specialist form       -> "c_mode 1 {player} 0 0" and the cooldown "spcd {Cooldown}";
 //   "sl 0" while a delay is pending   -> "msgi 0 SP_REWEAR_WAIT 0";
 //   "rest 1 1 {player}"               -> the other rest state, "rest 1 {player} {0|1}";
-// anything else is not answered. A change a test makes goes out with the next reply to the character's
-// connection.
+// anything else is not answered. The world's rules change the state too: hits and heals move the hit points,
+// what the character eats or drinks restores them, and slain monsters give experience until the level rises
+// (which fills the vitals again). Every change goes out with the next reply to the character's connection:
+// "stat" for the vitals, "lev" for the experience.
 class GameStatus {
 public:
     struct State {
@@ -37,6 +39,17 @@ public:
         bool resting = false;
     };
     static constexpr std::int32_t CooldownMilliseconds = 10000;
+    // What an item of the bags restores when used, by item number (none for the others).
+    struct Restores {
+        std::int32_t hp = 0;
+        std::int32_t mp = 0;
+    };
+    static Restores RestoredBy(std::int32_t vnum);
+    // The experience a level asks for before the next one (the same for job levels).
+    static std::int32_t LevelExperience(std::int32_t level);
+    // The experience and job experience a slain monster of that level gives.
+    static std::int32_t KillExperience(std::int32_t monsterLevel);
+    static std::int32_t KillJobExperience(std::int32_t monsterLevel);
 
     // The form a class puts on.
     static std::int32_t SpecialistForm(std::int32_t classId);
@@ -47,6 +60,14 @@ public:
 
     // What tests change and look at: new vitals ("stat" queued for the character's connection).
     void SetVitals(std::int32_t playerId, std::int32_t hp, std::int32_t mp);
+    // A hit of `amount` on the character: its hit points fall, never below 1 (the stand-in lets nobody die).
+    // The state after it.
+    State Hurt(std::int32_t playerId, std::int32_t amount);
+    // Hit points and mana come back, within their maximum. The state after it.
+    State Recover(std::int32_t playerId, std::int32_t hp, std::int32_t mp);
+    // Experience and job experience from a victory; each full level's worth raises the level, which fills the
+    // vitals. The level after it.
+    std::int32_t Gain(std::int32_t playerId, std::int32_t xp, std::int32_t jobXp);
     // The specialist card's upgrade becomes `upgrade` and the character puts its form on: the "c_mode" everyone on
     // its map hears; nothing for a character never entered.
     std::optional<std::string> WearWings(std::int32_t playerId, std::int32_t upgrade);
@@ -56,6 +77,7 @@ public:
 
 private:
     static std::string StatPacket(const State& state);
+    static std::string LevelPacket(const State& state);
 
     mutable std::mutex mutex_;
     std::map<std::int32_t, State> states_;

@@ -17,7 +17,9 @@ class GameWorld;
 // cards on them. It answers
 //   "ncif {type} {id}" for an NPC (2) or monster (3) the world knows -> "st {type} {id} {level} {hp%} {mp%} 0 0"
 //                                                                        followed by the buff cards;
-// anything else, players among it, is not answered here. Safe to call from the server's connection threads.
+//   "ncif 1 {id}" for a character in the world                       -> "st 1 {id} {level} {hp%} {mp%} 0 0" from
+//                                                                        its own status (GameStatus);
+// anything else is not answered here. Safe to call from the server's connection threads.
 class GameTargets {
 public:
     struct Vitals {

@@ -43,7 +43,8 @@ void GameWorld::HearMap(const WorldActor& player) {
     heard.clear();
     for (const WorldActor& actor : MapOf(player.mapId)->residents) heard[{actor.type, actor.id}] = {actor.x, actor.y};
     for (const auto& [id, other] : players_) {
-        if (id != player.id && other.mapId == player.mapId && present_.contains(id)) heard[{1, id}] = {other.x, other.y};
+        if (id != player.id && other.mapId == player.mapId && present_.contains(id))
+            heard[{1, id}] = {other.x, other.y};
     }
     walkReadyAt_.erase(player.id);
 }
@@ -113,7 +114,9 @@ void GameWorld::Wander(MapState& state, double now) {
         const Spot at{monster.x + sx, monster.y + sy};
         const bool nearHome = std::abs(at.first - wanderer.home.first) <= WanderRadius &&
                               std::abs(at.second - wanderer.home.second) <= WanderRadius;
-        if (!nearHome || !CanStep(monster.mapId, {monster.x, monster.y}, sx, sy)) continue;
+        const auto clear = clear_.find(monster.mapId);
+        const bool keptClear = clear != clear_.end() && std::ranges::find(clear->second, at) != clear->second.end();
+        if (!nearHome || keptClear || !CanStep(monster.mapId, {monster.x, monster.y}, sx, sy)) continue;
         monster.x = at.first;
         monster.y = at.second;
     }

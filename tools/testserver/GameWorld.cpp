@@ -22,19 +22,16 @@ struct Resident {
 };
 
 constexpr Resident Residents[] = {
-    {1, 2, 101, 301, -3, -2, "Warden"},
-    {1, 3, 2001, 1, 6, 3, "Meadow^Slime"},
-    {1, 3, 2002, 1, 8, -4, "Meadow^Slime"},
-    {1, 3, 2003, 2, -7, 6, "Thorn^Boar"},
-    {1, 3, 2004, 3, 10, 8, "Ember^Wisp"},
-    {2, 2, 201, 302, -2, -4, "Innkeeper"},
-    {2, 2, 202, 303, 4, -3, "Smith"},
-    {2, 2, 203, 301, 0, 6, "Guard"},
+    {1, 2, 101, 301, -3, -2, "Warden"},   {1, 3, 2001, 1, 6, 3, "Meadow^Slime"}, {1, 3, 2002, 1, 8, -4, "Meadow^Slime"},
+    {1, 3, 2003, 2, -7, 6, "Thorn^Boar"}, {1, 3, 2004, 3, 10, 8, "Ember^Wisp"},  {2, 2, 201, 302, -2, -4, "Innkeeper"},
+    {2, 2, 202, 303, 4, -3, "Smith"},     {2, 2, 203, 301, 0, 6, "Guard"},
 };
 
 }  // namespace
 
-GameWorld::GameWorld() {
+GameWorld::GameWorld() : GameWorld(ownStatus_) {}
+
+GameWorld::GameWorld(GameStatus& status) : status_(status) {
     for (std::int32_t id : mapgen::MapIds()) {
         MapState& state = maps_[id];
         state.map = mapgen::GenerateMap(id);
@@ -54,17 +51,26 @@ GameWorld::GameWorld() {
     }
 }
 
-std::pair<std::int32_t, std::int32_t> GameWorld::NearestOpen(std::int32_t mapId, std::int32_t wantX,
-                                                            std::int32_t wantY) const {
+std::pair<std::int32_t, std::int32_t> GameWorld::NearestOpen(
+    std::int32_t mapId, std::int32_t wantX, std::int32_t wantY,
+    const std::function<bool(std::int32_t x, std::int32_t y)>& suits) const {
     // Searched outward ring by ring.
     for (std::int32_t ring = 0; ring < 8; ++ring) {
         for (std::int32_t y = wantY - ring; y <= wantY + ring; ++y) {
             for (std::int32_t x = wantX - ring; x <= wantX + ring; ++x) {
-                if (std::max(std::abs(x - wantX), std::abs(y - wantY)) == ring && Walkable(mapId, x, y)) return {x, y};
+                if (std::max(std::abs(x - wantX), std::abs(y - wantY)) == ring && Walkable(mapId, x, y) &&
+                    (!suits || suits(x, y))) {
+                    return {x, y};
+                }
             }
         }
     }
     return {wantX, wantY};
+}
+
+void GameWorld::KeepClear(std::int32_t mapId, std::int32_t x, std::int32_t y) {
+    const std::lock_guard lock(mutex_);
+    clear_[mapId].push_back({x, y});
 }
 
 std::int32_t GameWorld::EntryMap(std::int32_t slot) {
@@ -83,7 +89,8 @@ bool GameWorld::Walkable(std::int32_t mapId, std::int32_t x, std::int32_t y) con
     const MapState* state = MapOf(mapId);
     if (!state || x < 0 || y < 0 || x >= state->map.width || y >= state->map.height) return false;
     if (mapId == mapgen::MinilandMapId && GameMiniland::Covers(x, y)) return false;
-    return (static_cast<unsigned char>(state->map.grid[4 + static_cast<std::size_t>(x + y * state->map.width)]) & 1) == 0;
+    return (static_cast<unsigned char>(state->map.grid[4 + static_cast<std::size_t>(x + y * state->map.width)]) & 1) ==
+           0;
 }
 
 std::vector<std::int32_t> GameWorld::MapIds() const {
@@ -147,7 +154,8 @@ std::vector<std::string> GameWorld::MapPackets(const WorldActor& player) {
     return packets;
 }
 
-std::vector<std::string> GameWorld::ChangeMap(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y) {
+std::vector<std::string> GameWorld::ChangeMap(std::int32_t playerId, std::int32_t mapId, std::int32_t x,
+                                              std::int32_t y) {
     const std::lock_guard lock(mutex_);
     const auto found = players_.find(playerId);
     if (found == players_.end() || !present_.contains(playerId) || !MapOf(mapId)) return {};
@@ -193,8 +201,9 @@ std::vector<WorldActor> GameWorld::Actors(std::int32_t mapId) const {
     for (const auto& [id, player] : players_) {
         if (player.mapId == mapId && present_.contains(id)) actors.push_back(player);
     }
-    std::sort(actors.begin(), actors.end(),
-              [](const WorldActor& a, const WorldActor& b) { return std::pair(a.type, a.id) < std::pair(b.type, b.id); });
+    std::sort(actors.begin(), actors.end(), [](const WorldActor& a, const WorldActor& b) {
+        return std::pair(a.type, a.id) < std::pair(b.type, b.id);
+    });
     return actors;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "mapgen/MapGenerator.h"
 #include "platform/core/Clock.h"
+#include "testserver/GameStatus.h"
 #include "testserver/LobbyCharacterRecord.h"
 
 namespace quorvel::catalogs {
@@ -51,7 +53,12 @@ public:
     // Monsters step to a neighbouring cell every 1.5 to 4 s, never farther than this from their home.
     static constexpr std::int32_t WanderRadius = 3;
 
+    // A world whose fights move the hit points `status` keeps (a server's one copy of every character's own
+    // state); without one, a world of its own keeps them.
     GameWorld();
+    explicit GameWorld(GameStatus& status);
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
 
     // Puts the character into the world under `playerId` (on its map's spawn cell the first time, where it left
     // otherwise) and returns the packets a server sends for it: the character ("c_info", "at" with the map id as
@@ -68,8 +75,13 @@ public:
     void Place(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y);
 
     std::vector<std::int32_t> MapIds() const;
-    // The open cell nearest to a wanted one (within 7 rings), else the wanted cell.
-    std::pair<std::int32_t, std::int32_t> NearestOpen(std::int32_t mapId, std::int32_t x, std::int32_t y) const;
+    // The open cell nearest to a wanted one (within 7 rings) that `suits` (every open cell by default), else the
+    // wanted cell.
+    std::pair<std::int32_t, std::int32_t> NearestOpen(
+        std::int32_t mapId, std::int32_t x, std::int32_t y,
+        const std::function<bool(std::int32_t x, std::int32_t y)>& suits = {}) const;
+    // Monsters never step onto a kept-clear cell (a portal's).
+    void KeepClear(std::int32_t mapId, std::int32_t x, std::int32_t y);
     // Open in the map's grid and, in the miniland, not under furniture.
     bool Walkable(std::int32_t mapId, std::int32_t x, std::int32_t y) const;
     // Every actor of a map (players in the world included), ordered by type and id.
@@ -98,20 +110,29 @@ public:
     // The character's skill list as sent on entry: "ski" with the learned skills of the catalog, the basic
     // attacks first.
     static std::string SkillList();
+    // The hit points the healing skill gives back.
+    static constexpr std::int32_t HealAmount = 120;
     // The answer to a character's "u_s {slot} {type} {id}" with the attack skill of that slot (0 and 1 the basic
     // attacks): on a monster of its map within the skill's range (one cell of slack), the character's cast and
     // hit ("ct", "su" with the skill and its cooldown); a monster still standing strikes back ("ct", "su" on the
     // character) and bleeds after a critical hit ("dm"); a character brought low recovers ("rc"). A monster
     // brought to 0 falls (its "su" has field 11 "0"); TakeMoves tells its return. A monster gone or out of range
-    // gives "cancel 0 3 {id}". On a character of its map (type 1): the cast and a harmless "su". Hits follow a
-    // fixed pattern, so tests know every amount. Other packets, and slots without a skill, get nothing.
+    // gives "cancel 0 3 {id}". On a character of its map (type 1): the cast and a harmless "su", and for the
+    // healing skill its recovery ("rc"). Hit points of characters are those GameStatus keeps, whose "stat" tells
+    // every change. Hits follow a fixed pattern, so tests know every amount. Other packets, and slots without a
+    // skill, get nothing.
     std::vector<std::string> Attack(std::int32_t playerId, const std::string& packet);
     // The character strikes the nearest standing monster of its map with its primary attack, wherever it is.
     std::vector<std::string> StrikeNearest(std::int32_t playerId);
+    // The monsters the character felled since the last call, as they stood when they fell.
+    std::vector<WorldActor> TakeFelled(std::int32_t playerId);
+    // Whose hit points the fights move.
+    GameStatus& Status() { return status_; }
+    const GameStatus& Status() const { return status_; }
 
 private:
-    using Key = std::pair<std::int32_t, std::int32_t>;  // type, id
-    using Spot = std::pair<std::int32_t, std::int32_t>;   // x, y
+    using Key = std::pair<std::int32_t, std::int32_t>;   // type, id
+    using Spot = std::pair<std::int32_t, std::int32_t>;  // x, y
     struct Wanderer {
         Spot home;
         double nextStepAt = -1;  // -1 until its map is first looked at
@@ -139,16 +160,20 @@ private:
                                     const catalogs::SkillData& skill);
     double WalkNow() const { return clock_->Now(); }
 
+    GameStatus ownStatus_;
+    GameStatus& status_;
     mutable std::mutex mutex_;
     std::map<std::int32_t, MapState> maps_;
-    std::map<std::int32_t, WorldActor> players_;        // every character that ever entered, by player id
+    std::map<std::int32_t, std::vector<Spot>> clear_;       // by map: cells monsters keep off
+    std::map<std::int32_t, WorldActor> players_;            // every character that ever entered, by player id
     std::map<std::int32_t, LobbyCharacterRecord> present_;  // characters in the world now
     SteadyClock steady_;
     const Clock* clock_ = &steady_;
-    std::map<std::int32_t, Wanderer> wanderers_;             // by monster id
-    std::map<std::int32_t, double> walkReadyAt_;             // player id -> when its accepted walking ends
-    std::map<std::int32_t, std::map<Key, Spot>> heard_;     // player id -> where its client has each actor
-    std::map<std::int32_t, std::int32_t> strikes_;           // player id -> attacks answered, for the hit pattern
+    std::map<std::int32_t, Wanderer> wanderers_;              // by monster id
+    std::map<std::int32_t, double> walkReadyAt_;              // player id -> when its accepted walking ends
+    std::map<std::int32_t, std::map<Key, Spot>> heard_;       // player id -> where its client has each actor
+    std::map<std::int32_t, std::int32_t> strikes_;            // player id -> attacks answered, for the hit pattern
+    std::map<std::int32_t, std::vector<WorldActor>> felled_;  // player id -> monsters felled, not yet taken
 };
 
 }  // namespace quorvel::testserver

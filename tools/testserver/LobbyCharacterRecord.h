@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quorvel::testserver {
 
@@ -17,6 +18,19 @@ struct LobbyCharacterRecord {
     std::string gear;        // visible gear: item numbers joined with "." (hat, armour, primary, ...)
     std::string companions;  // "0.{number}" pairs joined with "."
     std::int32_t summonedCompanions = 0;
+    bool operator==(const LobbyCharacterRecord&) const = default;
+
+    // The server's own name rule: 4 to 20 bytes of ASCII letters and digits or of non-ASCII letters (any byte of
+    // a multi-byte UTF-8 sequence), so it also refuses names a client lets through, such as "Ann-Marie".
+    static bool AcceptableName(std::string_view name) {
+        if (name.size() < 4 || name.size() > 20) return false;
+        for (const char c : name) {
+            const auto b = static_cast<unsigned char>(c);
+            const bool ascii = (b >= '0' && b <= '9') || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+            if (!ascii && b < 0x80) return false;
+        }
+        return true;
+    }
 };
 
 }  // namespace quorvel::testserver

@@ -9,7 +9,9 @@
 // at start, and writes the release trust anchor into the overlay. Each line read from standard input is a notice
 // command (GameNotices: "question TEXT", "dialog TEXT", "announce SECONDS NAME", ...) or a scene command
 // (GameScenes: "story ID", "weather KIND [night]") sent to every character in the world with the reply to its
-// next packet (the keep-alive within 10 s at the latest).
+// next packet (the keep-alive within 10 s at the latest). With --store FILE the accounts and characters are kept
+// in FILE (StoredWorldFile): those of the last run are there again, and every change is written back;
+// --store-fresh FILE does the same but starts empty.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +28,7 @@
 #include "testserver/ContentEndpoint.h"
 #include "testserver/GameLobby.h"
 #include "testserver/LoginEndpoint.h"
+#include "testserver/StoredWorldFile.h"
 #include "testserver/TestServer.h"
 #include "testserver/UpdateEndpoint.h"
 
@@ -40,6 +43,8 @@ int main(int argc, char** argv) {
     std::int32_t updateVersionCode = 2;
     std::string updateVersion = "2.0-local";
     std::string updateSigner;
+    std::string store;
+    bool freshStore = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--port") port = static_cast<std::uint16_t>(std::atoi(argv[i + 1]));
@@ -51,11 +56,20 @@ int main(int argc, char** argv) {
         if (flag == "--update-version-code") updateVersionCode = std::atoi(argv[i + 1]);
         if (flag == "--update-version") updateVersion = argv[i + 1];
         if (flag == "--update-signer") updateSigner = argv[i + 1];
+        if (flag == "--store" || flag == "--store-fresh") {
+            store = argv[i + 1];
+            freshStore = flag == "--store-fresh";
+        }
     }
     const auto certificates = TestCertificates::Generate();
     if (!rootOut.empty()) std::ofstream(rootOut) << certificates.rootPem;
     const quorvel::SteadyClock clock;
+    // Set once the backend and the lobby exist; the backend's callback reaches it through this.
+    std::function<void()> saveStore;
     AccountBackend::Settings settings;
+    settings.changed = [&saveStore] {
+        if (saveStore) saveStore();
+    };
     settings.epoch = std::chrono::system_clock::now();
     settings.mailed = [](const std::string& email, const std::string& code) {
         std::printf("mail to %s: code %s\n", email.c_str(), code.c_str());
@@ -63,6 +77,13 @@ int main(int argc, char** argv) {
     };
     AccountBackend backend(clock, settings);
     GameLobby lobby;
+    std::unique_ptr<StoredWorldFile> stored;
+    if (!store.empty()) {
+        stored = std::make_unique<StoredWorldFile>(store, backend, lobby);
+        std::printf("%s\n", stored->Open(freshStore).c_str());
+        saveStore = [&stored] { stored->Save(); };
+        lobby.OnCharactersChanged(saveStore);
+    }
     LoginSettings login;
     login.accepted = std::bind_front(&GameLobby::OpenSession, &lobby);
     TestServer server(certificates, port);
