@@ -58,7 +58,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
-    auto& [runner, app] = fuzz::StartApp("quorvel-buff-fuzz");
+    fuzz::StartedApp& started = fuzz::StartApp("quorvel-buff-fuzz");
+    HeadlessRunner& runner = started.runner;
+    MobileApp* app = started.app;
     app->playerId = 77;
     Buffs& buffs = *app->buffs;
     const ElementRef column = MobileUi::Element("hud-left");
