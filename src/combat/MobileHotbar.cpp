@@ -20,6 +20,7 @@ namespace {
 constexpr float TapSlopSquared = 100;  // 10 px
 constexpr float SwipeMinimum = 40;
 constexpr float SwipeSlope = 1.25f;
+constexpr std::string_view DropTargetClass = "mobile-skill-drop-target";
 
 std::int32_t HitSlotOf(const std::array<ButtonRef, MobileHotbar::SlotsPerSet>& slots, ui::Vec2 point) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -117,6 +118,37 @@ void MobileHotbar::SetBank(std::int32_t bank) {
 
 std::int32_t MobileHotbar::HitSlot(ui::Vec2 point) const {
     return HitSlotOf(slots, point);
+}
+
+void MobileHotbar::SetSlot(std::int32_t index, std::int32_t seconds, std::shared_ptr<const ui::Texture> art,
+                           bool enabled) {
+    const auto i = static_cast<std::size_t>(index);
+    ui::Button& button = *slots.at(i);
+    if (seconds != cooldowns[i]) {
+        cooldowns[i] = seconds;
+        button.SetText(seconds != 0 ? Text::Format("{0}s", seconds) : std::string(SlotLabels[i]));
+        ++writes;
+    }
+    if (art != arts[i]) {
+        if (art) {
+            button.Style().SetBackgroundImage(art);
+        } else {
+            button.Style().Clear(ui::PropertyId::BackgroundImage);
+        }
+        arts[i] = std::move(art);
+        ++writes;
+    }
+    if (enabled != button.EnabledSelf()) {
+        button.SetEnabled(enabled);
+        ++writes;
+    }
+}
+
+void MobileHotbar::HighlightDrop(std::int32_t slot) {
+    if (slot == highlighted) return;
+    if (highlighted >= 0) slots[static_cast<std::size_t>(highlighted)]->RemoveClass(DropTargetClass);
+    highlighted = slot >= 0 && slot < SlotsPerSet ? slot : -1;
+    if (highlighted >= 0) slots[static_cast<std::size_t>(highlighted)]->AddClass(DropTargetClass);
 }
 
 }  // namespace quorvel

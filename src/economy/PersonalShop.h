@@ -40,6 +40,8 @@ public:
     void DismissPersonalShopWindow();
     // Nothing is claimed before the shop editor exists.
     bool HandlePersonalShopPacket(const GamePacket& fields) { return false; }
+    // Asks the server for the player's own shop; nothing before the shop editor exists.
+    void RequestPersonalShop() {}
     void ResetPersonalShop();
 
 private:

@@ -35,6 +35,8 @@ public:
 
     void BuildArenaHud(const ElementRef& page) {}
     void HandleDuelPacket(const GamePacket& fields) {}
+    // The duel window; nothing before duels exist.
+    void OpenDuel() {}
     void HandleFamilyArenaPacket(const GamePacket& fields) {}
     // The lobby's window while a lobby is known; its families come with the lobby packets.
     void OpenFamilyArenaLobby();

@@ -90,7 +90,7 @@ TEST_F(GameMenuTest, EachEntryOpensItsWindow) {
         {"Inventory", GameMenuPanel::Inventory},   {"Community", GameMenuPanel::Community},
         {"Deliveries", GameMenuPanel::Deliveries}, {"Miniland", GameMenuPanel::Miniland},
         {"Bestiary", GameMenuPanel::Encyclopedia}, {"Equipment", GameMenuPanel::None},
-        {"Skills", GameMenuPanel::None},           {"Quests", GameMenuPanel::Quests},
+        {"Skills", GameMenuPanel::Skills},         {"Quests", GameMenuPanel::Quests},
         {"Family", GameMenuPanel::None},           {"Friends", GameMenuPanel::None},
         {"Settings", GameMenuPanel::Settings},
     };

@@ -150,7 +150,7 @@ TEST_F(MobileHotbarTest, HidingTheShortcutsKeepsTheMenuButtonUnlessTheSkillWindo
     const Case cases[] = {{true, false, true}, {false, false, false}, {false, true, true}, {true, true, true}};
     for (const auto& c : cases) {
         headless.Prefs().SetInt("quorvel.options.show-shortcuts", c.option ? 1 : 0);
-        App().skillWindow->skillWindow = c.skillWindowOpen ? std::make_shared<ui::Element>() : nullptr;
+        App().skillWindow->skillGrid = c.skillWindowOpen ? std::make_shared<ui::Element>() : nullptr;
         App().hotbar->ApplyShortcutVisibility();
         headless.Step();
         EXPECT_EQ(Bar().grid->IsDisplayed(), c.shown) << c.option << c.skillWindowOpen;
@@ -158,7 +158,7 @@ TEST_F(MobileHotbarTest, HidingTheShortcutsKeepsTheMenuButtonUnlessTheSkillWindo
         EXPECT_TRUE(Bar().Root()->IsDisplayed());
         EXPECT_TRUE(Bar().menuButton->IsDisplayed());
     }
-    App().skillWindow->skillWindow.reset();
+    App().skillWindow->skillGrid.reset();
     const ui::Rect menu = Bar().menuButton->WorldBound();
     Gesture({menu.x + menu.width / 2, menu.y + menu.height / 2}, {}, {menu.x + menu.width / 2, menu.y + 2});
     EXPECT_EQ(menus, 1) << "the hidden bar still opens the menu";

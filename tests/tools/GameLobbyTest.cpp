@@ -205,6 +205,14 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     EXPECT_TRUE(options[1].starts_with("cmclock ")) << options[1];
     // The quests close the entry: none yet, with the rewards of those the Warden gives.
     EXPECT_EQ(ReadThrough("qstqty"), lobby.Quests().Enter(player));
+    // Then the character's quicklist, one "qslot" per set.
+    Packets bar;
+    for (int set = 0; set < GameQuicklist::SetCount; ++set) {
+        const Packets next = ReadThrough("qslot");
+        ASSERT_EQ(next.size(), 1u) << set;
+        bar.push_back(next.front());
+    }
+    EXPECT_EQ(bar, lobby.Quicklist().Enter(player));
 
     // Packets a test pushes to the character follow the reply to its connection's next packet, once.
     lobby.Push(player + 1, {"bf 1 0 0.9.10"});  // nobody in the world
@@ -257,6 +265,7 @@ TEST_F(GameLobbyTest, BothEndsCountWhatEachConnectionCarried) {
     EXPECT_GT(served.sent, 20);
     EXPECT_EQ(connection_->QueuedPackets(), served.sent - 6) << "all but the six packets read before";
     ReadThrough("qstqty");
+    for (int set = 0; set < GameQuicklist::SetCount; ++set) ReadThrough("qslot");
     EXPECT_EQ(connection_->QueuedPackets(), 0);
     EXPECT_EQ(connection_->SentPackets(), served.received);
 

@@ -2,9 +2,8 @@
 // the landscape behind the account pages, the logo over it, the icons and portraits of the catalogs, the
 // inventory window's frame, tabs and cells, the status panel's frame, gauges and portraits, the target panel's
 // frame and bars, the quest journal's frame, slot and reward icons, the top-notice strip's banner and chevron,
-// the dowsing arrow and the story slides, the encyclopedia's panes, tabs, markers and map pictures, and the
-// actors' sprite libraries with their atlases.
-// Run by hand when the art changes:
+// the dowsing arrow and the story slides, the skill window's frame, tabs and cells, the encyclopedia's panes, tabs,
+// markers and map pictures, and the actors' sprite libraries with their atlases. Run by hand when the art changes:
 //   build/dev/tools/art/art resources/Quorvel
 #include <cmath>
 #include <cstdio>
@@ -17,12 +16,13 @@
 #include "art/ArtKit.h"
 #include "art/CatalogArt.h"
 #include "art/DamageArt.h"
-#include "art/HudArt.h"
 #include "art/EncyclopediaArt.h"
+#include "art/HudArt.h"
 #include "art/InventoryArt.h"
 #include "art/NoticeArt.h"
 #include "art/QuestArt.h"
 #include "art/SceneArt.h"
+#include "art/SkillWindowArt.h"
 #include "art/StatusArt.h"
 #include "art/TargetArt.h"
 #include "platform/ui/Element.h"
@@ -170,5 +170,6 @@ int main(int argc, char** argv) {
     WriteActorArt(folder);
     WriteDamageArt(folder);
     WriteHudArt(folder);
+    WriteSkillWindowArt(folder);
     return 0;
 }

@@ -14,10 +14,12 @@
 #include "net/GameCodecConstants.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Text.h"
+#include "testserver/GameBuffs.h"
 #include "testserver/GameEncyclopedia.h"
 #include "testserver/GameEndpoint.h"
 #include "testserver/GameMiniland.h"
 #include "testserver/GamePortals.h"
+#include "testserver/GameQuicklist.h"
 
 namespace quorvel::testserver {
 namespace {
@@ -86,6 +88,8 @@ struct GameLobby::State {
     GameScenes scenes;
     GameMaps maps;
     GameQuests quests;
+    GameQuicklist quicklist;
+    GameBuffs buffs;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
     std::uint64_t characterRevision = 0;                                      // of what StoredCharacters gives
@@ -335,6 +339,12 @@ void GameLobby::Serve(WebSocketSession& session) {
                             AppendServerFrame(reply, line);
                         }
                         for (const std::string& line : state_->Defeats(*inWorld)) AppendServerFrame(reply, line);
+                        for (const std::string& line : state_->buffs.Answer(*inWorld, packet, state_->world.Now())) {
+                            AppendServerFrame(reply, line);
+                        }
+                        for (const std::string& line : state_->quicklist.Answer(*inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
                         for (const std::string& line : state_->portals.Answer(state_->world, *inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
@@ -414,6 +424,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                     for (const std::string& line : state_->inventory.Enter(player)) AppendServerFrame(reply, line);
                     for (const std::string& line : state_->options.Enter(player)) AppendServerFrame(reply, line);
                     for (const std::string& line : state_->quests.Enter(player)) AppendServerFrame(reply, line);
+                    for (const std::string& line : state_->quicklist.Enter(player)) AppendServerFrame(reply, line);
                     if (const auto at = state_->world.Find(1, player)) {
                         for (const std::string& line : state_->groundItems.Enter(at->mapId))
                             AppendServerFrame(reply, line);
@@ -428,6 +439,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                     AppendServerFrame(reply, line);
                 for (const std::string& line : state_->status.TakeChanges(*inWorld)) AppendServerFrame(reply, line);
                 for (const std::string& line : state_->world.TakeMoves(*inWorld)) AppendServerFrame(reply, line);
+                for (const std::string& line : state_->buffs.TakeExpired(*inWorld, state_->world.Now())) {
+                    AppendServerFrame(reply, line);
+                }
             }
         }
         send(reply, true);
@@ -559,6 +573,15 @@ GameOptions& GameLobby::Options() {
     return state_->options;
 }
 
+GameQuicklist& GameLobby::Quicklist() {
+    return state_->quicklist;
+}
+
+void GameLobby::ApplyBuff(std::int32_t playerId, std::int32_t card, std::int32_t tenths) {
+    const std::lock_guard lock(state_->mutex);
+    state_->pushed[playerId].push_back(state_->buffs.Apply(playerId, card, tenths, state_->world.Now()));
+}
+
 GameGroundItems& GameLobby::GroundItems() {
     return state_->groundItems;
 }
@@ -649,6 +672,14 @@ std::string GameLobby::Command(const std::string& line) {
             queued.push_back(state_->ShowGear(player));
         }
         return Text::Format("armor: {0} character(s) regraded", state_->present.size());
+    }
+    if (fields.size() == 3 && fields[0] == "buff" && number(1, 32767) && number(2, 86400)) {
+        const std::lock_guard lock(state_->mutex);
+        for (const std::int32_t player : state_->present) {
+            state_->pushed[player].push_back(
+                state_->buffs.Apply(player, *number(1, 32767), *number(2, 86400) * 10, state_->world.Now()));
+        }
+        return Text::Format("buff: card {0} on {1} character(s)", *number(1, 32767), state_->present.size());
     }
     if (fields.size() == 1 && fields[0] == "attack") {
         AttackNearest();

@@ -15,6 +15,7 @@
 #include "testserver/GameOptions.h"
 #include "testserver/GamePortals.h"
 #include "testserver/GameQuests.h"
+#include "testserver/GameQuicklist.h"
 #include "testserver/GameScenes.h"
 #include "testserver/GameStatus.h"
 #include "testserver/GameTargets.h"
@@ -39,8 +40,9 @@ namespace quorvel::testserver {
 //                                                                       the character's own state
 //                                                                       (GameStatus::Enter), the bags
 //                                                                       (GameInventory::Enter), the options
-//                                                                       (GameOptions::Enter) and the quests kept
-//                                                                       (GameQuests::Enter);
+//                                                                       (GameOptions::Enter), the quests kept
+//                                                                       (GameQuests::Enter) and the quicklist
+//                                                                       (GameQuicklist::Enter);
 //   in the world, "walk"                                             -> GameWorld::Walk (a correction or nothing);
 //   in the world, the attacks                                        -> GameWorld::Attack; each monster felled
 //                                                                       gives experience (GameStatus::Gain, the
@@ -57,6 +59,8 @@ namespace quorvel::testserver {
 //   in the world, the answers to the notices' questions               -> GameNotices::Reply;
 //   in the world, the target query                                   -> GameTargets::Answer;
 //   in the world, the option changes                                 -> GameOptions::Answer;
+//   in the world, the quicklist edits                                -> GameQuicklist::Answer;
+//   in the world, the guard stance                                   -> its buff (GameBuffs::Answer);
 //   in the world, the ground-item pickups                             -> GameGroundItems::Answer, the taking
 //                                                                       told to the others on the map too, the
 //                                                                       item put into the bags
@@ -65,7 +69,8 @@ namespace quorvel::testserver {
 //   in the world, the end of a story scene                           -> GameScenes::Answer (recorded);
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // Lines a test pushes to a character in the world, the changes of its own state, then the moves on its map
-// (GameWorld::TakeMoves), follow the reply to its connection's next packet.
+// (GameWorld::TakeMoves) and the ends of its buffs (GameBuffs::TakeExpired), follow the reply to its connection's
+// next packet.
 // A connection whose opening matches no session gets "fail" and is closed.
 class GameLobby {
 public:
@@ -135,6 +140,10 @@ public:
     GameOptions& Options();
     GameGroundItems& GroundItems();
     GameQuests& Quests();
+    GameQuicklist& Quicklist();
+    // Starts a timed buff on a character in the world; its "bf" goes with the reply to its next packet, its end
+    // with the first reply after its time is up.
+    void ApplyBuff(std::int32_t playerId, std::int32_t card, std::int32_t tenths);
 
     // Takes a character in the world into its personal miniland (its arrival cell), with the furniture and the
     // items lying there; false when it is not in the world.
@@ -148,7 +157,8 @@ public:
     // the scenes (GameScenes::Command) for each character's map, "attack" makes every character in the world
     // attack its nearest monster (AttackNearest), "effect NUMBER" shows that world effect ("eff") on every
     // character in the world to everyone on its map, "wings UPGRADE" puts every character in the world into its
-    // specialist form with wings of that upgrade ("c_mode" to its map), "armor RARITY UPGRADE" gives every
+    // specialist form with wings of that upgrade ("c_mode" to its map), "buff CARD SECONDS" puts that timed buff on
+    // every character in the world, "armor RARITY UPGRADE" gives every
     // character's worn armour that grade ("equip" to it, "eq" to the others on its map); anything else goes to the
     // notices (GameNotices::Command) and its packets to every character. Returns a line saying what was done.
     std::string Command(const std::string& line);

@@ -94,6 +94,8 @@ public:
     // The clock walks are timed and monsters wander by: the steady clock unless a test gives its own, which must
     // outlive the world.
     void SetClock(const Clock* clock);
+    // Seconds on that clock.
+    double Now() const { return clock_->Now(); }
     // The answer to a character's "walk {x} {y} 0 {speed}": nothing when the server accepts the cells (a straight
     // or diagonal run of open cells no longer than a batch, not faster than the character's speed), else the
     // correction "tp 1 {id} {x} {y}" back to the cell the server keeps. Other packets get nothing.
