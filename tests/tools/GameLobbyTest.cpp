@@ -210,7 +210,7 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     EXPECT_EQ(Command("0", "msg"), (Packets{"bf 1 2 0.7.600", "msg 0 Hello"}));
     // Wearing an item shows the worn set and the visible gear, which the lobby then lists.
     EXPECT_EQ(Command("wear 1 0", "eq"),
-              (Packets{"ivn 0 1.-1.0", "equip 1.21.3.5",
+              (Packets{"ivn 0 1.-1.0", "equip 1.21.3.5 12.61.0.0",
                        Text::Format("eq {0} 0 1 0 9 0 -1.21.-1.-1.-1.-1.-1.-1.-1 0 53", player)}));
     EXPECT_EQ(lobby.Characters(account_.id).at(1).gear, "-1.21.-1.-1.-1.-1.-1.-1.-1");
 

@@ -15,6 +15,7 @@
 #include "platform/core/Text.h"
 #include "testserver/GameEncyclopedia.h"
 #include "testserver/GameEndpoint.h"
+#include "testserver/GameInspection.h"
 #include "testserver/GameMiniland.h"
 #include "testserver/GamePortals.h"
 
@@ -92,6 +93,7 @@ struct GameLobby::State {
     GameTargets targets;
     std::set<std::int32_t> present;  // player ids of the connections in the world
     GameEncyclopedia encyclopedia{world};
+    GameInspection inspection{inventory};
     GameOptions options;
     GameGroundItems groundItems;
     GameScenes scenes;
@@ -292,7 +294,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                         }
                         const std::vector<std::string> bags = state_->inventory.Answer(*inWorld, packet);
                         for (const std::string& line : bags) AppendServerFrame(reply, line);
-                        if (packet.starts_with("wear ") && !bags.empty()) {
+                        if ((packet.starts_with("wear ") || packet.starts_with("remove ")) && !bags.empty()) {
                             AppendServerFrame(reply, state_->ShowGear(*inWorld));
                         }
                         for (const std::string& line : state_->status.Answer(*inWorld, packet)) {
@@ -308,6 +310,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                             AppendServerFrame(reply, line);
                         }
                         for (const std::string& line : state_->encyclopedia.Answer(packet)) {
+                            AppendServerFrame(reply, line);
+                        }
+                        for (const std::string& line : state_->inspection.Answer(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
                         for (const std::string& line : state_->options.Answer(*inWorld, packet)) {
