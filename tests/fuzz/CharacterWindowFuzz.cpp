@@ -12,6 +12,7 @@
 #include "app/MobileUi.h"
 #include "combat/Equipment.h"
 #include "net/GameConnection.h"
+#include "platform/ui/Panel.h"
 
 namespace {
 
