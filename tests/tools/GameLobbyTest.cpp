@@ -203,6 +203,10 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     ASSERT_EQ(options.size(), 2u);
     EXPECT_EQ(options[0], lobby.Options().Enter(player)[0]);
     EXPECT_TRUE(options[1].starts_with("cmclock ")) << options[1];
+    // The character's companion comes last, with its roster and sheet.
+    const Packets companion = ReadThrough("sc_p");
+    ASSERT_EQ(companion.size(), 5u);
+    EXPECT_TRUE(companion[0].starts_with("in 2 901 ")) << companion[0];
 
     // Packets a test pushes to the character follow the reply to its connection's next packet, once.
     lobby.Push(player + 1, {"bf 1 0 0.9.10"});  // nobody in the world
@@ -254,7 +258,7 @@ TEST_F(GameLobbyTest, BothEndsCountWhatEachConnectionCarried) {
     const Traffic served = lobby.ConnectionTraffic().back();
     EXPECT_GT(served.sent, 20);
     EXPECT_EQ(connection_->QueuedPackets(), served.sent - 6) << "all but the six packets read before";
-    ReadThrough("cmclock");
+    ReadThrough("sc_p");  // the companion's sheet ends the burst
     EXPECT_EQ(connection_->QueuedPackets(), 0);
     EXPECT_EQ(connection_->SentPackets(), served.received);
 

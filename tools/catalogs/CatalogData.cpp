@@ -114,7 +114,7 @@ constexpr ItemData ItemTable[] = {
 };
 
 // Race icons 18101 to 18104 (18150 is every player's); element icons 17100 plus the element (0 neutral, 1 fire,
-// 2 water, 3 light, 4 shadow); portraits 2101 and on for monsters, 2301 and on for NPCs.
+// 2 water, 3 light, 4 shadow); portraits 2101 and on for monsters, 2301 and on for NPCs, 2901 and on for companions.
 constexpr MonsterData MonsterTable[] = {
     {1, 2, 2101, 18101, 17102, 1, "Meadow Slime", "Gelée des prés", Art::Slime, 0x6fcf5a, 0x2f7a2a},
     {2, 5, 2102, 18102, 17100, 1, "Thorn Boar", "Sanglier épineux", Art::Boar, 0x8a5a3a, 0xf1e6c8},
@@ -122,6 +122,8 @@ constexpr MonsterData MonsterTable[] = {
     {301, 30, 2301, 18104, 17100, 1, "Warden", "Gardien", Art::Warden, 0x3f5f8a, 0xc8ccd4},
     {302, 20, 2302, 18104, 17100, 1, "Innkeeper", "Aubergiste", Art::Innkeeper, 0xa8473a, 0xf3ead2},
     {303, 25, 2303, 18104, 17101, 1, "Smith", "Forgeron", Art::Smith, 0x5a4634, 0xff9a3c},
+    // Companions: the pebble pup a new character brings along.
+    {901, 3, 2901, 18102, 17100, 1, "Pebble Pup", "Chiot caillou", Art::Slime, 0x9aa0a8, 0x4a4f58},
 };
 
 // The blade (primary) and the bow (secondary) are the character's basic attacks; 201 to 204 are the monsters'.

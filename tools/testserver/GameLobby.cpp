@@ -14,6 +14,7 @@
 #include "platform/core/Crypto.h"
 #include "platform/core/Text.h"
 #include "testserver/GameEncyclopedia.h"
+#include "testserver/GameCompanions.h"
 #include "testserver/GameEndpoint.h"
 #include "testserver/GameInspection.h"
 #include "testserver/GameMiniland.h"
@@ -94,6 +95,7 @@ struct GameLobby::State {
     std::set<std::int32_t> present;  // player ids of the connections in the world
     GameEncyclopedia encyclopedia{world};
     GameInspection inspection{inventory};
+    GameCompanions companions;
     GameOptions options;
     GameGroundItems groundItems;
     GameScenes scenes;
@@ -315,6 +317,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : state_->inspection.Answer(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
+                        for (const std::string& line : state_->companions.Answer(state_->world, *inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
                         for (const std::string& line : state_->options.Answer(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
@@ -360,6 +365,8 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : state_->groundItems.Enter(at->mapId))
                             AppendServerFrame(reply, line);
                     }
+                    for (const std::string& line : state_->companions.Enter(state_->world, player))
+                        AppendServerFrame(reply, line);
                     inWorld = player;
                     state_->present.insert(player);
                     break;
@@ -451,6 +458,10 @@ GameWorld& GameLobby::World() {
 
 const GamePortals& GameLobby::Portals() const {
     return state_->portals;
+}
+
+GameCompanions& GameLobby::Companions() {
+    return state_->companions;
 }
 
 GameInventory& GameLobby::Inventory() {

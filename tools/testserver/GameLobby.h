@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testserver/GameCompanions.h"
 #include "testserver/GameGroundItems.h"
 #include "testserver/GameInventory.h"
 #include "testserver/GameMaps.h"
@@ -46,6 +47,8 @@ namespace quorvel::testserver {
 //   in the world, the answers to the notices' questions               -> GameNotices::Reply;
 //   in the world, the target query                                   -> GameTargets::Answer;
 //   in the world, the option changes                                 -> GameOptions::Answer;
+//   in the world, the companion's steps and attacks                 -> GameCompanions::Answer;
+//   in the world, the detail questions and the card's points         -> GameInspection::Answer;
 //   in the world, the ground-item pickups                             -> GameGroundItems::Answer, the taking
 //                                                                       told to the others on the map too;
 //   in the world, the end of a story scene                           -> GameScenes::Answer (recorded);
@@ -111,6 +114,7 @@ public:
     GameWorld& World();
     const GamePortals& Portals() const;
     GameInventory& Inventory();
+    GameCompanions& Companions();
     GameStatus& Status();
     GameNotices& Notices();
     GameTargets& Targets();
