@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
-    auto& [runner, app] = fuzz::StartApp("quorvel-character-fuzz");
+    fuzz::StartedApp& started = fuzz::StartApp("quorvel-character-fuzz");
+    HeadlessRunner& runner = started.runner;
+    MobileApp* app = started.app;
     Equipment& window = *app->equipment;
     window.ResetEquipment();
     if (size == 0) return 0;

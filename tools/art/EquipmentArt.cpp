@@ -8,30 +8,25 @@
 namespace quorvel::art {
 namespace {
 
-using palette::Edge;
-using palette::Gold;
-using palette::GoldBright;
-using palette::GoldDeep;
-
 // 160 × 120, stretched: a slate window in a gold rim.
 void DrawFrame(Painter& painter) {
     const Rect whole{0.5f, 0.5f, 159, 119};
     VerticalGradient(painter, whole, {{0, Rgb(28, 36, 54)}, {1, Rgb(16, 21, 32)}});
-    StrokeRounded(painter, whole, 12, GoldDeep, 2);
+    StrokeRounded(painter, whole, 12, palette::GoldDeep, 2);
     StrokeRounded(painter, {3.5f, 3.5f, 153, 113}, 9, Rgb(232, 181, 74, 0.3f), 1);
 }
 
 // 120 × 120, stretched: the darker body under the tabs.
 void DrawPane(Painter& painter) {
     FillRounded(painter, {0.5f, 0.5f, 119, 119}, 8, Rgb(12, 16, 25, 0.92f));
-    StrokeRounded(painter, {0.5f, 0.5f, 119, 119}, 8, Edge, 1);
+    StrokeRounded(painter, {0.5f, 0.5f, 119, 119}, 8, palette::Edge, 1);
 }
 
 void DrawTab(Painter& painter, bool selected) {
     const Rect tab{1, 1, 118, 32};
     FillRounded(painter, tab, 8, selected ? Rgb(58, 70, 98) : Rgb(30, 38, 56));
-    if (selected) StrokeLine(painter, {12, 31}, {108, 31}, GoldBright, 2);
-    StrokeRounded(painter, tab, 8, selected ? Gold : Edge, 1.2f);
+    if (selected) StrokeLine(painter, {12, 31}, {108, 31}, palette::GoldBright, 2);
+    StrokeRounded(painter, tab, 8, selected ? palette::Gold : palette::Edge, 1.2f);
 }
 
 // What each of the 13 always-shown slots takes, as a faint outline in a 52 × 52 well.
@@ -91,7 +86,7 @@ void DrawSlot(Painter& painter, int slot) {
     FillRounded(painter, {1, 1, 50, 50}, 8, Rgb(12, 16, 26));
     FillRounded(painter, {3, 3, 46, 20}, 6, Rgb(255, 255, 255, 0.04f));
     if (slot >= 0) DrawSlotShape(painter, slot);
-    StrokeRounded(painter, {1, 1, 50, 50}, 8, Edge, 1.5f);
+    StrokeRounded(painter, {1, 1, 50, 50}, 8, palette::Edge, 1.5f);
 }
 
 // 30 × 30 badges: a sword, a shield, a flame, a heart.

@@ -423,6 +423,23 @@ std::span<const SkillData> Skills() {
     return SkillTable;
 }
 
+// The character window's achievement sections: id, English and French name, separated by tabs.
+constexpr const char* AchievementSections =
+    "1\tAdventure\tAventure\n"
+    "2\tCombat\tCombat\n"
+    "3\tCompanions\tCompagnons\n";
+
+// The story acts' texts: a first line of act, chapter and title separated by tabs, a blank line, then a paragraph
+// per line.
+constexpr const char* ActTexts[][2] = {
+    {"resources/Quorvel/Equipment/Act/1-2-EN.txt",
+     "1\t2\tThe Warden's Letter\n\nThe warden of Greenhill asks you to carry word to the village.\n"
+     "Slimes crowd the field road; clear a way before the market opens.\n"},
+    {"resources/Quorvel/Equipment/Act/1-2-FR.txt",
+     "1\t2\tLa lettre du gardien\n\nLe gardien de Verte-Colline vous confie un message pour le village.\n"
+     "Des gelées encombrent la route des champs ; dégagez-la avant l'ouverture du marché.\n"},
+};
+
 std::map<std::string, std::string> CatalogFiles() {
     std::string frenchMessages;
     for (const MessageData& message : MessageTable) {
@@ -443,6 +460,9 @@ std::map<std::string, std::string> CatalogFiles() {
         {"packs/fr/Quorvel/Localization/items.json", Text(FrenchItems())},
         {"packs/fr/Quorvel/Localization/quests.json", Text(QuestCatalog(true))},
         {"packs/fr/Quorvel/Localization/monsters.txt", frenchMonsters},
+        {"resources/Quorvel/Equipment/achievement-sections.txt", AchievementSections},
+        {ActTexts[0][0], ActTexts[0][1]},
+        {ActTexts[1][0], ActTexts[1][1]},
     };
 }
 
