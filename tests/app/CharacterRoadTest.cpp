@@ -126,5 +126,22 @@ TEST_F(CharacterRoadTest, TheCardsPointsAreSpentAndAWornItemTakenOff) {
     EXPECT_FALSE(App().equipment->equipmentInspection) << "what it showed is no longer worn";
 }
 
+TEST_F(CharacterRoadTest, AchievementsAreListedByTheServerAndTheirRewardsClaimed) {
+    EnterWorld();
+    Await([this] { return App().equipment->achievementSummaryReceived; }, "the summary on entry");
+    App().equipment->OpenEquipment(Equipment::EquipmentTab::Achievements, 0);
+    Tick();
+    EXPECT_TRUE(Received("achvlist 0 summary"));
+    Press("Adventure\n0/2  • 1");
+    Await([this] { return App().equipment->achievementMissions.size() == 2; }, "the section's achievements");
+    EXPECT_TRUE(Received("achvlist 1 section 1"));
+    Press("First steps   ·   10 pts   ·   Ready to claim");
+    Tick();
+    Press("Claim");
+    Await([this] { return App().equipment->achievementPoints == 10; }, "the claimed points");
+    EXPECT_TRUE(Received("achvclaim 101"));
+    EXPECT_EQ(App().equipment->achievementClaimable, 1);
+}
+
 }  // namespace
 }  // namespace quorvel

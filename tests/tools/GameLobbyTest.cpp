@@ -203,10 +203,12 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     ASSERT_EQ(options.size(), 2u);
     EXPECT_EQ(options[0], lobby.Options().Enter(player)[0]);
     EXPECT_TRUE(options[1].starts_with("cmclock ")) << options[1];
-    // The character's companion comes last, with its roster and sheet.
-    const Packets companion = ReadThrough("sc_p");
-    ASSERT_EQ(companion.size(), 5u);
-    EXPECT_TRUE(companion[0].starts_with("in 2 901 ")) << companion[0];
+    // The character's sheet and achievements, then its companion with its roster and sheet, come last.
+    const Packets sheets = ReadThrough("sc_p");
+    ASSERT_EQ(sheets.size(), 8u);
+    EXPECT_TRUE(sheets[0].starts_with("sc ")) << sheets[0];
+    EXPECT_TRUE(sheets[2].starts_with("achvsummary ")) << sheets[2];
+    EXPECT_TRUE(sheets[3].starts_with("in 2 901 ")) << sheets[3];
 
     // Packets a test pushes to the character follow the reply to its connection's next packet, once.
     lobby.Push(player + 1, {"bf 1 0 0.9.10"});  // nobody in the world

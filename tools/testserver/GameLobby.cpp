@@ -14,6 +14,7 @@
 #include "platform/core/Crypto.h"
 #include "platform/core/Text.h"
 #include "testserver/GameEncyclopedia.h"
+#include "testserver/GameAchievements.h"
 #include "testserver/GameCompanions.h"
 #include "testserver/GameEndpoint.h"
 #include "testserver/GameInspection.h"
@@ -96,6 +97,14 @@ struct GameLobby::State {
     GameEncyclopedia encyclopedia{world};
     GameInspection inspection{inventory};
     GameCompanions companions;
+    // Another character in the world, for its sheet; called under the lock.
+    GameAchievements achievements{[this](std::int32_t id) -> std::optional<LobbyCharacterRecord> {
+        if (!present.contains(id)) return std::nullopt;
+        for (const auto& [key, player] : playerIds) {
+            if (player == id) return characters.at(key.first).at(key.second);
+        }
+        return std::nullopt;
+    }};
     GameOptions options;
     GameGroundItems groundItems;
     GameScenes scenes;
@@ -320,6 +329,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : state_->companions.Answer(state_->world, *inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
+                        for (const std::string& line : state_->achievements.Answer(*inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
                         for (const std::string& line : state_->options.Answer(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
@@ -365,6 +377,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : state_->groundItems.Enter(at->mapId))
                             AppendServerFrame(reply, line);
                     }
+                    for (const std::string& line : state_->achievements.Enter(player)) AppendServerFrame(reply, line);
                     for (const std::string& line : state_->companions.Enter(state_->world, player))
                         AppendServerFrame(reply, line);
                     inWorld = player;

@@ -48,6 +48,7 @@ namespace quorvel::testserver {
 //   in the world, the target query                                   -> GameTargets::Answer;
 //   in the world, the option changes                                 -> GameOptions::Answer;
 //   in the world, the companion's steps and attacks                 -> GameCompanions::Answer;
+//   in the world, the achievement lists and another character's sheet -> GameAchievements::Answer;
 //   in the world, the detail questions and the card's points         -> GameInspection::Answer;
 //   in the world, the ground-item pickups                             -> GameGroundItems::Answer, the taking
 //                                                                       told to the others on the map too;
