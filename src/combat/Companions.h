@@ -49,6 +49,10 @@ public:
         std::int32_t Target = 0;
     };
     static constexpr std::size_t BatchCapacity = 2;
+    static constexpr double CompanionBasicCooldown = 1.0;
+    // Path searches and Attack-mode target scans of one companion are this far apart at least.
+    static constexpr double RouteSeconds = 0.25;
+    static constexpr float TargetScanCells = 6;
 
     explicit Companions(MobileApp& app) : app_(app) {
         companionMoves.reserve(BatchCapacity);
@@ -62,15 +66,24 @@ public:
 
     // The companions defending the player take on the monster the player attacks.
     void AssistPlayerWithCompanions(std::int32_t monster);
+    // How far a companion of that creature number attacks, in cells: at least 1.
+    std::int32_t CompanionAttackRange(std::int32_t vnum) const;
     void FollowPlayerWithCompanions();
     void HandleCompanionControlPacket(const GamePacket& fields);
     void SelectControlledActors(std::int32_t companionId, bool all);
+    // Move and Attack wait for the player's tap; Defend and Stay take effect at once.
+    void SetCompanionMode(std::int32_t id, CompanionMode mode);
     void TrackCompanion(std::int32_t companionId, std::int32_t appearance);
     bool TryCommandCompanion(ui::Vec2 viewport);
+    // One step of every driven companion, the steps and attacks of all of them sent in one batch each.
     void UpdateCompanionControl(double now);
 
 private:
-    [[maybe_unused]] MobileApp& app_;
+    void UpdateCompanionCombat(const GamePacket& fields, double now);
+    void MoveCompanionToward(std::int32_t id, ControlledCompanion& companion, Cell from, Cell goal, std::int32_t range,
+                             double now);
+
+    MobileApp& app_;
 };
 
 }  // namespace quorvel

@@ -14,11 +14,6 @@ void Specialists::CloseSpecialistWindow() {
     specialistWindow.reset();
 }
 
-// No points pane waits for a reset until the specialist windows exist, so nothing is claimed.
-bool Specialists::HandleSpecialistResetQuestion(const GamePacket& fields) {
-    return false;
-}
-
 void Specialists::HandleSpecialistStatus(const GamePacket& fields) {
     if (fields.Is("sp")) {
         const auto additional = fields.TryInt(1);

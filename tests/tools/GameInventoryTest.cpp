@@ -26,7 +26,7 @@ TEST(GameInventory, AFirstEntryBringsTheStartingSetOfEveryBagKind) {
                                            "inv 6 0.61.0.0",
                                            "inv 7 0.71.0.0",
                                            "item_locks 0.1.21.700",
-                                           "equip",
+                                           "equip 12.61.0.0",
                                        }));
     EXPECT_EQ(inventory.Enter(Player), inventory.Enter(Player)) << "kept between entries";
 }
@@ -56,9 +56,13 @@ TEST(GameInventory, ItemActionsAreAnsweredWithTheChangesAServerSends) {
         {"an answer never asked for", {}, "#u_i^1^1001^1^3^1", {}},
         {"use for another player", {}, "u_i 1 1002 1 0", {}},
         {"use a material", {}, "u_i 1 1001 2 0", {}},
-        {"wear", {}, "wear 0 0", {"ivn 0 0.-1.0", "equip 0.1.0.0"}},
-        {"wear in the place of another", {"wear 4 0"}, "wear 1 0", {"ivn 0 1.22.1.2", "equip 1.21.3.5"}},
+        {"wear", {}, "wear 0 0", {"ivn 0 0.-1.0", "equip 0.1.0.0 12.61.0.0"}},
+        {"wear in the place of another", {"wear 4 0"}, "wear 1 0", {"ivn 0 1.22.1.2", "equip 1.21.3.5 12.61.0.0"}},
         {"wear what is not worn", {}, "wear 5 0", {}},
+        {"take off", {"wear 0 0"}, "remove 0 0", {"ivn 0 0.1.0.0", "equip 12.61.0.0"}},
+        {"take off into the first free slot", {"wear 2 0"}, "remove 2 0", {"ivn 0 2.31.0.0", "equip 12.61.0.0"}},
+        {"take off what is not worn", {}, "remove 1 0", {}},
+        {"take off a partner's", {"wear 0 0"}, "remove 0 1", {}},
         {"move", {}, "mvi 1 0 0 9", {"ivn 1 0.-1.0 9.1001.12"}},
         {"split", {}, "mvi 1 0 5 9", {"ivn 1 0.1001.7 9.1001.5"}},
         {"merge", {"mvi 1 0 5 9"}, "mvi 1 9 0 0", {"ivn 1 9.-1.0 0.1001.12"}},

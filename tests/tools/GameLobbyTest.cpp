@@ -213,6 +213,12 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
         bar.push_back(next.front());
     }
     EXPECT_EQ(bar, lobby.Quicklist().Enter(player));
+    // The character's sheet and achievements, then its companion with its roster and sheet, come last.
+    const Packets sheets = ReadThrough("sc_p");
+    ASSERT_EQ(sheets.size(), 8u);
+    EXPECT_TRUE(sheets[0].starts_with("sc ")) << sheets[0];
+    EXPECT_TRUE(sheets[2].starts_with("achvsummary ")) << sheets[2];
+    EXPECT_TRUE(sheets[3].starts_with("in 2 901 ")) << sheets[3];
 
     // Packets a test pushes to the character follow the reply to its connection's next packet, once.
     lobby.Push(player + 1, {"bf 1 0 0.9.10"});  // nobody in the world
@@ -220,7 +226,7 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     EXPECT_EQ(Command("0", "msg"), (Packets{"bf 1 2 0.7.600", "msg 0 Hello"}));
     // Wearing an item shows the worn set and the visible gear, which the lobby then lists.
     EXPECT_EQ(Command("wear 1 0", "eq"),
-              (Packets{"ivn 0 1.-1.0", "equip 1.21.3.5",
+              (Packets{"ivn 0 1.-1.0", "equip 1.21.3.5 12.61.0.0",
                        Text::Format("eq {0} 0 1 0 9 0 -1.21.-1.-1.-1.-1.-1.-1.-1 0 53", player)}));
     EXPECT_EQ(lobby.Characters(account_.id).at(1).gear, "-1.21.-1.-1.-1.-1.-1.-1.-1");
 
@@ -266,6 +272,7 @@ TEST_F(GameLobbyTest, BothEndsCountWhatEachConnectionCarried) {
     EXPECT_EQ(connection_->QueuedPackets(), served.sent - 6) << "all but the six packets read before";
     ReadThrough("qstqty");
     for (int set = 0; set < GameQuicklist::SetCount; ++set) ReadThrough("qslot");
+    ReadThrough("sc_p");  // the companion's sheet ends the burst
     EXPECT_EQ(connection_->QueuedPackets(), 0);
     EXPECT_EQ(connection_->SentPackets(), served.received);
 

@@ -866,6 +866,19 @@ void DrawCreature(Painter& painter, Vec2 anchor, int kind, const CreaturePose& p
             }
             eyes({base.x + len * 0.45f * s, base.y - 19}, 4, 2);
         }
+    } else if (kind == 901) {  // pebble pup: a round grey stone on four stubby legs, a pebble for a tail
+        const Color stone = Hex(0x9aa0a8, alpha), dark = Hex(0x4a4f58, alpha);
+        const float len = 10 + 6 * std::abs(s);
+        for (int leg = 0; leg < 4; ++leg) {
+            const float lx = (leg < 2 ? -1.0f : 1.0f) * len * 0.5f * std::abs(s) + (leg % 2 ? 4.0f : -4.0f) * std::abs(c);
+            const float swing = (leg % 2 ? pose.step : -pose.step) * 2.5f * s;
+            Line(painter, {base.x + lx, base.y - 6}, {base.x + lx + swing, base.y}, 4, dark);
+        }
+        Ellipse(painter, {base.x - len * 0.9f * s, base.y - 14 - 2 * pose.squash}, {3.5f, 3.5f}, dark);
+        Ellipse(painter, {base.x, base.y - 12 - 2 * pose.squash}, {len, 9 * (1 - 0.15f * pose.squash)}, stone);
+        Ellipse(painter, {base.x + len * 0.7f * s, base.y - 18}, {7, 6.5f}, stone);
+        Ellipse(painter, {base.x - 3 + 3 * s, base.y - 16}, {3, 1.8f}, Color{1, 1, 1, 0.35f * alpha});
+        eyes({base.x + len * 0.75f * s, base.y - 19}, 3, 1.8f);
     } else {  // ember wisp
         const Vec2 core{base.x, base.y - 22 - 3 * pose.squash};
         Glow(painter, core, {22, 22}, Hex(0xffa040, 0.55f * alpha));
@@ -899,7 +912,7 @@ void WriteCreatures(const std::filesystem::path& folder) {
         {Hit, false, {{{.squash = 1, .lunge = -0.6f}, 3}, {{.squash = 0.4f}, 3}}},
         {Death, false, {{{.squash = 1}, 3}, {{.squash = 1, .fade = 0.5f}, 4}, {{.squash = 1, .fade = 0.85f}, 4}}},
     };
-    for (const int kind : {1, 2, 3}) {
+    for (const int kind : {1, 2, 3, 901}) {
         std::map<std::pair<int, int>, int> cells;
         Library library(Idle);
         for (const Clip& clip : clips) {

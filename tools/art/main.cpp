@@ -17,6 +17,7 @@
 #include "art/CatalogArt.h"
 #include "art/DamageArt.h"
 #include "art/EncyclopediaArt.h"
+#include "art/EquipmentArt.h"
 #include "art/HudArt.h"
 #include "art/InventoryArt.h"
 #include "art/NoticeArt.h"
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
     WriteTargetArt(folder);
     WriteQuestArt(folder);
     WriteEncyclopediaArt(folder);
+    WriteEquipmentArt(folder);
     WriteActorArt(folder);
     WriteDamageArt(folder);
     WriteHudArt(folder);

@@ -111,7 +111,7 @@ constexpr ItemData ItemTable[] = {
 };
 
 // Race icons 18101 to 18104 (18150 is every player's); element icons 17100 plus the element (0 neutral, 1 fire,
-// 2 water, 3 light, 4 shadow); portraits 2101 and on for monsters, 2301 and on for NPCs.
+// 2 water, 3 light, 4 shadow); portraits 2101 and on for monsters, 2301 and on for NPCs, 2901 and on for companions.
 constexpr MonsterData MonsterTable[] = {
     {1, 2, 2101, 18101, 17102, 1, "Meadow Slime", "Gelée des prés", Art::Slime, 0x6fcf5a, 0x2f7a2a},
     {2, 5, 2102, 18102, 17100, 1, "Thorn Boar", "Sanglier épineux", Art::Boar, 0x8a5a3a, 0xf1e6c8},
@@ -119,6 +119,8 @@ constexpr MonsterData MonsterTable[] = {
     {301, 30, 2301, 18104, 17100, 1, "Warden", "Gardien", Art::Warden, 0x3f5f8a, 0xc8ccd4},
     {302, 20, 2302, 18104, 17100, 1, "Innkeeper", "Aubergiste", Art::Innkeeper, 0xa8473a, 0xf3ead2},
     {303, 25, 2303, 18104, 17101, 1, "Smith", "Forgeron", Art::Smith, 0x5a4634, 0xff9a3c},
+    // Companions: the pebble pup a new character brings along.
+    {901, 3, 2901, 18102, 17100, 1, "Pebble Pup", "Chiot caillou", Art::Slime, 0x9aa0a8, 0x4a4f58},
 };
 
 // The blade (primary) and the bow (secondary) are the character's basic attacks; 201 to 204 are the monsters'.
@@ -490,6 +492,23 @@ std::span<const SkillData> Skills() {
     return SkillTable;
 }
 
+// The character window's achievement sections: id, English and French name, separated by tabs.
+constexpr const char* AchievementSections =
+    "1\tAdventure\tAventure\n"
+    "2\tCombat\tCombat\n"
+    "3\tCompanions\tCompagnons\n";
+
+// The story acts' texts: a first line of act, chapter and title separated by tabs, a blank line, then a paragraph
+// per line.
+constexpr const char* ActTexts[][2] = {
+    {"resources/Quorvel/Equipment/Act/1-2-EN.txt",
+     "1\t2\tThe Warden's Letter\n\nThe warden of Greenhill asks you to carry word to the village.\n"
+     "Slimes crowd the field road; clear a way before the market opens.\n"},
+    {"resources/Quorvel/Equipment/Act/1-2-FR.txt",
+     "1\t2\tLa lettre du gardien\n\nLe gardien de Verte-Colline vous confie un message pour le village.\n"
+     "Des gelées encombrent la route des champs ; dégagez-la avant l'ouverture du marché.\n"},
+};
+
 std::map<std::string, std::string> CatalogFiles() {
     std::string frenchMessages;
     for (const MessageData& message : MessageTable) {
@@ -513,6 +532,9 @@ std::map<std::string, std::string> CatalogFiles() {
         {"packs/fr/Quorvel/Localization/items.json", Text(FrenchItems())},
         {"packs/fr/Quorvel/Localization/quests.json", Text(QuestCatalog(true))},
         {"packs/fr/Quorvel/Localization/monsters.txt", frenchMonsters},
+        {"resources/Quorvel/Equipment/achievement-sections.txt", AchievementSections},
+        {ActTexts[0][0], ActTexts[0][1]},
+        {ActTexts[1][0], ActTexts[1][1]},
     };
 }
 

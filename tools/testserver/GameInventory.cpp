@@ -89,6 +89,8 @@ GameInventory::Bags& GameInventory::BagsOf(std::int32_t playerId) {
     if (added) {
         at->second.items = StartingSet();
         at->second.locks[{0, 1}] = nextLock_++;
+        // A specialist card is worn from the start, so that its points can be spent.
+        at->second.worn[StartingCardPlace] = Item{Card};
     }
     return at->second;
 }
@@ -147,6 +149,16 @@ std::string GameInventory::VisibleGear(std::int32_t playerId) {
         return found == bags.worn.end() ? 0 : found->second.rarity + 10 * found->second.upgrade;
     };
     return Text::Format("{0} {1} {2}", line, grade(0), grade(1));
+}
+
+std::optional<std::string> GameInventory::UseOne(std::int32_t playerId, std::int32_t bag, std::int32_t slot,
+                                                 std::int32_t vnum) {
+    const std::lock_guard lock(mutex_);
+    Bags& bags = BagsOf(playerId);
+    const auto found = bags.items.find({bag, slot});
+    if (found == bags.items.end() || found->second.vnum != vnum) return std::nullopt;
+    Take(bags, {bag, slot}, 1);
+    return Changes(bags, bag, {slot});
 }
 
 std::vector<std::string> GameInventory::Answer(std::int32_t playerId, const std::string& packet,
@@ -218,6 +230,19 @@ std::vector<std::string> GameInventory::Answer(std::int32_t playerId, const std:
         }
         bags.worn[place] = wearing;
         return {Changes(bags, 0, {*slot}), Worn(bags)};
+    }
+    if (header == "remove" && fields.size() == 3 && fields[2] == "0") {
+        // Taking off what the player wears there (0-based): it goes to the first free slot of the equipment bag.
+        const auto slot = number(1);
+        const auto worn = slot ? bags.worn.find(*slot + 1) : bags.worn.end();
+        if (worn == bags.worn.end()) return {};
+        for (std::int32_t free = 0; free < bags.capacity; ++free) {
+            if (find(0, free)) continue;
+            bags.items[{0, free}] = worn->second;
+            bags.worn.erase(worn);
+            return {Changes(bags, 0, {free}), Worn(bags)};
+        }
+        return {};
     }
     if (header == "mvi" && fields.size() == 5) {
         const auto bag = number(1), from = number(2), quantity = number(3), to = number(4);

@@ -14,7 +14,7 @@ namespace quorvel::testserver {
 
 // A character's bags as the server keeps them. A character entering the world for the first time gets the
 // starting set: equipment, potions, food, a box and the knapsack, materials and a quest letter, miniland
-// objects, a specialist card and a costume (bags 0, 1, 2, 3, 6 and 7).
+// objects, a specialist card and a costume (bags 0, 1, 2, 3, 6 and 7), and wears a specialist card.
 //
 // On world entry the server sends "invcap", "gold", one "inv" per bag, "item_locks" and the worn set "equip". It
 // then answers:
@@ -22,6 +22,8 @@ namespace quorvel::testserver {
 //                                               ("qnai ... ITEM_USE_CONFIRMATION"), the answer "#u_i^..." opens it;
 //   "wear {slot} 0"                           -> the bag-0 item is worn, the one worn in its place comes back,
 //                                               with the worn set as "equip";
+//   "remove {slot} 0"                         -> the item worn in that equipment slot goes to the first free
+//                                               slot of bag 0, with the worn set as "equip";
 //   "mvi {bag} {slot} {quantity} {to}"       -> a move (0 = all), a split, a merge of the same item or a swap;
 //   "put {bag} {slot} {count}", "b_i {bag} {slot}" -> dropped or deleted, unless locked;
 //   "item_lock {bag} {slot} {vnum} 1 0" / "... 0 {id}" -> locked or unlocked, with the whole lock list;
@@ -52,6 +54,8 @@ public:
     static constexpr std::int32_t Sword = 1, Tunic = 21, Hat = 31, Ring = 42, Vest = 22;
     static constexpr std::int32_t HealingPotion = 1001, ManaPotion = 1002, Bread = 1003, LuckyBox = 1010,
                                   Knapsack = 5675;
+    // Where the worn card is kept (equipment slot 12, counted from 1 here).
+    static constexpr std::int32_t StartingCardPlace = 13;
     static constexpr std::int32_t Jelly = 2001, Tusk = 2002, Letter = 2101, Bench = 3001, Card = 61, Robe = 71;
 
     // The packets of a character's bags, sent after its world entry (the starting set the first time).
@@ -73,6 +77,9 @@ public:
     // suit, costume hat, weapon skin; -1 for none), then the grades of the primary weapon and the armour
     // (rarity + 10 × upgrade), as "eq" carries them.
     std::string VisibleGear(std::int32_t playerId);
+
+    // One of the item in that slot is used up: its "ivn"; none when the slot does not hold that item.
+    std::optional<std::string> UseOne(std::int32_t playerId, std::int32_t bag, std::int32_t slot, std::int32_t vnum);
 
     // What tests look at.
     std::optional<Bags> Of(std::int32_t playerId) const;

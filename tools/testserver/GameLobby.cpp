@@ -16,7 +16,10 @@
 #include "platform/core/Text.h"
 #include "testserver/GameBuffs.h"
 #include "testserver/GameEncyclopedia.h"
+#include "testserver/GameAchievements.h"
+#include "testserver/GameCompanions.h"
 #include "testserver/GameEndpoint.h"
+#include "testserver/GameInspection.h"
 #include "testserver/GameMiniland.h"
 #include "testserver/GamePortals.h"
 #include "testserver/GameQuicklist.h"
@@ -83,6 +86,16 @@ struct GameLobby::State {
     GameTargets targets;
     std::set<std::int32_t> present;  // player ids of the connections in the world
     GameEncyclopedia encyclopedia{world};
+    GameInspection inspection{inventory};
+    GameCompanions companions;
+    // Another character in the world, for its sheet; called under the lock.
+    GameAchievements achievements{[this](std::int32_t id) -> std::optional<LobbyCharacterRecord> {
+        if (!present.contains(id)) return std::nullopt;
+        for (const auto& [key, player] : playerIds) {
+            if (player == id) return characters.at(key.first).at(key.second);
+        }
+        return std::nullopt;
+    }};
     GameOptions options;
     GameGroundItems groundItems;
     GameScenes scenes;
@@ -355,7 +368,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                             restores.hp > 0 || restores.mp > 0) {
                             state_->status.Recover(*inWorld, restores.hp, restores.mp);
                         }
-                        if (packet.starts_with("wear ") && !bags.empty()) {
+                        if ((packet.starts_with("wear ") || packet.starts_with("remove ")) && !bags.empty()) {
                             AppendServerFrame(reply, state_->ShowGear(*inWorld));
                         }
                         for (const std::string& line : state_->status.Answer(*inWorld, packet)) {
@@ -371,6 +384,15 @@ void GameLobby::Serve(WebSocketSession& session) {
                             AppendServerFrame(reply, line);
                         }
                         for (const std::string& line : state_->encyclopedia.Answer(packet)) {
+                            AppendServerFrame(reply, line);
+                        }
+                        for (const std::string& line : state_->inspection.Answer(*inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
+                        for (const std::string& line : state_->companions.Answer(state_->world, *inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
+                        for (const std::string& line : state_->achievements.Answer(*inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
                         for (const std::string& line : state_->options.Answer(*inWorld, packet)) {
@@ -429,6 +451,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : state_->groundItems.Enter(at->mapId))
                             AppendServerFrame(reply, line);
                     }
+                    for (const std::string& line : state_->achievements.Enter(player)) AppendServerFrame(reply, line);
+                    for (const std::string& line : state_->companions.Enter(state_->world, player))
+                        AppendServerFrame(reply, line);
                     inWorld = player;
                     state_->present.insert(player);
                     break;
@@ -543,6 +568,10 @@ GameWorld& GameLobby::World() {
 
 const GamePortals& GameLobby::Portals() const {
     return state_->portals;
+}
+
+GameCompanions& GameLobby::Companions() {
+    return state_->companions;
 }
 
 GameInventory& GameLobby::Inventory() {

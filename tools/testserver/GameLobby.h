@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testserver/GameCompanions.h"
 #include "testserver/GameGroundItems.h"
 #include "testserver/GameInventory.h"
 #include "testserver/GameMaps.h"
@@ -61,6 +62,9 @@ namespace quorvel::testserver {
 //   in the world, the option changes                                 -> GameOptions::Answer;
 //   in the world, the quicklist edits                                -> GameQuicklist::Answer;
 //   in the world, the guard stance                                   -> its buff (GameBuffs::Answer);
+//   in the world, the companion's steps and attacks                 -> GameCompanions::Answer;
+//   in the world, the achievement lists and another character's sheet -> GameAchievements::Answer;
+//   in the world, the detail questions and the card's points         -> GameInspection::Answer;
 //   in the world, the ground-item pickups                             -> GameGroundItems::Answer, the taking
 //                                                                       told to the others on the map too, the
 //                                                                       item put into the bags
@@ -134,6 +138,7 @@ public:
     GameWorld& World();
     const GamePortals& Portals() const;
     GameInventory& Inventory();
+    GameCompanions& Companions();
     GameStatus& Status();
     GameNotices& Notices();
     GameTargets& Targets();

@@ -1,0 +1,81 @@
+#include "testserver/GameCompanions.h"
+
+#include <cstdlib>
+
+#include "platform/core/Text.h"
+#include "testserver/GameWorld.h"
+
+namespace quorvel::testserver {
+namespace {
+
+constexpr std::int32_t CooldownTenths = 10;
+
+}  // namespace
+
+std::vector<std::string> GameCompanions::Enter(const GameWorld& world, std::int32_t playerId) {
+    const auto player = world.Find(1, playerId);
+    if (!player) return {};
+    const auto [x, y] = world.NearestOpen(player->mapId, player->x - 1, player->y);
+    Companion pup{CompanionId(playerId), player->mapId, x, y};
+    {
+        const std::lock_guard lock(mutex_);
+        companions_[playerId] = pup;
+    }
+    const std::int32_t id = pup.id;
+    // The sheet: slot, creature, id, level, loyalty, experience, then the 17 numbers of its combat sheet, its
+    // hit points and mana and the experience of its next level.
+    return {
+        Text::Format("in 2 {0} {1} {2} {3} 2 100 100 0 0 1 {4} 1 0 -1 Pebble^Pup 0 -1 0 0 0 0 0 0", Pup, id, x, y,
+                     playerId),
+        Text::Format("ctl 2 {0} 3", id),
+        Text::Format("cond 2 {0} 0 0 {1}", id, Speed),
+        Text::Format("pet_list {0}.{1}.3.80.120.0.0.60.40", Pup, id),
+        Text::Format("sc_p 0 {0} {1} 3 80 120 0 0 {2} {3} 12 2 120 0 9 4 7 3 5 0 0 0 0 0 60 60 40 40 0 400", Pup, id,
+                     Damage, Damage + 3),
+    };
+}
+
+std::vector<std::string> GameCompanions::Answer(const GameWorld& world, std::int32_t playerId,
+                                                const std::string& packet) {
+    const auto fields = Text::SplitFields(packet);
+    if (fields.size() < 3 || (fields[0] != "ptctl" && fields[0] != "suctl")) return {};
+    const auto count = Text::TryParseInt(fields[2]);
+    constexpr std::size_t each = 3;  // a step (id, x, y) or an attack (id, 3, monster)
+    if (!count || *count < 1 || fields.size() != 3 + each * static_cast<std::size_t>(*count)) return {};
+    const std::lock_guard lock(mutex_);
+    const auto found = companions_.find(playerId);
+    if (found == companions_.end() || Text::TryParseInt(fields[1]) != found->second.mapId) return {};
+    Companion& pup = found->second;
+    std::vector<std::string> answers;
+    for (std::size_t at = 3; at < fields.size(); at += each) {
+        if (Text::TryParseInt(fields[at]) != pup.id) continue;
+        const auto a = Text::TryParseInt(fields[at + 1]);
+        const auto b = Text::TryParseInt(fields[at + 2]);
+        if (!a || !b) continue;
+        if (fields[0] == "ptctl") {
+            if (std::abs(*a - pup.x) > 1 || std::abs(*b - pup.y) > 1 || !world.Walkable(pup.mapId, *a, *b)) continue;
+            pup.x = *a;
+            pup.y = *b;
+            ++pup.steps;
+            continue;
+        }
+        // "{id} 3 {monster}": a monster of the pup's map within two cells.
+        const auto monster = *a == 3 ? world.Find(3, *b) : std::nullopt;
+        if (!monster || monster->mapId != pup.mapId ||
+            std::max(std::abs(monster->x - pup.x), std::abs(monster->y - pup.y)) > 2) {
+            continue;
+        }
+        ++pup.attacks;
+        answers.push_back(Text::Format("su 2 {0} 3 {1} 0 {2} 0 0 {3} {4} 1 100 {5} 0 0 0", pup.id, monster->id,
+                                       CooldownTenths, monster->x, monster->y, Damage));
+    }
+    return answers;
+}
+
+GameCompanions::Companion GameCompanions::Of(std::int32_t playerId) const {
+    const std::lock_guard lock(mutex_);
+    const auto found = companions_.find(playerId);
+    return found == companions_.end() ? Companion{} : found->second;
+}
+
+}  // namespace quorvel::testserver
