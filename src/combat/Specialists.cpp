@@ -10,10 +10,6 @@
 
 namespace quorvel {
 
-void Specialists::CloseSpecialistWindow() {
-    specialistWindow.reset();
-}
-
 // No points pane waits for a reset until the specialist windows exist, so nothing is claimed.
 bool Specialists::HandleSpecialistResetQuestion(const GamePacket& fields) {
     return false;
@@ -44,7 +40,5 @@ void Specialists::HandleSpecialistStatus(const GamePacket& fields) {
     }
     app_.equipment->ScheduleEquipmentRefresh(Equipment::EquipmentTab::Character);
 }
-
-void Specialists::HandleSpecialistWindowPacket(const GamePacket& fields) {}
 
 }  // namespace quorvel

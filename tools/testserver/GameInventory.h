@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -67,6 +68,16 @@ public:
     // suit, costume hat, weapon skin; -1 for none), then the grades of the primary weapon and the armour
     // (rarity + 10 × upgrade), as "eq" carries them.
     std::string VisibleGear(std::int32_t playerId);
+
+    // Runs a change of the character's bags under the lock: `change` returns the slots it changed, or none to
+    // refuse (and must then leave the bags as they were). The packets telling it ("ivn" per changed bag, then
+    // "gold" when the gold moved), or none when refused. For the stand-in's shops and workshops.
+    using Change = std::function<std::optional<std::vector<SlotKey>>(Bags&)>;
+    std::optional<std::vector<std::string>> Transact(std::int32_t playerId, const Change& change);
+    // The slot an item of that number goes to in its bag: a stack of it with room, else the first free slot below
+    // the capacity; none when the bag is full.
+    static std::optional<SlotKey> PlaceFor(const Bags& bags, std::int32_t bag, std::int32_t vnum,
+                                           std::int32_t quantity);
 
     // What tests look at.
     std::optional<Bags> Of(std::int32_t playerId) const;

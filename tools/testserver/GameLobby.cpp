@@ -17,6 +17,7 @@
 #include "testserver/GameEndpoint.h"
 #include "testserver/GameMiniland.h"
 #include "testserver/GamePortals.h"
+#include "testserver/GameShops.h"
 
 namespace quorvel::testserver {
 namespace {
@@ -97,6 +98,7 @@ struct GameLobby::State {
     GameScenes scenes;
     GameMaps maps;
     GameQuests quests;
+    GameShops shops;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
 
@@ -327,6 +329,10 @@ void GameLobby::Serve(WebSocketSession& session) {
                             AppendServerFrame(reply, line);
                         }
                         for (const std::string& line : state_->quests.Answer(state_->world, *inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
+                        for (const std::string& line :
+                             state_->shops.Answer(state_->world, state_->inventory, *inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
                     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogs/NpcData.h"
 #include "platform/core/Text.h"
 #include "testserver/GameMiniland.h"
 
@@ -22,14 +23,9 @@ struct Resident {
 };
 
 constexpr Resident Residents[] = {
-    {1, 2, 101, 301, -3, -2, "Warden"},
-    {1, 3, 2001, 1, 6, 3, "Meadow^Slime"},
-    {1, 3, 2002, 1, 8, -4, "Meadow^Slime"},
-    {1, 3, 2003, 2, -7, 6, "Thorn^Boar"},
-    {1, 3, 2004, 3, 10, 8, "Ember^Wisp"},
-    {2, 2, 201, 302, -2, -4, "Innkeeper"},
-    {2, 2, 202, 303, 4, -3, "Smith"},
-    {2, 2, 203, 301, 0, 6, "Guard"},
+    {1, 2, 101, 301, -3, -2, "Warden"},   {1, 3, 2001, 1, 6, 3, "Meadow^Slime"}, {1, 3, 2002, 1, 8, -4, "Meadow^Slime"},
+    {1, 3, 2003, 2, -7, 6, "Thorn^Boar"}, {1, 3, 2004, 3, 10, 8, "Ember^Wisp"},  {2, 2, 201, 302, -2, -4, "Innkeeper"},
+    {2, 2, 202, 303, 4, -3, "Smith"},     {2, 2, 203, 301, 0, 6, "Guard"},
 };
 
 }  // namespace
@@ -47,6 +43,7 @@ GameWorld::GameWorld() {
         actor.appearance = r.appearance;
         actor.mapId = r.mapId;
         actor.name = r.name;
+        if (r.type == 2) actor.dialog = catalogs::NpcDialog(r.id);
         const auto [x, y] = NearestOpen(r.mapId, state.map.spawnX + r.dx, state.map.spawnY + r.dy);
         actor.x = x;
         actor.y = y;
@@ -55,7 +52,7 @@ GameWorld::GameWorld() {
 }
 
 std::pair<std::int32_t, std::int32_t> GameWorld::NearestOpen(std::int32_t mapId, std::int32_t wantX,
-                                                            std::int32_t wantY) const {
+                                                             std::int32_t wantY) const {
     // Searched outward ring by ring.
     for (std::int32_t ring = 0; ring < 8; ++ring) {
         for (std::int32_t y = wantY - ring; y <= wantY + ring; ++y) {
@@ -83,7 +80,8 @@ bool GameWorld::Walkable(std::int32_t mapId, std::int32_t x, std::int32_t y) con
     const MapState* state = MapOf(mapId);
     if (!state || x < 0 || y < 0 || x >= state->map.width || y >= state->map.height) return false;
     if (mapId == mapgen::MinilandMapId && GameMiniland::Covers(x, y)) return false;
-    return (static_cast<unsigned char>(state->map.grid[4 + static_cast<std::size_t>(x + y * state->map.width)]) & 1) == 0;
+    return (static_cast<unsigned char>(state->map.grid[4 + static_cast<std::size_t>(x + y * state->map.width)]) & 1) ==
+           0;
 }
 
 std::vector<std::int32_t> GameWorld::MapIds() const {
@@ -100,9 +98,9 @@ std::string GameWorld::SpawnPacket(const WorldActor& actor, const LobbyCharacter
         return Text::Format("in 1 {0} - {1} {2} {3} {4} 0 {5} {6} {7} {8} -1 100 100 0 0 0 0 0 0 0 0 0 0 0", actor.name,
                             actor.id, actor.x, actor.y, actor.direction, c.gender, c.hairStyle, c.hairColor, c.classId);
     }
-    // in type appearance id x y direction hp% mp% 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 name
-    return Text::Format("in {0} {1} {2} {3} {4} {5} 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 {6}", actor.type,
-                        actor.appearance, actor.id, actor.x, actor.y, actor.direction, actor.name);
+    // in type appearance id x y direction hp% mp% dialog 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 name
+    return Text::Format("in {0} {1} {2} {3} {4} {5} 100 100 {6} 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 {7}", actor.type,
+                        actor.appearance, actor.id, actor.x, actor.y, actor.direction, actor.dialog, actor.name);
 }
 
 std::vector<std::string> GameWorld::Enter(const LobbyCharacterRecord& character, std::int32_t playerId) {
@@ -147,7 +145,8 @@ std::vector<std::string> GameWorld::MapPackets(const WorldActor& player) {
     return packets;
 }
 
-std::vector<std::string> GameWorld::ChangeMap(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y) {
+std::vector<std::string> GameWorld::ChangeMap(std::int32_t playerId, std::int32_t mapId, std::int32_t x,
+                                              std::int32_t y) {
     const std::lock_guard lock(mutex_);
     const auto found = players_.find(playerId);
     if (found == players_.end() || !present_.contains(playerId) || !MapOf(mapId)) return {};
@@ -193,8 +192,9 @@ std::vector<WorldActor> GameWorld::Actors(std::int32_t mapId) const {
     for (const auto& [id, player] : players_) {
         if (player.mapId == mapId && present_.contains(id)) actors.push_back(player);
     }
-    std::sort(actors.begin(), actors.end(),
-              [](const WorldActor& a, const WorldActor& b) { return std::pair(a.type, a.id) < std::pair(b.type, b.id); });
+    std::sort(actors.begin(), actors.end(), [](const WorldActor& a, const WorldActor& b) {
+        return std::pair(a.type, a.id) < std::pair(b.type, b.id);
+    });
     return actors;
 }
 
