@@ -218,7 +218,8 @@ void Npc::SelectCraftRecipe(std::int32_t vnum) {
 }
 
 Task<void> Npc::AwaitCraftPreview(Task<bool> sending, std::int32_t revision) {
-    if (co_await std::move(sending)) co_await Delay(CraftPreviewSeconds);
+    const bool sent = co_await std::move(sending);
+    if (sent) co_await Delay(CraftPreviewSeconds);
     if (revision != craftPreviewRevision || !craftPreviewPending) co_return;
     craftPreviewPending = false;
     if (craftNotice) craftNotice->SetText(MobileLanguage::Text("Recipe unavailable.", "Recette indisponible."));
