@@ -150,6 +150,7 @@ void EquipmentWorkshop::OpenEquipmentWorkshop(std::int32_t type) {
                                                    : MobileLanguage::Text("Rarity gambling", "Pari de rareté");
     ElementRef body = app_.gameWindows->OpenWindow(GameMenuPanel::EquipmentUpgrade, std::move(title), 410);
     if (!body) return;
+    StyleWorkshopWindow(*body);
     equipmentWorkshop = std::move(body);
     workshopType = type;
     if (type == ResistanceFusion && !resistanceRulesLoaded) {
@@ -223,6 +224,13 @@ std::string EquipmentWorkshop::WorkshopItemName(const Item& item) const {
                                     Text::Format("{0} · Somme {1} · Case {2}", name, item.Upgrade, item.Slot + 1));
     }
     return Text::Format("{0} +{1} · R{2}", name, item.Upgrade, item.Rarity);
+}
+
+void EquipmentWorkshop::StyleWorkshopWindow(ui::Element& body) {
+    ui::Element* window = body.Parent();
+    if (!window) return;
+    window->AddClass("workshop-window");
+    if (auto sheet = MobileUi::LoadStyleSheet(StyleSheetPath)) window->AddStyleSheet(std::move(sheet));
 }
 
 ElementRef EquipmentWorkshop::AddSpecialistIcon(ui::Element& parent, std::shared_ptr<const ui::Texture> icon,

@@ -30,6 +30,7 @@ public:
     static constexpr std::int32_t MaxGambleRarity = 7;
     static constexpr double AttemptSeconds = 6;
     static constexpr std::string_view ResistancePath = "Quorvel/Items/resistance-upgrade";
+    static constexpr std::string_view StyleSheetPath = "Quorvel/MobileWorkshop";
 
     struct EquipmentWorkshopAttempt {
         std::int32_t Type = 0;
@@ -91,6 +92,8 @@ public:
     // The packet one attempt sends; none when a needed item is missing.
     static std::string UpgradePacket(std::int32_t type, const MobileInventory::ItemSlot& item,
                                      const MobileInventory::ItemSlot* second);
+    // The workshop's look on a window the host opened: its style sheet and the class of its window.
+    static void StyleWorkshopWindow(ui::Element& body);
     // A centred 38 × 38 icon over its caption.
     static ElementRef AddSpecialistIcon(ui::Element& parent, std::shared_ptr<const ui::Texture> icon,
                                         const std::string& caption);

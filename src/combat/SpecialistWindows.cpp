@@ -167,6 +167,7 @@ void Specialists::OpenSealingWindow(const GamePacket& fields, bool unseal) {
                                         : MobileLanguage::Text("Seal specialist", "Sceller la carte"));
     ElementRef body = app_.gameWindows->OpenWindow(GameMenuPanel::SpecialistSeal, std::move(title), 340);
     if (!body) return;
+    EquipmentWorkshop::StyleWorkshopWindow(*body);
     specialistWindow = std::move(body);
     specialistPanel = GameMenuPanel::SpecialistSeal;
     sealFairy = fairy;
@@ -183,6 +184,7 @@ void Specialists::OpenSpecialistUpgrade(std::int32_t mode) {
                                              : MobileLanguage::Text("Protected equipment", "Équipement protégé");
         ElementRef body = app_.gameWindows->OpenWindow(GameMenuPanel::SpecialistUpgrade, std::move(title), 460);
         if (!body) return;
+        EquipmentWorkshop::StyleWorkshopWindow(*body);
         specialistWindow = std::move(body);
         specialistPanel = GameMenuPanel::SpecialistUpgrade;
     }

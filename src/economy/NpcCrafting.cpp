@@ -126,7 +126,7 @@ void Npc::OpenCrafting(const GamePacket& fields) {
         "", [this] { ConfirmCraft(); }, "craft-submit");
     craftButton->SetName("craft");
     craftButton->SetTooltip(MobileLanguage::Text("Craft", "Fabriquer"));
-    craftButton->Add(CraftGlyph("submit-label"));
+    CraftPlace(*craftButton, CraftGlyph("submit-label"), 0, 0, 124, 33);
     CraftPlace(frame, craftButton, 68, 378, 124, 33);
     craftNotice = NpcLabel("", "craft-notice");
     CraftPlace(frame, craftNotice, 22, 413, 218, 15);

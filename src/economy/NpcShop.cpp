@@ -291,6 +291,7 @@ void Npc::AddNpcShopTabs() {
     bar->SetVerticalScrollerVisibility(ui::ScrollerVisibility::Hidden);
     bar->SetHorizontalScrollerVisibility(ui::ScrollerVisibility::Hidden);
     bar->AddClass("npc-shop-tabs");
+    bar->Content().Style().SetFlexDirection(ui::FlexDirection::Row);
     for (const auto& [tab, labelled] : tabs) {
         auto button = MobileUi::Action(
             labelled.first, [this, tab = tab, argument = labelled.second] { RequestShop(NpcShop, tab, argument); },

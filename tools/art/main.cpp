@@ -17,10 +17,11 @@
 #include "art/ArtKit.h"
 #include "art/CatalogArt.h"
 #include "art/DamageArt.h"
-#include "art/HudArt.h"
 #include "art/EncyclopediaArt.h"
+#include "art/HudArt.h"
 #include "art/InventoryArt.h"
 #include "art/NoticeArt.h"
+#include "art/NpcArt.h"
 #include "art/QuestArt.h"
 #include "art/SceneArt.h"
 #include "art/StatusArt.h"
@@ -170,5 +171,6 @@ int main(int argc, char** argv) {
     WriteActorArt(folder);
     WriteDamageArt(folder);
     WriteHudArt(folder);
+    WriteNpcArt(folder, text);
     return 0;
 }
