@@ -235,7 +235,8 @@ void Npc::RenderNpcShop(bool selling) {
         for (std::int32_t i = 0; i < cells; ++i) {
             const ShopOffer* offer = nullptr;
             if (npcSkillShop) {
-                offer = &npcOffers[static_cast<std::size_t>(i)];
+                // A skill shop of fewer than 20 skills still shows 20 cells.
+                if (static_cast<std::size_t>(i) < npcOffers.size()) offer = &npcOffers[static_cast<std::size_t>(i)];
             } else {
                 const auto found = std::find_if(npcOffers.begin(), npcOffers.end(),
                                                 [i](const ShopOffer& o) { return !o.Skill && o.Slot == i; });

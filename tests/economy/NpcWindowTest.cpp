@@ -248,6 +248,15 @@ TEST_F(NpcWindowTest, TheBuySideHasACellPerSlotFrom20To160) {
     EXPECT_EQ(stock[0]->Tooltip(), "Small Healing Potion · 25 G") << "the first offer of a slot wins";
     EXPECT_EQ(stock[2]->Tooltip(), "Fresh Bread · 8 G");
     EXPECT_EQ(stock[1]->Tooltip(), "");
+
+    // A skill shop of three skills: one cell each, the rest of the 20 empty, and no Buy/Sell tabs.
+    Receive("n_inv 2 201 0 1 1 2 3");
+    ASSERT_TRUE(Npc().npcSkillShop);
+    const auto skillCells = Npc().npcBody->QueryAll<ui::Button>({}, "npc-shop-slot");
+    ASSERT_EQ(skillCells.size(), 20u);
+    EXPECT_EQ(skillCells[0]->Tooltip(), "Blade Strike");
+    EXPECT_EQ(skillCells[3]->Tooltip(), "");
+    EXPECT_EQ(Npc().npcBody->QueryAll<ui::Button>({}, "npc-commerce-tab").size(), 3u) << "conversation and two tabs";
 }
 
 TEST_F(NpcWindowTest, APurchaseIsOneOperationWithItsTimeOut) {
