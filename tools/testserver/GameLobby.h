@@ -49,6 +49,7 @@ namespace quorvel::testserver {
 //   in the world, the ground-item pickups                             -> GameGroundItems::Answer, the taking
 //                                                                       told to the others on the map too;
 //   in the world, the end of a story scene                           -> GameScenes::Answer (recorded);
+//   in the world, NPC talk, shops, crafting and workshops             -> GameShops::Answer;
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // Lines a test pushes to a character in the world, the changes of its own state, then the moves on its map
 // (GameWorld::TakeMoves), follow the reply to its connection's next packet.
