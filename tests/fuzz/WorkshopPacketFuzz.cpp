@@ -59,7 +59,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
-    auto& [runner, app] = fuzz::StartApp("quorvel-workshop-fuzz");
+    // Named, not bound, so that the line callback can capture them.
+    fuzz::StartedApp& started = fuzz::StartApp("quorvel-workshop-fuzz");
+    HeadlessRunner& runner = started.runner;
+    MobileApp* const app = started.app;
     const ElementRef page = MobileUi::Element("hud");
     app->panel->Root().Add(page);
     app->AttachGameMenu(page);
