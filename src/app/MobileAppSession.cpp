@@ -97,12 +97,7 @@ void MobileApp::OnGameWindowClosed(GameMenuPanel panel) {
             equipment->CloseEquipment();
             break;
         case GameMenuPanel::EquipmentUpgrade:
-            workshop->equipmentWorkshop.reset();
-            workshop->workshopConfirm = false;
-            workshop->workshopItem.reset();
-            workshop->workshopIngredient.reset();
-            workshop->cellonJewelry.reset();
-            workshop->cellonInspectionPending = false;
+            workshop->CloseEquipmentWorkshop();
             break;
         case GameMenuPanel::SpecialistUpgrade:
         case GameMenuPanel::SpecialistSeal:

@@ -10,10 +10,6 @@
 
 namespace quorvel {
 
-void Specialists::CloseSpecialistWindow() {
-    specialistWindow.reset();
-}
-
 void Specialists::HandleSpecialistStatus(const GamePacket& fields) {
     if (fields.Is("sp")) {
         const auto additional = fields.TryInt(1);
@@ -39,7 +35,5 @@ void Specialists::HandleSpecialistStatus(const GamePacket& fields) {
     }
     app_.equipment->ScheduleEquipmentRefresh(Equipment::EquipmentTab::Character);
 }
-
-void Specialists::HandleSpecialistWindowPacket(const GamePacket& fields) {}
 
 }  // namespace quorvel

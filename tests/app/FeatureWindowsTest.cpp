@@ -79,7 +79,7 @@ TEST(FeatureWindows, ClosingTheWorkshopForgetsItsChoices) {
     workshop.workshopConfirm = true;
     workshop.workshopItem = MobileInventory::ItemSlot{.Bag = 0, .Slot = 2, .Vnum = 1012};
     workshop.workshopIngredient = MobileInventory::ItemSlot{.Bag = 1, .Slot = 5, .Vnum = 2000};
-    workshop.cellonJewelry = "0.1.2";
+    workshop.cellonJewelry = EquipmentWorkshop::CellonJewelry{3, 2, {1}};
     workshop.cellonInspectionPending = true;
     app.gameWindows->Close();
     EXPECT_FALSE(workshop.equipmentWorkshop);

@@ -131,15 +131,15 @@ TEST(GameMenuAttach, ANewHudPageClosesTheOpenWindowAndTheNpcPanel) {
     const ElementRef oldPage = MobileUi::Element("hud");
     app.AttachGameMenu(oldPage);
     app.gameWindows->OpenWindow(GameMenuPanel::Community, "Community", 575);
-    app.npc->npcPanel = MobileUi::Element("npc");
-    app.npc->npcId = 9;
+    app.npc->npcOverlay = MobileUi::Element("npc");
+    app.npc->npcInteractionId = 9;
     const ElementRef newPage = MobileUi::Element("hud");
     app.AttachGameMenu(newPage);
     EXPECT_EQ(app.gameWindows->Panel(), GameMenuPanel::None);
     EXPECT_EQ(oldPage->ChildCount(), 0u);
     EXPECT_EQ(app.gameWindows->Page(), newPage);
-    EXPECT_FALSE(app.npc->npcPanel);
-    EXPECT_EQ(app.npc->npcId, 0);
+    EXPECT_FALSE(app.npc->npcOverlay);
+    EXPECT_EQ(app.npc->npcInteractionId, 0);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ protected:
     bool Receive(const std::string& packet) { return Npc().HandleNpcPacket(GamePacket(packet)); }
     // An NPC panel shown on a page, as the conversation would show it.
     void ShowPanel() {
-        Npc().npcPanel = MobileUi::Element("npc");
-        page->Add(Npc().npcPanel);
+        Npc().npcOverlay = MobileUi::Element("npc");
+        page->Add(Npc().npcOverlay);
     }
 
     HeadlessApp headless;
@@ -45,13 +45,13 @@ TEST_F(NpcTest, AConversationIsAskedForOnlyInTheWorldOutsideATrade) {
     for (const auto& c : cases) {
         App().inWorld = c.inWorld;
         App().exchange->exchangePeer = c.tradingWith;
-        Npc().npcId = 5;
+        Npc().npcInteractionId = 5;
         ShowPanel();
         connection.sent.clear();
         Npc().OpenNpcInteraction(c.npc);
         EXPECT_EQ(connection.sent, c.asks ? Packets{"npc_req 2 2001"} : Packets{}) << c.npc;
-        EXPECT_EQ(Npc().npcId, c.asks ? 2001 : 5);
-        EXPECT_EQ(Npc().npcPanel == nullptr, c.asks) << "the panel before closes";
+        EXPECT_EQ(Npc().npcInteractionId, c.asks ? 2001 : 5);
+        EXPECT_EQ(Npc().npcOverlay == nullptr, c.asks) << "the panel before closes";
         EXPECT_EQ(page->ChildCount(), c.asks ? 0u : 1u);
         page->Clear();
     }
@@ -65,23 +65,23 @@ TEST_F(NpcTest, SpawnsOfferTheirDialoguesUntilTheyLeave) {
     Receive("in 2 0 2005 10 12 0 0 0 308");
     EXPECT_EQ(Npc().npcSpawnDialogs, (std::map<std::int32_t, std::int32_t>{{2001, 305}, {2005, 308}}));
 
-    Npc().npcId = 2001;
+    Npc().npcInteractionId = 2001;
     ShowPanel();
     EXPECT_FALSE(Receive("out 2 2005"));
-    EXPECT_TRUE(Npc().npcPanel) << "another NPC leaving keeps the conversation";
+    EXPECT_TRUE(Npc().npcOverlay) << "another NPC leaving keeps the conversation";
     EXPECT_FALSE(Receive("out 3 2001"));
-    EXPECT_TRUE(Npc().npcPanel);
+    EXPECT_TRUE(Npc().npcOverlay);
     EXPECT_FALSE(Receive("out 2 2001"));
-    EXPECT_FALSE(Npc().npcPanel);
+    EXPECT_FALSE(Npc().npcOverlay);
     EXPECT_EQ(page->ChildCount(), 0u);
-    EXPECT_EQ(Npc().npcId, 0);
+    EXPECT_EQ(Npc().npcInteractionId, 0);
     EXPECT_TRUE(Npc().npcSpawnDialogs.empty());
 
     Receive("in 2 0 2001 10 12 0 0 0 305");
     ShowPanel();
     Receive("mapclear");
     EXPECT_TRUE(Npc().npcSpawnDialogs.empty());
-    EXPECT_FALSE(Npc().npcPanel);
+    EXPECT_FALSE(Npc().npcOverlay);
 }
 
 TEST_F(NpcTest, GivingUpAShopBeingPreparedTellsTheServer) {

@@ -732,6 +732,12 @@ void WriteCatalogArt(const std::filesystem::path& folder) {
         WritePicture(
             PortraitSize, folder / "Target" / (std::to_string(monster.portrait) + ".png"),
             [&](Painter& p) { DrawMonster(p, monster); }, PortraitRound);
+        // NPC conversations show the same portrait by the same number.
+        if (monster.vnum >= 301) {
+            WritePicture(
+                PortraitSize, folder / "Npc/Portraits" / (std::to_string(monster.portrait) + ".png"),
+                [&](Painter& p) { DrawMonster(p, monster); }, PortraitRound);
+        }
     }
     for (const auto& skill : catalogs::Skills()) {
         if (skill.icon <= 0) continue;

@@ -21,6 +21,7 @@
 #include "art/HudArt.h"
 #include "art/InventoryArt.h"
 #include "art/NoticeArt.h"
+#include "art/NpcArt.h"
 #include "art/QuestArt.h"
 #include "art/SceneArt.h"
 #include "art/SkillWindowArt.h"
@@ -173,5 +174,6 @@ int main(int argc, char** argv) {
     WriteDamageArt(folder);
     WriteHudArt(folder);
     WriteSkillWindowArt(folder);
+    WriteNpcArt(folder, text);
     return 0;
 }

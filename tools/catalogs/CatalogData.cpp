@@ -1,5 +1,7 @@
 #include "catalogs/CatalogData.h"
 
+#include "catalogs/NpcData.h"
+
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -281,13 +283,6 @@ const std::vector<RewardData>& RewardTable() {
     return rewards;
 }
 
-struct CellonData {
-    std::int32_t vnum;
-    std::int32_t level;
-    std::int32_t gold;
-    std::vector<std::int32_t> options;
-};
-
 const std::vector<CellonData>& CellonTable() {
     static const std::vector<CellonData> cellons = {
         {1031, 1, 500, {1, 2, 3, 4}},
@@ -353,6 +348,7 @@ constexpr MessageData MessageTable[] = {
     {"STALE_SHOP_CATALOG", "The shop has changed; look again.", "La boutique a changé ; regardez à nouveau."},
     {"SHOP_ITEM_NOT_FOUND", "This item is no longer for sale.", "Cet objet n'est plus en vente."},
     {"SELL_ITEM_VALIDE", "Item sold.", "Objet vendu."},
+    {"BUY_ITEM_VALIDE", "Item bought.", "Objet acheté."},
     {"SKILL_LEARNED", "Skill learned.", "Compétence apprise."},
     {"SHOP_NOT_ALLOWED_HERE", "You cannot open a shop here.", "Vous ne pouvez pas ouvrir de boutique ici."},
     {"SHOP_TOO_CLOSE_TO_PORTAL", "You are too close to a portal to open a shop.",
@@ -509,6 +505,10 @@ constexpr const char* ActTexts[][2] = {
      "Des gelées encombrent la route des champs ; dégagez-la avant l'ouverture du marché.\n"},
 };
 
+std::span<const CellonData> Cellons() {
+    return CellonTable();
+}
+
 std::map<std::string, std::string> CatalogFiles() {
     std::string frenchMessages;
     for (const MessageData& message : MessageTable) {
@@ -518,7 +518,7 @@ std::map<std::string, std::string> CatalogFiles() {
     for (const MonsterData& monster : MonsterTable) {
         frenchMonsters += std::to_string(monster.vnum) + "\t" + monster.nameFr + "\n";
     }
-    return {
+    std::map<std::string, std::string> files{
         {"resources/Quorvel/Items/catalog.json", Text(ItemCatalog())},
         {"resources/Quorvel/Items/cellon-upgrade.json", Text(CellonCatalog())},
         {"resources/Quorvel/Quest/catalog.json", Text(QuestCatalog(false))},
@@ -536,6 +536,8 @@ std::map<std::string, std::string> CatalogFiles() {
         {ActTexts[0][0], ActTexts[0][1]},
         {ActTexts[1][0], ActTexts[1][1]},
     };
+    files.merge(NpcFiles());
+    return files;
 }
 
 }  // namespace quorvel::catalogs

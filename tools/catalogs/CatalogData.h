@@ -4,6 +4,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace quorvel::catalogs {
 
@@ -13,12 +14,55 @@ namespace quorvel::catalogs {
 
 // What an icon or portrait shows; the art tool draws each kind in the record's colours.
 enum class Art {
-    Sword, Bow, Wand, Club, Dagger, Tunic, Vest, Hat, Gloves, Boots, Mask, Necklace, Ring, Bracelet, Fairy, Amulet,
-    BladeSkin, Card, Robe, PartyHat, Potion, Bread, Box, Cellon, Knapsack, Jelly, Tusk, Ember, Letter, MapScrap,
-    Bench, FlowerPot,
+    Sword,
+    Bow,
+    Wand,
+    Club,
+    Dagger,
+    Tunic,
+    Vest,
+    Hat,
+    Gloves,
+    Boots,
+    Mask,
+    Necklace,
+    Ring,
+    Bracelet,
+    Fairy,
+    Amulet,
+    BladeSkin,
+    Card,
+    Robe,
+    PartyHat,
+    Potion,
+    Bread,
+    Box,
+    Cellon,
+    Knapsack,
+    Jelly,
+    Tusk,
+    Ember,
+    Letter,
+    MapScrap,
+    Bench,
+    FlowerPot,
     // Portraits, race, element and buff icons.
-    Slime, Boar, Wisp, Warden, Innkeeper, Smith, RaceOoze, RaceBeast, RaceSpirit, RaceFolk, RacePlayer, Element,
-    BuffBlessing, BuffPoison, BuffHaste, BuffGuard,
+    Slime,
+    Boar,
+    Wisp,
+    Warden,
+    Innkeeper,
+    Smith,
+    RaceOoze,
+    RaceBeast,
+    RaceSpirit,
+    RaceFolk,
+    RacePlayer,
+    Element,
+    BuffBlessing,
+    BuffPoison,
+    BuffHaste,
+    BuffGuard,
 };
 
 struct ItemData {
@@ -77,15 +121,24 @@ struct SkillData {
     const char* nameFr;
     std::int32_t targetMode;
     std::int32_t allyFlag;
-    const char* cellMask;  // "x,y" offsets separated by spaces, for a caster facing (0, -1)
+    const char* cellMask;         // "x,y" offsets separated by spaces, for a caster facing (0, -1)
     std::int32_t cooldownTenths;  // what the stand-in reports after a use
-    bool learned;  // in the stand-in character's skill list
+    bool learned;                 // in the stand-in character's skill list
     Art art;
     std::uint32_t color;
     std::uint32_t accent;
 };
 
+// What one insertion of a Cellon costs and the options it can grant.
+struct CellonData {
+    std::int32_t vnum;
+    std::int32_t level;
+    std::int32_t gold;
+    std::vector<std::int32_t> options;
+};
+
 std::span<const ItemData> Items();
+std::span<const CellonData> Cellons();
 std::span<const MonsterData> Monsters();
 std::span<const IconData> TargetIcons();
 // The character's basic attacks come first, the primary one, then the secondary one.

@@ -120,6 +120,37 @@ std::vector<std::string> GameInventory::Enter(std::int32_t playerId) {
     return packets;
 }
 
+std::optional<std::vector<std::string>> GameInventory::Transact(std::int32_t playerId, const Change& change) {
+    const std::lock_guard lock(mutex_);
+    Bags& bags = BagsOf(playerId);
+    const std::int32_t gold = bags.gold;
+    auto changed = change(bags);
+    if (!changed) return std::nullopt;
+    std::map<std::int32_t, std::vector<std::int32_t>> byBag;
+    for (const auto& [bag, slot] : *changed) byBag[bag].push_back(slot);
+    std::vector<std::string> packets;
+    for (const auto& [bag, slots] : byBag) {
+        std::string line = Text::Format("ivn {0}", bag);
+        for (const std::int32_t slot : slots) line += " " + Token(bags, bag, slot);
+        packets.push_back(std::move(line));
+    }
+    if (bags.gold != gold) packets.push_back(Text::Format("gold {0}", bags.gold));
+    return packets;
+}
+
+std::optional<GameInventory::SlotKey> GameInventory::PlaceFor(const Bags& bags, std::int32_t bag, std::int32_t vnum,
+                                                              std::int32_t quantity) {
+    if (!SingleItemBag(bag)) {
+        for (const auto& [key, item] : bags.items) {
+            if (key.first == bag && item.vnum == vnum && item.quantity + quantity <= MaxStack) return key;
+        }
+    }
+    for (std::int32_t slot = 0; slot < bags.capacity; ++slot) {
+        if (!bags.items.contains({bag, slot})) return SlotKey{bag, slot};
+    }
+    return std::nullopt;
+}
+
 std::string GameInventory::WornLine(std::int32_t playerId) {
     const std::lock_guard lock(mutex_);
     return Worn(BagsOf(playerId));

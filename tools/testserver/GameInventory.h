@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -80,6 +81,15 @@ public:
 
     // One of the item in that slot is used up: its "ivn"; none when the slot does not hold that item.
     std::optional<std::string> UseOne(std::int32_t playerId, std::int32_t bag, std::int32_t slot, std::int32_t vnum);
+    // Runs a change of the character's bags under the lock: `change` returns the slots it changed, or none to
+    // refuse (and must then leave the bags as they were). The packets telling it ("ivn" per changed bag, then
+    // "gold" when the gold moved), or none when refused. For the stand-in's shops and workshops.
+    using Change = std::function<std::optional<std::vector<SlotKey>>(Bags&)>;
+    std::optional<std::vector<std::string>> Transact(std::int32_t playerId, const Change& change);
+    // The slot an item of that number goes to in its bag: a stack of it with room, else the first free slot below
+    // the capacity; none when the bag is full.
+    static std::optional<SlotKey> PlaceFor(const Bags& bags, std::int32_t bag, std::int32_t vnum,
+                                           std::int32_t quantity);
 
     // What tests look at.
     std::optional<Bags> Of(std::int32_t playerId) const;

@@ -23,6 +23,7 @@
 #include "testserver/GameMiniland.h"
 #include "testserver/GamePortals.h"
 #include "testserver/GameQuicklist.h"
+#include "testserver/GameShops.h"
 
 namespace quorvel::testserver {
 namespace {
@@ -103,6 +104,7 @@ struct GameLobby::State {
     GameQuests quests;
     GameQuicklist quicklist;
     GameBuffs buffs;
+    GameShops shops;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
     std::uint64_t characterRevision = 0;                                      // of what StoredCharacters gives
@@ -421,6 +423,10 @@ void GameLobby::Serve(WebSocketSession& session) {
                             AppendServerFrame(reply, line);
                         }
                         for (const std::string& line : state_->quests.Answer(state_->world, *inWorld, packet)) {
+                            AppendServerFrame(reply, line);
+                        }
+                        for (const std::string& line :
+                             state_->shops.Answer(state_->world, state_->inventory, *inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
                     }

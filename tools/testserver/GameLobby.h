@@ -71,6 +71,7 @@ namespace quorvel::testserver {
 //                                                                       (GameInventory::Give) and counted for the
 //                                                                       quests (GameQuests::CountPickup);
 //   in the world, the end of a story scene                           -> GameScenes::Answer (recorded);
+//   in the world, NPC talk, shops, crafting and workshops             -> GameShops::Answer;
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // Lines a test pushes to a character in the world, the changes of its own state, then the moves on its map
 // (GameWorld::TakeMoves) and the ends of its buffs (GameBuffs::TakeExpired), follow the reply to its connection's

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogs/NpcData.h"
 #include "platform/core/Text.h"
 #include "testserver/GameMiniland.h"
 
@@ -44,6 +45,7 @@ GameWorld::GameWorld(GameStatus& status) : status_(status) {
         actor.appearance = r.appearance;
         actor.mapId = r.mapId;
         actor.name = r.name;
+        if (r.type == 2) actor.dialog = catalogs::NpcDialog(r.id);
         const auto [x, y] = NearestOpen(r.mapId, state.map.spawnX + r.dx, state.map.spawnY + r.dy);
         actor.x = x;
         actor.y = y;
@@ -107,9 +109,9 @@ std::string GameWorld::SpawnPacket(const WorldActor& actor, const LobbyCharacter
         return Text::Format("in 1 {0} - {1} {2} {3} {4} 0 {5} {6} {7} {8} -1 100 100 0 0 0 0 0 0 0 0 0 0 0", actor.name,
                             actor.id, actor.x, actor.y, actor.direction, c.gender, c.hairStyle, c.hairColor, c.classId);
     }
-    // in type appearance id x y direction hp% mp% 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 name
-    return Text::Format("in {0} {1} {2} {3} {4} {5} 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 {6}", actor.type,
-                        actor.appearance, actor.id, actor.x, actor.y, actor.direction, actor.name);
+    // in type appearance id x y direction hp% mp% dialog 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 name
+    return Text::Format("in {0} {1} {2} {3} {4} {5} 100 100 {6} 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 {7}", actor.type,
+                        actor.appearance, actor.id, actor.x, actor.y, actor.direction, actor.dialog, actor.name);
 }
 
 std::vector<std::string> GameWorld::Enter(const LobbyCharacterRecord& character, std::int32_t playerId) {

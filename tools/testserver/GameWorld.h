@@ -36,6 +36,7 @@ struct WorldActor {
     std::string name;
     std::int32_t hp = 100;
     std::int32_t hpMax = 100;
+    std::int32_t dialog = 0;  // an NPC's conversation, 0 for none
 };
 
 // Safe to call from the server's connection threads.
