@@ -76,8 +76,8 @@ std::vector<std::string> GameWorld::Attack(std::int32_t playerId, const std::str
         // Guards and heals: the character's own skills on a character of its map, which hurt nobody.
         const auto other = players_.find(*id);
         if (other == players_.end() || !present_.contains(*id) || other->second.mapId != you.mapId) return {};
-        return {Cast(you, other->second, skill->vnum), Hit(you, other->second, skill->vnum, skill->cooldownTenths, 0,
-                                                           HitNormal)};
+        return {Cast(you, other->second, skill->vnum),
+                Hit(you, other->second, skill->vnum, skill->cooldownTenths, 0, HitNormal)};
     }
     if (*type != 3) return {};
     const std::string cancel = Text::Format("cancel 0 3 {0}", *id);
@@ -120,7 +120,7 @@ std::vector<std::string> GameWorld::Strike(WorldActor& you, MapState& map, std::
                                      Hit(you, monster, skill.vnum, skill.cooldownTenths, amount, mode)};
     if (monster.hp <= 0) {
         monster.hp = monster.hpMax;
-        map.fallen.emplace_back(monster, WalkNow() + RespawnSeconds);
+        map.fallen.emplace_back(monster, Now() + RespawnSeconds);
         for (auto& [listener, heard] : heard_) heard.erase({monster.type, monster.id});
         residents.erase(found);
         return packets;

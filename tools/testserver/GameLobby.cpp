@@ -13,6 +13,7 @@
 #include "net/GameCodecConstants.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Text.h"
+#include "testserver/GameChat.h"
 #include "testserver/GameEncyclopedia.h"
 #include "testserver/GameEndpoint.h"
 #include "testserver/GameMiniland.h"
@@ -97,6 +98,7 @@ struct GameLobby::State {
     GameScenes scenes;
     GameMaps maps;
     GameQuests quests;
+    GameChat chat;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
 
@@ -118,6 +120,29 @@ struct GameLobby::State {
                                               character.hairStyle, character.hairColor, character.classId, gear);
         if (const std::optional<WorldActor> wearer = world.Find(1, player)) PushToMap(wearer->mapId, {line}, player);
         return line;
+    }
+
+    // Under the lock: every character in the world, for chat.
+    std::vector<GameChat::Speaker> Speakers() {
+        std::vector<GameChat::Speaker> speakers;
+        for (const auto& [owner, id] : playerIds) {
+            const auto at = world.Find(1, id);
+            if (!present.contains(id) || !at) continue;
+            speakers.push_back({id, characters[owner.first].at(owner.second).name, at->mapId});
+        }
+        return speakers;
+    }
+
+    // Under the lock: a chat packet of `player`; its reply lines, the others' lines queued for them.
+    std::vector<std::string> Chat(std::int32_t player, const std::string& packet) {
+        const std::vector<GameChat::Speaker> speakers = Speakers();
+        const auto sender =
+            std::find_if(speakers.begin(), speakers.end(), [player](const auto& s) { return s.id == player; });
+        if (sender == speakers.end()) return {};
+        GameChat::Outcome outcome =
+            GameChat::Answer(*sender, speakers, inventory.Of(player).value_or(GameInventory::Bags{}), packet);
+        for (auto& [other, line] : outcome.others) pushed[other].push_back(std::move(line));
+        return std::move(outcome.reply);
     }
 
     bool NameInUse(const std::string& name) const {
@@ -329,6 +354,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : state_->quests.Answer(state_->world, *inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
+                        for (const std::string& line : state_->Chat(*inWorld, packet)) AppendServerFrame(reply, line);
                     }
                     break;
                 case Reply::Kind::List:
@@ -365,6 +391,11 @@ void GameLobby::Serve(WebSocketSession& session) {
                     AppendServerFrame(reply, line);
                 for (const std::string& line : state_->status.TakeChanges(*inWorld)) AppendServerFrame(reply, line);
                 for (const std::string& line : state_->world.TakeMoves(*inWorld)) AppendServerFrame(reply, line);
+                if (const auto at = state_->world.Find(1, *inWorld)) {
+                    for (const std::string& line :
+                         state_->chat.Chatter(*inWorld, state_->world.Actors(at->mapId), state_->world.Now()))
+                        AppendServerFrame(reply, line);
+                }
             }
         }
         send(reply, true);
@@ -568,6 +599,10 @@ std::string GameLobby::Command(const std::string& line) {
             queued.push_back(state_->ShowGear(player));
         }
         return Text::Format("armor: {0} character(s) regraded", state_->present.size());
+    }
+    if (const auto chat = GameChat::Command(line); !chat.empty()) {
+        Broadcast(chat);
+        return Text::Format("chat: {0} packet(s) for the characters in the world", chat.size());
     }
     if (fields.size() == 1 && fields[0] == "attack") {
         AttackNearest();

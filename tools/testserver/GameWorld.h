@@ -82,6 +82,8 @@ public:
     // The clock walks are timed and monsters wander by: the steady clock unless a test gives its own, which must
     // outlive the world.
     void SetClock(const Clock* clock);
+    // That clock's time in seconds; the stand-in's other timed things (NPC talk) go by it too.
+    double Now() const { return clock_->Now(); }
     // The answer to a character's "walk {x} {y} 0 {speed}": nothing when the server accepts the cells (a straight
     // or diagonal run of open cells no longer than a batch, not faster than the character's speed), else the
     // correction "tp 1 {id} {x} {y}" back to the cell the server keeps. Other packets get nothing.
@@ -110,8 +112,8 @@ public:
     std::vector<std::string> StrikeNearest(std::int32_t playerId);
 
 private:
-    using Key = std::pair<std::int32_t, std::int32_t>;  // type, id
-    using Spot = std::pair<std::int32_t, std::int32_t>;   // x, y
+    using Key = std::pair<std::int32_t, std::int32_t>;   // type, id
+    using Spot = std::pair<std::int32_t, std::int32_t>;  // x, y
     struct Wanderer {
         Spot home;
         double nextStepAt = -1;  // -1 until its map is first looked at
@@ -137,18 +139,17 @@ private:
     // Under the lock: `you` strikes the standing monster `monsterId` of `map` with `skill`.
     std::vector<std::string> Strike(WorldActor& you, MapState& map, std::int32_t monsterId,
                                     const catalogs::SkillData& skill);
-    double WalkNow() const { return clock_->Now(); }
 
     mutable std::mutex mutex_;
     std::map<std::int32_t, MapState> maps_;
-    std::map<std::int32_t, WorldActor> players_;        // every character that ever entered, by player id
+    std::map<std::int32_t, WorldActor> players_;            // every character that ever entered, by player id
     std::map<std::int32_t, LobbyCharacterRecord> present_;  // characters in the world now
     SteadyClock steady_;
     const Clock* clock_ = &steady_;
-    std::map<std::int32_t, Wanderer> wanderers_;             // by monster id
-    std::map<std::int32_t, double> walkReadyAt_;             // player id -> when its accepted walking ends
-    std::map<std::int32_t, std::map<Key, Spot>> heard_;     // player id -> where its client has each actor
-    std::map<std::int32_t, std::int32_t> strikes_;           // player id -> attacks answered, for the hit pattern
+    std::map<std::int32_t, Wanderer> wanderers_;         // by monster id
+    std::map<std::int32_t, double> walkReadyAt_;         // player id -> when its accepted walking ends
+    std::map<std::int32_t, std::map<Key, Spot>> heard_;  // player id -> where its client has each actor
+    std::map<std::int32_t, std::int32_t> strikes_;       // player id -> attacks answered, for the hit pattern
 };
 
 }  // namespace quorvel::testserver
