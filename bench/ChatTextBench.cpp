@@ -2,6 +2,9 @@
 // emoji and a "~", so escapes throughout the wire form, and five item links near its start (bare, weapon,
 // specialist, partner, and one that is refused). Decoding the wire form, cleaning the decoded text, finding and parsing
 // its links, the three together as a received line goes through them, and encoding the cleaned text back.
+// Appending: a received line of chat with a sender and a weapon link joins the headless app's open chat panel
+// whose history is at its cap of 100 lines, so the oldest entry and its row go and the new row is built
+// (AppendAtCap); with AppendAtCapWithFrame one engine frame follows, which lays the panel out again.
 #include <benchmark/benchmark.h>
 
 #include <unicode/utf8.h>
@@ -12,8 +15,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/MobileApp.h"
+#include "social/Chat.h"
 #include "social/MobileChatItem.h"
 #include "social/MobileChatText.h"
+#include "support/HeadlessApp.h"
 
 namespace {
 
@@ -103,5 +109,39 @@ void EncodeLine(benchmark::State& state) {
     state.counters["wireBytes"] = static_cast<double>(Wire.size());
 }
 BENCHMARK(EncodeLine);
+
+constexpr const char* ChatLine =
+    "Selling [i:1|e_info,0,1,5,7,0,30,100,140,60,5,20,0,0,1000,0,0,0,0] for 30k, whisper me.";
+
+// The app in the world with its chat open and the history full.
+struct FullChat {
+    quorvel::HeadlessApp headless;
+    quorvel::Chat& chat = *headless.App().chat;
+    FullChat() {
+        headless.EnterWorld();
+        chat.SetChatOpen(true);
+        for (std::size_t i = 0; i < quorvel::Chat::ChatHistoryLimit; ++i) Append();
+        headless.Step();
+    }
+    void Append() { chat.AddChatLine(ChatLine, 4, true, std::string("Brin")); }
+};
+
+void AppendAtCap(benchmark::State& state) {
+    FullChat full;
+    for (auto _ : state) full.Append();
+    if (full.chat.chatHistory.size() != quorvel::Chat::ChatHistoryLimit) throw std::logic_error("not at the cap");
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(AppendAtCap);
+
+void AppendAtCapWithFrame(benchmark::State& state) {
+    FullChat full;
+    for (auto _ : state) {
+        full.Append();
+        full.headless.Step();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(AppendAtCapWithFrame);
 
 }  // namespace

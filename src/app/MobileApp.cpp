@@ -75,6 +75,7 @@
 #include "social/Community.h"
 #include "social/Family.h"
 #include "social/Friends.h"
+#include "social/InboxPrompt.h"
 #include "social/Mentorship.h"
 #include "social/PlayerInvitation.h"
 #include "social/Speech.h"
@@ -134,6 +135,7 @@ MobileApp::MobileApp()
       friends(std::make_unique<Friends>(*this)),
       mentorship(std::make_unique<Mentorship>(*this)),
       playerInvitation(std::make_unique<PlayerInvitation>(*this)),
+      inbox(std::make_unique<InboxPrompt>(*this)),
       party(std::make_unique<Party>(*this)),
       raids(std::make_unique<Raids>(*this)),
       arena(std::make_unique<Arena>(*this)),

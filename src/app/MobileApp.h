@@ -48,6 +48,7 @@ class GroundItems;
 class Guri;
 class Hotbar;
 class HudLayers;
+class InboxPrompt;
 class Inspection;
 class Journeys;
 class JoystickActions;
@@ -340,6 +341,7 @@ public:
     std::unique_ptr<Friends> friends;
     std::unique_ptr<Mentorship> mentorship;
     std::unique_ptr<PlayerInvitation> playerInvitation;
+    std::unique_ptr<InboxPrompt> inbox;
     // Features of group play.
     std::unique_ptr<Party> party;
     std::unique_ptr<Raids> raids;

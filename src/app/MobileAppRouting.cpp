@@ -34,6 +34,7 @@
 #include "social/Community.h"
 #include "social/Family.h"
 #include "social/Friends.h"
+#include "social/InboxPrompt.h"
 #include "social/Mentorship.h"
 
 namespace quorvel {
@@ -200,7 +201,7 @@ void MobileApp::HandleGameWindowPacket(const GamePacket& fields) {
     } else if (header == "tit") {
         if (fields.Count() == 2) equipment->ReadCharacterClassTitle(fields[1]);
     } else if (header == "inbox") {
-        chat->HandleInboxPacket(fields);
+        inbox->HandleInboxPacket(fields);
     } else if (header == "cmclock") {
         settings->ReadServerClock(fields);
     } else if (header == "asetinit") {

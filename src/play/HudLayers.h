@@ -75,13 +75,13 @@ public:
     static ui::Color NameplateColour(std::uint32_t rgb);
     // The reputation icon's texture name for a rank, none for ranks without one.
     static std::optional<std::int32_t> ReputationIcon(std::int32_t reputation);
+    // The layer-local point of a screen point (origin bottom-left); none when the layer is not on a panel.
+    static std::optional<ui::Vec2> LayerPoint(ui::Element& layer, glm::vec2 screen);
 
 private:
     void RemoveActorIcon(std::size_t index);
     void ReadOwnNameplate(const GamePacket& fields);
     void ShowParty(WorldNameplate& nameplate);
-    // The layer-local point of a screen point (origin bottom-left); none when the layer is not on a panel.
-    static std::optional<ui::Vec2> LayerPoint(ui::Element& layer, glm::vec2 screen);
 
     MobileApp& app_;
 };

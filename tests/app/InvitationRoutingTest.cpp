@@ -80,6 +80,54 @@ TEST_F(InvitationRoutingTest, RaidAndTradeInvitationsShowTheirWindowAndNothingEl
     }
 }
 
+TEST_F(InvitationRoutingTest, EachAnswerRemovesTheWindowAndSendsItsCommandAsItCame) {
+    struct Case {
+        const char* control;  // the button's text, or the title bar's close control
+        const char* sent;
+    };
+    const Case cases[] = {{"Accept", "#pjoin^3^4021"}, {"Decline", "#pjoin^4^4021"}, {"×", "#pjoin^4^4021"}};
+    for (const auto& c : cases) {
+        App().HandleGameWindowPacket(GamePacket("dlgi #pjoin^3^4021 #pjoin^4^4021 PARTY_JOIN_REQUEST Brin"));
+        ASSERT_EQ(InvitationTitle(), "Party") << c.control;
+        const ElementRef overlay = App().playerInvitation->playerInvitation;
+        EXPECT_EQ(page->Children().back(), overlay) << "over the HUD and any game window";
+        ui::Button* control = nullptr;
+        for (auto* button : overlay->QueryAll<ui::Button>()) {
+            if (button->Text() == c.control) control = button;
+        }
+        ASSERT_NE(control, nullptr) << c.control;
+        // A tap beside the window does nothing.
+        ui::ClickEvent beside;
+        overlay->SendEvent(beside);
+        ASSERT_EQ(InvitationTitle(), "Party");
+        connection->sent.clear();
+        ui::ClickEvent click;
+        control->SendEvent(click);
+        headless.Step();
+        EXPECT_EQ(connection->SentStartingWith({"#"}), std::vector<std::string>{c.sent}) << c.control;
+        EXPECT_EQ(App().playerInvitation->playerInvitation, nullptr) << c.control;
+        EXPECT_EQ(overlay->Parent(), nullptr) << c.control;
+    }
+
+    // A newer invitation replaces the shown one unanswered; after the connection is lost an answer sends nothing.
+    App().HandleGameWindowPacket(GamePacket("dlgi #pjoin^3^4021 #pjoin^4^4021 PARTY_JOIN_REQUEST Brin"));
+    const ElementRef first = App().playerInvitation->playerInvitation;
+    connection->sent.clear();
+    App().HandleGameWindowPacket(GamePacket("dlgi #pjoin^3^4022 #pjoin^4^4022 PARTY_JOIN_REQUEST Oak"));
+    EXPECT_EQ(first->Parent(), nullptr);
+    EXPECT_TRUE(connection->SentStartingWith({"#pjoin"}).empty());
+    App().game.reset();
+    const ElementRef second = App().playerInvitation->playerInvitation;
+    for (auto* button : second->QueryAll<ui::Button>()) {
+        if (button->Text() != "Accept") continue;
+        ui::ClickEvent click;
+        button->SendEvent(click);
+        break;
+    }
+    EXPECT_EQ(App().playerInvitation->playerInvitation, nullptr);
+    EXPECT_TRUE(connection->SentStartingWith({"#pjoin"}).empty());
+}
+
 TEST_F(InvitationRoutingTest, AFamilyInvitationIsOneQuestionAnsweredOnlyOutsideAFamily) {
     App().HandleGameWindowPacket(GamePacket("dlgi #gjoin^1^3000000000 #gjoin^2^3000000000 FAMILY_JOIN_REQUEST Oak"));
     ASSERT_EQ(App().notices->noticeDialogs.size(), 1u);

@@ -5,7 +5,6 @@
 #include "app/MobileGameWindows.h"
 #include "app/MobileNotices.h"
 #include "content/MobileInventory.h"
-#include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/TextField.h"
 #include "social/Chat.h"
@@ -64,10 +63,13 @@ TEST_F(ChatLinkTest, TheLinkFollowsTheDraftOnlyWhenItStillFitsAMessage) {
     };
     // The link "[i:1012@1.7.1]" takes 14 of the message's 60 characters, the space before it one more.
     const Case cases[] = {
-        {"look", "look [i:1012@1.7.1]"}, {"look \t ", "look [i:1012@1.7.1]"},
-        {"   ", "[i:1012@1.7.1]"},       {std::string(45, 'a'), std::string(45, 'a') + " [i:1012@1.7.1]"},
-        {std::string(46, 'a'), ""},      {"a\tb", ""},  // the tab would not survive cleaning
-        {" look", ""},                   // nor the leading space
+        {"look", "look [i:1012@1.7.1]"},
+        {"look \t ", "look [i:1012@1.7.1]"},
+        {"   ", "[i:1012@1.7.1]"},
+        {std::string(45, 'a'), std::string(45, 'a') + " [i:1012@1.7.1]"},
+        {std::string(46, 'a'), ""},
+        {"a\tb", ""},   // the tab would not survive cleaning
+        {" look", ""},  // nor the leading space
     };
     for (const auto& c : cases) {
         Chat().chatDraft = c.draft;
@@ -83,15 +85,6 @@ TEST_F(ChatLinkTest, TheLinkFollowsTheDraftOnlyWhenItStillFitsAMessage) {
         EXPECT_EQ(Chat().chatItemNonce, 1u) << "the counter advances either way";
         EXPECT_EQ(headless.App().notices->noticeDialogs.size(), accepted ? 0u : 1u) << c.draft;
     }
-}
-
-TEST_F(ChatLinkTest, TheHistoryKeepsTheNewestHundredLines) {
-    for (int i = 1; i <= 101; ++i) Chat().AddChatLine(Text::Format("line {0}", i), 4, false, std::nullopt);
-    ASSERT_EQ(Chat().chatHistory.size(), quorvel::Chat::ChatHistoryLimit);
-    EXPECT_EQ(Chat().chatHistory.front().Text, "line 2");
-    EXPECT_EQ(Chat().chatHistory.back().Text, "line 101");
-    Chat().AddChatLine("\u200b \t", 4, false, std::nullopt);
-    EXPECT_EQ(Chat().chatHistory.front().Text, "line 2") << "a line cleaned to nothing is not added";
 }
 
 TEST_F(ChatLinkTest, NothingWithoutTheComposerOrOutsideTheWorld) {

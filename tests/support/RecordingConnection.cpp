@@ -43,7 +43,7 @@ void RecordingConnection::Drop(bool byServer) {
 }
 
 Task<bool> RecordingConnection::Send(std::string packet, std::optional<std::string> preceding) {
-    if (!active) return Completed(false);
+    if (!active || failSends) return Completed(false);
     if (preceding) sent.push_back(*preceding);
     sent.push_back(std::move(packet));
     return Completed(true);

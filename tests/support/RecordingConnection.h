@@ -21,6 +21,8 @@ public:
     std::vector<std::string> sent;
     std::deque<std::string> incoming;
     bool active = true;
+    // Sends do not go out (nothing is recorded) while the connection stays open.
+    bool failSends = false;
     bool serverEnded = false;
     int received = 0;
     bool disposed = false;

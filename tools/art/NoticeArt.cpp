@@ -36,12 +36,47 @@ void DrawChevron(Painter& painter) {
     Caret(painter, {9, 9.5f}, 4.2f, 4.2f, GoldBright, 1.8f);
 }
 
+const Color BubbleFill = Rgb(246, 241, 228, 0.96f);
+const Color BubbleEdge = Rgb(168, 118, 30, 0.9f);
+constexpr float BubbleWidth = 40;
+
+// 40 × 6: the bubble's rounded top with its rim; the ends keep their size when it stretches.
+void DrawBubbleTop(Painter& painter) {
+    FillRounded(painter, {0.5f, 0.5f, BubbleWidth - 1, 14}, 5, BubbleEdge);
+    FillRounded(painter, {1.5f, 1.5f, BubbleWidth - 3, 14}, 4, BubbleFill);
+}
+
+// 40 × 4: the body between top and tail, rim on both sides.
+void DrawBubbleFill(Painter& painter) {
+    FillRounded(painter, {0.5f, -1, BubbleWidth - 1, 6}, 0, BubbleEdge);
+    FillRounded(painter, {1.5f, -1, BubbleWidth - 3, 6}, 0, BubbleFill);
+}
+
+// 40 × 12: the rounded bottom, and the tail under its left end pointing down at the speaker.
+void DrawBubbleTail(Painter& painter) {
+    const auto outline = [&painter](float inset, Color color) {
+        painter.BeginPath();
+        painter.MoveTo({4 + inset, 5 - inset});
+        painter.LineTo({9, 12 - inset * 1.6f});
+        painter.LineTo({15 - inset, 5 - inset});
+        painter.ClosePath();
+        painter.Fill(color);
+    };
+    FillRounded(painter, {0.5f, -8, BubbleWidth - 1, 14}, 5, BubbleEdge);
+    outline(0, BubbleEdge);
+    FillRounded(painter, {1.5f, -8, BubbleWidth - 3, 12.5f}, 4, BubbleFill);
+    outline(1, BubbleFill);
+}
+
 }  // namespace
 
 void WriteNoticeArt(const std::filesystem::path& folder) {
     const std::filesystem::path art = folder / "Notices";
     WritePicture(Vec2{337, 34}, 1, art / "banner.png", DrawBanner);
     WritePicture(Vec2{18, 18}, 3, art / "chevron-expanded.png", DrawChevron);
+    WritePicture(Vec2{BubbleWidth, 6}, 1, art / "bubble-top.png", DrawBubbleTop);
+    WritePicture(Vec2{BubbleWidth, 4}, 1, art / "bubble-fill.png", DrawBubbleFill);
+    WritePicture(Vec2{BubbleWidth, 12}, 1, art / "bubble-tail.png", DrawBubbleTail);
 }
 
 }  // namespace quorvel::art

@@ -133,7 +133,7 @@ std::vector<std::string> GameWorld::Strike(WorldActor& you, MapState& map, std::
     if (monster.hp <= 0) {
         felled_[you.id].push_back(monster);
         monster.hp = monster.hpMax;
-        map.fallen.emplace_back(monster, WalkNow() + RespawnSeconds);
+        map.fallen.emplace_back(monster, Now() + RespawnSeconds);
         for (auto& [listener, heard] : heard_) heard.erase({monster.type, monster.id});
         residents.erase(found);
         return packets;

@@ -14,10 +14,11 @@
 #include "net/GameCodecConstants.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Text.h"
-#include "testserver/GameBuffs.h"
-#include "testserver/GameEncyclopedia.h"
 #include "testserver/GameAchievements.h"
+#include "testserver/GameBuffs.h"
+#include "testserver/GameChat.h"
 #include "testserver/GameCompanions.h"
+#include "testserver/GameEncyclopedia.h"
 #include "testserver/GameEndpoint.h"
 #include "testserver/GameInspection.h"
 #include "testserver/GameMiniland.h"
@@ -105,6 +106,7 @@ struct GameLobby::State {
     GameQuicklist quicklist;
     GameBuffs buffs;
     GameShops shops;
+    GameChat chat;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
     std::uint64_t characterRevision = 0;                                      // of what StoredCharacters gives
@@ -181,6 +183,29 @@ struct GameLobby::State {
         if (account == characters.end()) return nullptr;
         const auto slot = account->second.find(owner->first.second);
         return slot == account->second.end() ? nullptr : &slot->second;
+    }
+
+    // Under the lock: every character in the world, for chat.
+    std::vector<GameChat::Speaker> Speakers() {
+        std::vector<GameChat::Speaker> speakers;
+        for (const auto& [owner, id] : playerIds) {
+            const auto at = world.Find(1, id);
+            if (!present.contains(id) || !at) continue;
+            speakers.push_back({id, characters[owner.first].at(owner.second).name, at->mapId});
+        }
+        return speakers;
+    }
+
+    // Under the lock: a chat packet of `player`; its reply lines, the others' lines queued for them.
+    std::vector<std::string> Chat(std::int32_t player, const std::string& packet) {
+        const std::vector<GameChat::Speaker> speakers = Speakers();
+        const auto sender =
+            std::find_if(speakers.begin(), speakers.end(), [player](const auto& s) { return s.id == player; });
+        if (sender == speakers.end()) return {};
+        GameChat::Outcome outcome =
+            GameChat::Answer(*sender, speakers, inventory.Of(player).value_or(GameInventory::Bags{}), packet);
+        for (auto& [other, line] : outcome.others) pushed[other].push_back(std::move(line));
+        return std::move(outcome.reply);
     }
 
     bool NameInUse(const std::string& name) const {
@@ -429,6 +454,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                              state_->shops.Answer(state_->world, state_->inventory, *inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
+                        for (const std::string& line : state_->Chat(*inWorld, packet)) AppendServerFrame(reply, line);
                     }
                     break;
                 case Reply::Kind::List:
@@ -472,6 +498,11 @@ void GameLobby::Serve(WebSocketSession& session) {
                 for (const std::string& line : state_->world.TakeMoves(*inWorld)) AppendServerFrame(reply, line);
                 for (const std::string& line : state_->buffs.TakeExpired(*inWorld, state_->world.Now())) {
                     AppendServerFrame(reply, line);
+                }
+                if (const auto at = state_->world.Find(1, *inWorld)) {
+                    for (const std::string& line :
+                         state_->chat.Chatter(*inWorld, state_->world.Actors(at->mapId), state_->world.Now()))
+                        AppendServerFrame(reply, line);
                 }
             }
         }
@@ -715,6 +746,10 @@ std::string GameLobby::Command(const std::string& line) {
                 state_->buffs.Apply(player, *number(1, 32767), *number(2, 86400) * 10, state_->world.Now()));
         }
         return Text::Format("buff: card {0} on {1} character(s)", *number(1, 32767), state_->present.size());
+    }
+    if (const auto chat = GameChat::Command(line); !chat.empty()) {
+        Broadcast(chat);
+        return Text::Format("chat: {0} packet(s) for the characters in the world", chat.size());
     }
     if (fields.size() == 1 && fields[0] == "attack") {
         AttackNearest();

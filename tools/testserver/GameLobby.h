@@ -72,10 +72,12 @@ namespace quorvel::testserver {
 //                                                                       quests (GameQuests::CountPickup);
 //   in the world, the end of a story scene                           -> GameScenes::Answer (recorded);
 //   in the world, NPC talk, shops, crafting and workshops             -> GameShops::Answer;
+//   in the world, "say" and whispers                                  -> GameChat::Answer, the others' lines
+//                                                                       queued for them;
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // Lines a test pushes to a character in the world, the changes of its own state, then the moves on its map
-// (GameWorld::TakeMoves) and the ends of its buffs (GameBuffs::TakeExpired), follow the reply to its connection's
-// next packet.
+// (GameWorld::TakeMoves), the ends of its buffs (GameBuffs::TakeExpired) and its map's NPC talk
+// (GameChat::Chatter), follow the reply to its connection's next packet.
 // A connection whose opening matches no session gets "fail" and is closed.
 class GameLobby {
 public:
@@ -164,9 +166,10 @@ public:
     // attack its nearest monster (AttackNearest), "effect NUMBER" shows that world effect ("eff") on every
     // character in the world to everyone on its map, "wings UPGRADE" puts every character in the world into its
     // specialist form with wings of that upgrade ("c_mode" to its map), "buff CARD SECONDS" puts that timed buff on
-    // every character in the world, "armor RARITY UPGRADE" gives every
-    // character's worn armour that grade ("equip" to it, "eq" to the others on its map); anything else goes to the
-    // notices (GameNotices::Command) and its packets to every character. Returns a line saying what was done.
+    // every character in the world, "armor RARITY UPGRADE" gives every character's worn armour that grade ("equip"
+    // to it, "eq" to the others on its map), "chat CHANNEL TEXT" and "talk FRIEND TEXT" send a channel or friend
+    // message to every character (GameChat::Command); anything else goes to the notices (GameNotices::Command) and
+    // its packets to every character. Returns a line saying what was done.
     std::string Command(const std::string& line);
     GameScenes& Scenes();
     // The player id the world knows a lobby character by (the same on every connection and channel).

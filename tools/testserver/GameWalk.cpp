@@ -60,7 +60,7 @@ std::vector<std::string> GameWorld::Walk(std::int32_t playerId, const std::strin
     const auto y = Text::TryParseInt(fields[2]);
     if (!x || !y) return {};
 
-    const double now = WalkNow();
+    const double now = Now();
     const auto correct = [&] {
         walkReadyAt_[playerId] = now;
         return std::vector<std::string>{Text::Format("tp 1 {0} {1} {2}", playerId, player.x, player.y)};
@@ -129,8 +129,8 @@ std::vector<std::string> GameWorld::TakeMoves(std::int32_t playerId) {
     if (found == players_.end() || !present_.contains(playerId) || heard == heard_.end()) return {};
     const auto map = maps_.find(found->second.mapId);
     if (map == maps_.end()) return {};
-    Revive(map->second, WalkNow());
-    Wander(map->second, WalkNow());
+    Revive(map->second, Now());
+    Wander(map->second, Now());
 
     std::vector<std::string> moves;
     for (const WorldActor& resident : map->second.residents) {

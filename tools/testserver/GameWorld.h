@@ -95,7 +95,7 @@ public:
     // The clock walks are timed and monsters wander by: the steady clock unless a test gives its own, which must
     // outlive the world.
     void SetClock(const Clock* clock);
-    // Seconds on that clock.
+    // That clock's time in seconds; the stand-in's other timed things (NPC talk) go by it too.
     double Now() const { return clock_->Now(); }
     // The answer to a character's "walk {x} {y} 0 {speed}": nothing when the server accepts the cells (a straight
     // or diagonal run of open cells no longer than a batch, not faster than the character's speed), else the
@@ -161,7 +161,6 @@ private:
     // Under the lock: `you` strikes the standing monster `monsterId` of `map` with `skill`.
     std::vector<std::string> Strike(WorldActor& you, MapState& map, std::int32_t monsterId,
                                     const catalogs::SkillData& skill);
-    double WalkNow() const { return clock_->Now(); }
 
     GameStatus ownStatus_;
     GameStatus& status_;

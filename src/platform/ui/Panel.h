@@ -84,6 +84,8 @@ public:
     void SetKeyboardHandler(std::function<void(const KeyboardRequest*)> handler);
     // Controls call this when what they want of the keyboard changes while focused.
     void RefreshKeyboard();
+    // Whether the on-screen keyboard is asked for now.
+    bool KeyboardShown() const { return keyboardShown_.has_value(); }
 
     // --- frame ---
     // Runs due scheduled callbacks, then style and layout. `time` is the real time in seconds.
