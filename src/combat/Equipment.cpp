@@ -119,7 +119,9 @@ void Equipment::ReadCompanionSheet(const GamePacket& fields, bool partner) {
                          .Hp = fields.Int(vitals),
                          .MaxHp = fields.Int(vitals + 1),
                          .Mp = fields.Int(vitals + 2),
-                         .MaxMp = fields.Int(vitals + 3)};
+                         .MaxMp = fields.Int(vitals + 3),
+                         .Stats = {},
+                         .Gear = {}};
     sheet.Stats.emplace();
     for (std::size_t k = 0; k < SheetStats; ++k) (*sheet.Stats)[k] = fields.Int(stats + k);
     if (partner) {

@@ -87,23 +87,6 @@ std::string EquipmentWorkshop::UpgradePacket(std::int32_t type, const Item& item
     return packet;
 }
 
-std::optional<EquipmentWorkshop::CellonJewelry> EquipmentWorkshop::ReadCellonJewelry(const GamePacket& fields) {
-    if (!fields.Is("e_info") || fields.Count() <= 7 || fields[1] != "4") return std::nullopt;
-    const auto level = fields.TryInt(4);
-    const auto slots = fields.TryInt(5);
-    const auto count = fields.TryInt(6);
-    if (!level || *level <= 0 || !slots || *slots <= 0 || !count || *count < 0) return std::nullopt;
-    if (fields.Count() != 8 + 3 * static_cast<std::uint64_t>(*count)) return std::nullopt;
-    CellonJewelry jewelry{*level, *slots, {}};
-    for (std::int32_t j = 0; j < *count; ++j) {
-        const auto option = fields.TryInt(8 + 3 * static_cast<std::size_t>(j));
-        if (!option || *option < 0) return std::nullopt;
-        if (std::find(jewelry.Options.begin(), jewelry.Options.end(), *option) == jewelry.Options.end())
-            jewelry.Options.push_back(*option);
-    }
-    return jewelry;
-}
-
 bool EquipmentWorkshop::HandleEquipmentWorkshopPacket(const GamePacket& fields) {
     const std::string& header = fields.Header();
     if (header == "wopen") {
@@ -130,7 +113,7 @@ bool EquipmentWorkshop::HandleEquipmentWorkshopPacket(const GamePacket& fields) 
     } else if (header == "e_info") {
         // The jewelry's read-out is taken as it arrives; the inspection's own end only settles a missing one.
         if (cellonInspectionPending && equipmentWorkshop && workshopType == CellonWorkshop) {
-            if (auto jewelry = ReadCellonJewelry(fields)) {
+            if (auto jewelry = MobileInspectionData::ReadCellonJewelry(fields)) {
                 cellonJewelry = std::move(jewelry);
                 cellonInspectionPending = false;
                 DrawEquipmentWorkshop();
@@ -471,7 +454,7 @@ void EquipmentWorkshop::SelectCellonJewelry(const Item& item) {
     const ElementRef window = equipmentWorkshop;
     app_.inspection->RequestInspection(
         Text::Format("eqinfo 1 {0}", item.Slot), item.Vnum, false, nullptr, MobileItems::EquipmentType(item.Vnum).Slot,
-        nullptr, [this, window, item] {
+        nullptr, [this, window, item](const std::optional<CellonJewelry>&) {
             // Only the same Cellon workshop window with the same jewelry takes the read-out's end.
             if (!window || equipmentWorkshop != window || workshopType != CellonWorkshop || !workshopItem ||
                 workshopItem->Slot != item.Slot || workshopItem->Revision != item.Revision || !cellonInspectionPending)

@@ -10,6 +10,7 @@
 
 #include "app/GamePacket.h"
 #include "app/UiRefs.h"
+#include "combat/MobileInspectionData.h"
 #include "content/MobileCellonCatalog.h"
 #include "content/MobileInventory.h"
 #include "platform/async/Task.h"
@@ -37,12 +38,7 @@ public:
         ElementRef Window;
         std::optional<std::string> Result;
     };
-    struct CellonJewelry {
-        std::int32_t MaximumLevel = 0;
-        std::int32_t Slots = 0;
-        std::vector<std::int32_t> Options;
-        bool operator==(const CellonJewelry&) const = default;
-    };
+    using CellonJewelry = quorvel::CellonJewelry;
     struct ResistanceCost {
         std::int32_t MaterialQuantity = 0;
         std::int32_t Gold = 0;
@@ -75,7 +71,6 @@ public:
     void DrawEquipmentWorkshop();
     void DrawCellonWorkshop(ui::Element& body);
     void SelectCellonJewelry(const MobileInventory::ItemSlot& item);
-    static std::optional<CellonJewelry> ReadCellonJewelry(const GamePacket& fields);
     bool TryCellonPrice(const MobileInventory::ItemSlot& item, std::int32_t& gold, std::int32_t& chance) const;
     bool EligibleEquipment(const MobileInventory::ItemSlot& item) const;
     bool TryResistanceCost(const MobileInventory::ItemSlot& first, const MobileInventory::ItemSlot& second,

@@ -8,6 +8,7 @@
 #include "app/MobileNotices.h"
 #include "app/MobileUi.h"
 #include "combat/EquipmentWorkshop.h"
+#include "combat/MobileInspectionData.h"
 #include "combat/Specialists.h"
 #include "content/MobileInventory.h"
 #include "platform/ui/Element.h"
@@ -145,7 +146,7 @@ TEST_F(EquipmentWorkshopTest, CellonReadOutsAndPricesFollowTheJewelry) {
         {"e_info 4 42 0 3 2 1 0 -1 0 0", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(EquipmentWorkshop::ReadCellonJewelry(GamePacket(c.packet)), c.jewelry) << c.packet;
+        EXPECT_EQ(MobileInspectionData::ReadCellonJewelry(GamePacket(c.packet)), c.jewelry) << c.packet;
 
     Receive("wopen 24 0");
     Press("Copper Ring · Slot 6");

@@ -15,6 +15,7 @@
 #include "app/MobileGameWindows.h"
 #include "app/MobileUi.h"
 #include "combat/EquipmentWorkshop.h"
+#include "combat/MobileInspectionData.h"
 #include "combat/Specialists.h"
 #include "net/GameConnection.h"
 #include "platform/ui/Element.h"
@@ -28,7 +29,7 @@ void Require(bool condition) {
 
 void CheckReaders(const quorvel::GamePacket& fields) {
     using namespace quorvel;
-    if (const auto jewelry = EquipmentWorkshop::ReadCellonJewelry(fields)) {
+    if (const auto jewelry = MobileInspectionData::ReadCellonJewelry(fields)) {
         Require(jewelry->MaximumLevel > 0 && jewelry->Slots > 0);
         for (std::size_t i = 0; i < jewelry->Options.size(); ++i) {
             Require(jewelry->Options[i] >= 0);
