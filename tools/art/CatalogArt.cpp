@@ -663,7 +663,7 @@ void WriteCatalogArt(const std::filesystem::path& folder) {
             PortraitSize, folder / "Target" / (std::to_string(monster.portrait) + ".png"),
             [&](Painter& p) { DrawMonster(p, monster); }, PortraitRound);
         // NPC conversations show the same portrait by the same number.
-        if (monster.vnum >= 301) {
+        if (NpcLook(monster.vnum)) {
             WritePicture(
                 PortraitSize, folder / "Npc/Portraits" / (std::to_string(monster.portrait) + ".png"),
                 [&](Painter& p) { DrawMonster(p, monster); }, PortraitRound);
