@@ -110,15 +110,6 @@ bool EquipmentWorkshop::HandleEquipmentWorkshopPacket(const GamePacket& fields) 
             CompleteWorkshopAttempt(attempt, attempt->Result);
             return true;
         }
-    } else if (header == "e_info") {
-        // The jewelry's read-out is taken as it arrives; the inspection's own end only settles a missing one.
-        if (cellonInspectionPending && equipmentWorkshop && workshopType == CellonWorkshop) {
-            if (auto jewelry = MobileInspectionData::ReadCellonJewelry(fields)) {
-                cellonJewelry = std::move(jewelry);
-                cellonInspectionPending = false;
-                DrawEquipmentWorkshop();
-            }
-        }
     } else if (header == "inv" || header == "ivn" || header == "gold" || header == "item_locks") {
         if (equipmentWorkshop && !workshopAttempt) Revalidate();
     }
@@ -454,12 +445,13 @@ void EquipmentWorkshop::SelectCellonJewelry(const Item& item) {
     const ElementRef window = equipmentWorkshop;
     app_.inspection->RequestInspection(
         Text::Format("eqinfo 1 {0}", item.Slot), item.Vnum, false, nullptr, MobileItems::EquipmentType(item.Vnum).Slot,
-        nullptr, [this, window, item](const std::optional<CellonJewelry>&) {
-            // Only the same Cellon workshop window with the same jewelry takes the read-out's end.
+        nullptr, [this, window, item](const std::optional<CellonJewelry>& jewelry) {
+            // Only the same Cellon workshop window with the same jewelry takes the read-out.
             if (!window || equipmentWorkshop != window || workshopType != CellonWorkshop || !workshopItem ||
                 workshopItem->Slot != item.Slot || workshopItem->Revision != item.Revision || !cellonInspectionPending)
                 return;
             cellonInspectionPending = false;
+            cellonJewelry = jewelry;
             DrawEquipmentWorkshop();
         });
     DrawEquipmentWorkshop();
