@@ -434,6 +434,32 @@ TEST_F(GlSceneRendererTest, SpritesBlendPremultipliedWithTheirTintsAlpha) {
     EXPECT_THAT(Centre(list_), NearColor((Rgba8{64, 0, 191, 255}), 3));
 }
 
+// A weapon halo is the outline material's sprite: "_MaskColor" fills the picture's shape with the tint, whatever
+// the picture's colours, and "_DstBlend" 1 adds it to what lies below instead of covering it.
+TEST_F(GlSceneRendererTest, MaskedSpritesFillTheirShapeWithTheTintAndAddWhenTheDestinationBlendIsOne) {
+    struct Case {
+        const char* name;
+        float mask;
+        float dstBlend;
+        Rgba8 expected;
+    };
+    // Half-covering green (premultiplied) under a red tint of half alpha, over blue.
+    const Case cases[] = {
+        {"plain: the picture tinted, covering", 0, 0, {0, 0, 191, 255}},
+        {"masked: the tint, covering", 1, 0, {64, 0, 191, 255}},
+        {"masked and added: the tint added to the blue", 1, 1, {64, 0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        list_.clearColor = {0, 0, 1, 1};
+        auto material = NewMaterial("Quorvel/ActorSprite");
+        material->Properties().SetFloat("_MaskColor", c.mask);
+        material->Properties().SetFloat("_DstBlend", c.dstBlend);
+        list_.transparent = {SpriteItem(Solid({0, 128, 0, 128}), *material, FullScreen, {1, 0, 0, 0.5f})};
+        EXPECT_THAT(Centre(list_), NearColor(c.expected, 3));
+    }
+}
+
 TEST_F(GlSceneRendererTest, SpriteFlipsMirrorAboutThePivot) {
     // Left half red, right half green; pivot at the left edge, so the unflipped sprite lies right of x = 0.
     std::vector<std::uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255};
