@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <tuple>
 
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/render/GlTextureCache.h"
@@ -437,26 +438,21 @@ TEST_F(GlSceneRendererTest, SpritesBlendPremultipliedWithTheirTintsAlpha) {
 // A weapon halo is the outline material's sprite: "_MaskColor" fills the picture's shape with the tint, whatever
 // the picture's colours, and "_DstBlend" 1 adds it to what lies below instead of covering it.
 TEST_F(GlSceneRendererTest, MaskedSpritesFillTheirShapeWithTheTintAndAddWhenTheDestinationBlendIsOne) {
-    struct Case {
-        const char* name;
-        float mask;
-        float dstBlend;
-        Rgba8 expected;
+    // Half-covering green (premultiplied) under a red tint of half alpha, over blue: plain, the picture tinted and
+    // covering; masked, the tint covering; masked and added, the tint added to the blue.
+    const std::tuple<float, float, Rgba8> cases[] = {
+        {0, 0, {0, 0, 191, 255}},
+        {1, 0, {64, 0, 191, 255}},
+        {1, 1, {64, 0, 255, 255}},
     };
-    // Half-covering green (premultiplied) under a red tint of half alpha, over blue.
-    const Case cases[] = {
-        {"plain: the picture tinted, covering", 0, 0, {0, 0, 191, 255}},
-        {"masked: the tint, covering", 1, 0, {64, 0, 191, 255}},
-        {"masked and added: the tint added to the blue", 1, 1, {64, 0, 255, 255}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const auto& [mask, dstBlend, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << "_MaskColor " << mask << ", _DstBlend " << dstBlend);
         list_.clearColor = {0, 0, 1, 1};
         auto material = NewMaterial("Quorvel/ActorSprite");
-        material->Properties().SetFloat("_MaskColor", c.mask);
-        material->Properties().SetFloat("_DstBlend", c.dstBlend);
+        material->Properties().SetFloat("_MaskColor", mask);
+        material->Properties().SetFloat("_DstBlend", dstBlend);
         list_.transparent = {SpriteItem(Solid({0, 128, 0, 128}), *material, FullScreen, {1, 0, 0, 0.5f})};
-        EXPECT_THAT(Centre(list_), NearColor(c.expected, 3));
+        EXPECT_THAT(Centre(list_), NearColor(expected, 3));
     }
 }
 
