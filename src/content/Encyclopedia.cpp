@@ -217,11 +217,7 @@ void Encyclopedia::RefreshEncyclopediaRows() {
 
     encyclopediaRows.clear();
     if (encyclopediaShowsItems) {
-        for (const auto& [id, entry] : data.Index) {
-            if (category >= 0 && entry.Category != category) continue;
-            std::string name = EncyclopediaItemName(id, entry.Name);
-            if (Matches(id, name, query)) encyclopediaRows.push_back({id, entry.Icon, 0, std::move(name)});
-        }
+        FilterCodex(category, query);
     } else if (const auto& catalog = app_.targetHud->targetCatalog) {
         std::set<std::int32_t> listed;
         for (const MobileTargetCatalog::Monster& monster : catalog->Monsters) {
@@ -245,9 +241,11 @@ void Encyclopedia::RefreshEncyclopediaRows() {
             }
         }
     }
-    const std::string& language = T::Code();
-    std::sort(encyclopediaRows.begin(), encyclopediaRows.end(),
-              [&language](const Row& a, const Row& b) { return Collation::Compare(a.Name, b.Name, language) < 0; });
+    if (!encyclopediaShowsItems) {
+        const std::string& language = T::Code();
+        std::sort(encyclopediaRows.begin(), encyclopediaRows.end(),
+                  [&language](const Row& a, const Row& b) { return Collation::Compare(a.Name, b.Name, language) < 0; });
+    }
 
     encyclopediaList->SetItemCount(encyclopediaRows.size());
     encyclopediaList->RefreshItems();
@@ -265,6 +263,66 @@ void Encyclopedia::RefreshEncyclopediaRows() {
     }
     encyclopediaListStatus->SetText(status);
     encyclopediaListStatus->Style().SetDisplay(status.empty() ? ui::Display::None : ui::Display::Flex);
+}
+
+void Encyclopedia::FilterCodex(std::int32_t category, const std::string& query) {
+    const MobileEncyclopediaData& data = *encyclopediaData;
+    CodexIndex& codex = codexIndex;
+    const std::string& language = T::Code();
+    if (codexStale || codex.data != &data || codex.size != data.Index.size() || codex.language != language ||
+        codex.contentRevision != MobileContentAssets::Revision()) {
+        codex = {};
+        codex.data = &data;
+        codex.size = data.Index.size();
+        codex.language = language;
+        codex.contentRevision = MobileContentAssets::Revision();
+        codexStale = false;
+        std::vector<std::pair<std::string, CodexEntry>> keyed;
+        keyed.reserve(data.Index.size());
+        for (const auto& [id, entry] : data.Index) {
+            std::string name = EncyclopediaItemName(id, entry.Name);
+            std::string sortKey = Collation::SortKey(name, language);
+            std::string searchKey = Collation::SearchKey(name);
+            keyed.emplace_back(
+                std::move(sortKey),
+                CodexEntry{
+                    id, {entry.Icon, entry.Category, std::move(name)}, std::to_string(id), std::move(searchKey)});
+        }
+        std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second.Id < b.second.Id;
+        });
+        codex.entries.reserve(keyed.size());
+        for (auto& [key, entry] : keyed) codex.entries.push_back(std::move(entry));
+    }
+    const std::string queryKey = Collation::SearchKey(query);
+    const auto matches = [&](const CodexEntry& entry) {
+        return (category < 0 || entry.Shown.Category == category) &&
+               (query.empty() || entry.IdText.find(query) != std::string::npos ||
+                entry.Key.find(queryKey) != std::string::npos);
+    };
+    // What a longer search matches, the shorter one it grew from matched too.
+    const bool narrows = codex.searched && codex.category == category && query.find(codex.query) != std::string::npos &&
+                         queryKey.find(codex.queryKey) != std::string::npos;
+    std::vector<std::uint32_t> found;
+    if (narrows) {
+        for (const std::uint32_t at : codex.matches) {
+            if (matches(codex.entries[at])) found.push_back(at);
+        }
+    } else {
+        for (std::uint32_t at = 0; at < codex.entries.size(); ++at) {
+            if (matches(codex.entries[at])) found.push_back(at);
+        }
+    }
+    codex.searched = true;
+    codex.category = category;
+    codex.query = query;
+    codex.queryKey = queryKey;
+    codex.matches = std::move(found);
+    encyclopediaRows.reserve(codex.matches.size());
+    for (const std::uint32_t at : codex.matches) {
+        const CodexEntry& entry = codex.entries[at];
+        encyclopediaRows.push_back({entry.Id, entry.Shown.Icon, 0, entry.Shown.Name});
+    }
 }
 
 void Encyclopedia::SelectEncyclopediaEntry(std::int32_t id) {
@@ -342,6 +400,7 @@ void Encyclopedia::HandleEncyclopediaPacket(const GamePacket& fields) {
     const auto change = encyclopediaData->Receive(fields, id);
     switch (change) {
         case MobileEncyclopediaData::Change::Index:
+            codexStale = true;
             // The index keeps loading page by page whether or not the window is open.
             if (encyclopediaData->Cursor() >= 0) RequestEncyclopediaIndex(encyclopediaData->Cursor());
             if (!encyclopediaShowsItems) break;
@@ -436,6 +495,8 @@ void Encyclopedia::ResetEncyclopedia() {
     CloseEncyclopedia();
     encyclopediaData = std::make_shared<MobileEncyclopediaData>();
     encyclopediaRows.clear();
+    codexIndex = {};
+    codexStale = true;
     encyclopediaIndexFailed = false;
     encyclopediaMonster = -1;
     encyclopediaItem = -1;

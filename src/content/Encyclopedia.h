@@ -101,6 +101,31 @@ public:
     static std::shared_ptr<const ui::Texture> EncyclopediaPortrait(std::int32_t id);
 
 private:
+    // The item codex's index in name order, each name with its search key, built again only when the index, the
+    // language or the content changed; and the last search's matches, which a search that only grew narrows.
+    struct CodexEntry {
+        std::int32_t Id = 0;
+        MobileEncyclopediaData::IndexEntry Shown;  // with the name the codex shows
+        std::string IdText;
+        std::string Key;
+    };
+    struct CodexIndex {
+        const MobileEncyclopediaData* data = nullptr;
+        std::size_t size = 0;
+        std::string language;
+        std::int32_t contentRevision = -1;
+        std::vector<CodexEntry> entries;
+        bool searched = false;
+        std::int32_t category = 0;
+        std::string query;
+        std::string queryKey;
+        std::vector<std::uint32_t> matches;  // positions in entries
+    };
+    CodexIndex codexIndex;
+    bool codexStale = true;
+    // The codex's rows for the category (-1: any) and the trimmed search.
+    void FilterCodex(std::int32_t category, const std::string& query);
+
     // --- the window ---
     ElementRef MakeEncyclopediaRow();
     void BindEncyclopediaRow(ui::Element& row, std::size_t index);

@@ -212,6 +212,37 @@ TEST_F(EncyclopediaWindowTest, TheCodexFiltersTheIndexByCategory) {
     EXPECT_EQ(encyclopedia().encyclopediaRows.front().Name, "Festival Robe");
 }
 
+// Typing narrows the codex's rows from the last ones, backspacing and another category search again; the rows stay
+// in name order throughout.
+TEST_F(EncyclopediaWindowTest, TheCodexNarrowsAndWidensItsSearchAsItIsTyped) {
+    openCodex();
+    struct Step {
+        const char* query;
+        int category;
+        std::vector<std::int32_t> ids;
+    };
+    const Step steps[] = {
+        {"", 0, {71, 1, 21, 9000}},
+        {"o", 0, {71, 1}},
+        {"or", 0, {1}},
+        {"o", 0, {71, 1}},
+        {"", 0, {71, 1, 21, 9000}},
+        {"2", 0, {21}},
+        {"21", 0, {21}},
+        {"", 1, {1, 21}},
+        {"o", 1, {1}},
+        {"o", 0, {71, 1}},
+        {"ÉS", 0, {71}},
+        {"zz", 0, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.query) + " in category " + std::to_string(step.category));
+        encyclopedia().encyclopediaCategory->SetIndex(step.category);
+        search(step.query);
+        EXPECT_EQ(rowIds(), step.ids);
+    }
+}
+
 TEST_F(EncyclopediaWindowTest, AnIndexThatNeverEndsOffersItsRetry) {
     encyclopedia().OpenEncyclopedia();
     Click(*encyclopedia().encyclopediaTabs[1]);

@@ -5,6 +5,8 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -56,6 +58,25 @@ int Collation::Compare(std::string_view a, std::string_view b, const std::string
     if (!collator) return SearchKey(a).compare(SearchKey(b));
     UErrorCode status = U_ZERO_ERROR;
     return collator->compare(Decode(a), Decode(b), status);
+}
+
+std::string Collation::SortKey(std::string_view text, const std::string& language) {
+    icu::Collator* collator = CollatorOf(language);
+    if (!collator) return SearchKey(text);
+    const icu::UnicodeString decoded = Decode(text);
+    std::string key(64, '\0');
+    auto fill = [&] {
+        return collator->getSortKey(decoded, reinterpret_cast<std::uint8_t*>(key.data()),
+                                    static_cast<std::int32_t>(key.size()));
+    };
+    std::int32_t length = fill();
+    if (length > static_cast<std::int32_t>(key.size())) {
+        key.resize(static_cast<std::size_t>(length));
+        length = fill();
+    }
+    // The length counts the key's terminating zero, which std::string needs not.
+    key.resize(static_cast<std::size_t>(std::max(length - 1, 0)));
+    return key;
 }
 
 }  // namespace quorvel

@@ -14,6 +14,8 @@ public:
     static bool Contains(std::string_view text, std::string_view query);
     // Below, at or above 0 as `a` sorts before, with or after `b` in the language ("en", "fr"), ignoring case.
     static int Compare(std::string_view a, std::string_view b, const std::string& language);
+    // Bytes that order as Compare orders the texts: for sorting many texts, each keyed once.
+    static std::string SortKey(std::string_view text, const std::string& language);
 };
 
 }  // namespace quorvel

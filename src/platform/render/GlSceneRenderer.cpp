@@ -81,6 +81,7 @@ uniform sampler2D uLightmap;
 uniform vec4 uLightU;
 uniform vec4 uLightV;
 uniform float uEntityLighting;
+uniform float uMaskColor;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
@@ -108,10 +109,15 @@ void main() {
     st = vec2(dot(uEffectUvU.xy, st) + uEffectUvU.z, dot(uEffectUvV.xy, st) + uEffectUvV.z);
     vec4 tint = vColor * uBaseColor;
     // Textures are premultiplied; tints are straight, and their alpha means nothing on an opaque surface.
+    vec4 texel = BaseMap(vec2(st.x, 1.0 - st.y));
+#ifdef ENTITY_LIGHTING
+    // A mask is the sprite's shape filled with its tint (weapon halos): the picture's colours are not used.
+    if (uMaskColor > 0.5) texel = vec4(texel.a);
+#endif
 #ifdef OPAQUE
-    vec4 color = BaseMap(vec2(st.x, 1.0 - st.y)) * vec4(tint.rgb, 1.0);
+    vec4 color = texel * vec4(tint.rgb, 1.0);
 #else
-    vec4 color = BaseMap(vec2(st.x, 1.0 - st.y)) * vec4(tint.rgb * tint.a, tint.a);
+    vec4 color = texel * vec4(tint.rgb * tint.a, tint.a);
 #endif
 #ifdef ENTITY_LIGHTING
     if (uEntityLighting > 0.5) {
@@ -144,6 +150,8 @@ struct Ids {
     std::int32_t effectUvU = scene::ShaderPropertyId("_EffectUvU");
     std::int32_t effectUvV = scene::ShaderPropertyId("_EffectUvV");
     std::int32_t applyEntityLighting = scene::ShaderPropertyId("_ApplyEntityLighting");
+    std::int32_t maskColor = scene::ShaderPropertyId("_MaskColor");
+    std::int32_t dstBlend = scene::ShaderPropertyId("_DstBlend");
     std::int32_t entityLightmap = scene::ShaderPropertyId("_QuorvelEntityLightmap");
     std::int32_t entityLightU = scene::ShaderPropertyId("_QuorvelEntityLightU");
     std::int32_t entityLightV = scene::ShaderPropertyId("_QuorvelEntityLightV");
@@ -267,7 +275,8 @@ void Attribute(GLuint location, GLint size, GLenum type, GLsizei stride, std::si
                           reinterpret_cast<const void*>(offset));
 }
 
-void SetRenderState(const scene::Shader& shader, bool flipWinding) {
+// `addDestination`: the item's "_DstBlend" is 1 (one), so a blended item adds to what is drawn below it.
+void SetRenderState(const scene::Shader& shader, bool flipWinding, bool addDestination) {
     switch (shader.blend) {
         case BlendMode::Opaque:
             glDisable(GL_BLEND);
@@ -275,7 +284,7 @@ void SetRenderState(const scene::Shader& shader, bool flipWinding) {
             break;
         case BlendMode::Alpha:
             glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFunc(GL_ONE, addDestination ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             break;
         case BlendMode::Additive:
@@ -322,6 +331,7 @@ struct GlSceneRenderer::Program {
         lightU = gl.Uniform("uLightU");
         lightV = gl.Uniform("uLightV");
         entityLighting = gl.Uniform("uEntityLighting");
+        maskColor = gl.Uniform("uMaskColor");
         glUseProgram(gl.Id());
         glUniform1i(gl.Uniform("uBaseMap"), 0);
         glUniform1i(gl.Uniform("uLightmap"), 1);
@@ -339,8 +349,9 @@ struct GlSceneRenderer::Program {
     }
 
     GlProgram gl;
-    int viewProjection, model, normalMatrix, lightFromNormals, baseColor, baseMapST, effectUvU, effectUvV, weatherTint,
-        cameraPosition, mapFogColor, mapFogRange, weatherFogColor, weatherFogRange, lightU, lightV, entityLighting;
+    int viewProjection, model, normalMatrix, lightFromNormals, baseColor, baseMapST, effectUvU, effectUvV,
+        weatherTint, cameraPosition, mapFogColor, mapFogRange, weatherFogColor, weatherFogRange, lightU, lightV,
+        entityLighting, maskColor;
     std::uint64_t camera = 0;  // the camera whose values it holds
 };
 
@@ -541,16 +552,16 @@ GlSceneRenderer::Program& GlSceneRenderer::Use(const SceneDrawList& list, const 
     if (added) it->second = std::make_unique<Program>(traits.variant);
     Program& program = *it->second;
     glUseProgram(program.gl.Id());
-    SetRenderState(shader, item.flipWinding);
-
     const Ids& ids = PropertyIds();
+    const Values values(item, list.globals);
+    SetRenderState(shader, item.flipWinding, values.Float(ids.dstBlend, 0) == 1);
+
     if (program.camera != camera_) {
         program.camera = camera_;
         const glm::mat4 viewProjection = list.projection * list.view;
         glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3fv(program.cameraPosition, 1, glm::value_ptr(list.cameraPosition));
     }
-    const Values values(item, list.globals);
     glUniform4fv(program.baseColor, 1, glm::value_ptr(values.Vector(ids.baseColor, White)));
     glUniform4fv(program.weatherTint, 1,
                  glm::value_ptr(traits.weatherTint != 0 ? values.Vector(traits.weatherTint, Zero) : Zero));
@@ -565,6 +576,7 @@ GlSceneRenderer::Program& GlSceneRenderer::Use(const SceneDrawList& list, const 
         const bool lit = lightmap != nullptr && values.Float(ids.applyEntityLighting, 1) != 0 &&
                          values.Float(ids.entityLightingEnabled, 0) > 0.5f;
         glUniform1f(program.entityLighting, lit ? 1.f : 0.f);
+        glUniform1f(program.maskColor, values.Float(ids.maskColor, 0) > 0.5f ? 1.f : 0.f);
         if (lit) {
             glUniform4fv(program.lightU, 1, glm::value_ptr(values.Vector(ids.entityLightU, Zero)));
             glUniform4fv(program.lightV, 1, glm::value_ptr(values.Vector(ids.entityLightV, Zero)));

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <tuple>
 
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/render/GlTextureCache.h"
@@ -448,6 +449,27 @@ TEST_F(GlSceneRendererTest, SpritesBlendPremultipliedWithTheirTintsAlpha) {
     // Half-transparent red, premultiplied, under a tint of half alpha: a quarter red over three quarters blue.
     list_.transparent = {SpriteItem(Solid({128, 0, 0, 128}), *material, FullScreen, {1, 1, 1, 0.5f})};
     EXPECT_THAT(Centre(list_), NearColor((Rgba8{64, 0, 191, 255}), 3));
+}
+
+// A weapon halo is the outline material's sprite: "_MaskColor" fills the picture's shape with the tint, whatever
+// the picture's colours, and "_DstBlend" 1 adds it to what lies below instead of covering it.
+TEST_F(GlSceneRendererTest, MaskedSpritesFillTheirShapeWithTheTintAndAddWhenTheDestinationBlendIsOne) {
+    // Half-covering green (premultiplied) under a red tint of half alpha, over blue: plain, the picture tinted and
+    // covering; masked, the tint covering; masked and added, the tint added to the blue.
+    const std::tuple<float, float, Rgba8> cases[] = {
+        {0, 0, {0, 0, 191, 255}},
+        {1, 0, {64, 0, 191, 255}},
+        {1, 1, {64, 0, 255, 255}},
+    };
+    for (const auto& [mask, dstBlend, expected] : cases) {
+        SCOPED_TRACE(testing::Message() << "_MaskColor " << mask << ", _DstBlend " << dstBlend);
+        list_.clearColor = {0, 0, 1, 1};
+        auto material = NewMaterial("Quorvel/ActorSprite");
+        material->Properties().SetFloat("_MaskColor", mask);
+        material->Properties().SetFloat("_DstBlend", dstBlend);
+        list_.transparent = {SpriteItem(Solid({0, 128, 0, 128}), *material, FullScreen, {1, 0, 0, 0.5f})};
+        EXPECT_THAT(Centre(list_), NearColor(expected, 3));
+    }
 }
 
 TEST_F(GlSceneRendererTest, SpriteFlipsMirrorAboutThePivot) {
