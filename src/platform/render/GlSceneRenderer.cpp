@@ -60,7 +60,8 @@ void main() {
 }
 )";
 
-// Variants: ENTITY_LIGHTING (the actor sprite's lightmap), FOGGED (map and weather fog), OPAQUE (alpha forced to 1).
+// Variants: ENTITY_LIGHTING (the actor sprite's lightmap), FOGGED (map and weather fog), OPAQUE (alpha forced to 1),
+// SPRITES (a batch of sprites on several textures).
 constexpr const char* FragmentShader = R"(
 precision highp float;
 uniform vec4 uBaseColor;
@@ -88,12 +89,14 @@ in vec4 vColor;
 flat in int vTexture;
 out vec4 fragColor;
 
-// The texture of a batched sprite; meshes use the first. Textures have no mip levels, so level 0 is what an
+// The texture of a batched sprite, the one texture of a mesh. Textures have no mip levels, so level 0 is what an
 // implicit lookup reads.
 vec4 BaseMap(vec2 uv) {
+#ifdef SPRITES
     if (vTexture == 1) return textureLod(uBaseMap1, uv, 0.0);
     if (vTexture == 2) return textureLod(uBaseMap2, uv, 0.0);
     if (vTexture == 3) return textureLod(uBaseMap3, uv, 0.0);
+#endif
     return texture(uBaseMap, uv);
 }
 
@@ -140,7 +143,7 @@ void main() {
 }
 )";
 
-enum VariantBits : unsigned { EntityLighting = 1, Fogged = 2, Opaque = 4 };
+enum VariantBits : unsigned { EntityLighting = 1, Fogged = 2, Opaque = 4, Sprites = 8 };
 
 // Property ids, looked up once.
 struct Ids {
@@ -345,6 +348,7 @@ struct GlSceneRenderer::Program {
         if (variant & EntityLighting) source += "#define ENTITY_LIGHTING\n";
         if (variant & Fogged) source += "#define FOGGED\n";
         if (variant & Opaque) source += "#define OPAQUE\n";
+        if (variant & Sprites) source += "#define SPRITES\n";
         return source + FragmentShader;
     }
 
@@ -547,7 +551,9 @@ void GlSceneRenderer::DrawItems(const SceneDrawList& list, const std::vector<Sce
 
 GlSceneRenderer::Program& GlSceneRenderer::Use(const SceneDrawList& list, const SceneDrawItem& item) {
     const scene::Shader& shader = item.material->GetShader();
-    const Traits traits = TraitsOf(shader);
+    Traits traits = TraitsOf(shader);
+    // Only sprite batches pick among textures: meshes, the map over the whole view among them, sample just one.
+    if (item.mesh == nullptr) traits.variant |= Sprites;
     auto [it, added] = programs_.try_emplace(traits.variant);
     if (added) it->second = std::make_unique<Program>(traits.variant);
     Program& program = *it->second;
