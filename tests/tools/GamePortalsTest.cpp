@@ -75,6 +75,15 @@ TEST(GamePortalsTest, PortalsStandAwayFromArrivalsAndMonstersNeverWanderOntoThem
         gates.push_back({p.mapId, p.x, p.y});
     }
     for (const auto& s : portals.Stones()) gates.push_back({s.mapId, s.x, s.y});
+    // Nobody fighting a monster near its home stands by a portal: the home is the wander radius, a step and a
+    // portal's reach away at least.
+    for (const auto& p : portals.Portals()) {
+        for (const WorldActor& monster : world.Actors(p.mapId)) {
+            if (monster.type != 3) continue;
+            EXPECT_GE(std::max(std::abs(monster.x - p.x), std::abs(monster.y - p.y)), GameWorld::WanderRadius + 3)
+                << "monster " << monster.id;
+        }
+    }
     for (const Spot& gate : gates) {
         for (const Spot& arrival : arrivals) {
             if (arrival.mapId != gate.mapId) continue;

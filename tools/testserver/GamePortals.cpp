@@ -16,13 +16,16 @@ namespace {
 constexpr std::int32_t PortalOffsetX = 4;
 constexpr std::int32_t ArrivalOffsetX = -4;
 constexpr std::int32_t Clearance = 3;
+// Nor within this many cells of a monster's home: a monster wanders up to WanderRadius from it, whoever fights it
+// stands a cell beside it, and a step that ends a cell from a portal takes the portal.
+constexpr std::int32_t MonsterClearance = GameWorld::WanderRadius + 3;
 
 struct Spot {
     std::int32_t x, y;
 };
 
-bool FarFrom(std::int32_t x, std::int32_t y, const Spot& spot) {
-    return std::max(std::abs(x - spot.x), std::abs(y - spot.y)) >= Clearance;
+bool FarFrom(std::int32_t x, std::int32_t y, const Spot& spot, std::int32_t clearance = Clearance) {
+    return std::max(std::abs(x - spot.x), std::abs(y - spot.y)) >= clearance;
 }
 
 }  // namespace
@@ -31,19 +34,23 @@ GamePortals::GamePortals(GameWorld& world) {
     // The open maps; the miniland is reached otherwise.
     std::vector<std::int32_t> maps = world.MapIds();
     std::erase(maps, mapgen::MinilandMapId);
-    // Away from the spawn, and off every cell an NPC or monster stands on.
-    const auto placeable = [&world](std::int32_t mapId, const Spot& spawn) {
+    // Away from the spawn, off every cell an NPC or monster stands on and, for a portal, away from the monsters'
+    // homes.
+    const auto placeable = [&world](std::int32_t mapId, const Spot& spawn, bool portal) {
         const std::vector<WorldActor> residents = world.Actors(mapId);
-        return [spawn, residents](std::int32_t x, std::int32_t y) {
-            return FarFrom(x, y, spawn) &&
-                   std::ranges::none_of(residents, [x, y](const WorldActor& a) { return a.x == x && a.y == y; });
+        return [spawn, residents, portal](std::int32_t x, std::int32_t y) {
+            return FarFrom(x, y, spawn) && std::ranges::none_of(residents, [&](const WorldActor& a) {
+                       return (a.x == x && a.y == y) ||
+                              (portal && a.type == 3 && !FarFrom(x, y, {a.x, a.y}, MonsterClearance));
+                   });
         };
     };
     std::vector<Spot> portalCells;
     for (const std::int32_t mapId : maps) {
         const mapgen::GeneratedMap map = mapgen::GenerateMap(mapId);
         const Spot spawn{map.spawnX, map.spawnY};
-        const auto [x, y] = world.NearestOpen(mapId, map.spawnX + PortalOffsetX, map.spawnY, placeable(mapId, spawn));
+        const auto [x, y] =
+            world.NearestOpen(mapId, map.spawnX + PortalOffsetX, map.spawnY, placeable(mapId, spawn, true));
         portalCells.push_back({x, y});
     }
     for (std::size_t i = 0; i < maps.size(); ++i) {
@@ -57,7 +64,7 @@ GamePortals::GamePortals(GameWorld& world) {
     }
     const mapgen::GeneratedMap field = mapgen::GenerateMap(maps.front());
     const auto [sx, sy] = world.NearestOpen(maps.front(), field.spawnX - 4, field.spawnY + 3,
-                                            placeable(maps.front(), {field.spawnX, field.spawnY}));
+                                            placeable(maps.front(), {field.spawnX, field.spawnY}, false));
     stones_.push_back({maps.front(), sx, sy, 1, 1, 10, 30});
     for (const Portal& p : portals_) world.KeepClear(p.mapId, p.x, p.y);
     for (const Stone& s : stones_) world.KeepClear(s.mapId, s.x, s.y);
