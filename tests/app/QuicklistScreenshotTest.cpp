@@ -1,7 +1,7 @@
 // The hotbar, the skill window and the buff strips as the desktop runtime draws them over the HUD on map 1: the
 // starting bar with its icons and a skill cooling down, the skill window's three tabs, a skill dragged over a
-// slot, and the strips with timed buffs, the gauge and static bonuses beside a buff's details window. The frames
-// are saved as build artifacts.
+// slot, and the strips with timed buffs, the gauge and static bonuses beside a buff's details window and with a
+// hovered buff's tooltip. The frames are saved as build artifacts.
 #include <gtest/gtest.h>
 
 #include <string>
