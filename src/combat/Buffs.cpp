@@ -14,6 +14,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Painter.h"
+#include "platform/ui/Tooltip.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
@@ -131,6 +132,7 @@ void Buffs::BuildBuffHud(const ElementRef& column) {
     bonusStrip = MobileUi::Element("desktop-static-bonuses");
     for (const ElementRef& strip : {buffStrip, bonusStrip}) {
         strip->SetPickingMode(ui::PickingMode::Ignore);
+        ui::Tooltip::Watch(*strip);
         column->Add(strip);
     }
     DrawBuffStrip();

@@ -1,7 +1,7 @@
 // The hotbar, the skill window and the buff strips as the desktop runtime draws them over the HUD on map 1: the
 // starting bar with its icons and a skill cooling down, the skill window's three tabs, a skill dragged over a
-// slot, and the strips with timed buffs, the gauge and static bonuses beside a buff's details window. The frames
-// are saved as build artifacts.
+// slot, and the strips with timed buffs, the gauge and static bonuses beside a buff's details window and with a
+// hovered buff's tooltip. The frames are saved as build artifacts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +19,7 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
 #include "support/HeadlessApp.h"
 #include "support/PageRender.h"
 #include "testserver/GameQuicklist.h"
@@ -112,6 +113,26 @@ TEST_F(QuicklistScreenshotTest, TheBuffStripsWithABuffsDetails) {
     Save("buff-strips");
     App().buffs->OpenBuffDetails(1, [] { return std::string("40s"); });
     Save("buff-details");
+}
+
+TEST_F(QuicklistScreenshotTest, TheBuffStripsWithATooltipShown) {
+    Receive(Text::Format("bf 1 {0} 0.1.600 0.2.300 0.3.1200 0.4.90 40.0.100", Player));
+    Receive("vb 1 1");
+    ui::Element* guard = App().buffs->buffStrip->Query("buff-4");
+    ASSERT_NE(guard, nullptr);
+    ui::Panel& panel = *App().panel;
+    Headless().Runner().Inject([&] {
+        panel.PointerMove({ui::PointerInput::MousePointer, 0, panel.PanelToScreen(Center(*guard)), 0});
+    });
+    for (int frame = 0; frame < 90; ++frame) Headless().Advance(1.0 / 60);
+    auto* tooltip = panel.Root().Query<ui::Label>({}, "tooltip");
+    ASSERT_NE(tooltip, nullptr);
+    EXPECT_EQ(tooltip->Text(), "Guard 8s");
+    const Snapshot shot = Save("buff-strips-tooltip");
+    const ui::Rect bound = tooltip->WorldBound();
+    EXPECT_GE(bound.y, guard->WorldBound().y + guard->WorldBound().height) << "below the icon it belongs to";
+    const Rgba8 inside = At(shot, {bound.x + 2, bound.y + bound.height / 2});
+    EXPECT_LT(inside.r + inside.g + inside.b, 120) << "the tooltip's dark panel over the world";
 }
 
 }  // namespace

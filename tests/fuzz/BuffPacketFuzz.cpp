@@ -2,8 +2,9 @@
 // buff HUD of a started app in which the player is 77, its two strips on a column of their own. Before each line
 // the clock moves by a step the line's last byte picks. After every line both lists must hold only what the
 // packets may put there: one entry per card, timed buffs of cards 1 to 32767 with a timer and the gauge as card 0
-// with a value and a maximum above 0, static bonuses of cards 1 to 32767 no longer than 2147483.6 s; the status
-// and the sweep of every entry well formed; the strips no fuller than two rows. Nothing may throw or crash.
+// with a value and a maximum above 0, static bonuses of cards 1 to 32767 no longer than 2147483.6 s (a timed
+// buff's time is not bounded); the status and the sweep of every entry well formed; the strips no fuller than two
+// rows. Nothing may throw or crash.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -39,8 +40,9 @@ void Check(const std::vector<Buffs::BuffEntry>& entries, bool timed, double now)
             Require(entry.Value > 0 && entry.Maximum > 0 && entry.Duration == 0);
         } else {
             Require(entry.Card >= 1 && entry.Card <= Buffs::MaxCard && entry.Maximum == 0 && entry.Value == 0);
-            Require(entry.Duration >= 0 && entry.Duration <= Buffs::MaxBonusTenths / 10.0);
-            Require(!timed || entry.Duration > 0);
+            Require(entry.Duration >= 0);
+            // Only static bonuses are held to the longest duration; a timed buff runs as long as the server says.
+            Require(timed ? entry.Duration > 0 : entry.Duration <= Buffs::MaxBonusTenths / 10.0);
         }
         const float fraction = entry.ElapsedFraction(now);
         Require(fraction >= 0 && fraction <= 1);

@@ -9,6 +9,7 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/PlacedBox.h"
 #include "platform/ui/TextEngine.h"
 #include "platform/ui/Texture.h"
 
@@ -48,15 +49,7 @@ const DrawCommand* CommandFor(const DrawList& list, Color color) {
 class DrawListBuilding : public ::testing::Test {
 protected:
     DrawListBuilding() : panel({400, 300}, {400, 300}, 0.5f) {}
-    Element& Box(Element& parent, float x, float y, float w, float h) {
-        auto& e = parent.Create<Element>();
-        e.Style().SetPosition(Position::Absolute);
-        e.Style().SetLeft(x);
-        e.Style().SetTop(y);
-        e.Style().SetWidth(w);
-        e.Style().SetHeight(h);
-        return e;
-    }
+    Element& Box(Element& parent, float x, float y, float w, float h) { return testing::PlacedBox(parent, x, y, w, h); }
     const DrawList& Build() {
         panel.Update(0);
         panel.BuildDrawList(list);

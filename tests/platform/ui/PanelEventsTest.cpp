@@ -7,6 +7,7 @@
 
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/PlacedBox.h"
 #include "platform/ui/ScheduledItem.h"
 
 namespace quorvel::ui {
@@ -23,13 +24,8 @@ protected:
         panel.Update(0);
     }
     Element& Add(Element& parent, const char* name, float x, float y, float w, float h) {
-        auto& e = parent.Create<Element>();
+        Element& e = testing::PlacedBox(parent, x, y, w, h);
         e.SetName(name);
-        e.Style().SetPosition(Position::Absolute);
-        e.Style().SetLeft(x);
-        e.Style().SetTop(y);
-        e.Style().SetWidth(w);
-        e.Style().SetHeight(h);
         return e;
     }
     // Panel point to pointer input (screen origin bottom-left).
