@@ -66,7 +66,25 @@ TEST(GameInspection, PointsAreSpentWithinTheUnspentOnesAndEveryBranchsCap) {
     EXPECT_EQ(spend("0 -1 0 0"), 1u);
     EXPECT_EQ(inspection.PointsOf(Player).branches, (std::array<std::int32_t, 4>{10, 0, 5, 0}));
     EXPECT_EQ(inspection.Answer(Player, "sl 10 9 1 0 0 0"), Packets{}) << "another card";
-    EXPECT_EQ(inspection.Answer(Player, "sl 11 " + std::to_string(card)), Packets{}) << "no potion carried";
+}
+
+TEST(GameInspection, TheResetAsksForTheStartingPotionAndReturnsEveryPoint) {
+    GameInventory inventory;
+    inventory.Enter(Player);
+    GameInspection inspection(inventory);
+    const std::string card = std::to_string(GameInspection::CardId(Player));
+    ASSERT_EQ(inspection.Answer(Player, "sl 10 " + card + " 10 0 5 0").size(), 1u);
+    const std::string use = "#u_i^1^" + std::to_string(Player) + "^1^5^1366";
+    EXPECT_EQ(inspection.Answer(Player, "sl 11 " + card), Packets{"qnai " + use + " ITEM_USE_CONFIRMATION 1366"});
+    EXPECT_EQ(inspection.Answer(Player, "#u_i^1^" + std::to_string(Player) + "^1^4^1366"), Packets{})
+        << "no potion in that slot";
+    const Packets used = inspection.Answer(Player, use);
+    ASSERT_EQ(used.size(), 2u);
+    EXPECT_EQ(used[0], "ivn 1 5.-1.0");
+    EXPECT_EQ(inspection.PointsOf(Player).unspent, GameInspection::StartingPoints);
+    EXPECT_EQ(inspection.PointsOf(Player).branches, (std::array<std::int32_t, 4>{}));
+    EXPECT_EQ(inspection.Answer(Player, "sl 11 " + card), Packets{}) << "the only potion is used up";
+    EXPECT_EQ(inspection.Answer(Player, use), Packets{});
 }
 
 }  // namespace

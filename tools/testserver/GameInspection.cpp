@@ -175,9 +175,9 @@ std::vector<std::string> GameInspection::Answer(std::int32_t playerId, const std
         const auto bags = inventory_.Of(playerId);
         if (!bags) return {};
         for (const auto& [key, item] : bags->items) {
-            if (key.first == 1 && item.vnum == ResetPotion) {
+            if (key.first == 1 && item.vnum == GameInventory::ResetPotion) {
                 return {Text::Format("qnai #u_i^1^{0}^1^{1}^{2} ITEM_USE_CONFIRMATION {2}", playerId, key.second,
-                                     ResetPotion)};
+                                     GameInventory::ResetPotion)};
             }
         }
         return {};
@@ -185,11 +185,11 @@ std::vector<std::string> GameInspection::Answer(std::int32_t playerId, const std
     if (header.starts_with("#u_i^") && fields.size() == 1) {
         const auto parts = Text::Split(header, '^');
         if (parts.size() != 6 || Text::TryParseInt(parts[2]) != playerId || parts[3] != "1" ||
-            Text::TryParseInt(parts[5]) != ResetPotion) {
+            Text::TryParseInt(parts[5]) != GameInventory::ResetPotion) {
             return {};
         }
         const auto slot = Text::TryParseInt(parts[4]);
-        const auto used = slot ? inventory_.UseOne(playerId, 1, *slot, ResetPotion) : std::nullopt;
+        const auto used = slot ? inventory_.UseOne(playerId, 1, *slot, GameInventory::ResetPotion) : std::nullopt;
         if (!used) return {};
         {
             const std::lock_guard lock(mutex_);

@@ -31,7 +31,6 @@ namespace quorvel::testserver {
 // Anything else is not answered. Safe to call from the server's connection threads.
 class GameInspection {
 public:
-    static constexpr std::int32_t ResetPotion = 1366;
     static constexpr std::int32_t StartingPoints = 40;
     static constexpr std::int32_t PointCap = 410;
 
