@@ -89,9 +89,9 @@ TEST_F(GameMenuTest, EachEntryOpensItsWindow) {
     const Case cases[] = {
         {"Inventory", GameMenuPanel::Inventory},   {"Community", GameMenuPanel::Community},
         {"Deliveries", GameMenuPanel::Deliveries}, {"Miniland", GameMenuPanel::Miniland},
-        {"Bestiary", GameMenuPanel::Encyclopedia}, {"Equipment", GameMenuPanel::None},
+        {"Bestiary", GameMenuPanel::Encyclopedia}, {"Equipment", GameMenuPanel::Equipment},
         {"Skills", GameMenuPanel::Skills},         {"Quests", GameMenuPanel::Quests},
-        {"Family", GameMenuPanel::None},           {"Friends", GameMenuPanel::None},
+        {"Family", GameMenuPanel::Equipment},      {"Friends", GameMenuPanel::None},
         {"Settings", GameMenuPanel::Settings},
     };
     for (const Case& c : cases) {

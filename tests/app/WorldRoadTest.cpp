@@ -37,7 +37,8 @@ TEST_P(WorldRoadTest, EnterWorldStandsThePlayerOnTheMapAmongItsActors) {
 
     Press("Enter world");
     MobileWorld& world = *App().world;
-    Await([&] { return world.actors.size() + 1 == actorCount; }, "the map's actors");
+    // The client knows every actor but the player itself, and the player's companion besides.
+    Await([&] { return world.actors.size() == actorCount; }, "the map's actors");
 
     EXPECT_TRUE(App().inWorld);
     EXPECT_FALSE(App().enteringWorld);

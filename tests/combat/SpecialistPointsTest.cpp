@@ -175,7 +175,7 @@ TEST_F(SpecialistPaneTest, TheResetQuestionIsClaimedOnlyForThePotionInTheMainBag
             << c.packet;
     }
     ASSERT_FALSE(headless.App().notices->noticeDialogs.empty());
-    EXPECT_EQ(headless.App().notices->noticeDialogs.back().Message, "Use Item 1366 to reset this card?");
+    EXPECT_EQ(headless.App().notices->noticeDialogs.back().Message, "Use Specialist Reset Potion to reset this card?");
     EXPECT_EQ(headless.App().notices->noticeDialogs.back().Accept, "#u_i^1^77^1^4^1366");
 }
 

@@ -158,9 +158,11 @@ std::vector<std::string> GameInspection::Answer(std::int32_t playerId, const std
         }
         return {};
     }
+    // A monster or NPC by number, or the character's own companion by its number and id.
     if ((header == "bestiary_info" && fields.size() == 2) ||
-        (header == "req_info" && fields.size() == 3 && fields[1] == "5")) {
-        const auto vnum = number(fields.size() - 1);
+        (header == "req_info" && fields.size() == 3 && fields[1] == "5") ||
+        (header == "req_info" && fields.size() == 4 && fields[1] == "6")) {
+        const auto vnum = number(header == "bestiary_info" ? 1 : 2);
         const auto line = vnum ? CreatureReply(*vnum) : std::nullopt;
         return line ? std::vector<std::string>{*line} : std::vector<std::string>{};
     }
@@ -173,9 +175,9 @@ std::vector<std::string> GameInspection::Answer(std::int32_t playerId, const std
         const auto bags = inventory_.Of(playerId);
         if (!bags) return {};
         for (const auto& [key, item] : bags->items) {
-            if (key.first == 1 && item.vnum == ResetPotion) {
+            if (key.first == 1 && item.vnum == GameInventory::ResetPotion) {
                 return {Text::Format("qnai #u_i^1^{0}^1^{1}^{2} ITEM_USE_CONFIRMATION {2}", playerId, key.second,
-                                     ResetPotion)};
+                                     GameInventory::ResetPotion)};
             }
         }
         return {};
@@ -183,11 +185,11 @@ std::vector<std::string> GameInspection::Answer(std::int32_t playerId, const std
     if (header.starts_with("#u_i^") && fields.size() == 1) {
         const auto parts = Text::Split(header, '^');
         if (parts.size() != 6 || Text::TryParseInt(parts[2]) != playerId || parts[3] != "1" ||
-            Text::TryParseInt(parts[5]) != ResetPotion) {
+            Text::TryParseInt(parts[5]) != GameInventory::ResetPotion) {
             return {};
         }
         const auto slot = Text::TryParseInt(parts[4]);
-        const auto used = slot ? inventory_.UseOne(playerId, 1, *slot, ResetPotion) : std::nullopt;
+        const auto used = slot ? inventory_.UseOne(playerId, 1, *slot, GameInventory::ResetPotion) : std::nullopt;
         if (!used) return {};
         {
             const std::lock_guard lock(mutex_);

@@ -18,14 +18,23 @@ struct Start {
 };
 
 constexpr Start StartingItems[] = {
-    {0, 0, {GameInventory::Sword}},         {0, 1, {GameInventory::Tunic, 1, 3, 5}},
-    {0, 2, {GameInventory::Hat}},           {0, 3, {GameInventory::Ring}},
-    {0, 4, {GameInventory::Vest, 1, 1, 2}}, {1, 0, {GameInventory::HealingPotion, 12}},
-    {1, 1, {GameInventory::ManaPotion, 5}}, {1, 2, {GameInventory::Bread, 20}},
-    {1, 3, {GameInventory::LuckyBox, 1}},   {1, 4, {GameInventory::Knapsack, 1}},
-    {2, 0, {GameInventory::Jelly, 40}},     {2, 1, {GameInventory::Tusk, 7}},
-    {2, 2, {GameInventory::Letter, 1}},     {3, 0, {GameInventory::Bench, 1}},
-    {6, 0, {GameInventory::Card}},          {7, 0, {GameInventory::Robe}},
+    {0, 0, {GameInventory::Sword}},
+    {0, 1, {GameInventory::Tunic, 1, 3, 5}},
+    {0, 2, {GameInventory::Hat}},
+    {0, 3, {GameInventory::Ring}},
+    {0, 4, {GameInventory::Vest, 1, 1, 2}},
+    {1, 0, {GameInventory::HealingPotion, 12}},
+    {1, 1, {GameInventory::ManaPotion, 5}},
+    {1, 2, {GameInventory::Bread, 20}},
+    {1, 3, {GameInventory::LuckyBox, 1}},
+    {1, 4, {GameInventory::Knapsack, 1}},
+    {1, 5, {GameInventory::ResetPotion, 1}},
+    {2, 0, {GameInventory::Jelly, 40}},
+    {2, 1, {GameInventory::Tusk, 7}},
+    {2, 2, {GameInventory::Letter, 1}},
+    {3, 0, {GameInventory::Bench, 1}},
+    {6, 0, {GameInventory::Card}},
+    {7, 0, {GameInventory::Robe}},
 };
 constexpr std::int32_t StartingBags[] = {0, 1, 2, 3, 6, 7};
 

@@ -54,7 +54,7 @@ public:
     // where each is worn.
     static constexpr std::int32_t Sword = 1, Tunic = 21, Hat = 31, Ring = 42, Vest = 22;
     static constexpr std::int32_t HealingPotion = 1001, ManaPotion = 1002, Bread = 1003, LuckyBox = 1010,
-                                  Knapsack = 5675;
+                                  Knapsack = 5675, ResetPotion = 1366;
     // Where the worn card is kept (equipment slot 12, counted from 1 here).
     static constexpr std::int32_t StartingCardPlace = 13;
     static constexpr std::int32_t Jelly = 2001, Tusk = 2002, Letter = 2101, Bench = 3001, Card = 61, Robe = 71;
