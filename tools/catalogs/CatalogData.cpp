@@ -1,9 +1,9 @@
 #include "catalogs/CatalogData.h"
 
-#include "catalogs/NpcData.h"
-
 #include <nlohmann/json.hpp>
 #include <vector>
+
+#include "catalogs/NpcData.h"
 
 namespace quorvel::catalogs {
 namespace {
@@ -23,19 +23,20 @@ constexpr ItemData ItemTable[] = {
     {2, 0, 0, 2, 1, true, true, true, 40, "Ash Bow", "Arc de frêne", "A light bow that bends without complaint.",
      "Un arc léger qui plie sans se plaindre.", Art::Bow, 0xc9a26b, 0xf1e6c8},
     {3, 0, 0, 3, 1, true, true, true, 40, "Willow Wand", "Baguette de saule",
-     "A slender wand that hums near running water.", "Une fine baguette qui bourdonne près de l'eau vive.", Art::Wand,
-     0x8f6b45, 0x7fd3f0},
+     "A slender wand that hums near running water.", "Une fine baguette qui bourdonne près de l'eau vive.",
+     Art::Wand, 0x8f6b45, 0x7fd3f0},
     {4, 0, 0, 4, 1, true, true, true, 10, "Training Club", "Gourdin d'entraînement",
      "Every adventurer's first weapon: heavy, honest and hard to break.",
      "La première arme de tout aventurier : lourde, franche et solide.", Art::Club, 0x9a7048, 0x5c3d22},
     {11, 0, 0, 5, 6, true, true, true, 30, "Parrying Dagger", "Dague de parade",
-     "Held in the off hand to turn aside a blow.", "Tenue dans la main libre pour détourner les coups.", Art::Dagger,
-     0xc8ccd4, 0x7a4e2c},
+     "Held in the off hand to turn aside a blow.", "Tenue dans la main libre pour détourner les coups.",
+     Art::Dagger, 0xc8ccd4, 0x7a4e2c},
     {21, 0, 1, 1, 2, true, true, true, 35, "Padded Tunic", "Tunique matelassée",
      "Layers of quilted linen that soften a hit.", "Des couches de lin matelassé qui amortissent les coups.",
      Art::Tunic, 0x5f7fa8, 0xd8c9a3},
-    {22, 0, 1, 2, 2, true, true, true, 120, "Chain Vest", "Cotte de mailles", "Riveted rings over a leather lining.",
-     "Des anneaux rivetés sur une doublure de cuir.", Art::Vest, 0x9aa3ad, 0x5a4634},
+    {22, 0, 1, 2, 2, true, true, true, 120, "Chain Vest", "Cotte de mailles",
+     "Riveted rings over a leather lining.", "Des anneaux rivetés sur une doublure de cuir.", Art::Vest, 0x9aa3ad,
+     0x5a4634},
     {31, 0, 2, 1, 3, true, true, true, 12, "Straw Hat", "Chapeau de paille",
      "Keeps the sun off the eyes in the open fields.", "Protège les yeux du soleil dans les champs.", Art::Hat,
      0xe3c26b, 0xb5492f},
@@ -44,8 +45,9 @@ constexpr ItemData ItemTable[] = {
     {33, 0, 2, 0, 5, true, true, true, 18, "Leather Boots", "Bottes de cuir",
      "Boots that have walked every road of the valley.", "Des bottes qui ont parcouru chaque route de la vallée.",
      Art::Boots, 0x7a4f2f, 0x4a2f1b},
-    {34, 0, 2, 1, 10, true, true, true, 25, "Fox Mask", "Masque de renard", "A painted festival mask with a sly grin.",
-     "Un masque de fête peint au sourire malicieux.", Art::Mask, 0xe07a35, 0xf6efe3},
+    {34, 0, 2, 1, 10, true, true, true, 25, "Fox Mask", "Masque de renard",
+     "A painted festival mask with a sly grin.", "Un masque de fête peint au sourire malicieux.", Art::Mask,
+     0xe07a35, 0xf6efe3},
     {41, 0, 3, 0, 7, true, true, true, 60, "Copper Necklace", "Collier de cuivre",
      "A simple chain with room for a Cellon.", "Une chaîne simple où sertir un Cellon.", Art::Necklace, 0xc8773f,
      0x4fb3a9},
@@ -57,20 +59,21 @@ constexpr ItemData ItemTable[] = {
     {44, 0, 3, 1, 11, false, false, false, 0, "Ember Fairy", "Fée de braise",
      "A tiny fire spirit that follows its friend everywhere.", "Un petit esprit du feu qui suit son ami partout.",
      Art::Fairy, 0xff9a3c, 0xffe08a},
-    {45, 0, 3, 0, 12, false, false, true, 0, "Ward Amulet", "Amulette de garde", "Guards an upgrade from failure once.",
-     "Protège une fois une amélioration de l'échec.", Art::Amulet, 0x6b7fd6, 0xe8d36a},
+    {45, 0, 3, 0, 12, false, false, true, 0, "Ward Amulet", "Amulette de garde",
+     "Guards an upgrade from failure once.", "Protège une fois une amélioration de l'échec.", Art::Amulet, 0x6b7fd6,
+     0xe8d36a},
     {51, 0, 0, 6, 16, false, false, false, 0, "Moonlit Blade Skin", "Apparence : Lame de lune",
      "Gives the weapon in hand the sheen of moonlight.", "Donne à l'arme en main l'éclat du clair de lune.",
      Art::BladeSkin, 0xcfe3ff, 0x7d8fd1},
     // Specialist cards.
     {61, 6, 4, 1, 13, false, false, false, 0, "Pathfinder Card", "Carte d'Éclaireur",
-     "The spirit of a pathfinder, bound into a card.", "L'esprit d'un éclaireur, lié à une carte.", Art::Card, 0x3f8a5a,
-     0xe8d36a},
+     "The spirit of a pathfinder, bound into a card.", "L'esprit d'un éclaireur, lié à une carte.", Art::Card,
+     0x3f8a5a, 0xe8d36a},
     // Costumes.
     {71, 7, 2, 1, 14, false, false, true, 0, "Festival Robe", "Robe de fête", "Bright silk for the harvest festival.",
      "De la soie éclatante pour la fête des moissons.", Art::Robe, 0xc23b5a, 0xf2c94c},
-    {72, 7, 2, 1, 15, false, false, true, 0, "Festival Hat", "Chapeau de fête", "Tall, striped and impossible to miss.",
-     "Haut, rayé et impossible à manquer.", Art::PartyHat, 0x3b7fc2, 0xf2c94c},
+    {72, 7, 2, 1, 15, false, false, true, 0, "Festival Hat", "Chapeau de fête",
+     "Tall, striped and impossible to miss.", "Haut, rayé et impossible à manquer.", Art::PartyHat, 0x3b7fc2, 0xf2c94c},
     // Main bag.
     {1001, 1, 6, 0, 0, true, true, true, 5, "Small Healing Potion", "Petite potion de soin",
      "Restores a little health.", "Rend un peu de santé.", Art::Potion, 0xd8343f, 0xf6d3d3},
@@ -95,8 +98,8 @@ constexpr ItemData ItemTable[] = {
     // Etc bag.
     {2001, 2, 7, 0, 0, true, true, true, 1, "Slime Jelly", "Gelée de slime", "Wobbly, sticky and oddly useful.",
      "Tremblotante, collante et étrangement utile.", Art::Jelly, 0x6fcf5a, 0xd9f5c8},
-    {2002, 2, 7, 0, 0, true, true, true, 3, "Boar Tusk", "Défense de sanglier", "The Smith always wants more of these.",
-     "Le forgeron en veut toujours davantage.", Art::Tusk, 0xf1e6c8, 0x9a8a6a},
+    {2002, 2, 7, 0, 0, true, true, true, 3, "Boar Tusk", "Défense de sanglier",
+     "The Smith always wants more of these.", "Le forgeron en veut toujours davantage.", Art::Tusk, 0xf1e6c8, 0x9a8a6a},
     {2003, 2, 7, 0, 0, true, true, true, 6, "Wisp Ember", "Braise de feu follet", "It never quite goes out.",
      "Elle ne s'éteint jamais tout à fait.", Art::Ember, 0xff7a2c, 0xffe08a},
     {2101, 2, 18, 0, 0, false, false, false, 0, "Warden's Letter", "Lettre du gardien",
@@ -146,8 +149,7 @@ constexpr SkillData SkillTable[] = {
 std::string SkillCatalog() {
     std::string text = "# skill\tslot\trange\tcast\tinterval\ticon\tkind\tname\tname (fr)\ttarget\tally\tcells\n";
     for (const SkillData& s : SkillTable) {
-        for (const std::int32_t number :
-             {s.vnum, s.castSlot, s.range, s.castTenths, s.intervalTenths, s.icon, s.kind}) {
+        for (const std::int32_t number : {s.vnum, s.castSlot, s.range, s.castTenths, s.intervalTenths, s.icon, s.kind}) {
             text += std::to_string(number) + "\t";
         }
         text += std::string(s.nameEn) + "\t" + s.nameFr + "\t" + std::to_string(s.targetMode) + "\t" +
@@ -157,11 +159,11 @@ std::string SkillCatalog() {
 }
 
 constexpr IconData IconTable[] = {
-    {18101, 0, Art::RaceOoze, 0x6fcf5a, 0x2a3a2a},     {18102, 0, Art::RaceBeast, 0x9a6a3a, 0x2a2a2a},
-    {18103, 0, Art::RaceSpirit, 0x9fd3ff, 0x2a2a3a},   {18104, 0, Art::RaceFolk, 0xe0b890, 0x2a2a2a},
-    {18150, 0, Art::RacePlayer, 0xe8d36a, 0x2a2a2a},   {17100, 0, Art::Element, 0xb0b0b0, 0x3a3a3a},
-    {17101, 0, Art::Element, 0xff6a2c, 0x5a1a0a},      {17102, 0, Art::Element, 0x3a8fe0, 0x0a2a5a},
-    {17103, 0, Art::Element, 0xf6e27a, 0x5a4a0a},      {17104, 0, Art::Element, 0x7a4fb5, 0x1a0a2a},
+    {18101, 0, Art::RaceOoze, 0x6fcf5a, 0x2a3a2a},    {18102, 0, Art::RaceBeast, 0x9a6a3a, 0x2a2a2a},
+    {18103, 0, Art::RaceSpirit, 0x9fd3ff, 0x2a2a3a},  {18104, 0, Art::RaceFolk, 0xe0b890, 0x2a2a2a},
+    {18150, 0, Art::RacePlayer, 0xe8d36a, 0x2a2a2a},  {17100, 0, Art::Element, 0xb0b0b0, 0x3a3a3a},
+    {17101, 0, Art::Element, 0xff6a2c, 0x5a1a0a},     {17102, 0, Art::Element, 0x3a8fe0, 0x0a2a5a},
+    {17103, 0, Art::Element, 0xf6e27a, 0x5a4a0a},     {17104, 0, Art::Element, 0x7a4fb5, 0x1a0a2a},
     {19001, 1, Art::BuffBlessing, 0xf2c94c, 0x8a6a1a}, {19002, 2, Art::BuffPoison, 0x7ac943, 0x2a4a1a},
     {19003, 3, Art::BuffHaste, 0x4fc3e0, 0x1a4a5a},    {19004, 4, Art::BuffGuard, 0x9aa3ad, 0x3a3f4a},
 };
@@ -186,40 +188,17 @@ struct RewardData {
 
 const std::vector<QuestData>& QuestTable() {
     static const std::vector<QuestData> quests = {
-        {1100,
-         1101,
-         {1},
-         "A Warden's Welcome",
-         "L'accueil du gardien",
-         "Speak with the Warden by the field's gate.",
+        {1100, 1101, {1}, "A Warden's Welcome", "L'accueil du gardien", "Speak with the Warden by the field's gate.",
          "Parlez au gardien près de l'entrée du champ."},
-        {1101,
-         1102,
-         {2, 3},
-         "Slime Trouble",
-         "Des slimes à foison",
-         "Defeat 5 Meadow Slimes in Greenhill Field.",
+        {1101, 1102, {2, 3}, "Slime Trouble", "Des slimes à foison", "Defeat 5 Meadow Slimes in Greenhill Field.",
          "Battez 5 gelées des prés dans le champ de Verte-Colline."},
-        {1102,
-         1103,
-         {4},
-         "Tusks for the Smith",
-         "Des défenses pour le forgeron",
+        {1102, 1103, {4}, "Tusks for the Smith", "Des défenses pour le forgeron",
          "Bring 3 Boar Tusks to the Smith in the Village Square.",
          "Apportez 3 défenses de sanglier au forgeron sur la place du village."},
-        {1103,
-         0,
-         {5, 6},
-         "The Ember in the Dark",
-         "La braise dans l'ombre",
+        {1103, 0, {5, 6}, "The Ember in the Dark", "La braise dans l'ombre",
          "Calm the Ember Wisp that haunts the field at dusk.",
          "Apaisez le feu follet de braise qui hante le champ au crépuscule."},
-        {1200,
-         0,
-         {7, 8},
-         "The Lost Letter",
-         "La lettre perdue",
-         "Take the Warden's Letter to the Innkeeper.",
+        {1200, 0, {7, 8}, "The Lost Letter", "La lettre perdue", "Take the Warden's Letter to the Innkeeper.",
          "Portez la lettre du gardien à l'aubergiste."},
     };
     return quests;
@@ -227,14 +206,8 @@ const std::vector<QuestData>& QuestTable() {
 
 const std::vector<RewardData>& RewardTable() {
     static const std::vector<RewardData> rewards = {
-        {1, 8, {1001, 1003, 0, 0}},
-        {2, 14, {1, 2, 3, 4, 1}},
-        {3, 17, {2}},
-        {4, 7, {41, 42, 43, 0, 1}},
-        {5, 19, {1}},
-        {6, 8, {44}},
-        {7, 18, {1}},
-        {8, 8, {5675, 1010}},
+        {1, 8, {1001, 1003, 0, 0}}, {2, 14, {1, 2, 3, 4, 1}}, {3, 17, {2}},   {4, 7, {41, 42, 43, 0, 1}},
+        {5, 19, {1}},               {6, 8, {44}},             {7, 18, {1}},   {8, 8, {5675, 1010}},
     };
     return rewards;
 }
@@ -359,8 +332,8 @@ Json FrenchItems() {
 Json CellonCatalog() {
     Json items = Json::array();
     for (const CellonData& cellon : CellonTable()) {
-        items.push_back(
-            {{"vnum", cellon.vnum}, {"level", cellon.level}, {"gold", cellon.gold}, {"options", cellon.options}});
+        items.push_back({{"vnum", cellon.vnum}, {"level", cellon.level}, {"gold", cellon.gold},
+                         {"options", cellon.options}});
     }
     return {{"items", items}};
 }

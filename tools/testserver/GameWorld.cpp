@@ -23,9 +23,14 @@ struct Resident {
 };
 
 constexpr Resident Residents[] = {
-    {1, 2, 101, 301, -3, -2, "Warden"},   {1, 3, 2001, 1, 6, 3, "Meadow^Slime"}, {1, 3, 2002, 1, 8, -4, "Meadow^Slime"},
-    {1, 3, 2003, 2, -7, 6, "Thorn^Boar"}, {1, 3, 2004, 3, 10, 8, "Ember^Wisp"},  {2, 2, 201, 302, -2, -4, "Innkeeper"},
-    {2, 2, 202, 303, 4, -3, "Smith"},     {2, 2, 203, 301, 0, 6, "Guard"},
+    {1, 2, 101, 301, -3, -2, "Warden"},
+    {1, 3, 2001, 1, 6, 3, "Meadow^Slime"},
+    {1, 3, 2002, 1, 8, -4, "Meadow^Slime"},
+    {1, 3, 2003, 2, -7, 6, "Thorn^Boar"},
+    {1, 3, 2004, 3, 10, 8, "Ember^Wisp"},
+    {2, 2, 201, 302, -2, -4, "Innkeeper"},
+    {2, 2, 202, 303, 4, -3, "Smith"},
+    {2, 2, 203, 301, 0, 6, "Guard"},
 };
 
 }  // namespace
@@ -52,7 +57,7 @@ GameWorld::GameWorld() {
 }
 
 std::pair<std::int32_t, std::int32_t> GameWorld::NearestOpen(std::int32_t mapId, std::int32_t wantX,
-                                                             std::int32_t wantY) const {
+                                                            std::int32_t wantY) const {
     // Searched outward ring by ring.
     for (std::int32_t ring = 0; ring < 8; ++ring) {
         for (std::int32_t y = wantY - ring; y <= wantY + ring; ++y) {
@@ -80,8 +85,7 @@ bool GameWorld::Walkable(std::int32_t mapId, std::int32_t x, std::int32_t y) con
     const MapState* state = MapOf(mapId);
     if (!state || x < 0 || y < 0 || x >= state->map.width || y >= state->map.height) return false;
     if (mapId == mapgen::MinilandMapId && GameMiniland::Covers(x, y)) return false;
-    return (static_cast<unsigned char>(state->map.grid[4 + static_cast<std::size_t>(x + y * state->map.width)]) & 1) ==
-           0;
+    return (static_cast<unsigned char>(state->map.grid[4 + static_cast<std::size_t>(x + y * state->map.width)]) & 1) == 0;
 }
 
 std::vector<std::int32_t> GameWorld::MapIds() const {
@@ -145,8 +149,7 @@ std::vector<std::string> GameWorld::MapPackets(const WorldActor& player) {
     return packets;
 }
 
-std::vector<std::string> GameWorld::ChangeMap(std::int32_t playerId, std::int32_t mapId, std::int32_t x,
-                                              std::int32_t y) {
+std::vector<std::string> GameWorld::ChangeMap(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y) {
     const std::lock_guard lock(mutex_);
     const auto found = players_.find(playerId);
     if (found == players_.end() || !present_.contains(playerId) || !MapOf(mapId)) return {};
@@ -192,9 +195,8 @@ std::vector<WorldActor> GameWorld::Actors(std::int32_t mapId) const {
     for (const auto& [id, player] : players_) {
         if (player.mapId == mapId && present_.contains(id)) actors.push_back(player);
     }
-    std::sort(actors.begin(), actors.end(), [](const WorldActor& a, const WorldActor& b) {
-        return std::pair(a.type, a.id) < std::pair(b.type, b.id);
-    });
+    std::sort(actors.begin(), actors.end(),
+              [](const WorldActor& a, const WorldActor& b) { return std::pair(a.type, a.id) < std::pair(b.type, b.id); });
     return actors;
 }
 

@@ -111,8 +111,8 @@ public:
     std::vector<std::string> StrikeNearest(std::int32_t playerId);
 
 private:
-    using Key = std::pair<std::int32_t, std::int32_t>;   // type, id
-    using Spot = std::pair<std::int32_t, std::int32_t>;  // x, y
+    using Key = std::pair<std::int32_t, std::int32_t>;  // type, id
+    using Spot = std::pair<std::int32_t, std::int32_t>;   // x, y
     struct Wanderer {
         Spot home;
         double nextStepAt = -1;  // -1 until its map is first looked at
@@ -142,14 +142,14 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::int32_t, MapState> maps_;
-    std::map<std::int32_t, WorldActor> players_;            // every character that ever entered, by player id
+    std::map<std::int32_t, WorldActor> players_;        // every character that ever entered, by player id
     std::map<std::int32_t, LobbyCharacterRecord> present_;  // characters in the world now
     SteadyClock steady_;
     const Clock* clock_ = &steady_;
-    std::map<std::int32_t, Wanderer> wanderers_;         // by monster id
-    std::map<std::int32_t, double> walkReadyAt_;         // player id -> when its accepted walking ends
-    std::map<std::int32_t, std::map<Key, Spot>> heard_;  // player id -> where its client has each actor
-    std::map<std::int32_t, std::int32_t> strikes_;       // player id -> attacks answered, for the hit pattern
+    std::map<std::int32_t, Wanderer> wanderers_;             // by monster id
+    std::map<std::int32_t, double> walkReadyAt_;             // player id -> when its accepted walking ends
+    std::map<std::int32_t, std::map<Key, Spot>> heard_;     // player id -> where its client has each actor
+    std::map<std::int32_t, std::int32_t> strikes_;           // player id -> attacks answered, for the hit pattern
 };
 
 }  // namespace quorvel::testserver
