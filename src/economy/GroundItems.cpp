@@ -110,8 +110,7 @@ void GroundItems::AddGroundItem(const GamePacket& fields, std::size_t start, boo
     }
     if (!mapButton) {
         AddGroundItemLabel(*box, Text::Format("{0} ({1})", MobileItems::NameOf(*vnum), *amount), -iconTop);
-        if (quest)
-            AddGroundItemLabel(*box, MobileLanguage::Text("(Quest)", "(Quête)"), GroundItemLabelHeight - iconTop);
+        if (quest) AddGroundItemLabel(*box, MobileLanguage::Text("(Quest)", "(Quête)"), GroundItemLabelHeight - iconTop);
     }
     StatusHud::PositionStatusPart(*groundItemsLayer, marker, 0, 0, GroundItemLabelWidth, GroundItemHeight);
     item.Marker = std::move(marker);
@@ -190,8 +189,8 @@ void GroundItems::DrawGroundItems(double now) {
     for (auto& [id, item] : groundItems) {
         glm::vec3 anchor;
         ui::Vec2 at;
-        const bool shown = app_.world->TryGetGroundItemPosition(item.Cell, anchor) &&
-                           PlaceMarker(item, anchor, screenPixelsPerUiUnit, at);
+        const bool shown =
+            app_.world->TryGetGroundItemPosition(item.Cell, anchor) && PlaceMarker(item, anchor, screenPixelsPerUiUnit, at);
         if (shown != item.Visible) {
             item.Marker->SetDisplayed(shown);
             item.Visible = shown;
@@ -308,8 +307,7 @@ void GroundItems::UpdateGroundItems(double now) {
     Movement& movement = *app_.movement;
     if (groundPickupAction) {
         const bool goesOn = app_.game && app_.game->Active() && !PickupBlockedByRest() && requestedPickup &&
-                            movement.predictedCell == groundPickupAction->Cell &&
-                            PickupStillPossible(requestedPickup->Id);
+                            movement.predictedCell == groundPickupAction->Cell && PickupStillPossible(requestedPickup->Id);
         if (!goesOn) {
             CancelGroundPickup();
         } else if (now >= groundPickupAction->End) {
@@ -347,9 +345,9 @@ void GroundItems::StartGroundPickupAction(std::int32_t id, std::int32_t millisec
     auto fill = MobileUi::Element("ground-pickup-progress-fill");
     fill->SetPickingMode(ui::PickingMode::Ignore);
     bar->Add(fill);
-    auto caption = MobileUi::PlainText(
-        lever ? MobileLanguage::Text("Activating…", "Activation…") : MobileLanguage::Text("Picking up…", "Ramassage…"),
-        "ground-pickup-progress-caption");
+    auto caption = MobileUi::PlainText(lever ? MobileLanguage::Text("Activating…", "Activation…")
+                                             : MobileLanguage::Text("Picking up…", "Ramassage…"),
+                                       "ground-pickup-progress-caption");
     caption->SetPickingMode(ui::PickingMode::Ignore);
     bar->Add(caption);
     if (groundItemsLayer) groundItemsLayer->Add(bar);

@@ -116,7 +116,7 @@ void Npc::OpenCrafting(const GamePacket& fields) {
     ui::Element& frame = *craftFrame;
     CraftPlace(frame, CraftGlyph("title"), 6, 7, 83, 23);
     auto close = MobileUi::Action(
-        "", [this] { CloseCraftingWindow(); }, "craft-close");
+        "×", [this] { CloseCraftingWindow(); }, "craft-close");
     close->SetName("close-crafting");
     close->SetTooltip(MobileLanguage::Text("Close", "Fermer"));
     CraftPlace(frame, close, 236, 7, 20, 21);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,54 @@ TEST_F(EquipmentWorkshopTest, SpecialistPreviewsAreReadStrictly) {
     for (int i = 0; i < 33; ++i) longest += " 2001.1.True.1";
     EXPECT_TRUE(Preview::TryRead(GamePacket(longest), card, false, preview)) << "47 fields";
     EXPECT_FALSE(Preview::TryRead(GamePacket(longest + " 2001.1.True.1"), card, false, preview)) << "48 fields";
+}
+
+TEST_F(EquipmentWorkshopTest, TheSpecialistUpgradeWindowKeepsOneRequestInFlight) {
+    Specialists& specialists = *App().specialists;
+    Receive("inv 0 7.61.0.0");
+    Receive("sp_upgrade open 0");
+    ASSERT_EQ(App().gameWindows->Panel(), GameMenuPanel::SpecialistUpgrade);
+    const auto labels = [&specialists] {
+        std::vector<std::string> shown;
+        for (auto* button : specialists.specialistWindow->QueryAll<ui::Button>()) shown.push_back(button->Text());
+        for (auto* label : specialists.specialistWindow->QueryAll<ui::Label>({}, "body-copy"))
+            shown.push_back(label->Text());
+        return shown;
+    };
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Pathfinder Card", "Choose an item from your equipment bag"}))
+        << "only the specialist card in mode 0";
+    connection.sent.clear();
+    specialists.SelectSpecialistItem(App().gameInventory->items.at({0, 7}));
+    EXPECT_EQ(connection.sent, Packets{"sp_upgrade select 7 61"});
+    EXPECT_TRUE(specialists.specialistRequestPending);
+    specialists.SelectSpecialistItem(App().gameInventory->items.at({0, 7}));
+    EXPECT_EQ(connection.sent.size(), 1u) << "one request in flight";
+
+    Receive("sp_upgrade card 7 61 9 500 3 2 0 0 0 95 10 True");
+    EXPECT_TRUE(specialists.specialistRequestPending) << "a preview beyond 100 % is ignored";
+    Receive("sp_upgrade card 7 61 9 500 3 2 0 0 0 60 10 True 1046.150000.false.0 2001.5.True.3");
+    EXPECT_FALSE(specialists.specialistRequestPending);
+    const auto shown = labels();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Success 60% · Failure 30% · Destruction 10%"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "150,000"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "3/5"), shown.end());
+    connection.sent.clear();
+    const auto buttons = specialists.specialistWindow->QueryAll<ui::Button>();
+    const auto upgrade = std::find_if(buttons.begin(), buttons.end(), [](auto* b) { return b->Text() == "Upgrade"; });
+    ASSERT_NE(upgrade, buttons.end());
+    ui::ClickEvent click;
+    (*upgrade)->SendEvent(click);  // the window redraws, disabled, while the upgrade is in flight
+    EXPECT_EQ(connection.sent, Packets{"sp_upgrade upgrade 7 61 9"});
+
+    // The server asks for the window again: it closes without telling the server, then asks to open.
+    connection.sent.clear();
+    Receive("wopen 9 0");
+    EXPECT_EQ(connection.sent, Packets{"sp_upgrade open"});
+    EXPECT_EQ(App().gameWindows->Panel(), GameMenuPanel::None);
+    Receive("sp_upgrade open 1218 20");
+    connection.sent.clear();
+    App().gameWindows->Close();
+    EXPECT_EQ(connection.sent, Packets{"sp_upgrade close"}) << "the player closing it tells the server";
 }
 
 }  // namespace

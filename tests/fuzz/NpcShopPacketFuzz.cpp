@@ -1,5 +1,5 @@
 // Fuzz target: lines of NPC shop and crafting packets ("n_inv", "s_memoi", "m_list", "wopen", "guri", ...) through
-// the started application's window stage, with the conversation of NPC 201 shown and a shop of it open. Each
+// the started application's window stage, with the window of NPC 201 shown and a shop of it asked for. Each
 // "n_inv" must read only offers the shop rules allow (a slot of 0 or more, an item of 1 or more, a price of 0 to
 // 2^31 - 1, one to 255 units, skills of one unit at no price) and the buy side 20 to 160 cells; recipe lists and
 // material answers only unsigned 16-bit items with needs above 0. Nothing may throw or crash.
@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         NpcConversation::Parse("s 0\nb Potions.shopping 0 0\nb Gems.shopping 1 0\nb Craft.n_run 14 0"));
     npc.npcScriptRevision = -2;
     npc.npcInteractionId = Keeper;
-    npc.ShowNpcPanel("Keeper", true);
+    // The conversation's window; a shop list read into it switches it to the shop layout beside the bag.
+    npc.ShowNpcPanel("Keeper", false);
     npc.npcShopType = Npc::NpcShop;
     fuzz::ForEachLine(std::string_view(reinterpret_cast<const char*>(data), size), [&](std::string_view line) {
         const GamePacket fields(line);

@@ -14,55 +14,12 @@ namespace quorvel::catalogs {
 
 // What an icon or portrait shows; the art tool draws each kind in the record's colours.
 enum class Art {
-    Sword,
-    Bow,
-    Wand,
-    Club,
-    Dagger,
-    Tunic,
-    Vest,
-    Hat,
-    Gloves,
-    Boots,
-    Mask,
-    Necklace,
-    Ring,
-    Bracelet,
-    Fairy,
-    Amulet,
-    BladeSkin,
-    Card,
-    Robe,
-    PartyHat,
-    Potion,
-    Bread,
-    Box,
-    Cellon,
-    Knapsack,
-    Jelly,
-    Tusk,
-    Ember,
-    Letter,
-    MapScrap,
-    Bench,
-    FlowerPot,
+    Sword, Bow, Wand, Club, Dagger, Tunic, Vest, Hat, Gloves, Boots, Mask, Necklace, Ring, Bracelet, Fairy, Amulet,
+    BladeSkin, Card, Robe, PartyHat, Potion, Bread, Box, Cellon, Knapsack, Jelly, Tusk, Ember, Letter, MapScrap,
+    Bench, FlowerPot,
     // Portraits, race, element and buff icons.
-    Slime,
-    Boar,
-    Wisp,
-    Warden,
-    Innkeeper,
-    Smith,
-    RaceOoze,
-    RaceBeast,
-    RaceSpirit,
-    RaceFolk,
-    RacePlayer,
-    Element,
-    BuffBlessing,
-    BuffPoison,
-    BuffHaste,
-    BuffGuard,
+    Slime, Boar, Wisp, Warden, Innkeeper, Smith, RaceOoze, RaceBeast, RaceSpirit, RaceFolk, RacePlayer, Element,
+    BuffBlessing, BuffPoison, BuffHaste, BuffGuard,
 };
 
 struct ItemData {
@@ -121,9 +78,9 @@ struct SkillData {
     const char* nameFr;
     std::int32_t targetMode;
     std::int32_t allyFlag;
-    const char* cellMask;         // "x,y" offsets separated by spaces, for a caster facing (0, -1)
+    const char* cellMask;  // "x,y" offsets separated by spaces, for a caster facing (0, -1)
     std::int32_t cooldownTenths;  // what the stand-in reports after a use
-    bool learned;                 // in the stand-in character's skill list
+    bool learned;  // in the stand-in character's skill list
     Art art;
     std::uint32_t color;
     std::uint32_t accent;
