@@ -135,8 +135,9 @@ public:
     // character in the world to everyone on its map, "wings UPGRADE" puts every character in the world into its
     // specialist form with wings of that upgrade ("c_mode" to its map), "armor RARITY UPGRADE" gives every
     // character's worn armour that grade ("equip" to it, "eq" to the others on its map), "chat CHANNEL TEXT" and
-    // "talk FRIEND TEXT" send a channel or friend message to every character (GameChat::Command); anything else goes to
-    // the notices (GameNotices::Command) and its packets to every character. Returns a line saying what was done.
+    // "talk FRIEND TEXT" send a channel or friend message to every character (GameChat::Command); anything else
+    // goes to the notices (GameNotices::Command) and its packets to every character. Returns a line saying what was
+    // done.
     std::string Command(const std::string& line);
     GameScenes& Scenes();
     // The player id the world knows a lobby character by (the same on every connection and channel).
