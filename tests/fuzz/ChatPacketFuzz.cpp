@@ -68,7 +68,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
-    auto& [runner, app] = fuzz::StartApp("quorvel-chat-fuzz");
+    // Named, not bound: the lines' lambda uses them.
+    fuzz::StartedApp& started = fuzz::StartApp("quorvel-chat-fuzz");
+    HeadlessRunner& runner = started.runner;
+    MobileApp* app = started.app;
     Chat& chat = *app->chat;
     Speech& speech = *app->speech;
     chat.ResetChatHud();

@@ -2,15 +2,19 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/MobileGameWindows.h"
 #include "content/MobileInventory.h"
 #include "platform/async/Delay.h"
 #include "platform/core/Text.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ScrollView.h"
@@ -20,6 +24,7 @@
 #include "social/Friends.h"
 #include "social/MobileChatItem.h"
 #include "social/Speech.h"
+#include "support/FakeAndroidBridge.h"
 #include "support/HeadlessApp.h"
 
 namespace quorvel {
@@ -93,6 +98,44 @@ TEST_F(ChatTest, ThePanelIsBuiltWithTheHudAndShowsTheNewestLineWhenClosed) {
     EXPECT_TRUE(Chat().chatOpen);
     EXPECT_TRUE(Chat().chatScroll->IsDisplayed());
     EXPECT_EQ(Chat().chatToggle->Text(), "Hide chat");
+}
+
+TEST_F(ChatTest, TheOpenChatLiftsAboveTheKeyboardWhileTyping) {
+    auto bridge = std::make_shared<FakeAndroidBridge>();
+    bridge->keyboardInset = 300;
+    headless.Runner().GetEngine().GetDevice().SetAndroidBridge(bridge);
+    ui::Element& panel = *headless.App().panel->Root().Query("world-chat");
+    const auto lift = [&panel] {
+        const auto* translate = panel.Style().Get(ui::PropertyId::Translate);
+        return translate ? -std::get<ui::LengthPair>(*translate).y.value : 0.0f;
+    };
+    Chat().SetChatOpen(true);
+    headless.Step(2);
+    const float bottom = panel.WorldBound().Bottom();
+    const float keyboardTop = headless.App().panel->ScreenToPanel({0, 300}).y;
+    ASSERT_GT(bottom, keyboardTop) << "the keyboard would cover the composer";
+    headless.App().panel->SetFocus(Chat().chatInput.get());
+    headless.Advance(0.1);
+    EXPECT_FLOAT_EQ(lift(), bottom - keyboardTop + 4);
+    EXPECT_FLOAT_EQ(Chat().chatKeyboardOffset, lift());
+    headless.Advance(0.1);
+    EXPECT_FLOAT_EQ(lift(), bottom - keyboardTop + 4) << "measured from where the panel stands unlifted";
+
+    // A failing Android side, a closed chat or another focus bring it down again.
+    for (const auto& unlift :
+         std::vector<std::function<void()>>{[&] { bridge->failing = true; }, [&] { Chat().SetChatOpen(false); },
+                                            [&] { headless.App().panel->SetFocus(nullptr); }}) {
+        bridge->failing = false;
+        Chat().SetChatOpen(true);
+        headless.App().panel->SetFocus(Chat().chatInput.get());
+        headless.Advance(0.1);
+        ASSERT_GT(lift(), 0);
+        unlift();
+        headless.Advance(0.1);
+        EXPECT_FLOAT_EQ(lift(), 0);
+        EXPECT_FLOAT_EQ(Chat().chatKeyboardOffset, 0);
+    }
+    headless.Runner().GetEngine().GetDevice().SetAndroidBridge(nullptr);
 }
 
 TEST_F(ChatTest, ChatPacketsBecomeLinesAndBubbles) {
