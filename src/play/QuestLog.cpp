@@ -178,7 +178,8 @@ void QuestLog::OpenQuestLog() {
     if (auto frame = MobileContentAssets::LoadBuiltInTexture(FrameTexture); frame && questBody->Parent()) {
         ui::InlineStyle& style = questBody->Parent()->Style();
         style.SetBackgroundImage(std::move(frame));
-        style.SetBackgroundSlice({33, 49, 34, 36});
+        // The frame's heading (its top 49 rows, down to the gold rule) stays under the titlebar, not stretched.
+        style.SetBackgroundSlice({.top = 49, .right = 34, .bottom = 36, .left = 33});
     }
     RefreshQuestLog();
 }

@@ -65,6 +65,38 @@ TEST_P(QuestScreenshotTest, TheTrackerAndTheJournalShowTheTrackedQuest) {
     render.Save("quest-journal");
 }
 
+// Enough quests to fill the active list and a chain long enough to scroll: each box keeps its own band of the
+// journal, and the frame's heading stays above the first heading.
+TEST_P(QuestScreenshotTest, TheJournalsBoxesDoNotOverlap) {
+    const Screen& screen = GetParam();
+    PageRender render(screen.language, screen.width, screen.height);
+    MobileApp& app = render.App();
+    RecordingConnection& connection = render.Headless().EnterWorld(77);
+    connection.Receive("qstlist 1.1100.0.0.0.1 2.1101.0.0.2.5 3.1102.0.0.0.3 4.1103.0.0.0.1 5.1200.0.0.0.0");
+    render.Settle();
+    QuestLog& log = *app.questLog;
+    render.Headless().Tap(*log.questTracker);
+    render.Settle();
+    render.Settle();
+    ASSERT_EQ(app.gameWindows->Panel(), GameMenuPanel::Quests);
+    ui::Panel& panel = render.Panel();
+    const auto top = [&](const std::string& text) {
+        const std::vector<ui::Rect> places = PageRender::PlacesOf(panel.Root(), text);
+        return places.empty() ? -1.0f : places.front().y;
+    };
+    // The frame's heading band ends with its gold rule, row 47 of Quest/frame.png: it is drawn unstretched only
+    // inside the frame's top slice.
+    constexpr float FrameRuleRow = 47;
+    const ui::Element& window = *log.questBody->Parent();
+    const float sliceTop = window.Computed().visual.backgroundSlice.top;
+    EXPECT_GT(sliceTop, FrameRuleRow) << "the frame's heading rule is stretched down the journal";
+    EXPECT_LE(window.WorldBound().y + sliceTop, top("Quest steps")) << "the frame's heading runs over the steps";
+    const std::vector<ui::Element*> steps = log.questBody->QueryAll({}, "quest-step-list");
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_LE(steps.front()->WorldBound().Bottom(), top("Rewards") + 0.5f) << "the steps run under the rewards";
+    render.Save("quest-journal-long");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, QuestScreenshotTest,
                          testing::Values(Screen{"en", 1280, 720}, Screen{"en", 2400, 1080}),
                          [](const testing::TestParamInfo<Screen>& info) { return ScreenName(info.param); });
