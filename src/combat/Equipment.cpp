@@ -44,11 +44,6 @@ std::optional<Equipment::WornItem> ReadWornItem(const std::string& token) {
 Equipment::Equipment(MobileApp& app) : app_(app) {}
 Equipment::~Equipment() = default;
 
-std::string Equipment::ClassTitle(std::int32_t classId) {
-    if (classId < 0 || classId >= static_cast<std::int32_t>(FamilyClasses.size())) return "Unknown";
-    return std::string(FamilyClasses[static_cast<std::size_t>(classId)]);
-}
-
 std::string Equipment::SlotName(std::int32_t slot) {
     if (slot >= 0 && slot < static_cast<std::int32_t>(EquipmentSlotCount)) {
         return std::string(EquipmentSlots[static_cast<std::size_t>(slot)]);
@@ -119,7 +114,9 @@ void Equipment::ReadCompanionSheet(const GamePacket& fields, bool partner) {
                          .Hp = fields.Int(vitals),
                          .MaxHp = fields.Int(vitals + 1),
                          .Mp = fields.Int(vitals + 2),
-                         .MaxMp = fields.Int(vitals + 3)};
+                         .MaxMp = fields.Int(vitals + 3),
+                         .Stats = {},
+                         .Gear = {}};
     sheet.Stats.emplace();
     for (std::size_t k = 0; k < SheetStats; ++k) (*sheet.Stats)[k] = fields.Int(stats + k);
     if (partner) {
@@ -162,14 +159,12 @@ void Equipment::ReadCompanionList(const GamePacket& fields) {
 }
 
 void Equipment::ReadCharacterClassTitle(const std::string& title) {
-    if (title == "Adventurer") {
-        characterClassTitle = MobileLanguage::Text("Adventurer", "Aventurier");
-    } else if (title == "Swordsman") {
-        characterClassTitle = MobileLanguage::Text("Swordsman", "Épéiste");
-    } else if (title == "Archer" || title == "Mage") {
-        characterClassTitle = title;
-    } else {
+    const auto known = std::find_if(MobileApp::FamilyClasses.begin(), MobileApp::FamilyClasses.end(),
+                                    [&](const auto& names) { return names.first == title; });
+    if (known == MobileApp::FamilyClasses.end()) {
         characterClassTitle.reset();
+    } else {
+        characterClassTitle = MobileLanguage::Text(known->first, known->second);
     }
     ScheduleEquipmentRefresh(EquipmentTab::Character);
 }
