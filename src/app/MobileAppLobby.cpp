@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/MobileApp.h"
+#include "app/MobileLanguage.h"
 #include "app/MobilePage.h"
 #include "app/MobileUi.h"
 #include "platform/core/Text.h"
@@ -55,18 +56,11 @@ std::shared_ptr<ui::Dropdown> AddChoice(ui::Element& parent, std::string label, 
 }  // namespace
 
 std::string MobileApp::ClassName(std::int32_t classId) {
-    switch (classId) {
-        case 1:
-            return "Swordsman";
-        case 2:
-            return "Archer";
-        case 3:
-            return "Mage";
-        case 4:
-            return "Martial Artist";
-        default:
-            return "Adventurer";
+    if (classId < 0 || classId >= static_cast<std::int32_t>(FamilyClasses.size())) {
+        return MobileLanguage::Text("Unknown", "Inconnue");
     }
+    const auto& [english, french] = FamilyClasses[static_cast<std::size_t>(classId)];
+    return MobileLanguage::Text(english, french);
 }
 
 bool MobileApp::IsCharacterName(std::string_view name) {

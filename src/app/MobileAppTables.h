@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/ui/Geometry.h"
 #include "world/Cell.h"
@@ -70,7 +71,14 @@ struct MobileAppTables {
         "Specialist card", "Costume", "Costume hat", "Weapon skin"};
     static constexpr std::array<std::int32_t, 4> PartnerGearSlots{0, 1, 3, 4};
     static constexpr std::array<std::string_view, 4> FamilyRoles{"Head", "Assistant", "Keeper", "Member"};
-    static constexpr std::array<std::string_view, 4> FamilyClasses{"Adventurer", "Swordsman", "Archer", "Mage"};
+    // Class names by class number (English, French), martial artists included; the lobby, the character window
+    // and the player sheet show them, and a number outside the table as unknown.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> FamilyClasses{
+        {{"Adventurer", "Aventurier"},
+         {"Swordsman", "Épéiste"},
+         {"Archer", "Archer"},
+         {"Mage", "Mage"},
+         {"Martial Artist", "Artiste martial"}}};
     static constexpr std::array<std::string_view, 8> FamilyPermissions{
         "Invite members",           "Remove lower-ranked members",  "Edit the announcement", "Deposit warehouse items",
         "Withdraw warehouse items", "Decorate the family Miniland", "Handle applications",   "View history"};

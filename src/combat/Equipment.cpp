@@ -44,11 +44,6 @@ std::optional<Equipment::WornItem> ReadWornItem(const std::string& token) {
 Equipment::Equipment(MobileApp& app) : app_(app) {}
 Equipment::~Equipment() = default;
 
-std::string Equipment::ClassTitle(std::int32_t classId) {
-    if (classId < 0 || classId >= static_cast<std::int32_t>(FamilyClasses.size())) return "Unknown";
-    return std::string(FamilyClasses[static_cast<std::size_t>(classId)]);
-}
-
 std::string Equipment::SlotName(std::int32_t slot) {
     if (slot >= 0 && slot < static_cast<std::int32_t>(EquipmentSlotCount)) {
         return std::string(EquipmentSlots[static_cast<std::size_t>(slot)]);
@@ -164,14 +159,12 @@ void Equipment::ReadCompanionList(const GamePacket& fields) {
 }
 
 void Equipment::ReadCharacterClassTitle(const std::string& title) {
-    if (title == "Adventurer") {
-        characterClassTitle = MobileLanguage::Text("Adventurer", "Aventurier");
-    } else if (title == "Swordsman") {
-        characterClassTitle = MobileLanguage::Text("Swordsman", "Épéiste");
-    } else if (title == "Archer" || title == "Mage") {
-        characterClassTitle = title;
-    } else {
+    const auto known = std::find_if(MobileApp::FamilyClasses.begin(), MobileApp::FamilyClasses.end(),
+                                    [&](const auto& names) { return names.first == title; });
+    if (known == MobileApp::FamilyClasses.end()) {
         characterClassTitle.reset();
+    } else {
+        characterClassTitle = MobileLanguage::Text(known->first, known->second);
     }
     ScheduleEquipmentRefresh(EquipmentTab::Character);
 }

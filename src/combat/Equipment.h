@@ -75,9 +75,6 @@ public:
         "Necklace",        "Ring",    "Bracelet",    "Mask",       "Fairy", "Amulet",
         "Specialist card", "Costume", "Costume hat", "Weapon skin"};
     static constexpr std::array<std::int32_t, 4> PartnerGearSlots{0, 1, 3, 4};
-    // Class titles by class number, martial artists included.
-    static constexpr std::array<std::string_view, 5> FamilyClasses{"Adventurer", "Swordsman", "Archer", "Mage",
-                                                                   "Martial Artist"};
     static constexpr std::int32_t SpecialistSlot = 12;
     static constexpr std::int32_t AlwaysShownSlots = 13;
     static constexpr std::int32_t QelMateSlots = 10;
@@ -125,7 +122,6 @@ public:
     bool achievementSummaryReceived = false;
 
     // The class title of a class number; "Unknown" for a class outside the table.
-    static std::string ClassTitle(std::int32_t classId);
     static std::string SlotName(std::int32_t slot);
 
     void CloseEquipment();

@@ -175,7 +175,7 @@ void Equipment::DrawCharacterTab(ui::Element& body) {
 void Equipment::DrawWornCharacter(ui::Element& sheet) {
     const StatusHud& status = *app_.statusHud;
     sheet.Add(Copy(Text::Format("{0}   Lv. {1}   {2}", status.statusName, status.statusLevel,
-                                characterClassTitle.value_or(ClassTitle(status.statusClass))),
+                                characterClassTitle.value_or(MobileApp::ClassName(status.statusClass))),
                    "mobile-equipment-heading"));
     ElementRef gear = MobileUi::Element("mobile-equipment-gear");
     for (std::int32_t slot = 0; slot < AlwaysShownSlots; ++slot) {

@@ -158,15 +158,8 @@ void PlayerSheet::FillPlayerSheet(const GamePacket& fields, const Stats& s) {
     std::string level = T::Text("Level", "Niveau") + Text::Format("  {0}", s[1]);
     if (s[37] > 0) level += T::Text(" · Hero level", " · Niveau héroïque") + Text::Format(" {0}", s[37]);
     add(level, 0);
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> Classes{
-        {{"Adventurer", "Aventurier"},
-         {"Swordsman", "Épéiste"},
-         {"Archer", "Archer"},
-         {"Mage", "Mage"},
-         {"Martial Artist", "Artiste martial"}}};
-    if (s[5] >= 0 && s[5] <= 4) {
-        const auto& [english, french] = Classes[static_cast<std::size_t>(s[5])];
-        add(T::Text(english, french), 0);
+    if (s[5] >= 0 && s[5] < static_cast<std::int32_t>(MobileApp::FamilyClasses.size())) {
+        add(MobileApp::ClassName(s[5]), 0);
     }
     if (s[7] > 0 && fields[8] != "-") add(T::Text("Family", "Famille") + "  " + MobileChatText::ChatName(fields[8]), 0);
     add(T::Text("Reputation", "Réputation") + Text::Format("  {0:N0}", s[22]),

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "AccountLoopback.h"
+#include "app/MobileLanguage.h"
 #include "app/MobilePage.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
@@ -60,10 +61,26 @@ TEST_F(MobileAppLobbyTest, ShowsTheSelectedSlotWithItsCommands) {
     EXPECT_TRUE(connection->sent.empty());
 }
 
-TEST_F(MobileAppLobbyTest, ClassNames) {
-    const Texts names = {MobileApp::ClassName(1), MobileApp::ClassName(2), MobileApp::ClassName(3),
-                         MobileApp::ClassName(4), MobileApp::ClassName(0), MobileApp::ClassName(9)};
-    EXPECT_EQ(names, (Texts{"Swordsman", "Archer", "Mage", "Martial Artist", "Adventurer", "Adventurer"}));
+TEST_F(MobileAppLobbyTest, ClassNamesCoverEveryClassAndShowAnotherNumberAsUnknown) {
+    struct Case {
+        std::int32_t classId;
+        const char* english;
+        const char* french;
+    };
+    const Case cases[] = {{0, "Adventurer", "Aventurier"},
+                          {1, "Swordsman", "Épéiste"},
+                          {2, "Archer", "Archer"},
+                          {3, "Mage", "Mage"},
+                          {4, "Martial Artist", "Artiste martial"},
+                          {5, "Unknown", "Inconnue"},
+                          {9, "Unknown", "Inconnue"},
+                          {-1, "Unknown", "Inconnue"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MobileApp::ClassName(c.classId), c.english) << c.classId;
+        ASSERT_TRUE(MobileLanguage::Select("fr"));
+        EXPECT_EQ(MobileApp::ClassName(c.classId), c.french) << c.classId;
+        ASSERT_TRUE(MobileLanguage::Select("en"));
+    }
 }
 
 TEST_F(MobileAppLobbyTest, EnteringTheWorldSendsOneSelect) {

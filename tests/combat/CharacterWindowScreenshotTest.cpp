@@ -68,7 +68,9 @@ TEST_P(CharacterWindowScreenshotTest, EveryTabThePanelsAndThePlayerSheet) {
     window.OpenEquipment();
     render.Settle();
     render.Settle();
-    render.ExpectOnScreen({"Aria   Lv. 24   Martial Artist", "Character", "Achievements"});
+    const bool french = std::string(screen.language) == "fr";
+    render.ExpectOnScreen(
+        {french ? "Aria   Lv. 24   Artiste martial" : "Aria   Lv. 24   Martial Artist", "Character", "Achievements"});
     render.Save("character-tab" + name);
 
     window.equipmentCompanion = Equipment::CompanionKey{false, 4001};
@@ -79,7 +81,6 @@ TEST_P(CharacterWindowScreenshotTest, EveryTabThePanelsAndThePlayerSheet) {
 
     window.SelectEquipmentTab(Equipment::EquipmentTab::Act);
     render.Settle();
-    const bool french = std::string(screen.language) == "fr";
     render.ExpectOnScreen(
         {french ? "Act 1 · Chapter 2 · La lettre du gardien" : "Act 1 · Chapter 2 · The Warden's Letter"});
     render.Save("character-act" + name);

@@ -109,14 +109,6 @@ TEST_F(EquipmentWindowTest, CompanionSheetsReadEachLayout) {
 }
 
 TEST_F(EquipmentWindowTest, TheHeadingNamesEveryClassAndNeverAnotherOne) {
-    struct Case {
-        std::int32_t classId;
-        const char* title;
-    };
-    const Case cases[] = {{0, "Adventurer"},     {1, "Swordsman"}, {2, "Archer"},  {3, "Mage"},
-                          {4, "Martial Artist"}, {5, "Unknown"},   {-1, "Unknown"}};
-    for (const Case& c : cases) EXPECT_EQ(Equipment::ClassTitle(c.classId), c.title) << c.classId;
-
     StatusHud& status = *headless.App().statusHud;
     status.statusName = "Aria";
     status.statusLevel = 12;
@@ -130,6 +122,10 @@ TEST_F(EquipmentWindowTest, TheHeadingNamesEveryClassAndNeverAnotherOne) {
     Receive("tit Ninja");
     headless.Step();
     EXPECT_TRUE(Shows("Aria   Lv. 12   Martial Artist")) << "an unknown title falls back to the class";
+    status.statusClass = 7;
+    Window().RefreshEquipment();
+    headless.Step();
+    EXPECT_TRUE(Shows("Aria   Lv. 12   Unknown")) << "never another class";
 }
 
 TEST_F(EquipmentWindowTest, ABurstOfPacketsRedrawsTheShownTabOnce) {
