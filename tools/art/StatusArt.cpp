@@ -70,7 +70,8 @@ void DrawSpecialist(Painter& painter, int state) {
 
 // A bust on a disc in the class's colour; long hair for gender 1, and a form's mask and aura when given.
 void DrawPortrait(Painter& painter, int characterClass, int gender, int form) {
-    static const std::array<Color, 4> classColors{Hex(0x6c7a93), Hex(0xb0483c), Hex(0x4f8f4a), Hex(0x5a58b8)};
+    static const std::array<Color, 5> classColors{Hex(0x6c7a93), Hex(0xb0483c), Hex(0x4f8f4a), Hex(0x5a58b8),
+                                                  Hex(0xc07a28)};
     static const std::array<Color, 4> formColors{Hex(0xd8a030), Hex(0xe04a2a), Hex(0x3ab0a0), Hex(0xa050e0)};
     const Color tone = classColors[static_cast<std::size_t>(characterClass)];
     const Vec2 c{35, 35};
@@ -168,12 +169,14 @@ void WriteStatusArt(const std::filesystem::path& folder) {
     for (int state = 0; state < 3; ++state) {
         status.push_back({states[state], {42, 42}, [state](Painter& p) { DrawSpecialist(p, state); }});
     }
-    // Portraits by class 0 to 3 and gender; the specialist forms 1 to 4 (the stand-in's, one per class).
-    for (int characterClass = 0; characterClass < 4; ++characterClass) {
+    // Portraits by class 0 to 4 and gender; the specialist forms 1 to 4 (the stand-in's, one for each of the
+    // first four classes).
+    for (int characterClass = 0; characterClass < 5; ++characterClass) {
         for (int gender = 0; gender < 2; ++gender) {
             status.push_back({std::to_string(32000 + characterClass * 40 + gender * 20), {70, 70}, [=](Painter& p) {
                                   DrawPortrait(p, characterClass, gender, 0);
                               }});
+            if (characterClass == 4) continue;
             const int form = characterClass + 1;
             status.push_back({std::to_string(32498 + 2 * form + gender), {70, 70}, [=](Painter& p) {
                                   DrawPortrait(p, characterClass, gender, form);
