@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "app/MobileApp.h"
+#include "app/MobileAppTables.h"
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
 #include "combat/Companions.h"
@@ -93,10 +94,13 @@ std::shared_ptr<const ui::Texture> StatusHud::StatusTexture(std::string_view art
     return MobileContentAssets::LoadTexture(std::string(ArtRoot) + std::string(art));
 }
 
-std::pair<std::optional<std::int32_t>, std::int32_t> StatusHud::PortraitCandidates(std::int32_t characterClass,
-                                                                                   std::int32_t gender,
-                                                                                   std::int32_t form) {
-    const std::int32_t base = 32000 + std::clamp(characterClass, 0, 3) * 40 + (gender > 0 ? 20 : 0);
+std::pair<std::optional<std::int32_t>, std::optional<std::int32_t>> StatusHud::PortraitCandidates(
+    std::int32_t characterClass, std::int32_t gender, std::int32_t form) {
+    // A class outside the table has no portrait of its own rather than another class's.
+    std::optional<std::int32_t> base;
+    if (characterClass >= 0 && characterClass < static_cast<std::int32_t>(MobileAppTables::FamilyClasses.size())) {
+        base = 32000 + characterClass * 40 + (gender > 0 ? 20 : 0);
+    }
     std::optional<std::int32_t> candidate;
     if (form >= 1 && form <= 19) {
         candidate = 32498 + 2 * form + gender;
@@ -112,7 +116,7 @@ std::shared_ptr<const ui::Texture> StatusHud::CharacterPortrait(std::int32_t cha
     if (candidate) {
         if (auto texture = StatusTexture(std::to_string(*candidate))) return texture;
     }
-    return StatusTexture(std::to_string(base));
+    return base ? StatusTexture(std::to_string(*base)) : nullptr;
 }
 
 float StatusHud::StatusRatio(Vital vital) {

@@ -50,13 +50,14 @@ public:
     static LabelRef StatusLabel(ui::Element& panel, float x, float y, float width, float height);
     // "Quorvel/Status/" followed by the name; none when missing.
     static std::shared_ptr<const ui::Texture> StatusTexture(std::string_view art);
-    // The portrait of a class and gender, in a specialist form's look when that form has art of its own.
+    // The portrait of a class and gender, in a specialist form's look when that form has art of its own; none for
+    // an unknown class without a form's.
     static std::shared_ptr<const ui::Texture> CharacterPortrait(std::int32_t characterClass, std::int32_t gender,
                                                                 std::int32_t form);
-    // The status art names CharacterPortrait tries, the form's own first; the form's is absent when it has none.
-    static std::pair<std::optional<std::int32_t>, std::int32_t> PortraitCandidates(std::int32_t characterClass,
-                                                                                   std::int32_t gender,
-                                                                                   std::int32_t form);
+    // The status art names CharacterPortrait tries, the form's own first; the form's is absent when it has none,
+    // the class's when the class is unknown (then no portrait is shown without the form's).
+    static std::pair<std::optional<std::int32_t>, std::optional<std::int32_t>> PortraitCandidates(
+        std::int32_t characterClass, std::int32_t gender, std::int32_t form);
     // 0 when the maximum is below 1; otherwise value / maximum limited to 0 … 1.
     static float StatusRatio(Vital vital);
 

@@ -159,18 +159,25 @@ TEST(StatusRatioTest, IsZeroWithoutAMaximumAndLimitedToOne) {
     EXPECT_FLOAT_EQ(StatusHud::StatusRatio({3, 12}), 0.25f);
 }
 
-// The portrait art a class, gender and form try: the form's own, then the base.
+// The portrait art a class, gender and form try: the form's own, then the class's (none for an unknown class).
 struct Portrait {
     std::int32_t characterClass, gender, form;
-    std::optional<std::int32_t> candidate;
-    std::int32_t base;
+    std::optional<std::int32_t> candidate, base;
 };
 
 TEST(CharacterPortraitTest, TriesTheFormsArtBeforeTheClassAndGenderArt) {
     const Portrait cases[] = {
-        {7, 1, 0, std::nullopt, 32140},  {-2, 0, 0, std::nullopt, 32000},  {0, 1, 5, 32509, 32020},
-        {2, 0, 19, 32536, 32080},        {1, 1, 104, 32539, 32060},        {1, 0, 106, 32542, 32040},
-        {3, 0, 20, std::nullopt, 32120}, {3, 1, 103, std::nullopt, 32140},
+        {4, 0, 0, std::nullopt, 32160},
+        {4, 1, 0, std::nullopt, 32180},
+        {7, 1, 0, std::nullopt, std::nullopt},
+        {-2, 0, 0, std::nullopt, std::nullopt},
+        {5, 0, 2, 32502, std::nullopt},
+        {0, 1, 5, 32509, 32020},
+        {2, 0, 19, 32536, 32080},
+        {1, 1, 104, 32539, 32060},
+        {1, 0, 106, 32542, 32040},
+        {3, 0, 20, std::nullopt, 32120},
+        {3, 1, 103, std::nullopt, 32140},
     };
     for (const Portrait& p : cases) {
         SCOPED_TRACE(std::to_string(p.characterClass) + " " + std::to_string(p.gender) + " " + std::to_string(p.form));
@@ -183,6 +190,13 @@ TEST(CharacterPortraitTest, TriesTheFormsArtBeforeTheClassAndGenderArt) {
     EXPECT_EQ(StatusHud::CharacterPortrait(0, 1, 5), StatusHud::StatusTexture("32020"));
     EXPECT_EQ(StatusHud::CharacterPortrait(0, 1, 1), StatusHud::StatusTexture("32501"));
     EXPECT_NE(StatusHud::StatusTexture("32501"), StatusHud::StatusTexture("32020"));
+    // Martial artists have portraits of their own; an unknown class borrows none.
+    ASSERT_TRUE(StatusHud::StatusTexture("32160"));
+    ASSERT_TRUE(StatusHud::StatusTexture("32180"));
+    EXPECT_EQ(StatusHud::CharacterPortrait(4, 1, 0), StatusHud::StatusTexture("32180"));
+    EXPECT_NE(StatusHud::StatusTexture("32180"), StatusHud::StatusTexture("32140"));
+    EXPECT_EQ(StatusHud::CharacterPortrait(7, 0, 0), nullptr);
+    EXPECT_EQ(StatusHud::CharacterPortrait(-2, 1, 1), StatusHud::StatusTexture("32501"));
 }
 
 TEST_F(StatusHudTest, TheCooldownCountsDownAndANoticeTakesItsPlaceForFourSeconds) {

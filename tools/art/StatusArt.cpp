@@ -153,13 +153,15 @@ void WriteStatusArt(const std::filesystem::path& folder) {
     for (int state = 0; state < 3; ++state) {
         status.push_back({states[state], {42, 42}, [state](Painter& p) { DrawSpecialist(p, state); }});
     }
-    // Portraits by class 0 to 3 and gender; the specialist forms 1 to 4 (the stand-in's, one per class).
-    for (int characterClass = 0; characterClass < 4; ++characterClass) {
+    // Portraits by class 0 to 4 and gender; the specialist forms 1 to 4 (the stand-in's, one for each of the
+    // first four classes).
+    for (int characterClass = 0; characterClass < 5; ++characterClass) {
         for (int gender = 0; gender < 2; ++gender) {
             status.push_back({std::to_string(32000 + characterClass * 40 + gender * 20),
                               {70, 70},
                               [=](Painter& p) { DrawPortrait(p, characterClass, gender, 0); },
                               PortraitRound});
+            if (characterClass == 4) continue;
             const int form = characterClass + 1;
             status.push_back({std::to_string(32498 + 2 * form + gender),
                               {70, 70},
