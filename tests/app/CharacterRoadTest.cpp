@@ -105,14 +105,16 @@ TEST_F(CharacterRoadTest, TheCardsPointsAreSpentAndAWornItemTakenOff) {
     EXPECT_TRUE(Received("eqinfo 0 12"));
     Await([this] { return App().specialists->specialistPointsPane != nullptr; }, "the card's points");
     const auto& pane = App().specialists->specialistPointsPane;
-    EXPECT_EQ(pane->Id, GameInspection::CardId(player));
+    // The pane may be rebuilt when the card's new details come; the card it asked for is this one.
+    const std::int32_t card = pane->Id;
+    EXPECT_EQ(card, GameInspection::CardId(player));
     EXPECT_EQ(pane->Available, GameInspection::StartingPoints);
     PressInPanel("SP Up");
     PressInPanel("+ (1)");  // Attack 0 -> 1
     PressInPanel("Apply");
     EXPECT_TRUE(pane->Waiting);
     Await([&] { return !App().specialists->specialistPointsPane->Waiting; }, "the card's new points");
-    EXPECT_TRUE(Received(Text::Format("sl 10 {0} 1 0 0 0", pane->Id)));
+    EXPECT_TRUE(Received(Text::Format("sl 10 {0} 1 0 0 0", card))) << testing::PrintToString(ChannelPackets());
     EXPECT_EQ(App().specialists->specialistPointsPane->Points, (std::array<std::int32_t, 4>{1, 0, 0, 0}));
     EXPECT_EQ(App().specialists->specialistPointsPane->Available, GameInspection::StartingPoints - 1);
 

@@ -150,6 +150,20 @@ TEST_F(EquipmentWindowTest, ABurstOfPacketsRedrawsTheShownTabOnce) {
     EXPECT_EQ(Window().equipmentRedraws, before + 1) << "the act tab is not shown";
 }
 
+TEST_F(EquipmentWindowTest, TheFamilyTabShowsNothingOfTheTabBefore) {
+    Window().OpenEquipment();
+    headless.Step();
+    using Tab = Equipment::EquipmentTab;
+    for (const Tab before : {Tab::Character, Tab::Act, Tab::Achievements}) {
+        Window().SelectEquipmentTab(before);
+        headless.Step();
+        ASSERT_FALSE(Window().equipmentContent->Children().empty()) << static_cast<int>(before);
+        Window().SelectEquipmentTab(Tab::Family);
+        headless.Step();
+        EXPECT_TRUE(Window().equipmentContent->Children().empty()) << static_cast<int>(before);
+    }
+}
+
 TEST_F(EquipmentWindowTest, TheSelectedCompanionFallsBackToThePlayerWhenItGoes) {
     Receive(Partner);
     Window().OpenEquipment();
