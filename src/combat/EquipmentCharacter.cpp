@@ -262,7 +262,8 @@ void Equipment::DrawEquipmentSlot(ui::Element& slots, std::int32_t owner, std::i
         icon->AddClass("mobile-equipment-slot-icon");
         icon->SetTexture(MobileItems::IconOf(gear.Vnum));
         icon->SetPickingMode(ui::PickingMode::Ignore);
-        button->Add(icon);
+        // Placed as the bag places its cells' icons: a button lays out only what is placed in it.
+        MobileInventory::Place(*button, icon, 4, 4, 40, 40);
     }
     if (slot >= AlwaysShownSlots) button->Add(Copy(name, "mobile-equipment-slot-label"));
     slots.Add(button);

@@ -8,6 +8,7 @@
 #include "combat/Equipment.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "play/StatusHud.h"
 #include "support/HeadlessApp.h"
@@ -162,6 +163,24 @@ TEST_F(EquipmentWindowTest, TheFamilyTabShowsNothingOfTheTabBefore) {
         headless.Step();
         EXPECT_TRUE(Window().equipmentContent->Children().empty()) << static_cast<int>(before);
     }
+}
+
+TEST_F(EquipmentWindowTest, AWornItemShowsItsIconInItsSlot) {
+    Window().OpenEquipment();
+    Receive("equip 0.1.0.0");
+    headless.Step();
+    headless.Step();
+    int icons = 0;
+    for (ui::Button* slot : Window().equipmentContent->QueryAll<ui::Button>()) {
+        if (!slot->HasClass("mobile-equipment-slot")) continue;
+        for (ui::Image* icon : slot->QueryAll<ui::Image>()) {
+            ++icons;
+            EXPECT_EQ(slot->Tooltip(), "Oak Sword");
+            EXPECT_GT(icon->WorldBound().width, 0) << "the icon is laid out inside its slot";
+            EXPECT_GT(icon->WorldBound().height, 0);
+        }
+    }
+    EXPECT_EQ(icons, 1) << "only the worn slot has an icon";
 }
 
 TEST_F(EquipmentWindowTest, TheSelectedCompanionFallsBackToThePlayerWhenItGoes) {
