@@ -46,7 +46,7 @@ public:
         bool Waiting = false;
         bool ResetRequested = false;
     };
-    // One piece of a branch's level curve: up to maxPoints, the level is baseLevel plus a level per
+    // One segment of a branch's level curve: up to maxPoints, the level is baseLevel plus a level per
     // pointsPerLevel points above offsetPoints.
     struct CurveSegment {
         std::int32_t MaxPoints;

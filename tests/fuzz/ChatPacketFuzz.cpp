@@ -78,9 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app->inWorld = true;
     app->playerId = FuzzPlayer;
 
-    const ElementRef page = MobileUi::Element("hud");
-    app->panel->Root().Add(page);
-    app->AttachGameMenu(page);
+    const ElementRef page = fuzz::AttachHudPage(*app);
     page->Add(chat.BuildChatHud());
     speech.BuildWorldSpeech(page);
 

@@ -12,9 +12,12 @@
 
 #include "app/AppServices.h"
 #include "app/MobileApp.h"
+#include "app/MobileUi.h"
+#include "app/UiRefs.h"
 #include "platform/core/Preferences.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/Panel.h"
 
 namespace quorvel::fuzz {
 
@@ -27,8 +30,8 @@ struct StartedApp {
 // after `name` and the process, for the whole run: its clock, built-in resources and panel.
 inline StartedApp& StartApp(std::string_view name) {
     static StartedApp* started = [name] {
-        InstallAppPreferences(std::make_shared<Preferences>(
-            std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))));
+        InstallAppPreferences(std::make_shared<Preferences>(std::filesystem::temp_directory_path() /
+                                                            (std::string(name) + "-" + std::to_string(getpid()))));
         auto* made = new StartedApp();
         made->runner.GetEngine().AddStartHook(&MobileApp::StartApp);
         made->runner.Step(2);
@@ -36,6 +39,14 @@ inline StartedApp& StartApp(std::string_view name) {
         return made;
     }();
     return *started;
+}
+
+// A HUD page in the app's panel with the game menu attached, where the world's windows open.
+inline ElementRef AttachHudPage(MobileApp& app) {
+    const ElementRef page = MobileUi::Element("hud");
+    app.panel->Root().Add(page);
+    app.AttachGameMenu(page);
+    return page;
 }
 
 // Calls `each` with every line of the text, split at line feeds (an empty text is one empty line).

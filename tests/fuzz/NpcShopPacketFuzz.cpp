@@ -66,9 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::StartedApp& started = fuzz::StartApp("quorvel-npc-shop-fuzz");
     HeadlessRunner& runner = started.runner;
     MobileApp* const app = started.app;
-    const ElementRef page = MobileUi::Element("hud");
-    app->panel->Root().Add(page);
-    app->AttachGameMenu(page);
+    const ElementRef page = fuzz::AttachHudPage(*app);
     app->inWorld = true;
     Npc& npc = *app->npc;
     npc.npcScripts[502] = std::make_shared<const NpcConversation>(

@@ -64,9 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::StartedApp& started = fuzz::StartApp("quorvel-workshop-fuzz");
     HeadlessRunner& runner = started.runner;
     MobileApp* const app = started.app;
-    const ElementRef page = MobileUi::Element("hud");
-    app->panel->Root().Add(page);
-    app->AttachGameMenu(page);
+    const ElementRef page = fuzz::AttachHudPage(*app);
     app->inWorld = true;
     fuzz::ForEachLine(std::string_view(reinterpret_cast<const char*>(data), size), [&](std::string_view line) {
         const GamePacket fields(line);
