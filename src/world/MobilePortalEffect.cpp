@@ -297,6 +297,20 @@ void MobilePortalEffect::Face(const scene::Camera* camera, std::optional<std::in
     Draw(0);
 }
 
+void MobilePortalEffect::Replay() {
+    for (auto& state : emitters) {
+        if (!state) continue;
+        state->NextEmission = 0;
+        for (Particle& particle : state->Particles) {
+            particle.Born = 0;
+            particle.Life = 0;
+            particle.View->SetActive(false);
+        }
+    }
+    Object().SetActive(true);
+    startsAt = GetEngine().GetTime().RealtimeSinceStartup();
+}
+
 void MobilePortalEffect::SetVisible(bool show) {
     visible = show;
     for (const Layer& layer : layers) {

@@ -149,6 +149,9 @@ public:
     void Configure(std::vector<Layer> effectLayers, std::int32_t milliseconds);
     void SetTarget(const glm::vec3& position, float height);
     void Face(const scene::Camera* camera, std::optional<std::int32_t> durationOverride, float height, bool secondary);
+    // Plays the effect again from its start on the nodes it stands on: its particles' copies are kept for the new
+    // run, dead until emitted again. Face it afterwards as a new one.
+    void Replay();
     void SetVisible(bool show);
     void SetOrientedActor(const glm::vec3& nativeForward);
     void HideArmorEmitterAnchors();

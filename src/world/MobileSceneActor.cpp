@@ -361,6 +361,12 @@ void MobileSceneActor::DrawArmorEffect(const scene::Camera& camera, std::int32_t
     const double now = FrameTime();
     if (effect == 0 || now < nextArmorEffect) return;
     nextArmorEffect = now + ArmorEffectInterval;
+    // The same effect again plays on the nodes the last one played on: nothing is read or built anew.
+    if (MobilePortalEffect* player = armorVisual ? FindInSubtree<MobilePortalEffect>(*armorVisual) : nullptr) {
+        player->Replay();
+        player->Face(&camera, std::nullopt, EffectHeight, false);
+        return;
+    }
     const auto model = BuiltInModel(ArmorEffectModels(), Text::Format("Quorvel/WorldEffects/{0}", effect));
     if (!model) return;
     if (armorVisual) armorVisual->Destroy();

@@ -749,6 +749,15 @@ TEST_F(ActorVisualTest, ArmourEffectsComeEveryFiveSecondsAndFollowTheGrade) {
     ASSERT_EQ(player->layers.size(), 3u);
     EXPECT_FALSE(player->layers[1].Renderers.at(0)->Enabled()) << "the motes' orbiting anchor is hidden";
     EXPECT_TRUE(player->layers[0].Renderers.at(0)->Enabled());
+    const auto nodes = [&] {
+        std::size_t count = 0;
+        ForEachInSubtree(*actor.ArmorVisual(), [&count](SceneObject&) { ++count; });
+        return count;
+    };
+    SceneObject* const first = actor.ArmorVisual();
+    const std::size_t firstNodes = nodes();
+    const std::size_t firstParticles = player->LiveParticles(2);
+    ASSERT_GT(firstParticles, 0u);
 
     // The effect player deactivates its own node when it has played out.
     const auto playing = [&] { return FindInSubtree<MobilePortalEffect>(*actor.ArmorVisual())->Object().ActiveSelf(); };
@@ -759,6 +768,10 @@ TEST_F(ActorVisualTest, ArmourEffectsComeEveryFiveSecondsAndFollowTheGrade) {
     draw(0.15);
     ASSERT_TRUE(playing()) << "past 5 s: the next one";
     EXPECT_EQ(actor.ArmorVisual()->Name(), "Quorvel/WorldEffects/3028");
+    EXPECT_EQ(actor.ArmorVisual(), first) << "played again on the same nodes";
+    EXPECT_EQ(nodes(), firstNodes) << "its particles' copies serve again";
+    EXPECT_EQ(player->LiveParticles(2), firstParticles) << "emitted afresh, as the first time";
+    EXPECT_NEAR(player->startsAt, runner.GetTime().RealtimeSinceStartup(), 0.2) << "timed from the new start";
 
     actor.SetEquipmentGrades({}, {7, 10});
     draw();
