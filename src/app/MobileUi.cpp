@@ -1,5 +1,6 @@
 #include "app/MobileUi.h"
 
+#include <map>
 #include <utility>
 
 #include "app/MobileLanguage.h"
@@ -92,8 +93,19 @@ void MobileUi::AddClasses(ui::Element& element, std::string_view classes) {
 }
 
 std::shared_ptr<const ui::StyleSheet> MobileUi::LoadStyleSheet(std::string_view path) {
-    const auto text = MobileContentAssets::Load(path, AssetType::StyleSheet);
-    return text ? ui::StyleSheet::Parse(*text, std::string(path)) : nullptr;
+    auto text = MobileContentAssets::Load(path, AssetType::StyleSheet);
+    if (!text) return nullptr;
+    // Windows open and close all the time: a sheet is parsed again only when the assets give another text for it.
+    // The text is held with its sheet, so the same address always means the same text.
+    struct Parsed {
+        std::shared_ptr<const std::string> text;
+        std::shared_ptr<const ui::StyleSheet> sheet;
+    };
+    static std::map<std::string, Parsed, std::less<>> parsed;
+    auto found = parsed.find(path);
+    if (found == parsed.end()) found = parsed.emplace(std::string(path), Parsed{}).first;
+    if (found->second.text != text) found->second = {text, ui::StyleSheet::Parse(*text, std::string(path))};
+    return found->second.sheet;
 }
 
 std::shared_ptr<ui::TextField> MobileUi::Field(ui::Element& parent, std::string label, std::string_view value,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,9 @@
 #include "app/MobileLanguage.h"
 #include "app/MobilePage.h"
 #include "app/MobileUi.h"
+#include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/core/TempDirectory.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
@@ -173,6 +176,29 @@ TEST(MobileStyleSheets, TheThemeAndThePageSheetParseCleanly) {
     // The theme is on the document root and the page sheet below it.
     EXPECT_GE(headless.App().panel->Root().StyleSheets().size(), 2u);
     EXPECT_TRUE(headless.App().panel->Root().HasClass("mobile-root"));
+}
+
+// Windows that open again take the sheet parsed before; other content for the path is parsed anew.
+TEST(MobileStyleSheets, ASheetIsParsedAgainOnlyForAnotherText) {
+    HeadlessApp headless;
+    constexpr std::string_view Path = "Quorvel/Mobile";
+    const auto sheet = MobileUi::LoadStyleSheet(Path);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(MobileUi::LoadStyleSheet(Path), sheet);
+
+    TempDirectory overlay;
+    std::filesystem::create_directories(overlay.path() / "Quorvel");
+    TempDirectory::Write(overlay.path() / "Quorvel/Mobile.css", ".only { color: red; }");
+    Assets& assets = headless.Runner().GetEngine().GetAssets();
+    ASSERT_TRUE(assets.Mount(overlay.path(), Assets::MountPosition::Front));
+    const auto overlaid = MobileUi::LoadStyleSheet(Path);
+    ASSERT_TRUE(overlaid);
+    EXPECT_EQ(overlaid->Rules().size(), 1u);
+    ASSERT_TRUE(assets.Unmount(overlay.path()));
+    const auto again = MobileUi::LoadStyleSheet(Path);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Rules().size(), sheet->Rules().size());
+    EXPECT_EQ(MobileUi::LoadStyleSheet("Quorvel/NoSuchSheet"), nullptr);
 }
 
 }  // namespace
