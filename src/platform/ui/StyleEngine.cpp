@@ -100,12 +100,21 @@ void StyleEngine::Visit(Element& e, const StylePtr& parent, bool parentChanged, 
     if (recompute) {
         if (rematch) kind = MatchAlike(e, parentKind);
         ++stats_.computed;
-        StylePtr next = StyleFor(e, parent);
-        // An element styled for the first time has everything to lay out and draw.
-        change =
-            e.styled_ ? Compare(*e.computed_, *next) : ChangeLayout | ChangePaint | ChangeTransform | ChangeInherited;
-        e.styled_ = true;
-        if (change != ChangeNone) e.computed_ = std::move(next);
+        if (e.styled_ && !e.inlineStyle_.Declarations().empty() && e.computed_.use_count() == 1) {
+            // Values of the element's own that nothing else holds are recomputed in place: inline styles that
+            // change every frame allocate nothing. Only StyleFor made them, never const.
+            restyled_ = ComputedStyle{};
+            Cascade(e, *parent, restyled_);
+            change = Compare(*e.computed_, restyled_);
+            if (change != ChangeNone) const_cast<ComputedStyle&>(*e.computed_) = restyled_;
+        } else {
+            StylePtr next = StyleFor(e, parent);
+            // An element styled for the first time has everything to lay out and draw.
+            change = e.styled_ ? Compare(*e.computed_, *next)
+                               : ChangeLayout | ChangePaint | ChangeTransform | ChangeInherited;
+            e.styled_ = true;
+            if (change != ChangeNone) e.computed_ = std::move(next);
+        }
         if (change & ChangeLayout)
             e.MarkDirtyLayout();
         else if (change & ChangeTransform)

@@ -63,6 +63,7 @@ private:
         std::uint64_t key;  // specificity, sheet rank, rule order
     };
     std::vector<Candidate> candidates_;
+    ComputedStyle restyled_;  // the values an element's own style is recomputed into
     std::unordered_multimap<std::size_t, std::shared_ptr<const MatchedRules>> matchedLists_;
     struct SharedStyle {
         StylePtr parent;

@@ -184,6 +184,23 @@ TEST_F(StyleCascade, OnlyWhatChangedIsRestyled) {
     EXPECT_EQ(stats.computed, 1);
 }
 
+// An element's own values change where they are, and the change reaches layout and paint as a new style would.
+TEST_F(StyleCascade, InlineChangesRecomputeAnElementsOwnValuesInPlace) {
+    Load(".note { color: #040506; }");
+    note->Style().SetWidth(10);
+    panel.Update(0);
+    const ComputedStyle* const own = &note->Computed();
+    EXPECT_EQ(note->LocalRect().width, 10);
+    for (const float width : {20.f, 30.f, 30.f}) {
+        note->Style().SetWidth(width);
+        panel.Update(0);
+        EXPECT_EQ(&note->Computed(), own);
+        EXPECT_EQ(note->Computed().box.width, Length::Px(width));
+        EXPECT_EQ(note->Computed().text.color, Rgb(4, 5, 6));
+        EXPECT_EQ(note->LocalRect().width, width);
+    }
+}
+
 TEST_F(StyleCascade, ElementsStyledAlikeShareValuesUntilOneDiffers) {
     Load(".primary { color: #0a0b0c; } .cell { width: 5px; } .wide { width: 9px; }");
     auto& a = body->Create<Element>();
