@@ -1,6 +1,7 @@
 #include "platform/scene/PhysicsScene.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -13,15 +14,30 @@ namespace quorvel::scene {
 
 namespace {
 
+// A mesh's triangles baked at one world matrix, with Bullet's tree over them: the costly part of a sync. Shared by
+// every collider of that mesh standing there, as a map entered again stands where it stood.
+struct Baked {
+    btTriangleMesh triangles;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
 // One collider's Bullet objects. The world matrix is baked into the triangles, so mirrored and scaled nodes
 // collide exactly as they are drawn; a moved node is rebaked at the next sync.
 struct Body {
-    btTriangleMesh triangles;
-    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::shared_ptr<Baked> baked;
     btCollisionObject object;
     glm::mat4 bakedWorld{0};
     int layer = -1;
     bool inWorld = false;
+};
+
+// Baked meshes by mesh and matrix, kept while their mesh lives (the model caches hold meshes for as long as they
+// may be instantiated again), the latest few: colliders that move are baked at every new place.
+constexpr std::size_t MaxBaked = 32;
+struct BakedEntry {
+    std::weak_ptr<const Mesh> mesh;
+    glm::mat4 world;
+    std::shared_ptr<Baked> baked;
 };
 
 }  // namespace
@@ -32,6 +48,7 @@ struct PhysicsScene::Impl {
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
     std::vector<MeshCollider*> colliders;
+    std::vector<BakedEntry> baked;
 
     static Body* BodyOf(const MeshCollider& collider) { return static_cast<Body*>(collider.body_); }
 
@@ -41,6 +58,30 @@ struct PhysicsScene::Impl {
             delete body;
             collider.body_ = nullptr;
         }
+    }
+
+    // The mesh baked at that matrix, none when it has no triangle.
+    std::shared_ptr<Baked> Bake(const std::shared_ptr<const Mesh>& mesh, const glm::mat4& worldMatrix) {
+        std::erase_if(baked, [](const BakedEntry& entry) { return entry.mesh.expired(); });
+        for (const BakedEntry& entry : baked) {
+            if (entry.mesh.lock() == mesh && entry.world == worldMatrix) return entry.baked;
+        }
+        auto made = std::make_shared<Baked>();
+        const auto& positions = mesh->positions;
+        auto at = [&](std::uint32_t index) {
+            const glm::vec3 p = glm::vec3(worldMatrix * glm::vec4(positions[index], 1));
+            return btVector3(p.x, p.y, p.z);
+        };
+        for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            const std::uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+            if (a >= positions.size() || b >= positions.size() || c >= positions.size()) continue;
+            made->triangles.addTriangle(at(a), at(b), at(c), false);
+        }
+        if (made->triangles.getNumTriangles() == 0) return nullptr;
+        made->shape = std::make_unique<btBvhTriangleMeshShape>(&made->triangles, true);
+        if (baked.size() >= MaxBaked) baked.erase(baked.begin());
+        baked.push_back({mesh, worldMatrix, made});
+        return made;
     }
 
     void Sync(MeshCollider& collider) {
@@ -54,25 +95,13 @@ struct PhysicsScene::Impl {
             collider.meshChanged_ = false;
             const Mesh* mesh = collider.mesh_.get();
             if (!mesh || mesh->indices.size() < 3) return;
+            std::shared_ptr<Baked> baked = Bake(collider.mesh_, worldMatrix);
+            if (!baked) return;
             body = new Body;
             collider.body_ = body;
             body->bakedWorld = worldMatrix;
-            const auto& positions = mesh->positions;
-            auto at = [&](std::uint32_t index) {
-                const glm::vec3 p = glm::vec3(worldMatrix * glm::vec4(positions[index], 1));
-                return btVector3(p.x, p.y, p.z);
-            };
-            for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-                const std::uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
-                if (a >= positions.size() || b >= positions.size() || c >= positions.size()) continue;
-                body->triangles.addTriangle(at(a), at(b), at(c), false);
-            }
-            if (body->triangles.getNumTriangles() == 0) {
-                Detach(collider);
-                return;
-            }
-            body->shape = std::make_unique<btBvhTriangleMeshShape>(&body->triangles, true);
-            body->object.setCollisionShape(body->shape.get());
+            body->baked = std::move(baked);
+            body->object.setCollisionShape(body->baked->shape.get());
             body->object.setUserPointer(&collider);
         }
         if (!body->inWorld || body->layer != layer) {

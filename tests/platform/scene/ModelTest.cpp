@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -216,6 +217,32 @@ TEST_F(ModelTest, CollidersAreSeenWhereTheLastSyncLeftThem) {
 
     root.SetActive(false);
     EXPECT_FALSE(physics.RayCast({-1.2f, 16, 3.2f}, {0, -1, 0}, 30, 1u << 8, hit)) << "inactive colliders leave";
+}
+
+// Instances of one mesh share what was baked for a place: each collides where it stands, also once another
+// instance at the same place has left and after moving away and back.
+TEST_F(ModelTest, InstancesOfOneMeshCollideWhereEachStands) {
+    auto model = Model::Parse(WriteModel(), "Test/Model");
+    SceneObject& first = model->Instantiate(world, {0, 0, 0}, glm::quat(1, 0, 0, 0), {1, 1, 1});
+    model->Instantiate(world, {0, 0, 0}, glm::quat(1, 0, 0, 0), {1, 1, 1});
+    SceneObject& moving = model->Instantiate(world, {10, 0, 0}, glm::quat(1, 0, 0, 0), {1, 1, 1});
+    PhysicsScene& physics = engine.GetScene().Physics();
+    const auto hits = [&](float x) {
+        RaycastHit hit;
+        return physics.RayCast({x, 16, 3.2f}, {0, -1, 0}, 30, 1u << 8, hit) && std::abs(hit.point.y - 2) < 1e-4f;
+    };
+    physics.SyncTransforms();
+    EXPECT_TRUE(hits(-1.2f));
+    EXPECT_TRUE(hits(8.8f));
+    first.SetActive(false);
+    physics.SyncTransforms();
+    EXPECT_TRUE(hits(-1.2f)) << "the other instance there stays";
+    for (const float x : {0.f, 10.f, 0.f}) {
+        moving.GetTransform().SetLocalPosition({x, 0, 0});
+        physics.SyncTransforms();
+        EXPECT_EQ(hits(8.8f), x == 10) << x;
+        EXPECT_TRUE(hits(-1.2f)) << x;
+    }
 }
 
 // A .glb whose JSON chunk has `from` replaced by `to`, with the chunk and file lengths rewritten to match.
