@@ -389,7 +389,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
             continue;
         }
         if (cb.position == Position::Absolute) continue;
-        Item item{};
+        Item& item = items.emplace_back();  // the recursion below works in a list of its own depth
         item.element = &child;
         item.box = &cb;
         auto margin = [&](Side side, float& value, bool& isAuto) {
@@ -435,7 +435,6 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         // Min and max clamp the hypothetical size, never the flex base size; a content box is never negative.
         item.base = std::max(basis, item.pbMain);
         item.hypothetical = Clamp(item.base, item.minMain, item.maxMain);
-        items.push_back(item);
     }
 
     // --- the container's inner main size ---

@@ -11,19 +11,21 @@ Label::Label(std::string text, std::string_view styleClass) : text_(std::move(te
     AddClass(styleClass);
     SetMeasureFunction([this](float width, MeasureMode widthMode, float height, MeasureMode heightMode) {
         return MeasureText(GetPanel() ? GetPanel()->Text() : nullptr, text_, TextStyleFor(Computed(), rich_), width,
-                           widthMode, height, heightMode);
+                           widthMode, height, heightMode, &natural_);
     });
 }
 
 void Label::SetText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
+    natural_ = {};
     MarkDirtyLayout();
 }
 
 void Label::SetRichText(bool rich) {
     if (rich == rich_) return;
     rich_ = rich;
+    natural_ = {};
     MarkDirtyLayout();
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/ui/Element.h"
+#include "platform/ui/controls/TextContent.h"
 
 namespace quorvel::ui {
 
@@ -28,6 +29,7 @@ protected:
 private:
     std::string text_;
     bool rich_ = false;
+    NaturalTextSize natural_;
 };
 
 }  // namespace quorvel::ui

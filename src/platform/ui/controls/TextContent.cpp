@@ -26,18 +26,26 @@ TextStyle TextStyleFor(const ComputedStyle& style, bool rich) {
 }
 
 Vec2 MeasureText(TextEngine* engine, std::string_view text, const TextStyle& style, float width, MeasureMode widthMode,
-                 float height, MeasureMode heightMode) {
+                 float height, MeasureMode heightMode, NaturalTextSize* natural) {
+    const auto own = [&] {
+        if (!natural) return engine->Measure(text, style);
+        if (natural->engine != engine || !(natural->style == style))
+            *natural = {engine, style, engine->Measure(text, style)};
+        return natural->size;
+    };
     Vec2 size;
     if (engine && widthMode == MeasureMode::AtMost) {
         // Shrink-to-fit: text that needs more than the width takes all of it and wraps there; a line that cannot
         // wrap keeps its own width.
-        size = engine->Measure(text, style);
+        size = own();
         if (size.x > width) {
             size = engine->Measure(text, style, width);
             size.x = std::max(size.x, width);
         }
+    } else if (engine && widthMode == MeasureMode::Undefined) {
+        size = own();
     } else if (engine) {
-        size = engine->Measure(text, style, widthMode == MeasureMode::Undefined ? TextEngine::Unbounded : width);
+        size = engine->Measure(text, style, width);
     }
     if (widthMode == MeasureMode::Exactly) size.x = width;
     if (heightMode == MeasureMode::Exactly) size.y = height;

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelLayout,
                                            LabelCase{"two words", 0, 48, WhiteSpace::NoWrap, {72, 19.2f}},
                                            LabelCase{"ab", 0, 4, WhiteSpace::Normal, {8, 38.4f}}));
 
-TEST(Label, TextChangeRelayoutsAndMarkupIsPlainUnlessAsked) {
+TEST(Label, TextAndStyleChangesRelayoutAndMarkupIsPlainUnlessAsked) {
     testing::ControlsPanel ui;
     ui.Root().Style().SetAlignItems(Align::FlexStart);
     auto& label = ui.Root().Create<Label>("<b>hi</b>");
@@ -57,6 +57,9 @@ TEST(Label, TextChangeRelayoutsAndMarkupIsPlainUnlessAsked) {
     label.SetText("<b>longer</b>");
     ui.Step();
     EXPECT_FLOAT_EQ(label.LayoutRect().width, 6 * 8);
+    label.Style().SetFontSize(32);
+    ui.Step();
+    EXPECT_FLOAT_EQ(label.LayoutRect().width, 6 * 16) << "measured again in its new style";
     EXPECT_TRUE(label.HasClass("label"));
 }
 
