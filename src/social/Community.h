@@ -106,12 +106,12 @@ public:
     std::string DiscussionTitle() const;
     void OpenCommunityDiscussion(std::int64_t id);
     void ShowCommunityDiscussions();
+    // The rows' content: what the rows scroll.
+    ui::Element& CommunityList() const;
 
 private:
     // Applies a listing packet; the page whose map changed, if any.
     std::optional<CommunityPage> ApplyListingPacket(const GamePacket& fields);
-    // The rows' content: what the rows scroll.
-    ui::Element& CommunityList() const;
     void ShowRaidRows();
     void ShowFamilyRows();
     void ShowGroupRows();
