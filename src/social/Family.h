@@ -170,7 +170,8 @@ private:
     void ScheduleFamilyRefresh();
     void AddFamilyRow(ui::Element& rows, const FamilyMember& member, bool stripe);
     void AddRankChange(ui::Element& list, const FamilyMember& member, std::int32_t role, std::string label);
-    void OpenFamilyWindow(std::string title, float width);
+    // A game window of the family's panel with the family's style sheet; its body.
+    ElementRef OpenFamilyWindow(std::string title, float width);
     // The player's own roster entry, if any.
     const FamilyMember* OwnMember() const;
     // Whether the name is the player's own character's, ignoring case.

@@ -52,7 +52,8 @@ void Family::ShowFamilyProgress() {
     }
     if (!any) list->Content().Add(MobileUi::PlainText("No entries.", "game-pane-title"));
     familyBody->Add(std::move(list));
-    familyBody->Add(MobileUi::Action("Back to family", [this] { ShowFamilyPage(FamilyPage::Roster); }));
+    familyBody->Add(MobileUi::Action(
+        "Back to family", [this] { ShowFamilyPage(FamilyPage::Roster); }, "family-small-button"));
 }
 
 void Family::ShowFamilyAdmin() {
@@ -77,7 +78,8 @@ void Family::ShowFamilyAdmin() {
             list->Content().Add(MobileUi::PlainText(FamilyHistoryLine(entry), "family-detail"));
         }
     }
-    familyBody->Add(MobileUi::Action("Back to family", [this] { ShowFamilyPage(FamilyPage::Roster); }));
+    familyBody->Add(MobileUi::Action(
+        "Back to family", [this] { ShowFamilyPage(FamilyPage::Roster); }, "family-small-button"));
 }
 
 void Family::ShowFamilyPermissions(ui::Element& list) {

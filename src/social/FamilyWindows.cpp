@@ -13,6 +13,7 @@
 #include "platform/core/Text.h"
 #include "platform/scene/Sprite.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
@@ -62,14 +63,16 @@ void Family::ShowFamilyPage(FamilyPage page) {
     familyRefreshPending = false;
     familyCommandBody.reset();
     const bool progress = page == FamilyPage::Progress;
-    OpenFamilyWindow(progress ? "Family Progress" : "Family Administration", progress ? 600.0f : 676.0f);
+    familyBody = OpenFamilyWindow(progress ? "Family Progress" : "Family Administration", progress ? 600.0f : 676.0f);
     RefreshFamilyWindow();
 }
 
-void Family::OpenFamilyWindow(std::string title, float width) {
-    familyBody = app_.gameWindows->OpenWindow(GameMenuPanel::Family, std::move(title), width);
-    if (!familyBody) return;
-    if (auto sheet = MobileUi::LoadStyleSheet(FamilyStyleSheet)) familyBody->AddStyleSheet(std::move(sheet));
+ElementRef Family::OpenFamilyWindow(std::string title, float width) {
+    ElementRef body = app_.gameWindows->OpenWindow(GameMenuPanel::Family, std::move(title), width);
+    if (body) {
+        if (auto sheet = MobileUi::LoadStyleSheet(FamilyStyleSheet)) body->AddStyleSheet(std::move(sheet));
+    }
+    return body;
 }
 
 void Family::ShowFamilyRoster() {
@@ -138,8 +141,8 @@ void Family::ShowFamilyRoster() {
 }
 
 void Family::AddFamilyRow(ui::Element& rows, const FamilyMember& member, bool stripe) {
-    auto row = std::make_shared<ui::Button>();
-    MobileUi::AddClasses(*row, "game-grid-row family-member-row");
+    // A plain element, not a button: a button places what it holds over its own text instead of in a row.
+    auto row = MobileUi::Element("game-grid-row family-member-row");
     if (stripe) row->AddClass("game-grid-stripe");
     auto name = MobileUi::Element("family-member-name");
     SetFamilyColumn(*name, 0);
@@ -161,7 +164,7 @@ void Family::AddFamilyRow(ui::Element& rows, const FamilyMember& member, bool st
     AddFamilyCell(*row, member.Message, 5);
     const std::uint32_t id = member.Id;
     if (static_cast<std::int64_t>(id) != app_.playerId) {
-        row->SetClicked([this, id] { OpenFamilyMemberCommands(id); });
+        row->RegisterCallback<ui::ClickEvent>([this, id](ui::ClickEvent&) { OpenFamilyMemberCommands(id); });
     }
     rows.Add(std::move(row));
 }
@@ -244,8 +247,7 @@ void Family::OpenFamilyInvite() {
     if (!CanManageFamily(InvitePermission)) return;
     const std::int32_t family = familyId;
     familyBody.reset();
-    const ElementRef body =
-        app_.gameWindows->OpenWindow(GameMenuPanel::Family, T::Text("Invite a member", "Inviter un membre"), 380);
+    const ElementRef body = OpenFamilyWindow(T::Text("Invite a member", "Inviter un membre"), 380);
     if (!body) return;
     const auto field = MobileUi::Field(*body, T::Text("Character name", "Nom du personnage"));
     field->SetMaxLength(InviteNameLimit);
@@ -276,7 +278,7 @@ void Family::OpenFamilyMemberCommands(std::uint32_t id) {
     const FamilyMember* member = FindFamilyMember(id);
     if (familyId <= 0 || !member || static_cast<std::int64_t>(id) == app_.playerId) return;
     familyBody.reset();
-    familyCommandBody = app_.gameWindows->OpenWindow(GameMenuPanel::Family, member->Name, 390);
+    familyCommandBody = OpenFamilyWindow(member->Name, 390);
     familyCommandMember = id;
     RefreshFamilyMemberCommands();
 }

@@ -16,6 +16,7 @@
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
@@ -152,8 +153,8 @@ void Friends::RefreshFriendsWindow() {
 
 void Friends::AddFriendsRow(std::int32_t id, const std::string& name, const std::string* level,
                             std::shared_ptr<const ui::Texture> icon, const std::string* detail) {
-    auto row = std::make_shared<ui::Button>();
-    row->AddClass("friends-row");
+    // A plain element, not a button: a button places what it holds over its own text instead of in a row.
+    auto row = MobileUi::Element("friends-row");
     row->SetUserData(id);
     row->EnableClass("friends-row-selected", id == selectedContact);
     if (icon) {
@@ -174,10 +175,10 @@ void Friends::AddFriendsRow(std::int32_t id, const std::string& name, const std:
         row->Add(FriendCell(name, "friends-name"));
     }
     if (level) row->Add(FriendCell(*level, "friends-level"));
-    row->SetClicked([this, id] {
+    row->RegisterCallback<ui::ClickEvent>([this, id](ui::ClickEvent&) {
         selectedContact = selectedContact == id ? 0 : id;
         if (!friendsRows) return;
-        for (ui::Button* each : friendsRows->QueryAll<ui::Button>()) {
+        for (ui::Element* each : friendsRows->QueryAll<ui::Element>()) {
             if (!each->HasClass("friends-row")) continue;
             const auto* carried = std::any_cast<std::int32_t>(&each->UserData());
             each->EnableClass("friends-row-selected", carried && *carried == selectedContact && selectedContact != 0);

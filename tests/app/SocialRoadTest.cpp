@@ -106,8 +106,8 @@ TEST_F(SocialRoadTest, FriendsTalkPrivatelyAndARecruitmentPostReachesTheOther) {
     Friends& friends = *App().friends;
     friends.OpenFriendsWindow();
     Tap(*friends.friendsTabs[2]);
-    ui::Button* row = nullptr;
-    for (ui::Button* each : friends.FriendsList().QueryAll<ui::Button>()) {
+    ui::Element* row = nullptr;
+    for (ui::Element* each : friends.FriendsList().QueryAll<ui::Element>()) {
         if (each->HasClass("friends-row")) row = each;
     }
     ASSERT_NE(row, nullptr);

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const auto& [id, contact] : friends.friendContacts) fuzz::Require(id > 0);
             for (const auto& [id, name] : friends.blockedContacts) fuzz::Require(id > 0);
             if (!friends.friendsRows) return;
-            for (ui::Button* row : friends.FriendsList().QueryAll<ui::Button>()) {
+            for (ui::Element* row : friends.FriendsList().QueryAll<ui::Element>()) {
                 if (!row->HasClass("friends-row")) continue;
                 ui::ClickEvent click;
                 row->SendEvent(click);

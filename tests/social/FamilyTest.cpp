@@ -182,7 +182,7 @@ TEST_F(FamilyTest, TheRosterShowsEveryClassWithItsLabelAndIcon) {
     Manage(0, "0 0 0", {Member(1, 3, 10, 4, true, 5, "Kai"), Member(2, 3, 10, 9, true, 5, "Odd")});
     OpenRoster();
     Texts tooltips;
-    for (ui::Button* row : Fam().familyBody->QueryAll<ui::Button>()) {
+    for (ui::Element* row : Fam().familyBody->QueryAll<ui::Element>()) {
         if (!row->HasClass("family-member-row")) continue;
         for (ui::Element* cell : row->QueryAll<ui::Element>()) {
             if (cell->HasClass("family-member-class")) tooltips.push_back(cell->Tooltip());

@@ -59,8 +59,8 @@ protected:
         SendClick(*element);
         headless.Step();
     }
-    ui::Button* Row(std::int32_t id) {
-        for (ui::Button* row : F().friendsRows->QueryAll<ui::Button>()) {
+    ui::Element* Row(std::int32_t id) {
+        for (ui::Element* row : F().friendsRows->QueryAll<ui::Element>()) {
             const auto* carried = std::any_cast<std::int32_t>(&row->UserData());
             if (row->HasClass("friends-row") && carried && *carried == id) return row;
         }
