@@ -73,6 +73,15 @@ SocialOutcome GameFriends::Enter(const SocialPlayer& player, const std::vector<S
     return outcome;
 }
 
+std::vector<std::pair<std::int32_t, std::string>> GameFriends::Leave(std::int32_t player) const {
+    const std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::int32_t, std::string>> lines;
+    if (const auto found = friends_.find(player); found != friends_.end()) {
+        for (const std::int32_t id : found->second) lines.emplace_back(id, Text::Format("finfo {0}.0", player));
+    }
+    return lines;
+}
+
 SocialOutcome GameFriends::Answer(const SocialPlayer& sender, const std::vector<SocialPlayer>& players,
                                   const std::string& packet) {
     const std::lock_guard lock(mutex_);

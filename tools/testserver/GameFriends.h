@@ -24,13 +24,16 @@ namespace quorvel::testserver {
 //   "mentor menu {id}"       -> "mentor_menu {id} true|false": whether that online friend may become its
 //                            apprentice;
 //   "mentor request {id}", "mentor offer {id}" make that friend its mentor or apprentice; "mentor end {id}" ends it.
-// Entering the world sends "finit", "blinit" and tells online friends of the presence ("finfo {id}.1").
+// Entering the world sends "finit", "blinit" and tells online friends of the presence ("finfo {id}.1"),
+// leaving it tells them "finfo {id}.0".
 // Safe to call from the server's connection threads.
 class GameFriends {
 public:
     SocialOutcome Answer(const SocialPlayer& sender, const std::vector<SocialPlayer>& players,
                          const std::string& packet);
     SocialOutcome Enter(const SocialPlayer& player, const std::vector<SocialPlayer>& players);
+    // What a character's friends are told when it leaves the world: "finfo {id}.0".
+    std::vector<std::pair<std::int32_t, std::string>> Leave(std::int32_t player) const;
 
 private:
     std::string FriendList(std::int32_t player, const std::vector<SocialPlayer>& players) const;

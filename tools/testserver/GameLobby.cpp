@@ -401,6 +401,7 @@ void GameLobby::Serve(WebSocketSession& session) {
             state.world.Leave(*player);
             const std::lock_guard lock(state.mutex);
             state.present.erase(*player);
+            for (auto& [other, line] : state.friends.Leave(*player)) state.pushed[other].push_back(std::move(line));
         }
     } departure{*state_, inWorld};
     for (;;) {
