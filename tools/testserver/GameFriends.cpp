@@ -65,10 +65,16 @@ std::string GameFriends::MentorList(std::int32_t player, const std::vector<Socia
 
 SocialOutcome GameFriends::Enter(const SocialPlayer& player, const std::vector<SocialPlayer>& players) {
     const std::lock_guard lock(mutex_);
-    SocialOutcome outcome{{FriendList(player.id, players), Blacklist(player.id, players)}, {}};
-    if (const auto found = friends_.find(player.id); found != friends_.end()) {
-        for (const std::int32_t id : found->second)
+    SocialOutcome outcome;
+    // A character with no friends and no one blocked has nothing to be told.
+    if (const auto found = friends_.find(player.id); found != friends_.end() && !found->second.empty()) {
+        outcome.reply.push_back(FriendList(player.id, players));
+        for (const std::int32_t id : found->second) {
             outcome.others.emplace_back(id, Text::Format("finfo {0}.1", player.id));
+        }
+    }
+    if (const auto found = blocked_.find(player.id); found != blocked_.end() && !found->second.empty()) {
+        outcome.reply.push_back(Blacklist(player.id, players));
     }
     return outcome;
 }

@@ -24,9 +24,8 @@ namespace quorvel::testserver {
 //   "mentor menu {id}"       -> "mentor_menu {id} true|false": whether that online friend may become its
 //                            apprentice;
 //   "mentor request {id}", "mentor offer {id}" make that friend its mentor or apprentice; "mentor end {id}" ends it.
-// Entering the world sends "finit", "blinit" and tells online friends of the presence ("finfo {id}.1"),
-// leaving it tells them "finfo {id}.0".
-// Safe to call from the server's connection threads.
+// Entering the world sends "finit" and "blinit" (when not empty) and tells online friends of the presence ("finfo
+// {id}.1"), leaving it tells them "finfo {id}.0". Safe to call from the server's connection threads.
 class GameFriends {
 public:
     SocialOutcome Answer(const SocialPlayer& sender, const std::vector<SocialPlayer>& players,
