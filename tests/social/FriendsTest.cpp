@@ -190,6 +190,8 @@ TEST_F(FriendsTest, TheMentorSearchAsksOnlineCandidates) {
     EXPECT_EQ(Rows(), (Texts{"Loading mentorship…"}));
     Receive("mentor_list apprentice|9|Kid|5|available|2");
     EXPECT_EQ(Actions(), (Texts{"Find a mentor"}));
+    EXPECT_EQ(Rows(), (Texts{"Apprentice · Kid (Lv. 5)"}));
+    EXPECT_EQ(F().friendsRows->Query<ui::Label>({}, "mentorship-card-detail")->Text(), "Available · Channel 2");
     Receive("mentor_candidates 5 6");
     EXPECT_TRUE(M().mentorCandidates.empty()) << "no search running";
     Click(Action("Find a mentor"));
