@@ -223,10 +223,10 @@ void Equipment::SelectEquipmentTab(EquipmentTab tab) {
     }
     if (tab == EquipmentTab::Achievements && app_.game) app_.SendGame("achvlist 0 summary");
     if (tab == EquipmentTab::Family) {
-        // The family window draws its roster into the tab's body when it comes; until then the body is empty,
-        // not the tab shown before.
-        equipmentContent->Clear();
+        // The family draws its roster into the tab's body, and again when the roster comes.
         family.familyBody = equipmentContent;
+        family.familyPage = Family::FamilyPage::Roster;
+        family.RefreshFamilyWindow();
         if (app_.game) app_.SendGame("glist 0 0");
     }
     RefreshEquipment();

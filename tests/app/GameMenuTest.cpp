@@ -91,7 +91,7 @@ TEST_F(GameMenuTest, EachEntryOpensItsWindow) {
         {"Deliveries", GameMenuPanel::Deliveries}, {"Miniland", GameMenuPanel::Miniland},
         {"Bestiary", GameMenuPanel::Encyclopedia}, {"Equipment", GameMenuPanel::Equipment},
         {"Skills", GameMenuPanel::Skills},         {"Quests", GameMenuPanel::Quests},
-        {"Family", GameMenuPanel::Equipment},      {"Friends", GameMenuPanel::None},
+        {"Family", GameMenuPanel::Equipment},      {"Friends", GameMenuPanel::Friends},
         {"Settings", GameMenuPanel::Settings},
     };
     for (const Case& c : cases) {

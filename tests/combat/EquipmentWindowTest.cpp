@@ -161,7 +161,11 @@ TEST_F(EquipmentWindowTest, TheFamilyTabShowsNothingOfTheTabBefore) {
         ASSERT_FALSE(Window().equipmentContent->Children().empty()) << static_cast<int>(before);
         Window().SelectEquipmentTab(Tab::Family);
         headless.Step();
-        EXPECT_TRUE(Window().equipmentContent->Children().empty()) << static_cast<int>(before);
+        // Only the family's own page: outside a family, its one line.
+        ASSERT_EQ(Window().equipmentContent->Children().size(), 1u) << static_cast<int>(before);
+        const auto* line = dynamic_cast<const ui::Label*>(Window().equipmentContent->Children()[0].get());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->Text(), "You aren't in a family.");
     }
 }
 

@@ -371,6 +371,9 @@ constexpr MessageData MessageTable[] = {
     {"EVENT_OPEN", "{0} is open: tap to join.", "{0} est ouvert : touchez pour participer."},
     {"ACHIEVEMENT_UNLOCKED", "{0} unlocked the achievement {1}.", "{0} a débloqué le succès {1}."},
     {"EVENT_JOIN_QUESTION", "Join {0} now?", "Rejoindre {0} maintenant ?"},
+    {"MENTORSHIP_STATUS_available", "Available", "Disponible"},
+    {"MENTORSHIP_STATUS_busy", "Busy", "Occupé"},
+    {"MENTORSHIP_STATUS_disconnected", "Offline", "Hors ligne"},
 };
 
 Json ItemCatalog() {

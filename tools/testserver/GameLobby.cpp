@@ -17,9 +17,12 @@
 #include "testserver/GameAchievements.h"
 #include "testserver/GameBuffs.h"
 #include "testserver/GameChat.h"
+#include "testserver/GameCommunity.h"
 #include "testserver/GameCompanions.h"
 #include "testserver/GameEncyclopedia.h"
 #include "testserver/GameEndpoint.h"
+#include "testserver/GameFamilies.h"
+#include "testserver/GameFriends.h"
 #include "testserver/GameInspection.h"
 #include "testserver/GameMiniland.h"
 #include "testserver/GamePortals.h"
@@ -107,6 +110,9 @@ struct GameLobby::State {
     GameBuffs buffs;
     GameShops shops;
     GameChat chat;
+    GameFamilies families;
+    GameFriends friends;
+    GameCommunity community;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
     std::uint64_t characterRevision = 0;                                      // of what StoredCharacters gives
@@ -206,6 +212,47 @@ struct GameLobby::State {
             GameChat::Answer(*sender, speakers, inventory.Of(player).value_or(GameInventory::Bags{}), packet);
         for (auto& [other, line] : outcome.others) pushed[other].push_back(std::move(line));
         return std::move(outcome.reply);
+    }
+
+    // Under the lock: every character the lobby has given an id, online while in the world.
+    std::vector<SocialPlayer> SocialPlayers() {
+        std::vector<SocialPlayer> players;
+        for (const auto& [owner, id] : playerIds) {
+            const auto account = characters.find(owner.first);
+            if (account == characters.end() || !account->second.contains(owner.second)) continue;
+            const LobbyCharacterRecord& character = account->second.at(owner.second);
+            players.push_back({id, character.name, character.level, character.classId, present.contains(id)});
+        }
+        return players;
+    }
+
+    // Under the lock: a family, friends or community packet of `player`; its reply lines, the others' queued.
+    std::vector<std::string> Social(std::int32_t player, const std::string& packet) {
+        const std::vector<SocialPlayer> players = SocialPlayers();
+        const SocialPlayer* sender = FindSocialPlayer(players, player);
+        if (!sender) return {};
+        const auto unixNow =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        std::vector<std::string> reply;
+        for (SocialOutcome outcome :
+             {families.Answer(*sender, players, packet, unixNow), friends.Answer(*sender, players, packet),
+              community.Answer(*sender, players, families, packet)}) {
+            for (auto& [other, line] : outcome.others) pushed[other].push_back(std::move(line));
+            for (std::string& line : outcome.reply) reply.push_back(std::move(line));
+        }
+        return reply;
+    }
+
+    // Under the lock: what the families and friends tell a character entering the world.
+    std::vector<std::string> EnterSocial(std::int32_t player) {
+        const std::vector<SocialPlayer> players = SocialPlayers();
+        const SocialPlayer* entering = FindSocialPlayer(players, player);
+        if (!entering) return {};
+        SocialOutcome outcome = friends.Enter(*entering, players);
+        for (auto& [other, line] : outcome.others) pushed[other].push_back(std::move(line));
+        for (std::string& line : families.Enter(player, players)) outcome.reply.push_back(std::move(line));
+        return outcome.reply;
     }
 
     bool NameInUse(const std::string& name) const {
@@ -354,6 +401,7 @@ void GameLobby::Serve(WebSocketSession& session) {
             state.world.Leave(*player);
             const std::lock_guard lock(state.mutex);
             state.present.erase(*player);
+            for (auto& [other, line] : state.friends.Leave(*player)) state.pushed[other].push_back(std::move(line));
         }
     } departure{*state_, inWorld};
     for (;;) {
@@ -455,6 +503,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                             AppendServerFrame(reply, line);
                         }
                         for (const std::string& line : state_->Chat(*inWorld, packet)) AppendServerFrame(reply, line);
+                        for (const std::string& line : state_->Social(*inWorld, packet)) AppendServerFrame(reply, line);
                     }
                     break;
                 case Reply::Kind::List:
@@ -488,6 +537,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                         AppendServerFrame(reply, line);
                     inWorld = player;
                     state_->present.insert(player);
+                    for (const std::string& line : state_->EnterSocial(player)) AppendServerFrame(reply, line);
                     break;
                 }
             }

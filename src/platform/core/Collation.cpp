@@ -79,4 +79,8 @@ std::string Collation::SortKey(std::string_view text, const std::string& languag
     return key;
 }
 
+bool Collation::OrdinalLessIgnoringCase(std::string_view a, std::string_view b) {
+    return Decode(a).caseCompare(Decode(b), U_FOLD_CASE_DEFAULT | U_COMPARE_CODE_POINT_ORDER) < 0;
+}
+
 }  // namespace quorvel

@@ -16,6 +16,9 @@ public:
     static int Compare(std::string_view a, std::string_view b, const std::string& language);
     // Bytes that order as Compare orders the texts: for sorting many texts, each keyed once.
     static std::string SortKey(std::string_view text, const std::string& language);
+    // Whether `a` sorts before `b` by code point after case folding, the same in every language: for lists whose
+    // order must not change with the player's language.
+    static bool OrdinalLessIgnoringCase(std::string_view a, std::string_view b);
 };
 
 }  // namespace quorvel

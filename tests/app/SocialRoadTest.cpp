@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TwoPlayerLoopback.h"
+#include "app/MobileGameWindows.h"
+#include "net/GameConnection.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/ScrollView.h"
+#include "platform/ui/controls/TextField.h"
+#include "play/TargetHud.h"
+#include "social/Chat.h"
+#include "social/Community.h"
+#include "social/Family.h"
+#include "social/Friends.h"
+#include "support/UiQueries.h"
+
+namespace quorvel {
+namespace {
+
+// Aria, the app, and Brin, a second connection, found a family, become friends and meet on the community board.
+class SocialRoadTest : public TwoPlayerLoopback {
+protected:
+    Family& Fam() { return *App().family; }
+    const Family::FamilyMember* Member(const std::string& name) {
+        for (const Family::FamilyMember& member : Fam().familyMembers) {
+            if (member.Name == name) return &member;
+        }
+        return nullptr;
+    }
+    // Taps the button of that text in the open game window, laid out first.
+    void PressInWindow(const std::string& text) {
+        Tick();
+        ASSERT_TRUE(App().gameWindows->Overlay()) << text;
+        ui::Button* button = ButtonReading(*App().gameWindows->Overlay(), text);
+        ASSERT_NE(button, nullptr) << text;
+        // A player scrolls a long list to the button first.
+        for (ui::Element* parent = button->Parent(); parent; parent = parent->Parent()) {
+            if (auto* scroll = dynamic_cast<ui::ScrollView*>(parent)) scroll->ScrollTo(*button);
+        }
+        Tick();
+        Tap(*button);
+    }
+    // Answers the dialog at the head of the queue with "Yes".
+    void Confirm() {
+        TickUntil([this] { return App().panel && ButtonReading(App().panel->Root(), "Yes"); }, 5, "the question");
+        Tap(*ButtonReading(App().panel->Root(), "Yes"));
+    }
+};
+
+TEST_F(SocialRoadTest, AFamilyIsFoundedJoinedRankedAndLeftByDismissal) {
+    const std::int32_t brin = EnterPeer();
+    const std::int32_t aria = EnterApp();
+
+    // The stand-in asks for a family name, as an NPC would; Aria founds "OakHall".
+    lobby.Push(aria, {"inbox #glmk^ 14 1 Create"});
+    TickUntil([this] { return WindowTitle() == "Create family"; }, 15, "the family name prompt");
+    Type(*App().gameWindows->Overlay()->Query<ui::TextField>(), "OakHall");
+    PressInWindow("Create");
+    TickUntil([this] { return Fam().familyId > 0 && Member("Aria"); }, 15, "the new family");
+    EXPECT_EQ(Fam().familyName, "OakHall");
+    EXPECT_EQ(Fam().familyRole, 0);
+
+    // She invites Brin from the roster's invite window; he accepts and appears in her roster.
+    Fam().ShowFamilyPage(Family::FamilyPage::Roster);
+    Tick();
+    Tap(*ButtonReading(*Fam().familyBody, "Invite"));
+    Type(*App().gameWindows->Overlay()->Query<ui::TextField>(), "Brin");
+    PressInWindow("Invite");
+    EXPECT_TRUE(Received("%Familyinvite Brin"));
+    const std::string accept = Text::Format("#gjoin^1^{0}", Fam().familyId);
+    AwaitPeer([&](const std::string& p) { return p.starts_with("dlgi " + accept + " "); }, "the family invitation");
+    PeerSend(accept);
+    TickUntil([this] { return Member("Brin") != nullptr; }, 15, "Brin in the roster");
+    EXPECT_EQ(Member("Brin")->Role, 3);
+    AwaitPeer([&](const std::string& p) { return p.starts_with(Text::Format("fmanage {0} ", Fam().familyId)); },
+              "Brin's own snapshot");
+
+    // Brin is made a keeper through his member commands, then dismissed.
+    Fam().OpenFamilyMemberCommands(static_cast<std::uint32_t>(brin));
+    PressInWindow("Make keeper");
+    Confirm();
+    TickUntil([this] { return Member("Brin") && Member("Brin")->Role == 2; }, 15, "Brin a keeper");
+    EXPECT_TRUE(Received(Text::Format("fmg 2 {0}", brin)));
+    ASSERT_TRUE(Fam().familyCommandBody && Fam().familyCommandBody->IsAttached()) << "redrawn, not closed";
+    PressInWindow("Remove from family");
+    Confirm();
+    TickUntil([this] { return Member("Brin") == nullptr; }, 15, "Brin gone from the roster");
+    EXPECT_TRUE(Received("%Familydismiss Brin"));
+    AwaitPeer([](const std::string& p) { return p == "fmanage 0"; }, "Brin told he left");
+    EXPECT_EQ(Fam().familyMembers.size(), 1u);
+}
+
+TEST_F(SocialRoadTest, FriendsTalkPrivatelyAndARecruitmentPostReachesTheOther) {
+    const std::int32_t brin = EnterPeer();
+    const std::int32_t aria = EnterApp();
+
+    // Aria sees Brin on the Players tab and asks him to be friends; he accepts.
+    TickUntil([&] { return App().targetHud->targetEntities.contains({1, brin}); }, 15, "Brin in view");
+    Friends& friends = *App().friends;
+    friends.OpenFriendsWindow();
+    Tap(*friends.friendsTabs[2]);
+    ui::Element* row = nullptr;
+    for (ui::Element* each : friends.FriendsList().QueryAll<ui::Element>()) {
+        if (each->HasClass("friends-row")) row = each;
+    }
+    ASSERT_NE(row, nullptr);
+    Tap(*row);
+    Tap(*ButtonReading(*friends.friendsActions, "Add friend"));
+    const std::string accept = Text::Format("#fins^1^{0}", aria);
+    AwaitPeer([&](const std::string& p) { return p.starts_with("dlgi " + accept + " "); }, "the friend request");
+    PeerSend(accept);
+    TickUntil([&] { return friends.friendContacts.contains(brin); }, 15, "Brin a friend");
+    EXPECT_TRUE(friends.friendContacts.at(brin).Online);
+
+    // Private talk both ways.
+    App().gameWindows->Close();
+    friends.OpenFriendTalk(brin, "Brin");
+    Type(*App().gameWindows->Overlay()->Query<ui::TextField>(), "hello friend");
+    PressInWindow("Send");
+    AwaitPeer([&](const std::string& p) { return p == Text::Format("talk {0} hello friend", aria); }, "the talk");
+    TickUntil([this] { return App().gameWindows->Overlay() == nullptr; }, 5, "the talk window closed");
+    const auto said = [this](const std::string& preview) {
+        const auto& history = App().chat->chatHistory;
+        return std::any_of(history.begin(), history.end(), [&](const auto& e) { return e.Preview() == preview; });
+    };
+    EXPECT_TRUE(said("To Brin: hello friend"));
+    PeerSend(Text::Format("btk {0} hi~u0000e9~", aria));
+    TickUntil([&] { return said("Brin: hi\xC3\xA9"); }, 15, "Brin's answer under his name");
+
+    // Brin founds a family and posts a recruitment; Aria's community window lists it.
+    PeerSend("#glmk^BrinHall");
+    AwaitPeer([](const std::string& p) { return p.starts_with("fmanage ") && p.find("BrinHall") != std::string::npos; },
+              "Brin's family");
+    App().community->OpenCommunity();
+    Tap(*App().gameWindows->Overlay()->Query<ui::Button>("community-tab-Family"));
+    PeerSend("cmfpub Come%20and%20farm");
+    TickUntil([this] { return !App().community->communityFamilies.empty(); }, 15, "the recruitment post");
+    const Community::FamilyListing& post = App().community->communityFamilies.begin()->second;
+    EXPECT_EQ(post.Name, "BrinHall");
+    EXPECT_EQ(post.Message, "Come and farm");
+    EXPECT_NE(post.Officers.find("Brin Lv. "), std::string::npos);
+    bool shown = false;
+    for (ui::Label* label : App().community->CommunityList().QueryAll<ui::Label>()) {
+        shown = shown || label->Text() == "BrinHall · Lv. 1 · 1 members";
+    }
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace quorvel

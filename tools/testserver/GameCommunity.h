@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testserver/GameFamilies.h"
+#include "testserver/GameSocial.h"
+
+namespace quorvel::testserver {
+
+// The stand-in's community board, kept while it runs: family recruitment posts, group posts and the
+// discussions between applicants and families. A character in the world may send:
+//   "cmsub 1" / "cmsub 0"      subscribes to the listings (then gets "cmrclr", "cmfclr", "cmgclr", every post, and
+//                              its own state "cmrown", "cmfown", "cmgown") or leaves them;
+//   "cmfpub {text}", "cmfdel"  (head or assistant of a family) publishes or removes the family's post;
+//   "cmgpub {activity} {min} {max} {text}", "cmgdel" publishes or removes its group post;
+//   "cmtopen {family}"         opens (or finds) its discussion with that family: "cmt …" to it and the family's
+//                              head and assistants;
+//   "cmtlist", "cmthist {id}", "cmtread {id}", "cmmsg {id} {text}" list threads, send a thread's messages ("cmm"),
+//                              mark it read, and write into it (to every participant).
+// Every change of a post goes to every subscriber as "cmf"/"cmfd" or "cmg"/"cmgd". Texts travel URI-escaped.
+// Safe to call from the server's connection threads.
+class GameCommunity {
+public:
+    SocialOutcome Answer(const SocialPlayer& sender, const std::vector<SocialPlayer>& players,
+                         const GameFamilies& families, const std::string& packet);
+
+private:
+    struct FamilyPost {
+        std::int64_t published = 0;
+        std::string text;
+    };
+    struct GroupPost {
+        std::int32_t activity = 0;
+        std::int32_t min = 1;
+        std::int32_t max = 99;
+        std::string text;
+    };
+    struct Thread {
+        std::int32_t family = 0;
+        std::int32_t applicant = 0;
+        std::vector<std::pair<std::int32_t, std::string>> messages;  // (author, escaped text)
+    };
+
+    std::string FamilyLine(std::int32_t family, const std::vector<SocialPlayer>& players,
+                           const GameFamilies& families) const;
+    std::string GroupLine(std::int32_t leader, const std::vector<SocialPlayer>& players) const;
+    std::string ThreadLine(std::int64_t id, const std::vector<SocialPlayer>& players,
+                           const GameFamilies& families) const;
+    // Who sees a thread: its applicant and the family's head and assistants.
+    std::vector<std::int32_t> Participants(const Thread& thread, const GameFamilies& families) const;
+    void ToSubscribers(std::int32_t sender, const std::string& line, SocialOutcome& outcome) const;
+
+    mutable std::mutex mutex_;
+    std::set<std::int32_t> subscribers_;
+    std::map<std::int32_t, FamilyPost> familyPosts_;  // by family id
+    std::map<std::int32_t, GroupPost> groupPosts_;    // by leader id
+    std::map<std::int64_t, Thread> threads_;
+    std::int64_t nextThread_ = 1;
+    std::int64_t publications_ = 0;
+};
+
+}  // namespace quorvel::testserver
