@@ -68,17 +68,25 @@ bool Inspection::ReadSpecialistAllocation(const GamePacket& fields, const Inspec
         }
     }
     auto& pane = app_.specialists->specialistPointsPane;
-    if (!pane || pane->View != inspection.PointControls || pane->Id != id) {
+    const bool fresh = !pane || pane->View != inspection.PointControls || pane->Id != id;
+    if (fresh) {
         pane = std::make_shared<Specialists::SpecialistPointsPane>();
         pane->Inspection = inspection;
         pane->View = inspection.PointControls;
         pane->Id = id;
     }
-    pane->Points = points;
-    pane->Available = available;
-    pane->Queued = {};
-    pane->Waiting = false;
-    pane->ResetRequested = false;
+    if (!fresh && pane->Points == points && pane->Available == available) {
+        // The card as the pane shows it is a late answer to an earlier question, not the answer to an allocation:
+        // the points the player queued, and an allocation on the wire, stay. Only the re-read after an unanswered
+        // allocation (which emptied the queue) ends the wait.
+        pane->Waiting = pane->Waiting && pane->Queued != decltype(pane->Queued){};
+    } else {
+        pane->Points = points;
+        pane->Available = available;
+        pane->Queued = {};
+        pane->Waiting = false;
+        pane->ResetRequested = false;
+    }
     if (inspection.Show) inspection.Show(stats);
     app_.specialists->DrawSpecialistPoints(*pane);
     return true;
