@@ -173,8 +173,10 @@ TEST_F(SpecialistPaneTest, ALateAnswerKeepsTheQueuedPointsAndTheAllocationsWait)
         const auto* pane = headless.App().specialists->specialistPointsPane.get();
         Press("SP Up");
         Press("+ (1)");
+        const ui::Button* apply = Button("Apply");
         late();
         EXPECT_EQ(headless.App().specialists->specialistPointsPane.get(), pane) << "the same pane";
+        EXPECT_EQ(Button("Apply"), apply) << "the same controls: a press in progress stays on its button";
         EXPECT_EQ(Pane().Queued, (std::array<std::int32_t, 4>{1, 0, 0, 0}));
         Press("Apply");
         late();
