@@ -196,7 +196,8 @@ void Equipment::OpenEquipment(EquipmentTab tab, std::int32_t achievementId) {
     for (std::size_t i = 0; i < equipmentTabs.size(); ++i) {
         const auto selected = static_cast<EquipmentTab>(i);
         equipmentTabs[i] = MobileUi::Action(
-            std::string(TabNames[i]), [this, selected] { SelectEquipmentTab(selected); }, "mobile-equipment-tab");
+            MobileLanguage::Text(TabNames[i].first, TabNames[i].second),
+            [this, selected] { SelectEquipmentTab(selected); }, "mobile-equipment-tab");
         tabs->Add(equipmentTabs[i]);
     }
     equipmentWindow->Add(tabs);
@@ -325,7 +326,7 @@ void Equipment::InspectWornEquipment(std::int32_t owner, std::int32_t slot, Worn
     body.Add(points);
     app_.encyclopedia->AddBoxRewards(body, item.Vnum, nullptr);
     equipmentInspection->Add(scroll);
-    equipmentInspection->Add(MobileUi::Action("Unequip", [this, inspected] {
+    equipmentInspection->Add(MobileUi::Action(MobileLanguage::Text("Unequip", "Retirer"), [this, inspected] {
         if (inspectedWornItem == inspected) {
             app_.SendWindowPacket(Text::Format("remove {0} {1}", inspected.Slot, inspected.Owner));
         }

@@ -29,7 +29,8 @@ class MobileApp;
 class Equipment {
 public:
     enum class EquipmentTab { Character = 0, Act = 1, Family = 2, Achievements = 3 };
-    static constexpr std::array<std::string_view, 4> TabNames{"Character", "Act", "Family", "Achievements"};
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> TabNames{
+        {{"Character", "Personnage"}, {"Act", "Acte"}, {"Family", "Famille"}, {"Achievements", "Succès"}}};
 
     struct WornItem {
         std::int32_t Vnum = 0;

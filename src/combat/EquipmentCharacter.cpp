@@ -29,6 +29,7 @@ namespace quorvel {
 namespace {
 
 constexpr double BonusCheckSeconds = 1;
+using T = MobileLanguage;
 
 LabelRef Copy(std::string text, std::string_view classes = "mobile-equipment-copy") {
     return MobileInventory::Label(std::move(text), classes);
@@ -54,18 +55,24 @@ void AddEquipmentGauge(ui::Element& sheet, std::string name, std::string_view co
 
 void AddAttack(ui::Element& sheet, std::string name, const std::int32_t* n) {
     AddEquipmentStat(sheet, std::move(name),
-                     Text::Format("{0}–{1}   Hit {2}   Critical {3}% / {4}%", n[0], n[1], n[2], n[3], n[4]));
+                     Text::Format(T::Text("{0}–{1}   Hit {2}   Critical {3}% / {4}%",
+                                          "{0}–{1}   Précision {2}   Critique {3}% / {4}%"),
+                                  n[0], n[1], n[2], n[3], n[4]));
 }
 
 // The defense, dodge and resistance rows both sheets share: from the defense upgrade on, melee defense and dodge,
 // ranged defense and dodge, magic defense, and the four resistances `fire` numbers after the upgrade.
 void AddDefenses(ui::Element& sheet, const std::int32_t* n, std::size_t fire) {
-    AddEquipmentStat(sheet, "Defense",
-                     Text::Format("{0} melee · {1} ranged · {2} magic   +{3}", n[1], n[3], n[5], n[0]));
-    AddEquipmentStat(sheet, "Dodge", Text::Format("{0} melee · {1} ranged", n[2], n[4]));
-    AddEquipmentStat(sheet, "Resistance",
-                     Text::Format("Fire {0}% · Water {1}% · Light {2}% · Dark {3}%", n[fire], n[fire + 1], n[fire + 2],
-                                  n[fire + 3]));
+    AddEquipmentStat(sheet, T::Text("Defense", "Défense"),
+                     Text::Format(T::Text("{0} melee · {1} ranged · {2} magic   +{3}",
+                                          "{0} mêlée · {1} distance · {2} magie   +{3}"),
+                                  n[1], n[3], n[5], n[0]));
+    AddEquipmentStat(sheet, T::Text("Dodge", "Esquive"),
+                     Text::Format(T::Text("{0} melee · {1} ranged", "{0} mêlée · {1} distance"), n[2], n[4]));
+    AddEquipmentStat(sheet, T::Text("Resistance", "Résistance"),
+                     Text::Format(T::Text("Fire {0}% · Water {1}% · Light {2}% · Dark {3}%",
+                                          "Feu {0}% · Eau {1}% · Lumière {2}% · Ténèbres {3}%"),
+                                  n[fire], n[fire + 1], n[fire + 2], n[fire + 3]));
 }
 
 std::shared_ptr<ui::ScrollView> EquipmentScroll(std::string_view name) {
@@ -138,7 +145,7 @@ void Equipment::DrawCharacterTab(ui::Element& body) {
     std::shared_ptr<ui::ScrollView> sheet = EquipmentScroll("mobile-equipment-stats");
     const StatusHud& status = *app_.statusHud;
     ButtonRef player = EquipmentRosterButton(
-        status.statusName.empty() ? "Character" : status.statusName,
+        status.statusName.empty() ? T::Text("Character", "Personnage") : status.statusName,
         StatusHud::CharacterPortrait(status.statusClass, status.statusGender, status.statusMorph), std::nullopt);
     AddTimedBonuses(*player);
     roster->Content().Add(player);
@@ -148,12 +155,14 @@ void Equipment::DrawCharacterTab(ui::Element& body) {
             if (key.first == partner) rows.emplace_back(key, &companion);
         }
         std::ranges::stable_sort(rows, {}, [](const auto& row) { return row.second->Slot; });
-        roster->Content().Add(Copy(Text::Format("{0}  {1}/{2}", partner ? "Partners" : "QelMates", rows.size(),
-                                                partner ? PartnerSlots : QelMateSlots),
-                                   "mobile-equipment-roster-heading"));
+        roster->Content().Add(
+            Copy(Text::Format("{0}  {1}/{2}", partner ? T::Text("Partners", "Partenaires") : "QelMates", rows.size(),
+                              partner ? PartnerSlots : QelMateSlots),
+                 "mobile-equipment-roster-heading"));
         for (const auto& [key, companion] : rows) {
             roster->Content().Add(EquipmentRosterButton(
-                Text::Format("{0}  Lv. {1}", CompanionName(*companion, partner), companion->Level),
+                Text::Format(T::Text("{0}  Lv. {1}", "{0}  Niv. {1}"), CompanionName(*companion, partner),
+                             companion->Level),
                 TargetHud::TargetIcon(app_.targetHud->targetCatalog
                                           ? app_.targetHud->targetCatalog->FindMonster(companion->Vnum).Portrait
                                           : 0),
@@ -174,9 +183,10 @@ void Equipment::DrawCharacterTab(ui::Element& body) {
 
 void Equipment::DrawWornCharacter(ui::Element& sheet) {
     const StatusHud& status = *app_.statusHud;
-    sheet.Add(Copy(Text::Format("{0}   Lv. {1}   {2}", status.statusName, status.statusLevel,
-                                characterClassTitle.value_or(MobileApp::ClassName(status.statusClass))),
-                   "mobile-equipment-heading"));
+    sheet.Add(
+        Copy(Text::Format(T::Text("{0}   Lv. {1}   {2}", "{0}   Niv. {1}   {2}"), status.statusName, status.statusLevel,
+                          characterClassTitle.value_or(MobileApp::ClassName(status.statusClass))),
+             "mobile-equipment-heading"));
     ElementRef gear = MobileUi::Element("mobile-equipment-gear");
     for (std::int32_t slot = 0; slot < AlwaysShownSlots; ++slot) {
         const auto worn = wornEquipment.find(slot);
@@ -188,12 +198,16 @@ void Equipment::DrawWornCharacter(ui::Element& sheet) {
     sheet.Add(gear);
     if (app_.world) {
         const MobileFairyState fairy = app_.world->PlayerFairy();
-        if (fairy.Worn) AddEquipmentStat(sheet, "Fairy", Text::Format("{0}% element rate", fairy.Rate));
+        if (fairy.Worn) {
+            AddEquipmentStat(sheet, T::Text("Fairy", "Fée"),
+                             Text::Format(T::Text("{0}% element rate", "{0}% de taux d'élément"), fairy.Rate));
+        }
     }
-    AddEquipmentGauge(sheet, "HP", "hp", status.statusHp.first, status.statusHp.second);
-    AddEquipmentGauge(sheet, "MP", "mp", status.statusMp.first, status.statusMp.second);
-    AddEquipmentGauge(sheet, "Experience", "xp", status.statusXp.first, status.statusXp.second);
-    AddEquipmentGauge(sheet, "Job experience", "xp", status.statusJobXp.first, status.statusJobXp.second);
+    AddEquipmentGauge(sheet, T::Text("HP", "PV"), "hp", status.statusHp.first, status.statusHp.second);
+    AddEquipmentGauge(sheet, T::Text("MP", "PM"), "mp", status.statusMp.first, status.statusMp.second);
+    AddEquipmentGauge(sheet, T::Text("Experience", "Expérience"), "xp", status.statusXp.first, status.statusXp.second);
+    AddEquipmentGauge(sheet, T::Text("Job experience", "Expérience de métier"), "xp", status.statusJobXp.first,
+                      status.statusJobXp.second);
     const auto& points = app_.specialists->specialistPoints;
     if (wornEquipment.contains(SpecialistSlot) && points) {
         AddEquipmentStat(sheet, MobileLanguage::Text("SP points", "Points SP"),
@@ -204,16 +218,17 @@ void Equipment::DrawWornCharacter(ui::Element& sheet) {
     if (equipmentStats.size() == StatsFields) {
         // n[k] is field k of "sc".
         const std::int32_t* n = equipmentStats.data() - 1;
-        AddAttack(sheet, "Primary attack", n + 3);
-        AddAttack(sheet, "Secondary attack", n + 10);
+        AddAttack(sheet, T::Text("Primary attack", "Attaque principale"), n + 3);
+        AddAttack(sheet, T::Text("Secondary attack", "Attaque secondaire"), n + 10);
         AddDefenses(sheet, n + 15, 6);
     }
 }
 
 void Equipment::DrawEquipmentCompanion(ui::Element& sheet, const CompanionKey& key, const CompanionSheet& companion) {
     const bool partner = key.first;
-    sheet.Add(Copy(Text::Format("{0}   Lv. {1}", CompanionName(companion, partner), companion.Level),
-                   "mobile-equipment-heading"));
+    sheet.Add(Copy(
+        Text::Format(T::Text("{0}   Lv. {1}", "{0}   Niv. {1}"), CompanionName(companion, partner), companion.Level),
+        "mobile-equipment-heading"));
     const ActorKey actorKey{2, key.second};
     const auto actor = app_.targetHud->targetEntities.find(actorKey);
     if (actor != app_.targetHud->targetEntities.end() && actor->second->Owner == app_.playerId) {
@@ -235,13 +250,15 @@ void Equipment::DrawEquipmentCompanion(ui::Element& sheet, const CompanionKey& k
         }
         sheet.Add(gear);
     }
-    AddEquipmentGauge(sheet, "HP", "hp", companion.Hp, companion.MaxHp);
-    AddEquipmentGauge(sheet, "MP", "mp", companion.Mp, companion.MaxMp);
-    if (companion.LevelXp > 0) AddEquipmentGauge(sheet, "Experience", "xp", companion.Xp, companion.LevelXp);
-    AddEquipmentStat(sheet, "Loyalty", Text::Format("{0:N0}", companion.Loyalty));
+    AddEquipmentGauge(sheet, T::Text("HP", "PV"), "hp", companion.Hp, companion.MaxHp);
+    AddEquipmentGauge(sheet, T::Text("MP", "PM"), "mp", companion.Mp, companion.MaxMp);
+    if (companion.LevelXp > 0) {
+        AddEquipmentGauge(sheet, T::Text("Experience", "Expérience"), "xp", companion.Xp, companion.LevelXp);
+    }
+    AddEquipmentStat(sheet, T::Text("Loyalty", "Loyauté"), Text::Format("{0:N0}", companion.Loyalty));
     if (companion.Stats) {
         const std::int32_t* n = companion.Stats->data();
-        AddAttack(sheet, "Attack", n + 1);
+        AddAttack(sheet, T::Text("Attack", "Attaque"), n + 1);
         AddDefenses(sheet, n + 6, 7);
     }
 }
@@ -274,11 +291,11 @@ void Equipment::DrawActTab(ui::Element& body) {
     ui::Element& pane = scroll->Content();
     body.Add(scroll);
     if (equipmentAct.size() != ActFields) {
-        pane.Add(Copy("Act progress is unavailable."));
+        pane.Add(Copy(T::Text("Act progress is unavailable.", "La progression de l'acte est indisponible.")));
         return;
     }
     const std::int32_t* n = equipmentAct.data() - 1;
-    std::string heading = Text::Format("Act {0} · Chapter {1}", n[1], n[2]);
+    std::string heading = Text::Format(T::Text("Act {0} · Chapter {1}", "Acte {0} · Chapitre {1}"), n[1], n[2]);
     const auto text = MobileContentAssets::Load(
         Text::Format("{0}Act/{1}-{2}-{3}", EquipmentArt, n[1], n[2], MobileLanguage::IsFrench() ? "FR" : "EN"),
         AssetType::Text);
@@ -289,12 +306,12 @@ void Equipment::DrawActTab(ui::Element& body) {
     }
     pane.Add(Copy(heading, "mobile-equipment-heading"));
     AddEquipmentGauge(pane, "Fragments", "xp", n[3], n[4]);
-    AddEquipmentGauge(pane, "Time-Spaces cleared", "xp", n[5], n[6]);
+    AddEquipmentGauge(pane, T::Text("Time-Spaces cleared", "Espaces-temps terminés"), "xp", n[5], n[6]);
     for (std::size_t i = 2; i < lines.size(); ++i) {
         const std::string_view line = Text::TrimAscii(lines[i]);
         if (!line.empty()) pane.Add(Copy(std::string(line), "mobile-equipment-copy mobile-equipment-paragraph"));
     }
-    pane.Add(MobileUi::Action("Open quests", [this] { app_.questLog->OpenQuestLog(); }));
+    pane.Add(MobileUi::Action(T::Text("Open quests", "Ouvrir les quêtes"), [this] { app_.questLog->OpenQuestLog(); }));
 }
 
 }  // namespace quorvel

@@ -68,18 +68,25 @@ bool Inspection::ReadSpecialistAllocation(const GamePacket& fields, const Inspec
         }
     }
     auto& pane = app_.specialists->specialistPointsPane;
-    if (!pane || pane->View != inspection.PointControls || pane->Id != id) {
+    const bool fresh = !pane || pane->View != inspection.PointControls || pane->Id != id;
+    if (fresh) {
         pane = std::make_shared<Specialists::SpecialistPointsPane>();
         pane->Inspection = inspection;
         pane->View = inspection.PointControls;
         pane->Id = id;
     }
+    // The card as the pane shows it is a late answer to an earlier question, not the answer to an allocation: the
+    // points the player queued, an allocation on the wire and the pane's controls (a press in progress would be
+    // lost with them) stay. Only the re-read after an unanswered allocation (which emptied the queue) ends the wait.
+    const bool keep = !fresh && pane->Points == points && pane->Available == available &&
+                      (!pane->Waiting || pane->Queued != decltype(pane->Queued){});
+    if (inspection.Show) inspection.Show(stats);
+    if (keep) return true;
     pane->Points = points;
     pane->Available = available;
     pane->Queued = {};
     pane->Waiting = false;
     pane->ResetRequested = false;
-    if (inspection.Show) inspection.Show(stats);
     app_.specialists->DrawSpecialistPoints(*pane);
     return true;
 }

@@ -157,13 +157,8 @@ StoredManifest ReadCachedManifest(const std::filesystem::path& path, const Mobil
 std::int64_t ReadFloor(const std::filesystem::path& path, const MobileContentBootstrap& bootstrap) {
     try {
         const auto text = Files::ReadCapped(path, MobileContentAssets::MaxFloorBytes);
-        if (!text) return 0;
-        const ContentJson::Json record = ContentJson::Parse(*text);
-        if (ContentJson::IsNull(record) || ContentJson::Text(record, "KeyId") != bootstrap.keyId ||
-            ContentJson::Text(record, "EngineVersion") != Current().environment.engineVersion) {
-            return 0;
-        }
-        return std::max<std::int64_t>(0, ContentJson::Int64(record, "Generation"));
+        return text ? MobileContentAssets::ReadFloorRecord(*text, bootstrap.keyId, Current().environment.engineVersion)
+                    : 0;
     } catch (const IoError& failure) {
         Log::Warning("The game content version floor cannot be read", failure);
     } catch (const FormatError& failure) {
@@ -315,6 +310,16 @@ Task<void> MobileContentAssets::Install(std::string language, std::function<void
         Log::Warning(KeptInstallationWarning);
         Activate(cached, language);
     }
+}
+
+std::int64_t MobileContentAssets::ReadFloorRecord(std::string_view text, const std::optional<std::string>& keyId,
+                                                  std::string_view engineVersion) {
+    const ContentJson::Json record = ContentJson::Parse(text);
+    if (ContentJson::IsNull(record) || ContentJson::Text(record, "KeyId") != keyId ||
+        ContentJson::Text(record, "EngineVersion") != engineVersion) {
+        return 0;
+    }
+    return std::max<std::int64_t>(0, ContentJson::Int64(record, "Generation"));
 }
 
 bool MobileContentAssets::RequiresPacks() {

@@ -98,6 +98,11 @@ public:
     // applies the manifest rules for this build. The bytes that pass are the ones stored, so a stored manifest is
     // judged on exactly what was judged when it was downloaded.
     static MobileContentCatalog VerifyManifest(std::string_view envelopeBytes, const MobileContentBootstrap& bootstrap);
+    // The generation a floor record's text gives for manifests of this trust anchor and engine build: 0 when it
+    // records none ("null") or is of another anchor or build, whose generations say nothing of these. Throws
+    // FormatError when the text is not such a record.
+    static std::int64_t ReadFloorRecord(std::string_view text, const std::optional<std::string>& keyId,
+                                        std::string_view engineVersion);
     // The lower-case form every pack asset key is written in (culture-invariant).
     static std::string AssetKey(std::string_view path);
     // The address of a pack beside the manifest: "objects/<hash>.bundle" resolved against the manifest address.

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <boost/asio/awaitable.hpp>
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/use_awaitable.hpp>
 #include <stdexcept>
 
 #include "net/GameProtocol.h"
@@ -15,6 +13,7 @@
 #include "net/MobileTransport.h"
 #include "net/PacketHandOver.h"
 #include "platform/async/AsyncLock.h"
+#include "platform/async/AwaitOn.h"
 #include "platform/async/ByteRing.h"
 #include "platform/async/CancellationSource.h"
 #include "platform/async/NetworkContext.h"
@@ -177,9 +176,8 @@ Task<bool> GameConnection::Send(std::string packet, std::optional<std::string> p
     auto deadline = CancellationSource::LinkedTo({state->lifetime.Token()});
     deadline.CancelAfter(SendDeadlineSeconds);
     // The deadline stays here, so that it ends on this thread and its timer leaves the main loop's queue from it.
-    co_return co_await boost::asio::co_spawn(
-        NetworkContext(transport_.Network()),
-        SendOnNetwork(state, std::move(packet), std::move(preceding), deadline.Token()), boost::asio::use_awaitable);
+    co_return co_await AwaitOn(NetworkContext(transport_.Network()).get_executor(),
+                               SendOnNetwork(state, std::move(packet), std::move(preceding), deadline.Token()));
 }
 
 bool GameConnection::TryRead(std::string& packet) {

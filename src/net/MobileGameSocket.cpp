@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <boost/asio/as_tuple.hpp>
-#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/ssl/error.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -15,6 +14,7 @@
 #include "net/NetAddress.h"
 #include "net/SecureConnect.h"
 #include "platform/async/AbortOnCancel.h"
+#include "platform/async/AwaitOn.h"
 #include "platform/async/NetworkContext.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Errors.h"
@@ -55,9 +55,8 @@ Task<std::unique_ptr<WebSocket>> MobileGameSocket::Connect(MobileTransport& tran
         parsed->hasFragment) {
         throw WebSocketError(std::string(InvalidAddressMessage));
     }
-    co_return co_await asio::co_spawn(NetworkContext(transport.Network()),
-                                      ConnectOnNetwork(transport, *parsed, cancellation, keepAliveSeconds),
-                                      asio::use_awaitable);
+    co_return co_await AwaitOn(NetworkContext(transport.Network()).get_executor(),
+                               ConnectOnNetwork(transport, *parsed, cancellation, keepAliveSeconds));
 }
 
 template <class Stream>

@@ -20,6 +20,7 @@
 #include "net/NetAddress.h"
 #include "net/SecureConnect.h"
 #include "platform/async/AbortOnCancel.h"
+#include "platform/async/AwaitOn.h"
 #include "platform/async/BufferPool.h"
 #include "platform/async/NetworkContext.h"
 #include "platform/core/Crypto.h"
@@ -251,9 +252,8 @@ Task<HttpResponse> MobileTransport::Send(HttpRequest request, CancellationToken 
     if (!address || address->scheme != "https") throw IoError(HttpsOnlyMessage);
     const bool requirePin = IsApiHost(*address);
     try {
-        co_return co_await asio::co_spawn(NetworkContext(impl_->network),
-                                          SendOnNetwork(*this, *address, std::move(request), requirePin, cancellation),
-                                          asio::use_awaitable);
+        co_return co_await AwaitOn(NetworkContext(impl_->network).get_executor(),
+                                   SendOnNetwork(*this, *address, std::move(request), requirePin, cancellation));
     } catch (...) {
         ThrowWithCause(IoError(ConnectFailedMessage), cancellation);
     }
@@ -272,10 +272,9 @@ Task<std::uint64_t> MobileTransport::CopyResponse(HttpResponse& content, ByteSin
             asio::post(caller, [progress, total] { progress(total); });
         };
     }
-    co_return co_await asio::co_spawn(
-        NetworkContext(impl_->network),
-        CopyOnNetwork(content.Internal(), impl_->copyBuffers, output, limit, cancellation, std::move(report)),
-        asio::use_awaitable);
+    co_return co_await AwaitOn(
+        NetworkContext(impl_->network).get_executor(),
+        CopyOnNetwork(content.Internal(), impl_->copyBuffers, output, limit, cancellation, std::move(report)));
 }
 
 Task<std::string> MobileTransport::ReadBytes(HttpResponse& content, std::uint64_t limit,

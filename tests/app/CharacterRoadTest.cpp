@@ -52,15 +52,15 @@ protected:
         }
         return false;
     }
-    // The pane's button of that text, scrolled into the panel's view first, as a player would.
+    // The pane's button of that text, scrolled into the panel's view first, as a player would. The button is
+    // looked up again after each frame: a reply in the meantime may have drawn the pane anew.
     void PressInPanel(std::string_view text) {
-        ui::Button& button = ButtonLabelled(text);
         Tick();
         for (ui::ScrollView* scroll : App().equipment->equipmentInspection->QueryAll<ui::ScrollView>()) {
-            scroll->ScrollTo(button);
+            scroll->ScrollTo(ButtonLabelled(text));
         }
         Tick();
-        Tap(button);
+        Tap(ButtonLabelled(text));
     }
     ui::Button& Slot(const std::string& tooltip) {
         for (ui::Button* button : App().equipment->equipmentContent->QueryAll<ui::Button>()) {
@@ -112,9 +112,11 @@ TEST_F(CharacterRoadTest, TheCardsPointsAreSpentAndAWornItemTakenOff) {
     PressInPanel("SP Up");
     PressInPanel("+ (1)");  // Attack 0 -> 1
     PressInPanel("Apply");
-    EXPECT_TRUE(pane->Waiting);
+    // The answer may come within the very frame that sent the points: then the wait is over already.
+    const std::string allocation = Text::Format("sl 10 {0} 1 0 0 0", card);
+    EXPECT_TRUE(pane->Waiting || Received(allocation)) << testing::PrintToString(ChannelPackets());
     Await([&] { return !App().specialists->specialistPointsPane->Waiting; }, "the card's new points");
-    EXPECT_TRUE(Received(Text::Format("sl 10 {0} 1 0 0 0", card))) << testing::PrintToString(ChannelPackets());
+    EXPECT_TRUE(Received(allocation)) << testing::PrintToString(ChannelPackets());
     EXPECT_EQ(App().specialists->specialistPointsPane->Points, (std::array<std::int32_t, 4>{1, 0, 0, 0}));
     EXPECT_EQ(App().specialists->specialistPointsPane->Available, GameInspection::StartingPoints - 1);
 

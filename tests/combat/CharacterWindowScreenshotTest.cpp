@@ -69,20 +69,26 @@ TEST_P(CharacterWindowScreenshotTest, EveryTabThePanelsAndThePlayerSheet) {
     render.Settle();
     render.Settle();
     const bool french = std::string(screen.language) == "fr";
-    render.ExpectOnScreen(
-        {french ? "Aria   Lv. 24   Artiste martial" : "Aria   Lv. 24   Martial Artist", "Character", "Achievements"});
+    // The tabs and the sheet's labels speak the player's language.
+    if (french) {
+        render.ExpectOnScreen(
+            {"Aria   Niv. 24   Artiste martial", "Personnage", "Succès", "PV", "Attaque principale", "Résistance"});
+    } else {
+        render.ExpectOnScreen(
+            {"Aria   Lv. 24   Martial Artist", "Character", "Achievements", "HP", "Primary attack", "Resistance"});
+    }
     render.Save("character-tab" + name);
 
     window.equipmentCompanion = Equipment::CompanionKey{false, 4001};
     window.RefreshEquipment();
     render.Settle();
-    render.ExpectOnScreen({"Pebble Pup   Lv. 3"});
+    render.ExpectOnScreen({french ? "Pebble Pup   Niv. 3" : "Pebble Pup   Lv. 3"});
     render.Save("character-companion" + name);
 
     window.SelectEquipmentTab(Equipment::EquipmentTab::Act);
     render.Settle();
     render.ExpectOnScreen(
-        {french ? "Act 1 · Chapter 2 · La lettre du gardien" : "Act 1 · Chapter 2 · The Warden's Letter"});
+        {french ? "Acte 1 · Chapitre 2 · La lettre du gardien" : "Act 1 · Chapter 2 · The Warden's Letter"});
     render.Save("character-act" + name);
 
     window.SelectEquipmentTab(Equipment::EquipmentTab::Family);
@@ -115,6 +121,12 @@ TEST_P(CharacterWindowScreenshotTest, EveryTabThePanelsAndThePlayerSheet) {
         scroll->ScrollTo(*app.specialists->specialistPointsPane->View);
     }
     render.Settle();
+    // The panel's lines keep clear of its edges.
+    const ui::Rect panel = window.equipmentInspection->WorldBound();
+    for (ui::Element* line : app.specialists->specialistPointsPane->View->QueryAll<ui::Element>({}, "sp-points-row")) {
+        EXPECT_GE(line->WorldBound().x, panel.x + 8) << "left";
+        EXPECT_LE(line->WorldBound().Right(), panel.Right() - 8) << "right";
+    }
     render.Save("character-points" + name);
 
     // Another player's sheet.

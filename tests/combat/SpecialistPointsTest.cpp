@@ -148,6 +148,52 @@ TEST_F(SpecialistPaneTest, WithoutAnAnswerTheCardIsAskedForAgain) {
     headless.Step();
     EXPECT_EQ(connection.sent, (Texts{"sl 10 9001 1 0 0 0", "eqinfo 0 12"}));
     EXPECT_EQ(Pane().Queued, (std::array<std::int32_t, 4>{}));
+    // The card read again, unchanged (the allocation was refused), ends the wait.
+    EXPECT_TRUE(Pane().Waiting);
+    Card(12, {0, 0, 0, 0});
+    EXPECT_FALSE(Pane().Waiting);
+    EXPECT_TRUE(Button("+ (1)")->EnabledSelf());
+}
+
+// The card's details asked for earlier come late, as the card shows already: once the player has queued points,
+// and once while the allocation is on the wire; through a question asked for the same pane, or with none.
+TEST_F(SpecialistPaneTest, ALateAnswerKeepsTheQueuedPointsAndTheAllocationsWait) {
+    const auto ask = [this] {
+        headless.App().inspection->RequestInspection(
+            "eqinfo 0 12", 61, false, [this](const std::string& text) { shown.push_back(text); }, 12, host, nullptr);
+    };
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "answering a question" : "with no question on the wire");
+        const auto late = [&] {
+            if (asked) ask();
+            Card(12, {0, 0, 0, 0});
+        };
+        ask();
+        Card(12, {0, 0, 0, 0});
+        const auto* pane = headless.App().specialists->specialistPointsPane.get();
+        Press("SP Up");
+        Press("+ (1)");
+        const ui::Button* apply = Button("Apply");
+        late();
+        EXPECT_EQ(headless.App().specialists->specialistPointsPane.get(), pane) << "the same pane";
+        EXPECT_EQ(Button("Apply"), apply) << "the same controls: a press in progress stays on its button";
+        EXPECT_EQ(Pane().Queued, (std::array<std::int32_t, 4>{1, 0, 0, 0}));
+        Press("Apply");
+        late();
+        EXPECT_TRUE(Pane().Waiting) << "the allocation is still on the wire";
+        EXPECT_FALSE(Button("Apply")->EnabledSelf());
+        headless.Step();
+        std::erase(connection.sent, "eqinfo 0 12");
+        EXPECT_EQ(connection.sent, Texts{"sl 10 9001 1 0 0 0"});
+        connection.sent.clear();
+        // The answer to the allocation.
+        Card(11, {1, 0, 0, 0});
+        EXPECT_FALSE(Pane().Waiting);
+        EXPECT_EQ(Pane().Queued, (std::array<std::int32_t, 4>{}));
+        EXPECT_EQ(Pane().Points, (std::array<std::int32_t, 4>{1, 0, 0, 0}));
+        EXPECT_EQ(Lines()[0], "Available points 11/11");
+        headless.App().specialists->specialistPointsPane.reset();
+    }
 }
 
 TEST_F(SpecialistPaneTest, TheResetQuestionIsClaimedOnlyForThePotionInTheMainBag) {

@@ -1,7 +1,7 @@
-// The quest tracker beside the minimap and the quest journal as the desktop runtime draws them, at a desktop and a
-// phone screen: two quests, the lowest slot tracked with its objective, the journal showing the tracked quest's
-// chain of steps, its rewards (the server's and the catalog's) and its actions. Texts are checked in the laid-out
-// tree, on screen and inside the journal; the frame is saved as a build artifact for people to look at.
+// The quest tracker beside the minimap and the quest journal as the desktop runtime draws them, in each language at
+// a desktop and a phone screen: two quests, the lowest slot tracked with its objective, the journal showing the tracked
+// quest's chain of steps, its rewards (the server's and the catalog's) and its actions. Texts are checked in the
+// laid-out tree, on screen and inside the journal; the frame is saved as a build artifact for people to look at.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +24,23 @@ const char* const Packets[] = {
     "qstqty 1101.250.400.100.5",
 };
 
-class QuestScreenshotTest : public testing::TestWithParam<Screen> {};
+// The quests' own texts, in English and in French (our French pack's).
+struct QuestTexts {
+    const char* tracked;
+    const char* objective;
+    const char* other;
+    const char* next;
+};
+constexpr QuestTexts English{"Slime Trouble", "Defeat 5 Meadow Slimes in Greenhill Field.", "The Lost Letter",
+                             "Tusks for the Smith"};
+constexpr QuestTexts French{"Des slimes à foison", "Battez 5 gelées des prés dans le champ de Verte-Colline.",
+                            "La lettre perdue", "Des défenses pour le forgeron"};
+
+class QuestScreenshotTest : public testing::TestWithParam<Screen> {
+protected:
+    static const QuestTexts& Texts() { return std::string(GetParam().language) == "fr" ? French : English; }
+    static std::string Named(const std::string& name) { return name + "-" + GetParam().language; }
+};
 
 TEST_P(QuestScreenshotTest, TheTrackerAndTheJournalShowTheTrackedQuest) {
     const Screen& screen = GetParam();
@@ -43,17 +59,20 @@ TEST_P(QuestScreenshotTest, TheTrackerAndTheJournalShowTheTrackedQuest) {
         EXPECT_GE(places.front().y, 0) << text;
         EXPECT_LE(places.front().Bottom(), panel.Size().y + 0.5f) << text;
     };
-    onScreen("Slime Trouble");
+    const QuestTexts& texts = Texts();
+    onScreen(texts.tracked);
     onScreen("2/5");
-    onScreen("Defeat 5 Meadow Slimes in Greenhill Field.");
-    render.Save("quest-tracker");
+    onScreen(texts.objective);
+    render.Save(Named("quest-tracker"));
 
     render.Headless().Tap(*log.questTracker);
     render.Settle();
     render.Settle();
     ASSERT_EQ(app.gameWindows->Panel(), GameMenuPanel::Quests);
-    for (const std::string text : {"Slime Trouble   2/5", "The Lost Letter", "Quest steps", "Tusks for the Smith",
-                                   "Rewards", "250", "400", "Complete", "Abandon"}) {
+    for (const std::string& text :
+         {std::string(texts.tracked) + "   2/5", std::string(texts.other), std::string("Quest steps"),
+          std::string(texts.next), std::string("Rewards"), std::string("250"), std::string("400"),
+          std::string("Complete"), std::string("Abandon")}) {
         onScreen(text);
     }
     const ui::Rect window = log.questBody->Parent()->WorldBound();
@@ -62,7 +81,7 @@ TEST_P(QuestScreenshotTest, TheTrackerAndTheJournalShowTheTrackedQuest) {
         EXPECT_GE(bound.x, window.x);
         EXPECT_LE(bound.Right(), window.Right() + 0.5f) << "the five slots fit the journal";
     }
-    render.Save("quest-journal");
+    render.Save(Named("quest-journal"));
 }
 
 // Enough quests to fill the active list and a chain long enough to scroll: each box keeps its own band of the
@@ -94,11 +113,10 @@ TEST_P(QuestScreenshotTest, TheJournalsBoxesDoNotOverlap) {
     const std::vector<ui::Element*> steps = log.questBody->QueryAll({}, "quest-step-list");
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_LE(steps.front()->WorldBound().Bottom(), top("Rewards") + 0.5f) << "the steps run under the rewards";
-    render.Save("quest-journal-long");
+    render.Save(Named("quest-journal-long"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, QuestScreenshotTest,
-                         testing::Values(Screen{"en", 1280, 720}, Screen{"en", 2400, 1080}),
+INSTANTIATE_TEST_SUITE_P(Screens, QuestScreenshotTest, testing::ValuesIn(Screens),
                          [](const testing::TestParamInfo<Screen>& info) { return ScreenName(info.param); });
 
 }  // namespace

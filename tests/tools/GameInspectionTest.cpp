@@ -39,7 +39,6 @@ TEST(GameInspection, EveryDetailAnswerFitsTheClientsLayout) {
         {"eqinfo 2 61", GameInventory::Card, false, 12, 0},
         {"bestiary_info 3", 3, true, -1},
         {"req_info 5 301", 301, true, -1},
-        {"req_info 6 901 700001", 901, true, -1},
     };
     for (const Case& c : cases) {
         const Packets answer = inspection.Answer(Player, c.question);

@@ -1,5 +1,7 @@
 #include "testserver/GameCompanions.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "platform/core/Text.h"
@@ -9,6 +11,21 @@ namespace quorvel::testserver {
 namespace {
 
 constexpr std::int32_t CooldownTenths = 10;
+
+// A pup's sheet, the one source of its "sc_p" and of its details.
+struct Sheet {
+    std::int32_t level = 3;
+    std::int32_t loyalty = 80;
+    std::int32_t xp = 120;
+    std::int32_t nextXp = 400;
+    std::int32_t hp = 60;
+    std::int32_t mp = 40;
+    // Unused, damage range, hit, critical chance and damage, defense upgrade, melee defense and dodge, ranged defense
+    // and dodge, magic defense, unused, the fire, water, light and dark resistances.
+    std::array<std::int32_t, 17> stats{
+        0, GameCompanions::Damage, GameCompanions::Damage + 3, 12, 2, 120, 0, 9, 4, 7, 3, 5, 0, 0, 0, 0, 0};
+};
+constexpr Sheet PupSheet{};
 
 }  // namespace
 
@@ -22,6 +39,9 @@ std::vector<std::string> GameCompanions::Enter(const GameWorld& world, std::int3
         companions_[playerId] = pup;
     }
     const std::int32_t id = pup.id;
+    const Sheet& sheet = PupSheet;
+    std::string stats;
+    for (const std::int32_t n : sheet.stats) stats += (stats.empty() ? "" : " ") + std::to_string(n);
     // The sheet: slot, creature, id, level, loyalty, experience, then the 17 numbers of its combat sheet, its
     // hit points and mana and the experience of its next level.
     return {
@@ -29,15 +49,38 @@ std::vector<std::string> GameCompanions::Enter(const GameWorld& world, std::int3
                      playerId),
         Text::Format("ctl 2 {0} 3", id),
         Text::Format("cond 2 {0} 0 0 {1}", id, Speed),
-        Text::Format("pet_list {0}.{1}.3.80.120.0.0.60.40", Pup, id),
-        Text::Format("sc_p 0 {0} {1} 3 80 120 0 0 {2} {3} 12 2 120 0 9 4 7 3 5 0 0 0 0 0 60 60 40 40 0 400", Pup, id,
-                     Damage, Damage + 3),
+        Text::Format("pet_list {0}.{1}.{2}.{3}.{4}.0.0.{5}.{6}", Pup, id, sheet.level, sheet.loyalty, sheet.xp,
+                     sheet.hp, sheet.mp),
+        Text::Format("sc_p 0 {0} {1} {2} {3} {4} 0 {5} {6} {6} {7} {7} 0 {8}", Pup, id, sheet.level, sheet.loyalty,
+                     sheet.xp, stats, sheet.hp, sheet.mp, sheet.nextXp),
     };
+}
+
+std::optional<std::string> GameCompanions::Details(std::int32_t id) const {
+    {
+        const std::lock_guard lock(mutex_);
+        if (std::ranges::none_of(companions_, [id](const auto& entry) { return entry.second.id == id; })) {
+            return std::nullopt;
+        }
+    }
+    const Sheet& sheet = PupSheet;
+    const auto& n = sheet.stats;
+    // Level, no element, melee, no element rate, no attack upgrade, the damage range, hit and the critical two,
+    // the defense upgrade, the five defenses and dodges, the four resistances, the maximum hit points and mana.
+    return Text::Format(
+        "e_info 10 {0} {1} 0 0 0 0 {2} {3} {4} {5} {6} {7} {8} {9} {10} {11} {12} {13} {14} {15} {16} {17} {18} -1 0",
+        Pup, sheet.level, n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], n[9], n[10], n[11], n[13], n[14], n[15],
+        n[16], sheet.hp, sheet.mp);
 }
 
 std::vector<std::string> GameCompanions::Answer(const GameWorld& world, std::int32_t playerId,
                                                 const std::string& packet) {
     const auto fields = Text::SplitFields(packet);
+    if (fields.size() == 4 && fields[0] == "req_info" && fields[1] == "6" && Text::TryParseInt(fields[2]) == Pup) {
+        const auto id = Text::TryParseInt(fields[3]);
+        const auto details = id ? Details(*id) : std::nullopt;
+        return details ? std::vector<std::string>{*details} : std::vector<std::string>{};
+    }
     if (fields.size() < 3 || (fields[0] != "ptctl" && fields[0] != "suctl")) return {};
     const auto count = Text::TryParseInt(fields[2]);
     constexpr std::size_t each = 3;  // a step (id, x, y) or an attack (id, 3, monster)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ class GameWorld;
 //   "ptctl {map} {count} {id} {x} {y} ..." -> each step of the character's own pup onto an open cell next to where
 //                                            it stands is taken (nothing is answered: the client moved it already);
 //   "suctl {map} {count} {id} 3 {monster} ..." -> the pup's hit on a monster of its map within its reach: "su 2 {id}
-//                                            3 {monster} ..." with a cooldown of one second; anything else nothing.
+//                                            3 {monster} ..." with a cooldown of one second;
+//   "req_info 6 {creature} {id}"            -> a pup's details ("e_info 10 ..."), from the sheet its "sc_p" tells;
+// anything else nothing.
 // Safe to call from the server's connection threads.
 class GameCompanions {
 public:
@@ -45,6 +48,9 @@ public:
     Companion Of(std::int32_t playerId) const;
 
 private:
+    // The details of the pup of that id, when there is one.
+    std::optional<std::string> Details(std::int32_t id) const;
+
     mutable std::mutex mutex_;
     std::map<std::int32_t, Companion> companions_;  // by owner
 };

@@ -158,10 +158,9 @@ std::vector<std::string> GameInspection::Answer(std::int32_t playerId, const std
         }
         return {};
     }
-    // A monster or NPC by number, or the character's own companion by its number and id.
+    // A monster or NPC by number; companions are answered from their sheets (GameCompanions).
     if ((header == "bestiary_info" && fields.size() == 2) ||
-        (header == "req_info" && fields.size() == 3 && fields[1] == "5") ||
-        (header == "req_info" && fields.size() == 4 && fields[1] == "6")) {
+        (header == "req_info" && fields.size() == 3 && fields[1] == "5")) {
         const auto vnum = number(header == "bestiary_info" ? 1 : 2);
         const auto line = vnum ? CreatureReply(*vnum) : std::nullopt;
         return line ? std::vector<std::string>{*line} : std::vector<std::string>{};

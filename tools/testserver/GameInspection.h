@@ -21,8 +21,8 @@ namespace quorvel::testserver {
 //     an item as "e_info {kind} {vnum} ..." by where it is worn (weapons, armour, resistance gear, jewelry, the
 //     fairy, the amulet, costumes; anything else as kind 8), the specialist card as "slinfo": with its points
 //     (28 fields) when the character holds it, else with its upgrade (24 fields);
-//   "bestiary_info {vnum}", "req_info 5 {vnum}", "req_info 6 {vnum} {id}" -> the monster, NPC or companion as a
-//                                                 27-field "e_info 10 ...";
+//   "bestiary_info {vnum}", "req_info 5 {vnum}" -> the monster or NPC as a 27-field "e_info 10 ..." (a companion's
+//                                                 "req_info 6" is GameCompanions');
 //   "sl 10 {card} {a} {b} {c} {d}" -> the points go to the four branches when the card is the character's and the
 //                                     unspent points cover them; the card's new "slinfo";
 //   "sl 11 {card}"            -> the reset potion's question ("qnai #u_i^1^{player}^1^{slot}^1366 ..."), when the

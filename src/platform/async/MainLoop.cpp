@@ -5,6 +5,8 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -39,10 +41,31 @@ Registry& LiveLoops() {
 
 }  // namespace
 
+struct MainLoop::HandBack::Count {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int held = 0;
+};
+
+MainLoop::HandBack::HandBack(std::shared_ptr<Count> count) : count_(std::move(count)) {
+    const std::lock_guard lock(count_->mutex);
+    ++count_->held;
+}
+
+MainLoop::HandBack::~HandBack() {
+    if (!count_) return;
+    {
+        const std::lock_guard lock(count_->mutex);
+        --count_->held;
+    }
+    count_->changed.notify_all();
+}
+
 struct MainLoop::Impl {
     explicit Impl(const Clock& clock) : clock(clock), timers(std::make_shared<TimerQueue>(clock)) {}
 
     const Clock& clock;
+    const std::shared_ptr<HandBack::Count> handBacks = std::make_shared<HandBack::Count>();
     const std::thread::id mainThread = std::this_thread::get_id();
     std::shared_ptr<TimerQueue> timers;
     boost::asio::io_context context{1};  // one thread runs it; posting from others stays safe
@@ -57,6 +80,14 @@ MainLoop::MainLoop(const Clock& clock) : impl_(std::make_unique<Impl>(clock)) {
 }
 
 MainLoop::~MainLoop() {
+    {
+        // Network work still finishing (a cancelled operation unwinding) hands its result to this io_context.
+        std::unique_lock lock(impl_->handBacks->mutex);
+        if (!impl_->handBacks->changed.wait_for(lock, std::chrono::duration<double>(HandBackSeconds),
+                                                [&] { return impl_->handBacks->held == 0; })) {
+            Log::Warning("The main loop goes with work on another thread still bound for it.");
+        }
+    }
     {
         auto& registry = LiveLoops();
         std::lock_guard lock(registry.mutex);
@@ -104,6 +135,12 @@ MainLoop& MainLoop::Of(const boost::asio::any_io_executor& executor) {
     if (!boost::asio::has_service<MainLoopService>(context))
         throw std::logic_error("This operation runs only on the main loop.");
     return *boost::asio::use_service<MainLoopService>(context).loop;
+}
+
+MainLoop::HandBack MainLoop::HoldHandBack(const boost::asio::any_io_executor& executor) {
+    auto& context = boost::asio::query(executor, boost::asio::execution::context);
+    if (!boost::asio::has_service<MainLoopService>(context)) return {};
+    return HandBack(boost::asio::use_service<MainLoopService>(context).loop->impl_->handBacks);
 }
 
 std::shared_ptr<TimerQueue> MainLoop::DeadlineTimers() {

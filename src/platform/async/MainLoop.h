@@ -41,6 +41,25 @@ public:
     // main loop still alive, or null when there is none.
     static std::shared_ptr<TimerQueue> DeadlineTimers();
 
+    // Held by work on another thread whose result comes back to a main loop (OnNetwork), from the work's start
+    // until the result is in that loop's queue or the work is dropped. A loop waits, up to HandBackSeconds, until
+    // none is held before it goes, so that no result is handed to a destroyed io_context. Empty (holding nothing)
+    // for an executor that is not a main loop's.
+    class HandBack {
+    public:
+        struct Count;
+        HandBack() = default;
+        explicit HandBack(std::shared_ptr<Count> count);
+        HandBack(HandBack&&) noexcept = default;
+        HandBack& operator=(HandBack&&) = delete;
+        ~HandBack();
+
+    private:
+        std::shared_ptr<Count> count_;
+    };
+    static HandBack HoldHandBack(const boost::asio::any_io_executor& executor);
+    static constexpr double HandBackSeconds = 5;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -6,13 +6,15 @@
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <chrono>
 #include <functional>
 #include <memory>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "AsyncTesting.h"
+#include "platform/async/AwaitOn.h"
 #include "platform/async/NetworkContext.h"
 #include "platform/async/NetworkThread.h"
 #include "platform/async/OnWorker.h"
@@ -143,6 +145,59 @@ TEST_F(MainLoopTest, KnowsItsThreadAndItsExecutor) {
     EXPECT_EQ(&MainLoop::Of(loop_.Context().get_executor()), &loop_);
     boost::asio::io_context other;
     EXPECT_THROW(MainLoop::Of(other.get_executor()), std::logic_error);
+}
+
+// Network work that a flow on a loop awaits, still finishing when the loop goes (a cancelled operation unwinding on
+// the network thread), hands its result to the loop's io_context: the loop waits for that before it goes.
+TEST(MainLoopHandBack, ALoopGoesOnlyOnceTheNetworkWorkBoundForItHasHandedItsResultBack) {
+    NetworkThread network;
+    std::atomic<bool> release{false};
+    std::atomic<bool> finished{false};
+    const auto work = [&]() -> Task<int> {
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        finished = true;
+        co_return 1;
+    };
+    ManualClock clock;
+    auto loop = std::make_unique<MainLoop>(clock);
+    auto outcome = Start(loop->Context().get_executor(),
+                         [&]() -> Task<void> { co_await AwaitOn(NetworkContext(network).get_executor(), work()); });
+    loop->Poll();  // the flow starts the work and waits
+    std::jthread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        release = true;
+    });
+    loop.reset();
+    EXPECT_TRUE(finished.load()) << "the loop went while work bound for it was running";
+    EXPECT_FALSE(outcome->done.load()) << "a loop that is gone resumes nothing";
+}
+
+TEST(MainLoopHandBack, AFlowResumesWithTheResultOrTheFailureOfItsNetworkWork) {
+    NetworkThread network;
+    ManualClock clock;
+    MainLoop loop(clock);
+    std::thread::id resumedOn;
+    std::string caught;
+    const auto fail = []() -> Task<void> {
+        throw std::invalid_argument("refused");
+        co_return;
+    };
+    const auto answer = []() -> Task<std::unique_ptr<int>> { co_return std::make_unique<int>(7); };
+    int value = 0;
+    auto outcome = Start(loop.Context().get_executor(), [&]() -> Task<void> {
+        value = *co_await AwaitOn(NetworkContext(network).get_executor(), answer());
+        resumedOn = std::this_thread::get_id();
+        try {
+            co_await AwaitOn(NetworkContext(network).get_executor(), fail());
+        } catch (const std::invalid_argument& failure) {
+            caught = failure.what();
+        }
+    });
+    ASSERT_TRUE(PollUntil(loop, [&] { return outcome->done.load(); }));
+    ASSERT_FALSE(outcome->failure);
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(resumedOn, std::this_thread::get_id());
+    EXPECT_EQ(caught, "refused");
 }
 
 }  // namespace
