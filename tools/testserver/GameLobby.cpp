@@ -20,11 +20,13 @@
 #include "testserver/GameCompanions.h"
 #include "testserver/GameEncyclopedia.h"
 #include "testserver/GameEndpoint.h"
+#include "testserver/GameGathering.h"
 #include "testserver/GameInspection.h"
 #include "testserver/GameMiniland.h"
 #include "testserver/GamePortals.h"
 #include "testserver/GameQuicklist.h"
 #include "testserver/GameShops.h"
+#include "testserver/GameTimespaces.h"
 
 namespace quorvel::testserver {
 namespace {
@@ -107,6 +109,8 @@ struct GameLobby::State {
     GameBuffs buffs;
     GameShops shops;
     GameChat chat;
+    GameTimespaces timespaces;
+    GameGathering gathering{world};
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
     std::uint64_t characterRevision = 0;                                      // of what StoredCharacters gives
@@ -160,6 +164,7 @@ struct GameLobby::State {
                 ++characterRevision;
             }
             for (std::string& line : quests.CountKill(player, monster.appearance)) lines.push_back(std::move(line));
+            for (std::string& line : timespaces.CountDefeat(player, monster)) lines.push_back(std::move(line));
             if (const auto loot = GameGroundItems::LootOf(monster.appearance)) {
                 Lay(monster.mapId, monster.x, monster.y, *loot, 1);
             }
@@ -455,6 +460,10 @@ void GameLobby::Serve(WebSocketSession& session) {
                             AppendServerFrame(reply, line);
                         }
                         for (const std::string& line : state_->Chat(*inWorld, packet)) AppendServerFrame(reply, line);
+                        for (const std::string& line : state_->timespaces.Answer(
+                                 state_->world, state_->portals, state_->inventory, *inWorld,
+                                 state_->characters[account->gameAccountId].at(*selected).level, packet))
+                            AppendServerFrame(reply, line);
                     }
                     break;
                 case Reply::Kind::List:
@@ -496,6 +505,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                     AppendServerFrame(reply, line);
                 for (const std::string& line : state_->status.TakeChanges(*inWorld)) AppendServerFrame(reply, line);
                 for (const std::string& line : state_->world.TakeMoves(*inWorld)) AppendServerFrame(reply, line);
+                for (const std::string& line :
+                     state_->gathering.Answer(state_->world, state_->inventory, *inWorld, packet))
+                    AppendServerFrame(reply, line);
                 for (const std::string& line : state_->buffs.TakeExpired(*inWorld, state_->world.Now())) {
                     AppendServerFrame(reply, line);
                 }

@@ -1,0 +1,60 @@
+// Fuzz target: lines of guri packets ("guri", "delay", "su", "cancel", "out", "scene", "mapout") through the guri
+// actions of a started application with its HUD layer on a page of its own, the clock moving a little after each
+// line. After every line the state must hold only what the packets may put there (a radius of 0 to 32767, a
+// pending reply that one of the accepted forms names, progress marks only for actor types 1 to 3), and every
+// reply sent must be one the accepted forms allow. Nothing may throw or crash.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "FuzzApp.h"
+#include "FuzzSupport.h"
+#include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
+#include "economy/Guri.h"
+#include "net/GameConnection.h"
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+void Check(const quorvel::Guri& guri) {
+    Require(guri.guriRadius >= 0 && guri.guriRadius <= 32767);
+    Require(guri.guriTeleportExpires >= 0);
+    if (guri.guriDelay) {
+        const std::string& reply = guri.guriDelay->Reply;
+        Require(reply.starts_with("guri 710 ") || reply.starts_with("guri 400 ") || reply.starts_with("guri 5 1 ") ||
+                reply.starts_with("u_i 1 "));
+        Require(guri.guriDelay->End >= guri.guriDelay->Start);
+        Require(guri.guriDelay->End - guri.guriDelay->Start <= 65.535 + 1e-9);
+    }
+    for (const auto& [identity, marker] : guri.guriProgress) Require(identity.first >= 1 && identity.first <= 3);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    return quorvel::fuzz::Setup(argc, argv, quorvel::GameConnection::MaxPacketBytes);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quorvel;
+    auto& [runner, app] = fuzz::StartApp("quorvel-guri-fuzz");
+    Guri& guri = *app->guri;
+    const ElementRef page = fuzz::AttachHudPage(*app);
+    guri.BuildGuriActions(page);
+    const std::string_view lines(reinterpret_cast<const char*>(data), size);
+    fuzz::ForEachLine(lines, [&](std::string_view line) {
+        guri.HandleGuriActionPacket(GamePacket(line));
+        Check(guri);
+        runner.Step(1, 0.4);
+        Check(guri);
+    });
+    app->gameWindows->Detach();
+    guri.ResetGuriActions();
+    page->RemoveFromHierarchy();
+    return 0;
+}
