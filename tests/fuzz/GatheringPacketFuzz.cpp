@@ -14,6 +14,7 @@
 #include "economy/Gathering.h"
 #include "economy/Guri.h"
 #include "net/GameConnection.h"
+#include "platform/engine/HeadlessRunner.h"
 #include "play/Journeys.h"
 
 namespace {
@@ -39,7 +40,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
-    auto& [runner, app] = fuzz::StartApp("quorvel-gathering-fuzz");
+    fuzz::StartedApp& started = fuzz::StartApp("quorvel-gathering-fuzz");
+    HeadlessRunner& runner = started.runner;
+    MobileApp* app = started.app;
     Gathering& gathering = *app->gathering;
     app->journeys->worldMapId = 1;
     const std::string_view lines(reinterpret_cast<const char*>(data), size);

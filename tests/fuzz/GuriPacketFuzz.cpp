@@ -14,6 +14,7 @@
 #include "app/MobileGameWindows.h"
 #include "economy/Guri.h"
 #include "net/GameConnection.h"
+#include "platform/engine/HeadlessRunner.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
-    auto& [runner, app] = fuzz::StartApp("quorvel-guri-fuzz");
+    fuzz::StartedApp& started = fuzz::StartApp("quorvel-guri-fuzz");
+    HeadlessRunner& runner = started.runner;
+    MobileApp* app = started.app;
     Guri& guri = *app->guri;
     const ElementRef page = fuzz::AttachHudPage(*app);
     guri.BuildGuriActions(page);

@@ -14,6 +14,7 @@
 #include "app/MobileGameWindows.h"
 #include "group/Timespaces.h"
 #include "net/GameConnection.h"
+#include "platform/engine/HeadlessRunner.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Painter.h"
 
@@ -52,7 +53,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
-    auto& [runner, app] = fuzz::StartApp("quorvel-timespace-fuzz");
+    fuzz::StartedApp& started = fuzz::StartApp("quorvel-timespace-fuzz");
+    HeadlessRunner& runner = started.runner;
+    MobileApp* app = started.app;
     Timespaces& ts = *app->timespaces;
     const ElementRef page = fuzz::AttachHudPage(*app);
     ts.BuildTimespaceHud(page);

@@ -23,6 +23,7 @@
 #include "testserver/GameGathering.h"
 #include "testserver/GameInspection.h"
 #include "testserver/GameMiniland.h"
+#include "testserver/GameMinilandFurnishing.h"
 #include "testserver/GamePortals.h"
 #include "testserver/GameQuicklist.h"
 #include "testserver/GameShops.h"
@@ -111,6 +112,7 @@ struct GameLobby::State {
     GameChat chat;
     GameTimespaces timespaces;
     GameGathering gathering{world};
+    GameMinilandFurnishing furnishing;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
     std::uint64_t characterRevision = 0;                                      // of what StoredCharacters gives
@@ -508,6 +510,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                 for (const std::string& line :
                      state_->gathering.Answer(state_->world, state_->inventory, *inWorld, packet))
                     AppendServerFrame(reply, line);
+                for (const std::string& line :
+                     state_->furnishing.Answer(state_->world, state_->inventory, *inWorld, packet))
+                    AppendServerFrame(reply, line);
                 for (const std::string& line : state_->buffs.TakeExpired(*inWorld, state_->world.Now())) {
                     AppendServerFrame(reply, line);
                 }
@@ -671,6 +676,7 @@ bool GameLobby::EnterMiniland(std::int32_t playerId) {
         state_->world.ChangeMap(playerId, mapgen::MinilandMapId, GameMiniland::ArrivalX, GameMiniland::ArrivalY);
     if (packets.empty()) return false;
     for (std::string& line : GameMiniland::FurniturePackets()) packets.push_back(std::move(line));
+    for (std::string& line : state_->furnishing.Enter(state_->inventory, playerId)) packets.push_back(std::move(line));
     for (std::string& line : state_->groundItems.Enter(mapgen::MinilandMapId)) packets.push_back(std::move(line));
     auto& queued = state_->pushed[playerId];
     queued.insert(queued.end(), packets.begin(), packets.end());
