@@ -116,9 +116,12 @@ void Timespaces::DrawTimespaceRadar(ui::Painter& painter, const ui::Rect& rect) 
     }
 
     const ui::Color current = ui::Color::FromRgba8(255, 214, 68), outline = ui::Color::FromRgba8(123, 144, 158);
+    // Cells under 12 px (a large grid in a small canvas) keep a sixth of their side as the gap, so that rooms stay
+    // squares instead of turning inside out.
+    const float inset = std::min(RoomInset, s / 6);
     for (const auto& [room, state] : timespaceRooms) {
         const ui::Vec2 c = corner(room);
-        const ui::Rect square{c.x + RoomInset, c.y + RoomInset, s - 2 * RoomInset, s - 2 * RoomInset};
+        const ui::Rect square{c.x + inset, c.y + inset, s - 2 * inset, s - 2 * inset};
         const ui::Color fill = state == 1   ? ui::Color{0, 0, 0, 1}
                                : state == 3 ? ui::Color::FromRgba8(248, 147, 55)
                                             : ui::Color{1, 1, 1, 1};
