@@ -1,8 +1,8 @@
 // Fuzz target: lines of guri packets ("guri", "delay", "su", "cancel", "out", "scene", "mapout") through the guri
-// actions of a started application with its HUD layer on a page of its own, the clock moving a little after each
-// line. After every line the state must hold only what the packets may put there (a radius of 0 to 32767, a
-// pending reply that one of the accepted forms names, progress marks only for actor types 1 to 3), and every
-// reply sent must be one the accepted forms allow. Nothing may throw or crash.
+// actions of a started application with its HUD layer on a page of its own, the per-frame step run after each line
+// on a clock 0.4 s further each time. After every line the state must hold only what the packets may put there (a
+// radius of 0 to 32767, a pending reply that one of the accepted forms names, progress marks only for actor types
+// 1 to 3). Nothing may throw or crash.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -49,13 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Guri& guri = *app->guri;
     const ElementRef page = fuzz::AttachHudPage(*app);
     guri.BuildGuriActions(page);
+    // The per-frame step runs after every line, its clock 0.4 s further each time; the engine's frame runs once.
+    double now = app->Now();
     const std::string_view lines(reinterpret_cast<const char*>(data), size);
     fuzz::ForEachLine(lines, [&](std::string_view line) {
         guri.HandleGuriActionPacket(GamePacket(line));
         Check(guri);
-        runner.Step(1, 0.4);
+        now += 0.4;
+        guri.UpdateGuriActions(now);
         Check(guri);
     });
+    runner.Step(1);
     app->gameWindows->Detach();
     guri.ResetGuriActions();
     page->RemoveFromHierarchy();
