@@ -15,6 +15,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
+#include "play/Movement.h"
 
 namespace quorvel {
 
@@ -76,6 +77,14 @@ std::int32_t LobbyLoopback::MakeCharacter(std::string_view name) {
     Press("Create");
     Await([this] { return !App().awaitingLobbyAction; }, "the list with the new character");
     return lobby.PlayerId(App().activeChannel->first.id, 0);
+}
+
+std::int32_t LobbyLoopback::EnterWorldOnAppClock() {
+    const std::int32_t player = MakeCharacter();
+    lobby.World().SetClock(&Headless().Runner().GetClock());
+    Press("Enter world");
+    Await([this] { return App().movement->canMove; }, "the world entry");
+    return player;
 }
 
 void LobbyLoopback::Await(const std::function<bool()>& done, std::string_view what, std::source_location at) {

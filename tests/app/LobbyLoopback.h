@@ -57,6 +57,9 @@ protected:
     void SignIn();
     // Signed in, the single channel joined and a character of that name made in slot 0; its id in the world.
     std::int32_t MakeCharacter(std::string_view name = "Aria");
+    // A character made, the stand-in's world put on the app's manual clock, and the character in the world, able to
+    // move; its id in the world. A test that calls it gives the world its own clock back when it ends.
+    std::int32_t EnterWorldOnAppClock();
     // The packets the game channels received include this one.
     bool Received(const std::string& packet) const;
     // How many game tickets were asked for.

@@ -3,13 +3,20 @@
 #include <string>
 
 #include "LobbyLoopback.h"
+#include "app/MobileGameWindows.h"
 #include "economy/GroundItems.h"
+#include "economy/Miniland.h"
 #include "mapgen/MapGenerator.h"
 #include "platform/core/Text.h"
+#include "platform/scene/Camera.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/controls/Button.h"
+#include "play/Journeys.h"
 #include "play/Movement.h"
+#include "play/SceneTaps.h"
 #include "testserver/GameMiniland.h"
+#include "testserver/GameMinilandFurnishing.h"
 #include "world/MobileSceneActor.h"
 #include "world/MobileWorld.h"
 
@@ -34,7 +41,8 @@ protected:
         Await([this] { return App().movement->canMove; }, "the world entry");
         ASSERT_TRUE(lobby.EnterMiniland(player));
         Deliver();
-        Await([this] { return App().world->minilandObjects.size() == testserver::GameMiniland::Pieces().size(); },
+        // The fixed pieces, and the bench of the character's bag 3.
+        Await([this] { return App().world->minilandObjects.size() == testserver::GameMiniland::Pieces().size() + 1; },
               "the miniland's furniture");
         ASSERT_TRUE(App().world->PlayerAtCell(Arrival));
     }
@@ -116,6 +124,54 @@ TEST_F(MinilandRoadTest, AnItemDroppedOnTheFloorIsShownTappedAndPickedUp) {
     ASSERT_EQ(App().groundItems->collectedItems.size(), 1u);
     TickUntil([&] { return App().groundItems->collectedItems.empty(); }, 0.5, "the marker's flight");
     EXPECT_FALSE(App().groundItems->pickupProgress);
+}
+
+TEST_F(MinilandRoadTest, APiecePlacedWithTheEditorIsThereAfterLeavingAndComingBack) {
+    Miniland& miniland = *App().miniland;
+    Await([&] { return miniland.minilandInfoKnown && miniland.minilandOwner; }, "the miniland's information");
+    EXPECT_EQ(miniland.minilandPoints, testserver::GameMinilandFurnishing::StartingPoints);
+    ASSERT_TRUE(miniland.minilandBar);
+    const MobileWorld::MinilandObject* bench = App().world->FindMinilandObject(0);
+    ASSERT_TRUE(bench) << "the bench of bag 3 waits to be placed";
+    EXPECT_FALSE(bench->Placed);
+    EXPECT_EQ(bench->Vnum, 3001) << "named from bag 3";
+
+    miniland.OpenMiniland();
+    ui::Button* place = nullptr;
+    for (ui::Button* button : App().gameWindows->Overlay()->QueryAll<ui::Button>()) {
+        if (button->Text() == "Place") place = button;
+    }
+    ASSERT_NE(place, nullptr);
+    Headless().Tap(*place);
+    ASSERT_EQ(miniland.minilandEdit, Miniland::MinilandEdit::Place);
+    EXPECT_EQ(miniland.minilandSelection, 0);
+    EXPECT_EQ(App().gameWindows->Panel(), GameMenuPanel::None);
+
+    const Cell spot{5, 20};
+    Tick();
+    MobileWorld& world = *App().world;
+    const glm::vec3 viewport = world.view->WorldToViewportPoint(world.Position(spot.x, spot.y));
+    App().sceneTaps->TapScene(glm::vec2(viewport));
+    TickUntil([&] { return App().world->FindMinilandObject(0)->Placed; }, 5, "the bench placed by the server");
+    EXPECT_TRUE(Received(Text::Format("addobj 0 {0} {1}", spot.x, spot.y)));
+    EXPECT_EQ(App().world->FindMinilandObject(0)->Cell, spot);
+    EXPECT_FALSE(App().world->Navigation().IsWalkable(spot.x + 1, spot.y)) << "its footprint blocks walking";
+    miniland.CloseMinilandEditor();
+    TickUntil([&] { return Received("mledit 0"); }, 2, "the editor's end");
+
+    lobby.Push(player, lobby.World().Teleport(player, 1));
+    Deliver();
+    TickUntil([&] { return App().journeys->worldMapId == 1; }, 5, "the field");
+    EXPECT_FALSE(miniland.minilandInfoKnown);
+    ASSERT_TRUE(lobby.EnterMiniland(player));
+    Deliver();
+    TickUntil(
+        [&] {
+            const MobileWorld::MinilandObject* back = App().world->FindMinilandObject(0);
+            return App().journeys->worldMapId == mapgen::MinilandMapId && back && back->Placed;
+        },
+        5, "the bench where it was left");
+    EXPECT_EQ(App().world->FindMinilandObject(0)->Cell, spot);
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
     EXPECT_EQ(ChildClasses(page),
               (Texts{"world-tap", "world-tap", "image", "ground-items", "", "target-scene-gauges", "target-summary",
                      "player-target-actions", "world-tap", "world-speech-layer", "world-tap", "hud-header",
-                     "mobile-minimap", "label status-center", "hud-controls", "label transient-notice"}));
+                     "mobile-minimap", "window timespace-hud", "window event-clock-hud", "guri-layer",
+                     "label status-center", "hud-controls", "label transient-notice"}));
     EXPECT_EQ(page.ChildAt(1).Name(), "weather-overlay");
     EXPECT_EQ(page.ChildAt(2).Name(), "dowsing-arrow");
     EXPECT_EQ(page.ChildAt(4).Name(), "combat-numbers");
@@ -115,7 +116,7 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
     EXPECT_EQ(&page.ChildAt(10), App().hudLayers->actorIconLayer.get());
     ui::Element& header = page.ChildAt(11);
     EXPECT_EQ(ChildClasses(header), Texts{"hud-left"});
-    ui::Element& controls = page.ChildAt(14);
+    ui::Element& controls = page.ChildAt(17);
     EXPECT_EQ(ChildClasses(controls), (Texts{"joystick-group", "world-chat", "combat"}));
     ui::Element& group = controls.ChildAt(0);
     EXPECT_EQ(ChildClasses(group),
@@ -133,13 +134,29 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
     for (std::size_t button = 1; button < 4; ++button) {
         EXPECT_EQ(group.ChildAt(button).GetPickingMode(), ui::PickingMode::Position);
     }
-    for (ui::Element* passing :
-         {&page.ChildAt(1), &page.ChildAt(2), &page.ChildAt(3), &page.ChildAt(4), &page.ChildAt(5), &page.ChildAt(8),
-          &page.ChildAt(9), &page.ChildAt(10), &header, &header.ChildAt(0), &page.ChildAt(12), &page.ChildAt(13),
-          &controls, &controls.ChildAt(1), &group, &Joystick().ChildAt(0), &page.ChildAt(15)}) {
+    for (ui::Element* passing : {&page.ChildAt(1),
+                                 &page.ChildAt(2),
+                                 &page.ChildAt(3),
+                                 &page.ChildAt(4),
+                                 &page.ChildAt(5),
+                                 &page.ChildAt(8),
+                                 &page.ChildAt(9),
+                                 &page.ChildAt(10),
+                                 &header,
+                                 &header.ChildAt(0),
+                                 &page.ChildAt(12),
+                                 &page.ChildAt(13),
+                                 &page.ChildAt(14),
+                                 &page.ChildAt(15),
+                                 &page.ChildAt(16),
+                                 &controls,
+                                 &controls.ChildAt(1),
+                                 &group,
+                                 &Joystick().ChildAt(0),
+                                 &page.ChildAt(18)}) {
         EXPECT_EQ(passing->GetPickingMode(), ui::PickingMode::Ignore) << ChildClasses(*passing->Parent()).size();
     }
-    EXPECT_EQ(App().worldFrame->target.get(), &page.ChildAt(13));
+    EXPECT_EQ(App().worldFrame->target.get(), &page.ChildAt(16));
     EXPECT_EQ(App().worldFrame->target->Text(), "");
     EXPECT_TRUE(Joystick().EnabledSelf());
     EXPECT_EQ(App().notices->page.get(), &page);

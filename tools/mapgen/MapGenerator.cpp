@@ -330,6 +330,16 @@ Blueprint Village() {
     return map;
 }
 
+// Walls of that thickness and height along the map's outer cells, inside its edge.
+void AddBoundaryWalls(Blueprint& map, float thick, float height, glm::vec3 wall) {
+    const glm::vec2 low = CellCenter(0, 0);
+    const glm::vec2 high = CellCenter(static_cast<float>(map.width - 1), static_cast<float>(map.height - 1));
+    map.scenery.Box({high.x - 0.25f, 0, low.y - 0.25f}, {low.x + 0.25f, height, low.y - 0.25f + thick}, wall);
+    map.scenery.Box({high.x - 0.25f, 0, high.y + 0.25f - thick}, {low.x + 0.25f, height, high.y + 0.25f}, wall);
+    map.scenery.Box({low.x + 0.25f - thick, 0, low.y - 0.25f}, {low.x + 0.25f, height, high.y + 0.25f}, wall);
+    map.scenery.Box({high.x - 0.25f, 0, low.y - 0.25f}, {high.x - 0.25f + thick, height, high.y + 0.25f}, wall);
+}
+
 // The personal miniland: a flat wooden floor inside low walls, left bare for the furniture the server places.
 Blueprint Miniland() {
     Blueprint map{MinilandMapId, "Miniland", 28, 28, 14, 16, {122, 150, 128}, {0, 40, 40}, {40, 8, 12}, {}, {}, -10.0f, {}, {}};
@@ -339,13 +349,28 @@ Blueprint Miniland() {
         const bool odd = static_cast<int>(std::floor(p.y * 2.5f)) & 1;
         return Varied(odd ? glm::vec3(0.62f, 0.46f, 0.3f) : glm::vec3(0.68f, 0.51f, 0.33f), p, 0.05f);
     };
-    const glm::vec3 wall{0.82f, 0.78f, 0.7f};
-    const glm::vec2 low = CellCenter(0, 0), high = CellCenter(27, 27);
-    const float thick = 0.2f;
-    map.scenery.Box({high.x - 0.25f, 0, low.y - 0.25f}, {low.x + 0.25f, 0.7f, low.y - 0.25f + thick}, wall);
-    map.scenery.Box({high.x - 0.25f, 0, high.y + 0.25f - thick}, {low.x + 0.25f, 0.7f, high.y + 0.25f}, wall);
-    map.scenery.Box({low.x + 0.25f - thick, 0, low.y - 0.25f}, {low.x + 0.25f, 0.7f, high.y + 0.25f}, wall);
-    map.scenery.Box({high.x - 0.25f, 0, low.y - 0.25f}, {high.x - 0.25f + thick, 0.7f, high.y + 0.25f}, wall);
+    AddBoundaryWalls(map, 0.2f, 0.7f, {0.82f, 0.78f, 0.7f});
+    return map;
+}
+
+// The time-space hall: grey flagstones inside dark walls, a dais at the north end where the exit opens.
+Blueprint TimespaceHall() {
+    Blueprint map{TimespaceMapId, "Time-Space Hall", 24, 24, 12,     18, {34, 30, 52},
+                  {0, 40, 40},    {40, 8, 12},       {}, {}, -10.0f, {}, {}};
+    map.surface = [](glm::vec2) { return 0.0f; };
+    const glm::vec2 dais = CellCenter(12, 4);
+    map.groundColor = [=](glm::vec2 p, float) {
+        if (glm::length(p - dais) < 1.4f) return glm::vec3(0.52f, 0.42f, 0.7f);
+        const bool odd = (static_cast<int>(std::floor(p.x * 1.5f)) + static_cast<int>(std::floor(p.y * 1.5f))) & 1;
+        return Varied(odd ? glm::vec3(0.5f, 0.5f, 0.54f) : glm::vec3(0.44f, 0.44f, 0.48f), p, 0.04f);
+    };
+    AddBoundaryWalls(map, 0.25f, 1.1f, {0.24f, 0.22f, 0.3f});
+    // Four pillars around the middle, each a blocked cell.
+    for (const glm::vec2 cell : {glm::vec2(7, 9), glm::vec2(17, 9), glm::vec2(7, 15), glm::vec2(17, 15)}) {
+        const glm::vec2 at = CellCenter(cell.x, cell.y);
+        map.scenery.Box({at.x - 0.2f, 0, at.y - 0.2f}, {at.x + 0.2f, 1.4f, at.y + 0.2f}, {0.6f, 0.58f, 0.66f});
+        map.obstacles.push_back({at, {0.2f, 0.2f}, false});
+    }
     return map;
 }
 
@@ -357,6 +382,8 @@ Blueprint MakeBlueprint(std::int32_t id) {
             return Village();
         case MinilandMapId:
             return Miniland();
+        case TimespaceMapId:
+            return TimespaceHall();
         default:
             throw std::invalid_argument("no map " + std::to_string(id));
     }
@@ -467,7 +494,9 @@ std::string Glb(const Blueprint& map, const MeshBuilder& groundMesh) {
 
 }  // namespace
 
-std::vector<std::int32_t> MapIds() { return {1, 2, MinilandMapId}; }
+std::vector<std::int32_t> MapIds() {
+    return {1, 2, MinilandMapId, TimespaceMapId};
+}
 
 std::vector<FurnitureModel> FurnitureModels() {
     const glm::vec3 wood{0.55f, 0.36f, 0.2f}, dark{0.4f, 0.26f, 0.15f}, cloth{0.36f, 0.5f, 0.7f};

@@ -25,6 +25,16 @@ struct GeneratedMap {
 // The personal miniland, the map a character's furniture stands on.
 constexpr std::int32_t MinilandMapId = 20001;
 
+// The time-space's one room: a paved hall the stand-in's time-space is played on. Entering a time-space needs its
+// content on the device.
+constexpr std::int32_t TimespaceMapId = 4100;
+
+// Maps a character reaches only through what leads there (the miniland, the time-space), never by entering the
+// world or through the public portals.
+constexpr bool IsInstancedMap(std::int32_t id) {
+    return id == MinilandMapId || id == TimespaceMapId;
+}
+
 // The ids of every map we make, in order.
 std::vector<std::int32_t> MapIds();
 

@@ -72,7 +72,9 @@ const std::map<std::int32_t, std::vector<GameEncyclopedia::Reward>>& GameEncyclo
 }
 
 GameEncyclopedia::GameEncyclopedia(const GameWorld& world) : world_(world) {
+    // Monsters are located on the maps anyone can walk to, not in the instanced ones.
     for (std::int32_t id : world.MapIds()) {
+        if (mapgen::IsInstancedMap(id)) continue;
         const mapgen::GeneratedMap map = mapgen::GenerateMap(id);
         mapSizes_[id] = {map.width, map.height};
     }

@@ -23,11 +23,14 @@
 #include "testserver/GameEndpoint.h"
 #include "testserver/GameFamilies.h"
 #include "testserver/GameFriends.h"
+#include "testserver/GameGathering.h"
 #include "testserver/GameInspection.h"
 #include "testserver/GameMiniland.h"
+#include "testserver/GameMinilandFurnishing.h"
 #include "testserver/GamePortals.h"
 #include "testserver/GameQuicklist.h"
 #include "testserver/GameShops.h"
+#include "testserver/GameTimespaces.h"
 
 namespace quorvel::testserver {
 namespace {
@@ -113,6 +116,9 @@ struct GameLobby::State {
     GameFamilies families;
     GameFriends friends;
     GameCommunity community;
+    GameTimespaces timespaces;
+    GameGathering gathering{world};
+    GameMinilandFurnishing furnishing;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
     std::uint64_t characterRevision = 0;                                      // of what StoredCharacters gives
@@ -166,6 +172,7 @@ struct GameLobby::State {
                 ++characterRevision;
             }
             for (std::string& line : quests.CountKill(player, monster.appearance)) lines.push_back(std::move(line));
+            for (std::string& line : timespaces.CountDefeat(player, monster)) lines.push_back(std::move(line));
             if (const auto loot = GameGroundItems::LootOf(monster.appearance)) {
                 Lay(monster.mapId, monster.x, monster.y, *loot, 1);
             }
@@ -504,6 +511,10 @@ void GameLobby::Serve(WebSocketSession& session) {
                         }
                         for (const std::string& line : state_->Chat(*inWorld, packet)) AppendServerFrame(reply, line);
                         for (const std::string& line : state_->Social(*inWorld, packet)) AppendServerFrame(reply, line);
+                        for (const std::string& line : state_->timespaces.Answer(
+                                 state_->world, state_->portals, state_->inventory, *inWorld,
+                                 state_->characters[account->gameAccountId].at(*selected).level, packet))
+                            AppendServerFrame(reply, line);
                     }
                     break;
                 case Reply::Kind::List:
@@ -546,6 +557,12 @@ void GameLobby::Serve(WebSocketSession& session) {
                     AppendServerFrame(reply, line);
                 for (const std::string& line : state_->status.TakeChanges(*inWorld)) AppendServerFrame(reply, line);
                 for (const std::string& line : state_->world.TakeMoves(*inWorld)) AppendServerFrame(reply, line);
+                for (const std::string& line :
+                     state_->gathering.Answer(state_->world, state_->inventory, *inWorld, packet))
+                    AppendServerFrame(reply, line);
+                for (const std::string& line :
+                     state_->furnishing.Answer(state_->world, state_->inventory, *inWorld, packet))
+                    AppendServerFrame(reply, line);
                 for (const std::string& line : state_->buffs.TakeExpired(*inWorld, state_->world.Now())) {
                     AppendServerFrame(reply, line);
                 }
@@ -709,6 +726,7 @@ bool GameLobby::EnterMiniland(std::int32_t playerId) {
         state_->world.ChangeMap(playerId, mapgen::MinilandMapId, GameMiniland::ArrivalX, GameMiniland::ArrivalY);
     if (packets.empty()) return false;
     for (std::string& line : GameMiniland::FurniturePackets()) packets.push_back(std::move(line));
+    for (std::string& line : state_->furnishing.Enter(state_->inventory, playerId)) packets.push_back(std::move(line));
     for (std::string& line : state_->groundItems.Enter(mapgen::MinilandMapId)) packets.push_back(std::move(line));
     auto& queued = state_->pushed[playerId];
     queued.insert(queued.end(), packets.begin(), packets.end());

@@ -33,7 +33,7 @@ bool FarFrom(std::int32_t x, std::int32_t y, const Spot& spot, std::int32_t clea
 GamePortals::GamePortals(GameWorld& world) {
     // The open maps; the miniland is reached otherwise.
     std::vector<std::int32_t> maps = world.MapIds();
-    std::erase(maps, mapgen::MinilandMapId);
+    std::erase_if(maps, mapgen::IsInstancedMap);
     // Away from the spawn, off every cell an NPC or monster stands on and, for a portal, away from the monsters'
     // homes.
     const auto placeable = [&world](std::int32_t mapId, const Spot& spawn, bool portal) {
@@ -65,7 +65,7 @@ GamePortals::GamePortals(GameWorld& world) {
     const mapgen::GeneratedMap field = mapgen::GenerateMap(maps.front());
     const auto [sx, sy] = world.NearestOpen(maps.front(), field.spawnX - 4, field.spawnY + 3,
                                             placeable(maps.front(), {field.spawnX, field.spawnY}, false));
-    stones_.push_back({maps.front(), sx, sy, 1, 1, 10, 30});
+    stones_.push_back({maps.front(), sx, sy, 1, 1, 1, 30});
     for (const Portal& p : portals_) world.KeepClear(p.mapId, p.x, p.y);
     for (const Stone& s : stones_) world.KeepClear(s.mapId, s.x, s.y);
 }

@@ -11,7 +11,8 @@ namespace {
 
 // Who lives where: a handful of NPCs and monsters near each map's spawn, on cells the generator left open. Their
 // appearances are monster and NPC numbers of the built-in target catalog (tools/catalogs), which share one
-// numbering: monsters from 1, NPCs from 301.
+// numbering: monsters from 1, NPCs from 301. The time-space hall's two guardians stand between the party and the
+// exit.
 struct Resident {
     std::int32_t mapId;
     std::int32_t type;
@@ -26,6 +27,7 @@ constexpr Resident Residents[] = {
     {1, 2, 101, 301, -3, -2, "Warden"},   {1, 3, 2001, 1, 6, 3, "Meadow^Slime"}, {1, 3, 2002, 1, 8, -4, "Meadow^Slime"},
     {1, 3, 2003, 2, -7, 6, "Thorn^Boar"}, {1, 3, 2004, 3, 10, 8, "Ember^Wisp"},  {2, 2, 201, 302, -2, -4, "Innkeeper"},
     {2, 2, 202, 303, 4, -3, "Smith"},     {2, 2, 203, 301, 0, 6, "Guard"},
+    {4100, 3, 2101, 2, -3, -6, "Thorn^Boar"}, {4100, 3, 2102, 3, 3, -6, "Ember^Wisp"},
 };
 
 }  // namespace
@@ -78,7 +80,7 @@ void GameWorld::KeepClear(std::int32_t mapId, std::int32_t x, std::int32_t y) {
 std::int32_t GameWorld::EntryMap(std::int32_t slot) {
     // A character enters on an open map; its miniland is reached from there.
     std::vector<std::int32_t> ids = mapgen::MapIds();
-    std::erase(ids, mapgen::MinilandMapId);
+    std::erase_if(ids, mapgen::IsInstancedMap);
     return ids[static_cast<std::size_t>(std::max(slot, 0)) % ids.size()];
 }
 
