@@ -14,6 +14,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "play/MobileMapViews.h"
+#include "social/Mentorship.h"
 
 namespace quorvel {
 namespace {
@@ -77,6 +78,7 @@ void Timespaces::RefreshTimespaceHud() {
     if (!timespaceHud) return;
     timespaceHud->SetDisplayed(timespaceId > 0);
     timespaceRadar->SetDisplayed(timespaceRadarOpen);
+    app_.mentorship->RefreshTimespaceMentorEntry();
     RefreshTimespaceObjective();
     timespaceScore->SetText(Text::Format("Score {0}", timespacePoints));
     timespaceLives->SetText(timespaceLifeCount ? Text::Format("Lives {0}", *timespaceLifeCount) : std::string());

@@ -16,6 +16,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ScrollView.h"
 #include "play/StatusHud.h"
+#include "social/Mentorship.h"
 #include "world/MobileWorld.h"
 
 namespace quorvel {
@@ -174,6 +175,7 @@ void Timespaces::ShowTimespaceEntry(const GamePacket& fields) {
     timespaceMentorEntry->SetEnabled(enabled);
     actions->Add(timespaceMentorEntry);
     body->Add(std::move(actions));
+    app_.mentorship->RefreshTimespaceMentorEntry();
     app_.SendWindowPacket("mentor list");
 }
 

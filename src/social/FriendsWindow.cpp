@@ -10,6 +10,7 @@
 #include "app/MobileUi.h"
 #include "content/Encyclopedia.h"
 #include "content/MobileContentAssets.h"
+#include "economy/Miniland.h"
 #include "net/GameConnection.h"
 #include "platform/async/Spawn.h"
 #include "platform/core/Collation.h"
@@ -219,11 +220,8 @@ void Friends::RefreshFriendsActions() {
             const std::string name = selectedFriend->second.Name;
             AddFriendActionButton(T::Text("Chat", "Discuter"), [this, id, name] { OpenFriendTalk(id, name); });
             AddFriendActionButton("Whisper", [this, name] { app_.chat->OpenWhisperComposer(name); });
-            AddFriendActionButton(T::Text("Visit Miniland", "Visiter le Minipays"), [this, id] {
-                if (id == app_.playerId) return;
-                app_.gameWindows->Close();
-                app_.SendWindowPacket(Text::Format("mjoin 1 {0}", id));
-            });
+            AddFriendActionButton(T::Text("Visit Miniland", "Visiter le Minipays"),
+                                  [this, id] { app_.miniland->JoinPersonalMiniland(id); });
         }
         AddFriendCommand("Delete", Text::Format("fdel {0}", id));
     } else if (id != 0 && friendsTab == 1 && blockedContacts.contains(id)) {

@@ -105,8 +105,13 @@ void Mentorship::RefreshMentorship() {
 }
 
 void Mentorship::RefreshTimespaceMentorEntry() {
-    if (const ButtonRef& entry = app_.timespaces->timespaceMentorEntry) {
-        entry->Style().SetDisplay(MentorOnline() ? ui::Display::Flex : ui::Display::None);
+    const Timespaces& timespaces = *app_.timespaces;
+    const bool online = MentorOnline();
+    if (const ButtonRef& entry = timespaces.timespaceMentorEntry) {
+        entry->Style().SetDisplay(online ? ui::Display::Flex : ui::Display::None);
+    }
+    if (const ButtonRef& help = timespaces.timespaceMentorHelp) {
+        help->Style().SetDisplay(online && timespaces.timespaceRadarOpen ? ui::Display::Flex : ui::Display::None);
     }
 }
 

@@ -240,7 +240,19 @@ TEST_F(TimespacesTest, RewardRowsSkipEmptyEntriesAndWriteTheTappedOne) {
     EXPECT_TRUE(Shows(Window(), "3 \u00d7 " + MobileItems::NameOf(2011)));
 }
 
+TEST_F(TimespacesTest, TheMentorButtonsShowOnlyWhileAMentorIsOnline) {
+    Receive(Entry("0.0"));
+    EXPECT_FALSE(Ts().timespaceMentorEntry->IsDisplayed()) << "no mentor known";
+    Receive("mentor_list mentor|5|Zed|30|available|3");
+    EXPECT_TRUE(Ts().timespaceMentorEntry->IsDisplayed());
+    Enter();
+    EXPECT_TRUE(Ts().timespaceMentorHelp->IsDisplayed()) << "inside, with the radar open";
+    Receive("mentor_list apprentice|6|Amy|1|busy|0");
+    EXPECT_FALSE(Ts().timespaceMentorHelp->IsDisplayed()) << "only an apprentice left";
+}
+
 TEST_F(TimespacesTest, TheMentorIsCalledOnlyWhenTheAskingEntryIsStillCurrent) {
+    Receive("mentor_list mentor|5|Zed|30|available|3");
     for (const double wait : {2.0, 10.5}) {
         Ts().ResetTimespace();
         connection.sent.clear();
@@ -455,6 +467,7 @@ TEST_F(TimespacesTest, TheResultNeverOutlivesAResetBeforeTheArrival) {
 }
 
 TEST_F(TimespacesTest, TheHudFollowsTheTimespace) {
+    Receive("mentor_list mentor|5|Zed|30|available|3");
     ASSERT_TRUE(Ts().timespaceHud);
     EXPECT_FALSE(Ts().timespaceHud->IsDisplayed());
     Enter();
