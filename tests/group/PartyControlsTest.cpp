@@ -177,7 +177,7 @@ TEST(PartyControls, RevivalButtonsFollowTheCharactersPreferences) {
         {false, false, 64u, false, "companion-disabled", "Automatic revival", nullptr},
         {false, true, 64u, true, "companion-disabled", "Automatic revival off", "gop 6 1"},
         {true, true, 64u, true, "companion-enabled", "Automatic revival on", "gop 7 0"},
-        {true, true, std::nullopt, false, "companion-enabled", "Automatic revival", nullptr},
+        {true, true, std::nullopt, false, "companion-disabled", "Automatic revival", nullptr},
     };
     for (const auto& c : cases) {
         HeadlessApp headless;

@@ -18,6 +18,7 @@
 #include "art/DamageArt.h"
 #include "art/EncyclopediaArt.h"
 #include "art/EquipmentArt.h"
+#include "art/GroupArt.h"
 #include "art/HudArt.h"
 #include "art/InventoryArt.h"
 #include "art/NoticeArt.h"
@@ -175,5 +176,6 @@ int main(int argc, char** argv) {
     WriteHudArt(folder);
     WriteSkillWindowArt(folder);
     WriteNpcArt(folder, text);
+    WriteGroupArt(folder);
     return 0;
 }
