@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "LobbyLoopback.h"
+#include "PeerLoopback.h"
 #include "app/MobileGameWindows.h"
 #include "group/Arena.h"
 #include "group/Party.h"
@@ -10,16 +10,19 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/InlineStyle.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "play/MobileMapViews.h"
 
 namespace quorvel {
 namespace {
 
-// Party, raid and duel against the stand-in over loopback TLS: a bot joins the party and fights, a raid runs from
-// its lobby to its result, and a duel with the stand-in's sparring bot ends in its result.
-class GroupRoadTest : public LobbyLoopback {
+// Party, raid and duel against the stand-in over loopback TLS: a bot joins the party and fights, a second player
+// joins and receives the party's pings, a raid runs from its lobby to its result, and a duel with the stand-in's
+// sparring bot ends in its result.
+class GroupRoadTest : public PeerLoopback {
 protected:
     GroupRoadTest() { login.entries = {"0:0:0:1.1.Aster"}; }
     ~GroupRoadTest() override { lobby.World().SetClock(nullptr); }
@@ -28,10 +31,15 @@ protected:
         LobbyLoopback::SetUp();
         lobby.World().SetClock(&Headless().Runner().GetClock());
     }
-    void EnterField() {
-        MakeCharacter("Aria");
+    std::int32_t EnterField() {
+        const std::int32_t player = MakeCharacter("Aria");
         Press("Enter world");
-        Await([this] { return App().party->partyHud && App().raids->raidHud; }, "the world's HUD");
+        Await(
+            [this] {
+                return App().party->partyHud && App().raids->raidHud && App().mapViews && App().mapViews->minimapImage;
+            },
+            "the world's HUD");
+        return player;
     }
     // The first button of the open window whose text is `text`.
     ui::Button& WindowButton(const std::string& text) {
@@ -55,6 +63,32 @@ TEST_F(GroupRoadTest, ABotInThePartyShowsItsRowBuffsAndFallingHealth) {
     EXPECT_GE(bot->Buffs[0], 1) << "its buffs";
     TickUntil([&bot, first] { return bot->Hp < first; }, 10, "its health falling");
     EXPECT_EQ(bot->HpBar->Style().Get(ui::PropertyId::Width) != nullptr, true);
+}
+
+TEST_F(GroupRoadTest, ASecondPlayerJoinsThePartyAndSeesItsPings) {
+    const std::int32_t brin = EnterPeer();
+    const std::int32_t aria = EnterField();
+    App().SendGame(Text::Format("pjoin 0 {0}", brin));
+    AwaitPeer([](const std::string& p) { return p.starts_with("dlgi #pjoin^3^"); }, "the invitation");
+    PeerSend(Text::Format("#pjoin^3^{0}", aria));
+    TickUntil([this] { return App().party->ownPartyId != 0 && App().party->partyMembers[0] != nullptr; }, 10,
+              "the party");
+    EXPECT_EQ(App().party->partyMembers[0]->Name, "Brin");
+    EXPECT_TRUE(App().party->IsPartyLeader());
+
+    App().party->OpenPartyControls();
+    Tick();
+    Tap(WindowButton("Ping minimap"));
+    Tap(WindowButton("Attack here"));
+    EXPECT_EQ(App().gameWindows->Panel(), GameMenuPanel::None) << "armed, the window closes";
+    App().panel->Update(Headless().Now());
+    Tap(*App().mapViews->minimapImage);
+    Await([this] { return !App().mapViews->minimapPings.empty(); }, "the own ping");
+    AwaitPeer(
+        [](const std::string& p) {
+            return p.starts_with("party_ping ") && p.ends_with(" 1 Aria") && p.find(" 1 1 ") != std::string::npos;
+        },
+        "the ping on the second player's map");
 }
 
 TEST_F(GroupRoadTest, ARaidRunsFromItsLobbyToItsResult) {
