@@ -11,6 +11,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/StyleSheet.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
@@ -107,10 +108,10 @@ float Arena::DuelMetricPercent(std::int64_t value, std::int64_t maximum) {
 void Arena::EnsureArenaStyles() {
     const ElementRef& page = app_.gameWindows->Page();
     if (!page) return;
-    auto sheet = MobileUi::LoadStyleSheet(StyleSheetPath);
-    if (!sheet) return;
+    // Every load parses anew, so the page's sheets are told apart by their names.
     const auto& sheets = page->StyleSheets();
-    if (std::ranges::find(sheets, sheet) == sheets.end()) page->AddStyleSheet(std::move(sheet));
+    if (std::ranges::any_of(sheets, [](const auto& sheet) { return sheet->Name() == StyleSheetPath; })) return;
+    if (auto sheet = MobileUi::LoadStyleSheet(StyleSheetPath)) page->AddStyleSheet(std::move(sheet));
 }
 
 bool Arena::PageAttached() const {

@@ -69,6 +69,9 @@ public:
     ElementRef partyHud;
     ElementRef partyRows;
     ElementRef partyControls;
+    // Writes to the drawn rows' bars, tooltips and buff icons, counted for the benchmarks.
+    std::uint64_t vitalsWrites = 0;
+    std::uint64_t buffWrites = 0;
 
     // --- roster and HUD ---
     // The icon id the party catalog lists for a family ("B" buff cards, "M" monsters) and number; 0 when unlisted.

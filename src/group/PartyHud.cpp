@@ -132,6 +132,7 @@ void Party::RefreshPartyVitals(PartyMember& member) {
                                                                level, member.Level, MobileLanguage::Text("HP", "PV"),
                                                                member.Hp, MobileLanguage::Text("MP", "PM"), member.Mp)
                                                 : Text::Format("{0} · {1} {2}", member.Name, level, member.Level));
+    vitalsWrites += 4;
 }
 
 void Party::RefreshPartyBuffs(PartyMember& member) {
@@ -140,6 +141,7 @@ void Party::RefreshPartyBuffs(PartyMember& member) {
         const std::int32_t card = member.Buffs[i];
         auto picture = card >= 0 ? PartyIcon("B", card) : nullptr;
         icon.SetDisplayed(picture != nullptr);
+        ++buffWrites;
         if (!picture) continue;
         icon.Style().SetBackgroundImage(std::move(picture));
         icon.SetTooltip(app_.buffs->BuffCard(card).Name);

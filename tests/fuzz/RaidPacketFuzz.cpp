@@ -12,6 +12,7 @@
 #include "FuzzApp.h"
 #include "FuzzSupport.h"
 #include "app/GamePacket.h"
+#include "app/MobileGameWindows.h"
 #include "group/Raids.h"
 #include "net/GameConnection.h"
 #include "platform/ui/Element.h"
@@ -54,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MobileApp* app = started.app;
     app->playerId = 77;
     app->inWorld = true;
-    static const ElementRef page = fuzz::AttachHudPage(*app);
+    // A page of its own for every input, as every HUD page builds the raid HUD anew.
+    const ElementRef page = fuzz::AttachHudPage(*app);
     Raids& raid = *app->raids;
     raid.BuildRaidHud(page);
     fuzz::ForEachLine(std::string_view(reinterpret_cast<const char*>(data), size), [&](std::string_view line) {
@@ -63,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(raid);
     });
     raid.ResetRaid();
-    page->Clear();
+    app->gameWindows->Close();
+    app->gameWindows->Detach();
+    page->RemoveFromHierarchy();
     return 0;
 }

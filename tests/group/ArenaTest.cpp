@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/InlineStyle.h"
+#include "platform/ui/StyleSheet.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "support/HeadlessApp.h"
@@ -114,6 +116,16 @@ TEST_F(ArenaTest, TheLobbyListsMatchesAndSubscribes) {
     EXPECT_TRUE(Duels().duelMatches.empty());
     Receive("duel_state 2 1");
     EXPECT_EQ(App().gameWindows->Panel(), GameMenuPanel::None) << "fighting closes the lobby";
+}
+
+TEST_F(ArenaTest, TheArenaStyleSheetIsAddedToThePageOnce) {
+    for (int i = 0; i < 3; ++i) {
+        Duels().OpenDuel();
+        Duels().BuildArenaHud(App().gameWindows->Page());
+    }
+    const auto& sheets = App().gameWindows->Page()->StyleSheets();
+    EXPECT_EQ(std::ranges::count_if(sheets, [](const auto& sheet) { return sheet->Name() == Arena::StyleSheetPath; }),
+              1);
 }
 
 TEST_F(ArenaTest, AForfeitLocksTheExitForFiveSeconds) {
