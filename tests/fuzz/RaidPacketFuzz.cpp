@@ -60,10 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Raids& raid = *app->raids;
     raid.BuildRaidHud(page);
     fuzz::ForEachLine(std::string_view(reinterpret_cast<const char*>(data), size), [&](std::string_view line) {
-        started.runner.Step(1, line.empty() ? 0 : (static_cast<unsigned char>(line.back()) % 4) * 0.5);
         raid.HandleRaidPacket(GamePacket(line));
+        raid.UpdateRaidHud(app->Now() + (line.empty() ? 0 : static_cast<unsigned char>(line.back()) % 4 * 0.5));
         Check(raid);
     });
+    // One frame lays the input's HUD out; a frame a line would spend the run on layout.
+    started.runner.Step();
     raid.ResetRaid();
     app->gameWindows->Close();
     app->gameWindows->Detach();
