@@ -122,6 +122,8 @@ void Raids::ReadRaidLifecycle(const GamePacket& fields) {
         raidMembership = std::move(members);
         std::erase_if(raidMembers, [this](const RaidMember& m) { return !raidMembership.contains(m.Id); });
         raidVisible = !raidMembership.empty();
+        // No members, no raid: its clock, bosses and checks end with it, so nothing waits on a raid not shown.
+        if (!raidVisible) EndRaidActivity();
     } else if (kind == "1") {
         if (count == 3 && (fields[2] == "0" || fields[2] == "1")) ResetRaid();
         return;

@@ -283,6 +283,18 @@ TEST_F(RaidsTest, AResetForgetsTheRowsSoLaterObjectivesShowNoOldRoster) {
     EXPECT_EQ(Rows(), 0u);
 }
 
+TEST_F(RaidsTest, AnEmptyMembershipEndsARunningRaid) {
+    Receive(Roster({Player, 4021}));
+    Receive("raid 5 1");
+    Receive("rboss 0 1 5 10 2105");
+    ASSERT_TRUE(Raid().raidActive);
+    Receive("raid 0");
+    EXPECT_FALSE(Raid().raidVisible);
+    EXPECT_FALSE(Raid().raidActive) << "no raid runs without members";
+    EXPECT_EQ(Raid().raidBoss[0].MaxHp, 0);
+    EXPECT_TRUE(Raid().raidMembers.empty());
+}
+
 TEST_F(RaidsTest, WhileARaidIsShownThePartyControlsDeferToIt) {
     Receive("raid 0 77 4021");
     App().party->OpenPartyControls();
