@@ -121,6 +121,7 @@ void Raids::ReadRaidLifecycle(const GamePacket& fields) {
         }
         raidMembership = std::move(members);
         std::erase_if(raidMembers, [this](const RaidMember& m) { return !raidMembership.contains(m.Id); });
+        ForgetAbsentAnswers();
         raidVisible = !raidMembership.empty();
         // No members, no raid: its clock, bosses and checks end with it, so nothing waits on a raid not shown.
         if (!raidVisible) EndRaidActivity();
@@ -182,6 +183,7 @@ void Raids::ReadRaidRoster(const GamePacket& fields) {
         roster.push_back(std::move(*member));
     }
     raidMembers = std::move(roster);
+    ForgetAbsentAnswers();
     if (fields.Is("rdlstf")) raidCapacity = std::max(raidCapacity, 21);
     raidVisible = true;
     RefreshRaidHud(true);
@@ -338,6 +340,13 @@ std::int32_t Raids::OwnReadiness() const {
 
 void Raids::SendRaid(const std::string& packet) {
     app_.SendWindowPacket(packet);
+}
+
+void Raids::ForgetAbsentAnswers() {
+    // A check's answers belong to the members on the roster.
+    std::erase_if(raidReadiness, [this](const auto& answer) {
+        return std::ranges::find(raidMembers, answer.first, &RaidMember::Id) == raidMembers.end();
+    });
 }
 
 void Raids::ClearRaidBoss() {

@@ -175,6 +175,7 @@ private:
     void BuildRaidRows();
     void RefreshRaidVitals(const RaidMember& member);
     void ClearRaidBoss();
+    void ForgetAbsentAnswers();
     bool IsRaidLeader() const;
     std::int32_t OwnReadiness() const;
     void SendRaid(const std::string& packet);

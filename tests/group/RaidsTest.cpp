@@ -214,6 +214,8 @@ TEST_F(RaidsTest, ReadinessNeedsOneAnswerPerMemberAndAnAnswerIsSentOnce) {
     Raid().raidPrompt = Raids::RaidPrompt{1, 5, 1, 3};
     Raid().AnswerRaidPrompt(true);
     EXPECT_EQ(connection.SentStartingWith({"rdready"}).size(), 1u) << "the server recorded the first answer";
+    Receive(Roster({4021, Player}));
+    EXPECT_FALSE(Raid().raidReadiness.contains(4022)) << "the answers of members who left go with them";
     Receive("rdready 0 0");
     EXPECT_EQ(Raid().raidCheck, 0);
     EXPECT_TRUE(Texts("raid-ready").empty());
