@@ -48,7 +48,7 @@ void MobileApp::ToggleGameMenu() {
     add("Inventory", [this] { OpenInventory(); });
     add("Equipment", [this] { equipment->OpenEquipment(Equipment::EquipmentTab::Character, 0); });
     add("Skills", [this] { skillWindow->OpenSkillWindow(); });
-    if (arena->familyArenaLobby && Now() < arena->familyArenaEndsAt) {
+    if (arena->CanReopenFamilyArena()) {
         add(MobileLanguage::Text("Family Arena", "Arène familiale"), [this] { arena->OpenFamilyArenaLobby(); });
     }
     add("Quests", [this] { questLog->OpenQuestLog(); });

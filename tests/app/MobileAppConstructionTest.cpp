@@ -46,7 +46,7 @@ TEST(MobileAppConstruction, GivesEveryFeatureItsCollectionsAndSentinels) {
     EXPECT_EQ(app.quicklist->shortcuts.size(), 45u);
     for (const auto& shortcut : app.quicklist->shortcuts) EXPECT_EQ(shortcut, MobileShortcut{});
     EXPECT_EQ(app.party->partyMembers.size(), 4u);
-    for (const auto& member : app.party->partyMembers) EXPECT_FALSE(member.has_value());
+    for (const auto& member : app.party->partyMembers) EXPECT_FALSE(member);
     EXPECT_EQ(app.exchange->exchangeOffer.size(), 10u);
     EXPECT_EQ(app.exchange->exchangePeerOffer.size(), 10u);
     EXPECT_EQ(app.exchange->exchangeOwnCells.size(), 10u);

@@ -41,6 +41,8 @@ void DrawFrame(Painter& painter) {
     StrokeCircle(painter, {52, 44}, 35.5f, Rgb(232, 181, 74, 0.3f), 1);
 }
 
+}  // namespace
+
 void DrawBar(Painter& painter, Vec2 size, Color top, Color bottom) {
     const Rect rect{0, 0, size.x, size.y};
     painter.BeginPath();
@@ -50,6 +52,8 @@ void DrawBar(Painter& painter, Vec2 size, Color top, Color bottom) {
     painter.Restore();
     if (size.y >= 8) StrokeLine(painter, {3, 2.2f}, {size.x - 3, 2.2f}, Rgb(255, 255, 255, 0.35f), 1);
 }
+
+namespace {
 
 // The specialist button: a gem in a round seat, lit when ready, pushed in while pressed, grey while blocked.
 void DrawSpecialist(Painter& painter, int state) {
@@ -69,8 +73,8 @@ void DrawSpecialist(Painter& painter, int state) {
     if (state == 0) Glow(painter, c, {18, 18}, Rgb(190, 150, 255, 0.35f));
 }
 
-// The character's look as its sprites draw it, on a disc in its outfit's colour, under a form's aura and mask
-// when given.
+}  // namespace
+
 void DrawPortrait(Painter& painter, int characterClass, int gender, int form) {
     static const std::array<Color, 4> formColors{Hex(0xd8a030), Hex(0xe04a2a), Hex(0x3ab0a0), Hex(0xa050e0)};
     const ActorLook look = PlayerLook(characterClass, gender);
@@ -84,6 +88,8 @@ void DrawPortrait(Painter& painter, int characterClass, int gender, int form) {
     if (form > 0) FillRounded(painter, {23, 31.5f, 24, 6}, 3, Shade(aura, 0.6f));
     StrokeCircle(painter, c, 34, Rgb(0, 0, 0, 0.35f), 1.5f);
 }
+
+namespace {
 
 // The action bar's pictures: two heads for a party, a speech bubble, two arrows for a trade, a heart and a plus.
 void DrawAction(Painter& painter, int action) {

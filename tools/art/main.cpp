@@ -19,6 +19,7 @@
 #include "art/EncyclopediaArt.h"
 #include "art/EquipmentArt.h"
 #include "art/FamilyArt.h"
+#include "art/GroupArt.h"
 #include "art/HudArt.h"
 #include "art/InventoryArt.h"
 #include "art/NoticeArt.h"
@@ -177,5 +178,6 @@ int main(int argc, char** argv) {
     WriteSkillWindowArt(folder);
     WriteNpcArt(folder, text);
     WriteFamilyArt(folder);
+    WriteGroupArt(folder);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/core/Text.h"
 #include "testserver/GameAchievements.h"
 #include "testserver/GameBuffs.h"
+#include "testserver/GameGroups.h"
 #include "testserver/GameChat.h"
 #include "testserver/GameCommunity.h"
 #include "testserver/GameCompanions.h"
@@ -111,6 +112,7 @@ struct GameLobby::State {
     GameQuests quests;
     GameQuicklist quicklist;
     GameBuffs buffs;
+    GameGroups groups{[this](std::int32_t player) { return NameOf(player); }};
     GameShops shops;
     GameChat chat;
     GameFamilies families;
@@ -315,6 +317,23 @@ struct GameLobby::State {
         return Reply{};
     }
 
+    // Under the lock: the name of the character in the world as `player`, empty for none.
+    std::string NameOf(std::int32_t player) {
+        const LobbyCharacterRecord* character = CharacterOf(player);
+        return character ? character->name : std::string();
+    }
+
+    // Under the lock: the lines for `self` go into its reply, the others' are queued for them.
+    void Deliver(std::int32_t self, const GameGroups::Lines& lines, std::vector<std::uint8_t>& reply) {
+        for (const auto& [to, line] : lines) {
+            if (to == self) {
+                AppendServerFrame(reply, line);
+            } else {
+                pushed[to].push_back(line);
+            }
+        }
+    }
+
     // Under the lock: queues packets for the characters in the world on a map, but `except`.
     void PushToMap(std::int32_t mapId, const std::vector<std::string>& packets, std::int32_t except = 0) {
         for (const WorldActor& actor : world.Actors(mapId)) {
@@ -497,11 +516,12 @@ void GameLobby::Serve(WebSocketSession& session) {
                             }
                         }
                         state_->scenes.Answer(*inWorld, packet);
-                        for (const std::string& line : state_->maps.Answer(
-                                 state_->world, *inWorld, state_->characters[account->gameAccountId].at(*selected).name,
-                                 packet)) {
-                            AppendServerFrame(reply, line);
-                        }
+                        const std::vector<std::string> mapLines = state_->maps.Answer(
+                            state_->world, *inWorld, state_->characters[account->gameAccountId].at(*selected).name,
+                            packet);
+                        for (const std::string& line : mapLines) AppendServerFrame(reply, line);
+                        state_->Deliver(*inWorld, state_->groups.Relay(*inWorld, mapLines), reply);
+                        state_->Deliver(*inWorld, state_->groups.Answer(*inWorld, packet), reply);
                         for (const std::string& line : state_->quests.Answer(state_->world, *inWorld, packet)) {
                             AppendServerFrame(reply, line);
                         }
@@ -553,6 +573,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                 }
             }
             if (inWorld) {
+                state_->Deliver(*inWorld, state_->groups.Tick(state_->world.Now()), reply);
                 for (const std::string& line : std::exchange(state_->pushed[*inWorld], {}))
                     AppendServerFrame(reply, line);
                 for (const std::string& line : state_->status.TakeChanges(*inWorld)) AppendServerFrame(reply, line);
@@ -746,6 +767,13 @@ std::string GameLobby::Command(const std::string& line) {
         players.assign(state_->present.begin(), state_->present.end());
     }
     const auto fields = Text::SplitFields(line);
+    {
+        const std::lock_guard lock(state_->mutex);
+        if (const auto lines = state_->groups.Command(line, players)) {
+            for (const auto& [to, packet] : *lines) state_->pushed[to].push_back(packet);
+            return Text::Format("groups: {0} packet(s) queued", lines->size());
+        }
+    }
     if (fields.size() == 1 && fields[0] == "miniland") {
         std::size_t moved = 0;
         for (const std::int32_t player : players) moved += EnterMiniland(player);

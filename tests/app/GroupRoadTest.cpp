@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TwoPlayerLoopback.h"
+#include "app/MobileGameWindows.h"
+#include "group/Arena.h"
+#include "group/Party.h"
+#include "group/Raids.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/InlineStyle.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Image.h"
+#include "platform/ui/controls/Label.h"
+#include "play/MobileMapViews.h"
+
+namespace quorvel {
+namespace {
+
+// Party, raid and duel against the stand-in over loopback TLS: a bot joins the party and fights, a second player
+// joins and receives the party's pings, a raid runs from its lobby to its result, and a duel with the stand-in's
+// sparring bot ends in its result.
+class GroupRoadTest : public TwoPlayerLoopback {
+protected:
+    std::int32_t EnterField() {
+        const std::int32_t player = MakeCharacter("Aria");
+        Press("Enter world");
+        Await(
+            [this] {
+                return App().party->partyHud && App().raids->raidHud && App().mapViews && App().mapViews->minimapImage;
+            },
+            "the world's HUD");
+        return player;
+    }
+    // The first button of the open window whose text is `text`.
+    ui::Button& WindowButton(const std::string& text) {
+        for (auto* button : App().gameWindows->Overlay()->QueryAll<ui::Button>()) {
+            if (button->Text() == text) return *button;
+        }
+        throw std::runtime_error("no button " + text);
+    }
+};
+
+TEST_F(GroupRoadTest, ABotInThePartyShowsItsRowBuffsAndFallingHealth) {
+    EnterField();
+    lobby.Command("party bot Brin");
+    TickUntil([this] { return App().party->partyMembers[0] != nullptr; }, 10, "the bot's row");
+    const Party::MemberRef bot = App().party->partyMembers[0];
+    EXPECT_EQ(bot->Name, "Brin");
+    EXPECT_NE(App().party->partyHud->Query(Text::Format("party-1-{0}", bot->Id)), nullptr);
+    EXPECT_NE(App().party->ownPartyId, 0);
+    TickUntil([&bot] { return bot->VitalsKnown && bot->Hp < 100; }, 10, "the bot's first fight");
+    const std::int32_t first = bot->Hp;
+    EXPECT_GE(bot->Buffs[0], 1) << "its buffs";
+    TickUntil([&bot, first] { return bot->Hp < first; }, 10, "its health falling");
+    EXPECT_EQ(bot->HpBar->Style().Get(ui::PropertyId::Width) != nullptr, true);
+}
+
+TEST_F(GroupRoadTest, ASecondPlayerJoinsThePartyAndSeesItsPings) {
+    const std::int32_t brin = EnterPeer();
+    const std::int32_t aria = EnterField();
+    App().SendGame(Text::Format("pjoin 0 {0}", brin));
+    AwaitPeer([](const std::string& p) { return p.starts_with("dlgi #pjoin^3^"); }, "the invitation");
+    PeerSend(Text::Format("#pjoin^3^{0}", aria));
+    TickUntil([this] { return App().party->ownPartyId != 0 && App().party->partyMembers[0] != nullptr; }, 10,
+              "the party");
+    EXPECT_EQ(App().party->partyMembers[0]->Name, "Brin");
+    EXPECT_TRUE(App().party->IsPartyLeader());
+
+    App().party->OpenPartyControls();
+    Tick();
+    Tap(WindowButton("Ping minimap"));
+    Tap(WindowButton("Attack here"));
+    EXPECT_EQ(App().gameWindows->Panel(), GameMenuPanel::None) << "armed, the window closes";
+    App().panel->Update(Headless().Now());
+    Tap(*App().mapViews->minimapImage);
+    Await([this] { return !App().mapViews->minimapPings.empty(); }, "the own ping");
+    AwaitPeer(
+        [](const std::string& p) {
+            return p.starts_with("party_ping ") && p.ends_with(" 1 Aria") && p.find(" 1 1 ") != std::string::npos;
+        },
+        "the ping on the second player's map");
+}
+
+TEST_F(GroupRoadTest, ARaidRunsFromItsLobbyToItsResult) {
+    EnterField();
+    lobby.Command("raid lobby");
+    TickUntil([this] { return App().raids->raidMembers.size() == 3; }, 10, "the raid's roster");
+    EXPECT_TRUE(App().raids->raidHud->IsDisplayed());
+    App().raids->raidPrompt = Raids::RaidPrompt{0, 0, 3, 3};
+    App().raids->ShowRaidPrompt();
+    Tap(WindowButton("Start raid"));
+    TickUntil([this] { return App().raids->raidActive && App().raids->raidBoss[0].MaxHp > 0; }, 10, "the start");
+    EXPECT_TRUE(Received("mkraid"));
+    TickUntil([this] { return App().raids->raidBoss[0].Hp < App().raids->raidBoss[0].MaxHp; }, 10, "the boss hurt");
+    EXPECT_EQ(App().raids->raidTitle->Text(), "Crypt of Ash  3/3");
+    lobby.Command("raid clear");
+    TickUntil([this] { return App().gameWindows->Panel() == GameMenuPanel::RaidResult; }, 10, "the result window");
+    EXPECT_EQ(App().raids->raidOutcome, 1);
+    EXPECT_EQ(App().gameWindows->Overlay()->Query<ui::Label>({}, "window-title")->Text(), "Crypt of Ash");
+}
+
+TEST_F(GroupRoadTest, ADuelWithTheSparringBotEndsInItsResult) {
+    EnterField();
+    App().arena->OpenDuel();
+    TickUntil([this] { return App().arena->duelArenaReady; }, 10, "the duel lobby");
+    Tap(WindowButton("Subscribe"));
+    TickUntil([this] { return App().arena->duelMode == 1; }, 10, "the queue");
+    lobby.Command("duel bot");
+    TickUntil([this] { return App().arena->duelMode == 2; }, 10, "the fight");
+    ASSERT_TRUE(App().arena->duelLeaveHud->IsDisplayed());
+    Tap(*App().arena->duelLeaveHud);
+    Tap(WindowButton("Forfeit"));
+    TickUntil([this] { return App().gameWindows->Panel() == GameMenuPanel::DuelResult; }, 10, "the result");
+    EXPECT_EQ(App().arena->duelMode, 0);
+    const auto heading = App().gameWindows->Overlay()->Query<ui::Label>({}, "arena-heading");
+    EXPECT_EQ(heading->Text(), "Winner  Sparring Golem") << "the martial artist wins the forfeited duel";
+}
+
+}  // namespace
+}  // namespace quorvel

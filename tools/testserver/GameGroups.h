@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The game server's parties, raids, duels and family arena rounds, for the stand-in's channel endpoint. The lobby
+// calls it under its lock.
+namespace quorvel::testserver {
+
+// A party holds the characters in it and the bots the server plays. It answers a character's
+//   "pjoin 0 {id}" naming a bot          -> the bot joins (the inviter leads a party it forms);
+//   "#pjoin^3^{id}" from an invited one  -> it joins the party of `id`;
+//   "pleave", "pcl 1 0", "pcl 0 {id}"    -> leaving, disbanding (the leader), removing (the leader);
+//   "psl 0", "pcl 2 0"                   -> the party told again ("pidx" and "pinit");
+//   "party_ping ..."                     -> nothing of its own: Relay passes the lobby's answer to the others;
+//   "mkraid" from the raid's leader       -> the raid starts (raid 5, "rdinfo", "raidmbf", a boss, the clock);
+//   "rdready 0", "rdready 1 {check} {answer}", "rd 2" -> readiness and leaving;
+//   "duel_open", "duel_join", "duel_leave" -> the duel lobby, a queue that pairs two characters (or one with the
+//                                           duel bot, see Command), a forfeit that ends the duel.
+// Every second (Tick) a bot in a party fights: it loses health and its buffs change, told as "pst" to the
+// characters of its party; a raid's boss loses a part of its health to the raid's attacks.
+class GameGroups {
+public:
+    struct Bot {
+        std::int32_t id = 0;
+        std::string name;
+        std::int32_t level = 40;
+        std::int32_t characterClass = 1;
+        std::int32_t gender = 0;
+        std::int32_t hp = 100;
+        std::int32_t mp = 100;
+        std::vector<std::int32_t> buffs;
+    };
+    struct Party {
+        std::int32_t id = 0;
+        std::vector<std::int32_t> members;  // the leader first; characters and bots
+    };
+    // Lines for characters: (player id, line).
+    using Lines = std::vector<std::pair<std::int32_t, std::string>>;
+    static constexpr std::int32_t FirstBot = 900001;
+    static constexpr std::int32_t BossMonster = 2105;
+    static constexpr std::int64_t BossHealth = 30'000'000;
+    static constexpr std::int32_t RaidSeconds = 300;
+    static constexpr std::int32_t RaidIcon = 12;
+    static constexpr const char* RaidName = "Crypt of Ash";
+
+    // `names` gives a character's name by its player id.
+    explicit GameGroups(std::function<std::string(std::int32_t)> names) : names_(std::move(names)) {}
+
+    Lines Answer(std::int32_t player, const std::string& packet);
+    // The lobby's answer to a character's "party_ping", passed on to the others of its party.
+    Lines Relay(std::int32_t player, const std::vector<std::string>& answer) const;
+    // What time did to the bots and the raid's boss, at most once a second.
+    Lines Tick(double now);
+    // "party bot NAME": a bot joins the first character's party; "raid lobby": a raid of the characters in the
+    // world and two bots, the first character leading; "raid clear": the boss falls and the raid ends with its
+    // result; "duel bot": the first character waiting in the duel queue fights the duel bot; "duel end": every
+    // duel ends, the first fighter winning; "arena lobby" and "arena result": a family arena's lobby and its
+    // podium for every character. Returns the lines, or none for another command.
+    std::optional<Lines> Command(const std::string& line, const std::vector<std::int32_t>& present);
+    const std::map<std::int32_t, Bot>& Bots() const { return bots_; }
+    std::optional<Party> PartyOf(std::int32_t member) const;
+
+private:
+    std::string Name(std::int32_t id) const;
+    Party& Form(std::int32_t leader);
+    void Join(Party& party, std::int32_t member, Lines& out);
+    void Remove(std::int32_t member, Lines& out);
+    void Tell(const Party& party, Lines& out) const;
+    std::string RosterEntry(std::int32_t member) const;
+    void TellRaid(Lines& out) const;
+    std::string RaidResult() const;
+    void StartRaid(Lines& out);
+    void EndDuel(std::int32_t winner, Lines& out);
+    std::string Fighter(std::int32_t id) const;
+
+    std::function<std::string(std::int32_t)> names_;
+    std::map<std::int32_t, Bot> bots_;
+    std::map<std::int32_t, Party> parties_;
+    std::int32_t nextParty_ = 1;
+    std::int32_t nextBot_ = FirstBot;
+    double nextTick_ = 0;
+    // The raid: its members (the leader first), its readiness check and the boss.
+    std::vector<std::int32_t> raid_;
+    bool raidRunning_ = false;
+    std::int32_t raidCheck_ = 0;
+    std::map<std::int32_t, std::int32_t> readiness_;
+    std::int64_t bossHealth_ = 0;
+    // Duels: the queue and the pairs fighting (each fighter to the other; the bot is FirstBot - 1).
+    std::vector<std::int32_t> duelQueue_;
+    std::map<std::int32_t, std::int32_t> duels_;
+};
+
+}  // namespace quorvel::testserver
