@@ -148,8 +148,6 @@ public:
     static std::string RaidText(std::string_view english, std::string_view french);
     // The fill of a bar in percent of its width, computed without overflow; 0 without a maximum.
     static float RaidFillPercent(std::int64_t value, std::int64_t maximum);
-    // The countdown of a label: hidden without a deadline, else the whole seconds left rounded up as "mm:ss".
-    static void UpdateRaidClock(ui::Label& label, double deadline, double now);
 
     // --- result window ---
     static bool TryParseRaidResult(const GamePacket& fields, RaidResult& result);

@@ -7,6 +7,7 @@
 #include "app/MobileUi.h"
 #include "content/MobileContentAssets.h"
 #include "group/Raids.h"
+#include "group/Timespaces.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Event.h"
@@ -50,13 +51,6 @@ float Raids::RaidFillPercent(std::int64_t value, std::int64_t maximum) {
     if (maximum <= 0) return 0;
     return static_cast<float>(static_cast<double>(std::clamp<std::int64_t>(value, 0, maximum) * 100) /
                               static_cast<double>(maximum));
-}
-
-void Raids::UpdateRaidClock(ui::Label& label, double deadline, double now) {
-    label.SetDisplayed(deadline != 0);
-    if (deadline == 0) return;
-    const auto seconds = static_cast<std::int64_t>(std::max(0.0, std::ceil(deadline - now)));
-    label.SetText(Text::Format("{0:00}:{1:00}", seconds / 60, seconds % 60));
 }
 
 void Raids::BuildRaidHud(const ElementRef& page) {
@@ -121,7 +115,7 @@ void Raids::BuildRaidHud(const ElementRef& page) {
 }
 
 void Raids::UpdateRaidHud(double now) {
-    if (raidClock) UpdateRaidClock(*raidClock, raidEndsAt, now);
+    if (raidClock) Timespaces::UpdateTimespaceClock(*raidClock, raidEndsAt, now);
 }
 
 void Raids::RefreshRaidHud(bool rebuildRoster) {
