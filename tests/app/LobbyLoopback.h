@@ -57,6 +57,8 @@ protected:
     void SignIn();
     // Signed in, the single channel joined and a character of that name made in slot 0; its id in the world.
     std::int32_t MakeCharacter(std::string_view name = "Aria");
+    // From the world through the game menu's "Leave world" to the server list, and back into the character lobby.
+    void ReturnToLobby();
     // The packets the game channels received include this one.
     bool Received(const std::string& packet) const;
     // How many game tickets were asked for.
