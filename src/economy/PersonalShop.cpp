@@ -21,6 +21,8 @@
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/Event.h"
+#include "platform/ui/InlineStyle.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/IntegerField.h"
@@ -41,12 +43,16 @@ std::string PriceTooltip(const std::string& name, std::int64_t price) {
 
 }  // namespace
 
-ButtonRef PersonalShop::NpcCommerceRow(std::int32_t vnum, const std::string& name, const std::string& suffix,
-                                       std::function<void()> click, bool skill) {
-    auto row = std::make_shared<ui::Button>("", std::move(click));
-    row->AddClass("button npc-commerce-row");
+ElementRef PersonalShop::NpcCommerceRow(std::int32_t vnum, const std::string& name, const std::string& suffix,
+                                        std::function<void()> click, bool skill) {
+    // A plain element that answers clicks: a button lays out only its own text, and the row is icon, name and
+    // suffix side by side.
+    auto row = MobileUi::Element("button npc-commerce-row");
+    row->RegisterCallback<ui::ClickEvent>([click = std::move(click)](ui::ClickEvent&) { click(); });
     auto icon = std::make_shared<ui::Image>();
-    icon->SetTexture(skill ? MobileContentAssets::LoadTexture(Text::Format("Quorvel/Combat/Icons/{0}", vnum))
+    icon->AddClass("npc-commerce-icon");
+    icon->SetTexture(skill ? MobileContentAssets::LoadTexture(
+                                 Text::Format("Quorvel/Combat/Icons/{0}", app_.npc->NpcSkill(vnum).Icon))
                            : MobileItems::IconOf(vnum));
     icon->SetPickingMode(ui::PickingMode::Ignore);
     row->Add(std::move(icon));
@@ -261,6 +267,11 @@ void PersonalShop::DrawPersonalShop() {
                          std::ranges::any_of(shopListings, [](const auto& listing) { return listing.has_value(); }));
         personalShopBody->Add(std::move(open));
     }
+    // Only the details pane gives way when the window runs short; the other parts keep their size.
+    for (std::size_t i = 0; i < personalShopBody->ChildCount(); ++i) {
+        ui::Element& part = personalShopBody->ChildAt(i);
+        part.Style().SetFlexShrink(&part == personalShopDetails.get() ? 1 : 0);
+    }
 }
 
 void PersonalShop::ShowPersonalShopListing(std::int32_t vnum, std::int32_t count, std::int64_t price) {
@@ -275,7 +286,7 @@ void PersonalShop::ChoosePersonalShopItem(std::size_t slot) {
     personalShopDetails->Clear();
     auto list = MobileUi::VerticalScroll();
     list->Style().SetMaxHeight(ui::Length::Px(ChooserHeight));
-    list->Style().SetFlexShrink(0);
+    list->Style().SetFlexShrink(1);
     for (const MobileInventory::ItemSlot& item : app_.gameInventory->UnprotectedCarriedItems()) {
         const bool listed = std::ranges::any_of(shopListings, [&item](const std::optional<Listing>& listing) {
             return listing && listing->Item.Bag == item.Bag && listing->Item.Slot == item.Slot;

@@ -47,8 +47,8 @@ public:
     explicit PersonalShop(MobileApp& app) : app_(app) {}
 
     // The item row of the commerce choosers: the item's icon (or the skill's), its name and a suffix.
-    static ButtonRef NpcCommerceRow(std::int32_t vnum, const std::string& name, const std::string& suffix,
-                                    std::function<void()> click, bool skill);
+    ElementRef NpcCommerceRow(std::int32_t vnum, const std::string& name, const std::string& suffix,
+                              std::function<void()> click, bool skill);
     // A stock entry of "n_inv": "kind.slot.vnum.count.upgrade.price" for single items (kind 0), else
     // "kind.slot.vnum.count.price.(unread)"; slot 0-19, a stack of 1-99, a 64-bit price above 0.
     static std::optional<std::pair<std::int32_t, StockEntry>> TryReadPersonalShopEntry(std::string_view token);

@@ -199,7 +199,7 @@ void Warehouse::ChooseWarehouseDeposit() {
     list->Style().SetFlexShrink(0);
     if (app_.gameInventory) {
         for (const MobileInventory::ItemSlot& item : app_.gameInventory->UnprotectedCarriedItems()) {
-            list->Content().Add(PersonalShop::NpcCommerceRow(
+            list->Content().Add(app_.personalShop->NpcCommerceRow(
                 item.Vnum, Text::Format("{0} ×{1}", MobileItems::NameOf(item.Vnum), item.Quantity), "",
                 [this, item] { BeginWarehouseDeposit(item); }, false));
         }

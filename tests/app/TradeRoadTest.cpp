@@ -153,7 +153,7 @@ TEST_F(TradeRoadTest, AShopIsOpenedSoldFromAndBoughtFromThroughItsSign) {
     shop.RequestPersonalShop();
     Await([&] { return shop.personalShopBody != nullptr; }, "the shop's setup");
     Click(*shop.personalShopBody->QueryAll<ui::Button>({}, "npc-shop-slot").at(0));
-    Click(*shop.personalShopDetails->QueryAll<ui::Button>({}, "npc-commerce-row").at(0));
+    Click(*shop.personalShopDetails->QueryAll({}, "npc-commerce-row").at(0));
     if (auto* quantity = shop.personalShopDetails->Query<ui::IntegerField>()) quantity->SetValue("3");
     shop.personalShopDetails->QueryAll<ui::TextField>().back()->SetValue("40");
     ClickText(*shop.personalShopDetails, "Set price");
@@ -201,7 +201,7 @@ TEST_F(TradeRoadTest, ADepositStaysInTheWarehouseAcrossVisits) {
     ASSERT_EQ(App().gameWindows->Panel(), GameMenuPanel::Warehouse);
     const std::int32_t potions = Carried(GameInventory::HealingPotion);
     ClickText(*store.warehouseDetails, "Deposit an item");
-    for (ui::Button* row : store.warehouseDetails->QueryAll<ui::Button>({}, "npc-commerce-row")) {
+    for (ui::Element* row : store.warehouseDetails->QueryAll({}, "npc-commerce-row")) {
         if (row->Query<ui::Label>({}, "npc-commerce-item")->Text().starts_with("Small Healing Potion")) {
             Click(*row);
             break;

@@ -10,6 +10,7 @@
 #include "content/MobileItems.h"
 #include "economy/PersonalShop.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/IntegerField.h"
@@ -38,17 +39,21 @@ protected:
     PersonalShop& Shop() { return *App().personalShop; }
     void Receive(const std::string& packet) { App().HandleGameWindowPacket(GamePacket(packet)); }
     std::vector<ui::Button*> Cells() { return Shop().personalShopBody->QueryAll<ui::Button>({}, "npc-shop-slot"); }
-    std::vector<ui::Button*> Rows() { return Shop().personalShopDetails->QueryAll<ui::Button>({}, "npc-commerce-row"); }
+    std::vector<ui::Element*> Rows() { return Shop().personalShopDetails->QueryAll({}, "npc-commerce-row"); }
+    static void Click(ui::Element& element) {
+        ui::ClickEvent click;
+        element.SendEvent(click);
+    }
     void TapText(const std::string& text) {
         for (ui::Button* button : Shop().personalShopBody->QueryAll<ui::Button>()) {
-            if (button->Text() == text) return headless.Tap(*button);
+            if (button->Text() == text) return Click(*button);
         }
         FAIL() << "no " << text;
     }
     // Lists the chooser's row in that listing slot with a quantity and a price.
     void List(std::size_t slot, std::size_t row, const std::string& quantity, const std::string& price) {
-        headless.Tap(*Cells().at(slot));
-        headless.Tap(*Rows().at(row));
+        Click(*Cells().at(slot));
+        Click(*Rows().at(row));
         if (auto* field = Shop().personalShopDetails->Query<ui::IntegerField>()) field->SetValue(quantity);
         std::vector<ui::TextField*> fields = Shop().personalShopDetails->QueryAll<ui::TextField>();
         fields.back()->SetValue(price);
@@ -111,9 +116,9 @@ TEST_F(PersonalShopTest, ListingsAreSetUpAndSubmittedWithTheName) {
     EXPECT_EQ(Shop().shopListings[3]->Count, 99) << "at most 99 per listing";
     EXPECT_EQ(Cells()[3]->Tooltip(), MobileItems::NameOf(1001) + " · 2,147,483,647 G");
 
-    headless.Tap(*Cells()[5]);
+    Click(*Cells()[5]);
     ASSERT_EQ(Rows().size(), 1u) << "the item listed in slot 3 is not offered again";
-    headless.Tap(*Rows()[0]);
+    Click(*Rows()[0]);
     Shop().personalShopDetails->QueryAll<ui::TextField>().back()->SetValue("2147483648");
     TapText("Set price");
     EXPECT_FALSE(Shop().shopListings[5]) << "a price beyond 2147483647 is refused, not wrapped";
@@ -134,6 +139,7 @@ TEST_F(PersonalShopTest, ListingsAreSetUpAndSubmittedWithTheName) {
     }
     EXPECT_EQ(connection.sent, Packets{expected + " Aria sells potions!!"});
     EXPECT_TRUE(Shop().personalShopSubmitting);
+    headless.Step();  // the send goes out, and the wait begins
     headless.Advance(4);
     EXPECT_TRUE(Shop().personalShopSubmitting);
     headless.Advance(0.6);

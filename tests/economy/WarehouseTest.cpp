@@ -119,7 +119,7 @@ TEST_F(WarehouseTest, ADepositTakesItsCellAndACountOfOneTo99) {
     for (const auto& c : cases) {
         Receive("stash_all 3 0.2070.1.15.0");
         TapText("Deposit an item");
-        Click(*Store().warehouseDetails->QueryAll<ui::Button>({}, "npc-commerce-row").at(0));
+        Click(*Store().warehouseDetails->QueryAll({}, "npc-commerce-row").at(0));
         ASSERT_TRUE(Store().warehouseDepositItem);
         EXPECT_TRUE(Cells()[1]->EnabledSelf()) << "the empty cells take the deposit";
         Click(*Cells()[1]);
@@ -132,7 +132,7 @@ TEST_F(WarehouseTest, ADepositTakesItsCellAndACountOfOneTo99) {
     }
     Receive("stash_all 3");
     TapText("Deposit an item");
-    Click(*Store().warehouseDetails->QueryAll<ui::Button>({}, "npc-commerce-row").at(0));
+    Click(*Store().warehouseDetails->QueryAll({}, "npc-commerce-row").at(0));
     Click(*Cells()[0]);
     Receive("inv 1 0.1001.11");
     connection.sent.clear();
