@@ -1,22 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <boost/asio/awaitable.hpp>
-
 #include <algorithm>
-#include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "LobbyLoopback.h"
-#include "app/AppServices.h"
+#include "PeerLoopback.h"
 #include "app/MobileGameWindows.h"
 #include "content/MobileInventory.h"
-#include "net/GameConnection.h"
-#include "net/GameProtocolLogin.h"
-#include "platform/async/Spawn.h"
 #include "platform/core/Text.h"
-#include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
@@ -30,61 +21,15 @@ namespace {
 
 using testserver::GameInventory;
 
-// Two players on one map of the stand-in, each on a connection of its own: the app, and a second game connection
-// the test drives packet by packet (signed in with another account, its character made and taken into the world
-// before the app's). Both meet in the stand-in's chat.
-class ChatRoadTest : public LobbyLoopback {
+// Two players meet in the stand-in's chat: the app, and a second game connection driven packet by packet.
+class ChatRoadTest : public PeerLoopback {
 protected:
     ChatRoadTest() { login.entries = {"0:0:0:1.1.Aster"}; }
-    ~ChatRoadTest() override {
-        if (peer) peer->Dispose();
-        lobby.World().SetClock(nullptr);
-    }
+    ~ChatRoadTest() override { lobby.World().SetClock(nullptr); }
     // The stand-in's NPCs talk by the app's clock.
     void SetUp() override {
         LobbyLoopback::SetUp();
         lobby.World().SetClock(&Headless().Runner().GetClock());
-    }
-
-    // The second player, "Brin", in the world; its id. It connects first, so that the app's connection is the
-    // stand-in's newest, the one the waits look at.
-    std::int32_t EnterPeer() {
-        const LauncherApi::Session session = Registered("brin@example.org", "brin_of_quorvel", Password);
-        Drive([this, session]() -> Task<void> {
-            const LauncherApi::GameAccounts accounts = co_await App().api.GetGameAccounts(session.accessToken);
-            peerAccount = accounts.accounts.at(0).id;
-            const LauncherApi::GameTicket ticket = co_await App().api.GetGameTicket(session.accessToken, peerAccount);
-            const GameProtocol::ChannelList list =
-                co_await GameProtocol::ReadChannels(AppTransport(), AppBackendAuthority(), ticket);
-            peer = std::make_shared<GameConnection>(AppTransport(), AppBackendAuthority());
-            co_await peer->Connect(ticket, list.sessionKey, list.channels.at(0));
-            for (const char* packet : {"Char_NEW Brin 0 0 0 0", "select 0", "game_start"}) co_await peer->Send(packet);
-        }());
-        AwaitPeer([](const std::string& packet) { return packet.starts_with("ski"); }, "the peer's world entry");
-        return lobby.PlayerId(peerAccount, 0);
-    }
-    // Sends from the second player.
-    void PeerSend(const std::string& packet) {
-        Drive([this, packet]() -> Task<void> { co_await peer->Send(packet); }());
-    }
-    // Keeps the second connection going (a keep-alive fetches what the stand-in queued for it) until a packet
-    // it received matches; throws after HeadlessApp's bound.
-    void AwaitPeer(const std::function<bool(const std::string&)>& wanted, std::string_view what) {
-        const bool found = Settle([&] {
-            std::string packet;
-            while (peer->TryRead(packet)) peerPackets.push_back(packet);
-            if (std::any_of(peerPackets.begin(), peerPackets.end(), wanted)) return true;
-            if (const auto now = std::chrono::steady_clock::now(); now - keptAlive > KeepalivePeriod) {
-                keptAlive = now;
-                Spawn(App().GetEngine().GetMainLoop(), KeepAlive(peer), "the second player's keep-alive");
-            }
-            return false;
-        });
-        if (!found) throw std::runtime_error("the second player waited in vain for " + std::string(what));
-    }
-    static Task<void> KeepAlive(std::shared_ptr<GameConnection> connection) { co_await connection->Send("0"); }
-    bool PeerReceived(const std::string& packet) const {
-        return std::find(peerPackets.begin(), peerPackets.end(), packet) != peerPackets.end();
     }
 
     // The app's own character in the world, with its bags; its id.
@@ -106,17 +51,10 @@ protected:
         Type(*Chat().chatInput, text);
         Tap(*Chat().chatSend);
     }
-
-    std::shared_ptr<GameConnection> peer;
-    std::int32_t peerAccount = 0;
-    std::vector<std::string> peerPackets;
-    // A waiting second player sends a keep-alive this often in real time.
-    static constexpr std::chrono::milliseconds KeepalivePeriod{100};
-    std::chrono::steady_clock::time_point keptAlive;
 };
 
 TEST_F(ChatRoadTest, TwoPlayersTalkWithItemLinksAndBubbles) {
-    const std::int32_t brin = EnterPeer();
+    const std::int32_t brin = EnterPeer("Brin");
     const std::int32_t aria = EnterApp();
     EXPECT_EQ(Chat().chatPlayerNames.at(brin), "Brin") << "from the app's view of the map";
 
