@@ -125,7 +125,8 @@ public:
     // --- conversations and the NPC window ---
     bool HandleNpcPacket(const GamePacket& fields);
     void OpenNpcInteraction(std::int32_t npcId);
-    void OpenShopFromBanner(std::int32_t type, std::int32_t ownerId) {}
+    // A sign's shop: a player's shop, or the first "shopping" button of the NPC's conversation (tab 100 without).
+    void OpenShopFromBanner(std::int32_t type, std::int32_t ownerId);
     std::shared_ptr<const NpcConversation> LoadNpcConversation(std::int32_t id);
     void RenderNpcDialogue();
     void AddNpcDialogueLine(ui::Element& content, std::string_view raw);
@@ -196,11 +197,12 @@ public:
     // none for a packet that breaks any rule.
     static std::optional<std::pair<std::int32_t, std::vector<CraftMaterial>>> ReadCraftAnswer(const GamePacket& fields);
 
-private:
-    bool InWorldAndFree() const;
     // A window of its own opens: the open game window closes, and the joystick, the pickup, the attack and the
     // walk route stop.
     void StopForWindow();
+
+private:
+    bool InWorldAndFree() const;
     void OpenConversation(const GamePacket& fields);
     Task<void> AwaitNpcOperation(Task<bool> sending, std::int32_t sequence);
     Task<void> AwaitCraftPreview(Task<bool> sending, std::int32_t revision);

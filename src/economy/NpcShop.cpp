@@ -24,6 +24,7 @@
 #include "platform/ui/controls/IntegerField.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ScrollView.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 
@@ -31,6 +32,8 @@ namespace {
 
 constexpr std::string_view ShopWait = "Opening shop…";
 constexpr std::string_view TradeWait = "Waiting for the shop…";
+// The shop tab an NPC sign opens when no conversation names one.
+constexpr std::int32_t SignShopTab = 100;
 
 std::string PriceTooltip(const std::string& name, std::int64_t price) {
     return Text::Format("{0} · {1:N0} G", name, price);
@@ -94,6 +97,33 @@ void Npc::RequestShop(std::int32_t shopType, std::int32_t tab, std::int32_t argu
                                    ? Text::Format("npc_req 1 {0}", npcInteractionId)
                                    : Text::Format("shopping {0} {1} 0 {2}", tab, argument, npcInteractionId);
     SendNpcOperation(packet, NpcOperation::Shop, std::string(ShopWait));
+}
+
+void Npc::OpenShopFromBanner(std::int32_t type, std::int32_t ownerId) {
+    if (!app_.inWorld || !app_.world || app_.world->PlayerDefeated() || ownerId == 0 ||
+        (type != PlayerShop && type != NpcShop) || app_.exchange->exchangePeer != 0) {
+        return;
+    }
+    CloseNpcPanel();
+    npcInteractionId = ownerId;
+    if (type == PlayerShop) return RequestShop(PlayerShop, 0, 0);
+    const auto dialog = npcSpawnDialogs.find(ownerId);
+    if (auto conversation = LoadNpcConversation(dialog == npcSpawnDialogs.end() ? 0 : dialog->second)) {
+        for (const auto& [number, page] : conversation->Pages) {
+            for (const NpcConversation::Line& line : page) {
+                std::string command;
+                std::int32_t tab = 0;
+                std::int32_t argument = 0;
+                if (line.Command && NpcConversation::TryNpcCommand(*line.Command, command, tab, argument) &&
+                    command == "shopping") {
+                    // The conversation stays, so the shop shows its way back to it.
+                    npcDialogue = std::move(conversation);
+                    return RequestShop(NpcShop, tab, argument);
+                }
+            }
+        }
+    }
+    RequestShop(NpcShop, SignShopTab, 0);
 }
 
 std::string Npc::NpcShopTitle(std::int32_t shopType) const {

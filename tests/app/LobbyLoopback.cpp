@@ -64,6 +64,14 @@ void LobbyLoopback::RunOperation(std::function<Task<void>()> operation) {
     Drive(App().Run(std::move(operation)));
 }
 
+void LobbyLoopback::ReturnToLobby() {
+    App().ToggleGameMenu();
+    Press("Leave world");
+    Await([this] { return !App().inWorld && !App().busy; }, "the server list");
+    RunOperation([this] { return App().OpenServerList(true); });
+    Await([this] { return App().foundLobby; }, "the character lobby");
+}
+
 void LobbyLoopback::SignIn() {
     App().AcceptSession(Registered(), false);
 }

@@ -60,6 +60,8 @@ protected:
     // A character made, the stand-in's world put on the app's manual clock, and the character in the world, able to
     // move; its id in the world. A test that calls it gives the world its own clock back when it ends.
     std::int32_t EnterWorldOnAppClock();
+    // From the world through the game menu's "Leave world" to the server list, and back into the character lobby.
+    void ReturnToLobby();
     // The packets the game channels received include this one.
     bool Received(const std::string& packet) const;
     // How many game tickets were asked for.

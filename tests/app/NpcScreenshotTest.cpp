@@ -24,22 +24,6 @@
 namespace quorvel {
 namespace {
 
-constexpr bool French(const Screen& screen) {
-    return screen.language[0] == 'f';
-}
-
-void Click(ui::Element& element) {
-    ui::ClickEvent click;
-    element.SendEvent(click);
-}
-
-void Press(ui::Element& within, const std::string& text) {
-    for (ui::Button* button : within.QueryAll<ui::Button>()) {
-        if (button->Text() == text) return Click(*button);
-    }
-    ADD_FAILURE() << "no " << text;
-}
-
 class NpcScreenshotTest : public testing::TestWithParam<Screen> {
 protected:
     // In the village with the bags of a new character, the Innkeeper and the Smith standing by, and our scripts.
@@ -69,12 +53,7 @@ protected:
         App().npc->OpenNpcInteraction(npc);
         App().HandleGameWindowPacket(GamePacket(Text::Format("npc_req 2 {0} {1}", npc, dialog)));
     }
-    void Shot(const std::string& name, const std::vector<std::string>& texts) {
-        render->Settle();
-        render->Settle();
-        render->ExpectOnScreen(texts);
-        render->Save(name + "-" + GetParam().language);
-    }
+    void Shot(const std::string& name, const std::vector<std::string>& texts) { render->Shot(name, texts); }
 
     std::unique_ptr<PageRender> render;
 };

@@ -108,11 +108,7 @@ TEST_F(QuicklistRoadTest, ADraggedSkillIsSavedKeptAcrossEntriesCastFromTheBarAnd
     App().gameWindows->Close();
 
     // Out to the server list and back in: the bar the server keeps has the thrust.
-    App().ToggleGameMenu();
-    Press("Leave world");
-    Await([this] { return !App().inWorld && !App().busy; }, "the server list");
-    RunOperation([this] { return App().OpenServerList(true); });
-    Await([this] { return App().foundLobby; }, "the character lobby");
+    ReturnToLobby();
     EnterWorld();
     EXPECT_EQ(App().quicklist->QuicklistSlot(0, FreeSlot), (MobileShortcut{MobileShortcutKind::Skill, ThrustSlot}));
     EXPECT_NE(Bar()->arts[FreeSlot], nullptr);

@@ -97,13 +97,13 @@ TEST_F(NpcTest, GivingUpAShopBeingPreparedTellsTheServer) {
                           {true, false, true, false}};
     for (const auto& c : cases) {
         PersonalShop& shop = *App().personalShop;
-        shop.shopWindow = c.window ? MobileUi::Element("shop") : nullptr;
-        shop.shopOpen = c.open;
-        shop.shopSubmitting = c.submitting;
+        shop.personalShopBody = c.window ? MobileUi::Element("shop") : nullptr;
+        shop.personalShopOpen = c.open;
+        shop.personalShopSubmitting = c.submitting;
         connection.sent.clear();
         shop.DismissPersonalShopWindow();
         EXPECT_EQ(connection.sent, c.tells ? Packets{"m_shop 1"} : Packets{}) << c.window << c.open << c.submitting;
-        EXPECT_FALSE(shop.shopWindow);
+        EXPECT_FALSE(shop.personalShopBody);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,11 @@ bool EveryCodePoint(std::string_view utf8, Check&& check) {
 
 inline bool WellFormedUtf8(std::string_view text) {
     return EveryCodePoint(text, [](UChar32) { return true; });
+}
+
+// A broken property of the code under fuzzing: the fuzzer reports the abort with its input.
+inline void Require(bool condition) {
+    if (!condition) std::abort();
 }
 
 }  // namespace quorvel::fuzz

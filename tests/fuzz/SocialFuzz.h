@@ -4,17 +4,13 @@
 // HUD page where their windows open, and the lines of an input through the window stage of packet routing.
 
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 #include "FuzzApp.h"
+#include "FuzzSupport.h"
 #include "app/GamePacket.h"
 
 namespace quorvel::fuzz {
-
-inline void Require(bool condition) {
-    if (!condition) std::abort();
-}
 
 // The app of `name` (see StartApp) with its HUD page attached once.
 inline StartedApp& StartSocialApp(std::string_view name) {

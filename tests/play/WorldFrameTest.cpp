@@ -102,23 +102,24 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
     ui::Element& page = *App().pages->Surface;
     EXPECT_TRUE(page.HasClass("hud"));
     // Under the header: the touch layer, the weather, the dowsing arrow, the ground items, the damage numbers, the
-    // target's parts, the nameplates, the speech bubbles and the actor icons; after the minimap the time-space HUD,
-    // the event clock, the guri layer, the raid HUD, its boss bars and the duel's leave button.
+    // shop signs, the target's parts, the nameplates, the speech bubbles and the actor icons; after the minimap the
+    // time-space HUD, the event clock, the guri layer, the raid HUD, its boss bars and the duel's leave button.
     EXPECT_EQ(ChildClasses(page),
-              (Texts{"world-tap", "world-tap", "image", "ground-items", "", "target-scene-gauges", "target-summary",
-                     "player-target-actions", "world-tap", "world-speech-layer", "world-tap", "hud-header",
-                     "mobile-minimap", "window timespace-hud", "window event-clock-hud", "guri-layer",
-                     "window raid-roster", "raid-bosses", "button arena-leave-hud",
-                     "label status-center", "hud-controls", "label transient-notice"}));
+              (Texts{"world-tap", "world-tap", "image", "ground-items", "", "world-tap", "target-scene-gauges",
+                     "target-summary", "player-target-actions", "world-tap", "world-speech-layer", "world-tap",
+                     "hud-header", "mobile-minimap", "window timespace-hud", "window event-clock-hud", "guri-layer",
+                     "window raid-roster", "raid-bosses", "button arena-leave-hud", "label status-center",
+                     "hud-controls", "label transient-notice"}));
     EXPECT_EQ(page.ChildAt(1).Name(), "weather-overlay");
     EXPECT_EQ(page.ChildAt(2).Name(), "dowsing-arrow");
     EXPECT_EQ(page.ChildAt(4).Name(), "combat-numbers");
-    EXPECT_EQ(page.ChildAt(8).Name(), "world-nameplates");
-    EXPECT_EQ(&page.ChildAt(9), App().speech->speechLayer.get());
-    EXPECT_EQ(&page.ChildAt(10), App().hudLayers->actorIconLayer.get());
-    ui::Element& header = page.ChildAt(11);
+    EXPECT_EQ(page.ChildAt(5).Name(), "world-shop-signs");
+    EXPECT_EQ(page.ChildAt(9).Name(), "world-nameplates");
+    EXPECT_EQ(&page.ChildAt(10), App().speech->speechLayer.get());
+    EXPECT_EQ(&page.ChildAt(11), App().hudLayers->actorIconLayer.get());
+    ui::Element& header = page.ChildAt(12);
     EXPECT_EQ(ChildClasses(header), Texts{"hud-left"});
-    ui::Element& controls = page.ChildAt(20);
+    ui::Element& controls = page.ChildAt(21);
     EXPECT_EQ(ChildClasses(controls), (Texts{"joystick-group", "world-chat", "combat"}));
     ui::Element& group = controls.ChildAt(0);
     EXPECT_EQ(ChildClasses(group),
@@ -131,37 +132,20 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
     // Only the touch layer, the target panel, the duel's leave button, the joystick and its buttons (and the chat's
     // own controls) take touches; the rest lets them through.
     EXPECT_EQ(page.ChildAt(0).GetPickingMode(), ui::PickingMode::Position);
-    EXPECT_EQ(page.ChildAt(6).GetPickingMode(), ui::PickingMode::Position);
-    EXPECT_EQ(page.ChildAt(18).GetPickingMode(), ui::PickingMode::Position);
+    EXPECT_EQ(page.ChildAt(7).GetPickingMode(), ui::PickingMode::Position);
+    EXPECT_EQ(page.ChildAt(19).GetPickingMode(), ui::PickingMode::Position);
     EXPECT_EQ(Joystick().GetPickingMode(), ui::PickingMode::Position);
     for (std::size_t button = 1; button < 4; ++button) {
         EXPECT_EQ(group.ChildAt(button).GetPickingMode(), ui::PickingMode::Position);
     }
-    for (ui::Element* passing : {&page.ChildAt(1),
-                                 &page.ChildAt(2),
-                                 &page.ChildAt(3),
-                                 &page.ChildAt(4),
-                                 &page.ChildAt(5),
-                                 &page.ChildAt(8),
-                                 &page.ChildAt(9),
-                                 &page.ChildAt(10),
-                                 &header,
-                                 &header.ChildAt(0),
-                                 &page.ChildAt(12),
-                                 &page.ChildAt(13),
-                                 &page.ChildAt(14),
-                                 &page.ChildAt(15),
-                                 &page.ChildAt(16),
-                                 &page.ChildAt(17),
-                                 &page.ChildAt(19),
-                                 &controls,
-                                 &controls.ChildAt(1),
-                                 &group,
-                                 &Joystick().ChildAt(0),
-                                 &page.ChildAt(21)}) {
+    for (ui::Element* passing :
+         {&page.ChildAt(1), &page.ChildAt(2), &page.ChildAt(3), &page.ChildAt(4), &page.ChildAt(5), &page.ChildAt(6),
+          &page.ChildAt(9), &page.ChildAt(10), &page.ChildAt(11), &header, &header.ChildAt(0), &page.ChildAt(13),
+          &page.ChildAt(14), &page.ChildAt(15), &page.ChildAt(16), &page.ChildAt(17), &page.ChildAt(18),
+          &page.ChildAt(20), &controls, &controls.ChildAt(1), &group, &Joystick().ChildAt(0), &page.ChildAt(22)}) {
         EXPECT_EQ(passing->GetPickingMode(), ui::PickingMode::Ignore) << ChildClasses(*passing->Parent()).size();
     }
-    EXPECT_EQ(App().worldFrame->target.get(), &page.ChildAt(19));
+    EXPECT_EQ(App().worldFrame->target.get(), &page.ChildAt(20));
     EXPECT_EQ(App().worldFrame->target->Text(), "");
     EXPECT_TRUE(Joystick().EnabledSelf());
     EXPECT_EQ(App().notices->page.get(), &page);

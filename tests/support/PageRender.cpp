@@ -10,19 +10,37 @@
 #include "platform/render/OffscreenTarget.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/Event.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "support/RenderSupport.h"
 #include "support/TextFaults.h"
 
 namespace quorvel {
 
+void Click(ui::Element& element) {
+    ui::ClickEvent click;
+    element.SendEvent(click);
+}
+
+void Press(ui::Element& within, const std::string& text) {
+    for (ui::Button* button : within.QueryAll<ui::Button>()) {
+        if (button->Text() == text) return Click(*button);
+    }
+    ADD_FAILURE() << "no " << text;
+}
+
 std::string ScreenName(const Screen& screen) {
     return std::string(screen.language) + "_" + std::to_string(screen.width) + "x" + std::to_string(screen.height);
 }
 
 PageRender::PageRender(const char* language, int width, int height, bool scene)
-    : context_(SharedGlContext()), width_(width), height_(height), headless_([&](HeadlessRunner& runner) {
+    : context_(SharedGlContext()),
+      language_(language),
+      width_(width),
+      height_(height),
+      headless_([&](HeadlessRunner& runner) {
           runner.GetDevice().SetScreenSize({width, height});
           runner.GetDevice().SetSafeArea({0, 0, float(width), float(height)});
           AppPreferences().SetString(MobileLanguage::Preference, language);
@@ -69,6 +87,13 @@ std::vector<ui::Rect> PageRender::PlacesOf(ui::Element& root, const std::string&
         if (label->Text() == text && label->IsDisplayed() && label->IsVisible()) places.push_back(label->WorldBound());
     }
     return places;
+}
+
+void PageRender::Shot(const std::string& name, const std::vector<std::string>& texts) {
+    Settle();
+    Settle();
+    ExpectOnScreen(texts);
+    Save(name + "-" + language_);
 }
 
 void PageRender::ExpectOnScreen(const std::vector<std::string>& texts) {

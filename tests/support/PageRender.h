@@ -29,6 +29,13 @@ struct Screen {
 inline constexpr Screen Screens[] = {{"en", 1280, 720}, {"fr", 1280, 720}, {"en", 2400, 1080}, {"fr", 2400, 1080}};
 // "en_1280x720": the screen as a test name.
 std::string ScreenName(const Screen& screen);
+constexpr bool French(const Screen& screen) {
+    return screen.language[0] == 'f';
+}
+// A click on the element, as a tap ends; and on the button of that text inside `within` (a test failure when
+// there is none).
+void Click(ui::Element& element);
+void Press(ui::Element& within, const std::string& text);
 
 // The application started on a screen of this size, in this language, with the bundled fonts, drawn the way the
 // desktop runtime draws it: for screenshots that people look at. With `scene` the world's scene is drawn under
@@ -46,6 +53,8 @@ public:
     // Draws the panel and saves it as build/<preset>/artifacts/<name>-<width>x<height>.png; fails the test for
     // each text a person would see broken or cut off (TextFaults).
     Snapshot Save(const std::string& name);
+    // Two frames settled, the texts shown (ExpectOnScreen), then saved as "<name>-<language>".
+    void Shot(const std::string& name, const std::vector<std::string>& texts);
 
     // Where a displayed label with this text is drawn, in panel coordinates; empty when none shows it.
     static std::vector<ui::Rect> PlacesOf(ui::Element& root, const std::string& text);
@@ -56,6 +65,7 @@ private:
     HeadlessGlContext& context_;
     ui::TextEngine text_;
     Renderer renderer_;
+    std::string language_;
     int width_;
     int height_;
     HeadlessApp headless_;

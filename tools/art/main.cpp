@@ -3,7 +3,8 @@
 // inventory window's frame, tabs and cells, the status panel's frame, gauges and portraits, the target panel's
 // frame and bars, the quest journal's frame, slot and reward icons, the top-notice strip's banner and chevron,
 // the dowsing arrow and the story slides, the skill window's frame, tabs and cells, the encyclopedia's panes, tabs,
-// markers and map pictures, and the actors' sprite libraries with their atlases. Run by hand when the art changes:
+// markers and map pictures, the trade window's parts and the shop signs, and the actors' sprite libraries with
+// their atlases. Run by hand when the art changes:
 //   build/dev/tools/art/art resources/Quorvel
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "art/EquipmentArt.h"
 #include "art/FamilyArt.h"
 #include "art/GroupArt.h"
+#include "art/ExchangeArt.h"
 #include "art/HudArt.h"
 #include "art/InventoryArt.h"
 #include "art/NoticeArt.h"
@@ -169,6 +171,7 @@ int main(int argc, char** argv) {
     WriteNoticeArt(folder);
     WriteSceneArt(folder);
     WriteTargetArt(folder);
+    WriteExchangeArt(folder);
     WriteQuestArt(folder);
     WriteEncyclopediaArt(folder);
     WriteEquipmentArt(folder);

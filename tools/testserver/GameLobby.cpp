@@ -121,6 +121,8 @@ struct GameLobby::State {
     GameTimespaces timespaces;
     GameGathering gathering{world};
     GameMinilandFurnishing furnishing;
+    GameTrades trades;
+    GameWarehouses warehouses;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
     std::uint64_t characterRevision = 0;                                      // of what StoredCharacters gives
@@ -262,6 +264,20 @@ struct GameLobby::State {
         for (auto& [other, line] : outcome.others) pushed[other].push_back(std::move(line));
         for (std::string& line : families.Enter(player, players)) outcome.reply.push_back(std::move(line));
         return outcome.reply;
+    }
+
+    // Under the lock: a trade, personal shop or warehouse packet of `player`; the others' lines queued for them.
+    std::vector<std::string> Trade(std::int32_t player, const std::string& packet) {
+        std::map<std::int32_t, std::string> names;
+        std::map<std::int32_t, std::int32_t> maps;
+        for (const GameChat::Speaker& speaker : Speakers()) {
+            names[speaker.id] = speaker.name;
+            maps[speaker.id] = speaker.mapId;
+        }
+        GameTrades::Outcome outcome = trades.Answer(inventory, player, packet, names, maps);
+        for (auto& [other, line] : outcome.others) pushed[other].push_back(std::move(line));
+        for (std::string& line : warehouses.Answer(inventory, player, packet)) outcome.reply.push_back(std::move(line));
+        return std::move(outcome.reply);
     }
 
     bool NameInUse(const std::string& name) const {
@@ -535,6 +551,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                                  state_->world, state_->portals, state_->inventory, *inWorld,
                                  state_->characters[account->gameAccountId].at(*selected).level, packet))
                             AppendServerFrame(reply, line);
+                        for (const std::string& line : state_->Trade(*inWorld, packet)) AppendServerFrame(reply, line);
                     }
                     break;
                 case Reply::Kind::List:
@@ -715,6 +732,14 @@ GameScenes& GameLobby::Scenes() {
     return state_->scenes;
 }
 
+GameTrades& GameLobby::Trades() {
+    return state_->trades;
+}
+
+GameWarehouses& GameLobby::Warehouses() {
+    return state_->warehouses;
+}
+
 GameTargets& GameLobby::Targets() {
     return state_->targets;
 }
@@ -846,6 +871,28 @@ std::string GameLobby::Command(const std::string& line) {
     if (const auto chat = GameChat::Command(line); !chat.empty()) {
         Broadcast(chat);
         return Text::Format("chat: {0} packet(s) for the characters in the world", chat.size());
+    }
+    if (fields.size() == 1 && (fields[0] == "trade" || fields[0] == "brinshop" || fields[0] == "brinbuys")) {
+        const std::lock_guard lock(state_->mutex);
+        const std::size_t told = state_->present.size();
+        for (const std::int32_t player : state_->present) {
+            if (const auto at = state_->world.Find(1, player); at && fields[0] == "brinshop") {
+                // Brin stands beside the character, his sign over his head.
+                WorldActor brin{1, GameTrades::Partner, 0, at->mapId, at->x + 1, at->y, 2, GameTrades::PartnerName};
+                state_->pushed[player].push_back(GameWorld::SpawnPacket(brin));
+            }
+            for (std::string& packet : state_->trades.Command(fields[0], state_->inventory, player)) {
+                state_->pushed[player].push_back(std::move(packet));
+            }
+        }
+        return Text::Format("{0}: {1} character(s) told", fields[0], told);
+    }
+    if (fields.size() == 1 && fields[0] == "warehouse") {
+        const std::lock_guard lock(state_->mutex);
+        for (const std::int32_t player : state_->present) {
+            state_->pushed[player].push_back(state_->warehouses.Open(player));
+        }
+        return Text::Format("warehouse: opened for {0} character(s)", state_->present.size());
     }
     if (fields.size() == 1 && fields[0] == "attack") {
         AttackNearest();

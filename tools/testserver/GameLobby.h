@@ -20,6 +20,8 @@
 #include "testserver/GameScenes.h"
 #include "testserver/GameStatus.h"
 #include "testserver/GameTargets.h"
+#include "testserver/GameTrades.h"
+#include "testserver/GameWarehouses.h"
 #include "testserver/GameWorld.h"
 #include "testserver/LobbyCharacterRecord.h"
 #include "testserver/LoginEndpoint.h"
@@ -74,6 +76,9 @@ namespace quorvel::testserver {
 //   in the world, NPC talk, shops, crafting and workshops             -> GameShops::Answer;
 //   in the world, "say" and whispers                                  -> GameChat::Answer, the others' lines
 //                                                                       queued for them;
+//   in the world, trades and personal shops                          -> GameTrades::Answer, the others' lines
+//                                                                       queued for them;
+//   in the world, deposits, withdrawals and moves in the warehouse    -> GameWarehouses::Answer;
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // Lines a test pushes to a character in the world, the changes of its own state, then the moves on its map
 // (GameWorld::TakeMoves), the ends of its buffs (GameBuffs::TakeExpired) and its map's NPC talk
@@ -172,6 +177,11 @@ public:
     // its packets to every character. Returns a line saying what was done.
     std::string Command(const std::string& line);
     GameScenes& Scenes();
+    // Trades and personal shops (GameTrades), and the warehouses (GameWarehouses): "trade" has Brin ask every
+    // character in the world to trade, "brinshop" opens his shop beside each, "brinbuys" has him buy from each
+    // character's shop, "warehouse" opens each character's warehouse.
+    GameTrades& Trades();
+    GameWarehouses& Warehouses();
     // The player id the world knows a lobby character by (the same on every connection and channel).
     std::int32_t PlayerId(std::int32_t gameAccountId, std::int32_t slot);
     // The game account user names of the connections served, in order (a refused opening gives "").
