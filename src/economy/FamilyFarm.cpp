@@ -240,6 +240,8 @@ void FamilyFarm::OpenFamilyFarm() {
     body->Add(tabs);
     farmSummary = Miniland::MinilandLabel("");
     farmUpkeep = Miniland::MinilandLabel("");
+    farmSummary->AddClass("farm-line");
+    farmUpkeep->AddClass("farm-line");
     body->Add(farmSummary);
     body->Add(farmUpkeep);
     auto scroll = MobileUi::VerticalScroll();
