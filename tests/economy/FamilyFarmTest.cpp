@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/MobileApp.h"
 #include "app/MobileGameWindows.h"
 #include "economy/FamilyFarm.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
 #include "social/Family.h"
 #include "support/HeadlessApp.h"
 #include "support/RecordingConnection.h"
@@ -96,6 +101,12 @@ protected:
         Receive(Text::Format("farm_begin 4 5 {0} true {1} 10 120", open, announced));
         Receive(middle);
         Receive("farm_end 500 40");
+    }
+    ui::Button* Button(std::string_view prefix) {
+        for (ui::Button* button : App().gameWindows->Overlay()->QueryAll<ui::Button>()) {
+            if (button->Text().starts_with(prefix)) return button;
+        }
+        return nullptr;
     }
     std::vector<std::string> Commands() const { return connection.SentStartingWith({"farm ", "u_i "}); }
 
@@ -221,6 +232,43 @@ TEST_F(FamilyFarmTest, OnlyThePlayerClosingTellsTheServer) {
     App().gameWindows->Close();
     App().gameWindows->Close();
     EXPECT_EQ(connection.SentStartingWith({"farm close"}), (std::vector<std::string>{"farm close"}));
+}
+
+TEST_F(FamilyFarmTest, OnlyWornStructuresWithMaterialsOfferARepair) {
+    Snapshot(0, {"farm_structure 3 3190 9000 true 2030:2", "farm_structure 4 3192 10000 true 2030:2",
+                 "farm_structure 5 3192 100 true -"});
+    Farm().SelectFarmTab(FamilyFarm::FarmTab::Maintenance);
+    headless.Step();
+    ui::Button* repair = Button("Repair");
+    ASSERT_NE(repair, nullptr);
+    EXPECT_EQ(std::ranges::count_if(App().gameWindows->Overlay()->QueryAll<ui::Button>(),
+                                    [](ui::Button* button) { return button->Text() == "Repair"; }),
+              1);
+    headless.Tap(*repair);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"farm repair 3 9000"}));
+}
+
+TEST_F(FamilyFarmTest, AMoveToItsOwnCellCancelsAndAStaleOneSendsNothing) {
+    Snapshot(0, {"farm_food 0 2077 5 10"});
+    Farm().SelectFarmTab(FamilyFarm::FarmTab::Food);
+    struct Case {
+        FamilyFarm::FeedMove move;
+        std::int32_t to;
+    };
+    for (const Case& tap :
+         std::vector<Case>{{{0, 2077, 5}, 0}, {{0, 2077, 6}, 2}, {{0, 2078, 5}, 2}, {{0, 2077, 3}, 2}}) {
+        Farm().farmFeedMove = tap.move;
+        Farm().ChooseFarmFeedCell(tap.to);
+        EXPECT_FALSE(Farm().farmFeedMove);
+    }
+    EXPECT_EQ(connection.SentStartingWith({"repos "}), (std::vector<std::string>{"repos 0 3 2"}));
+}
+
+TEST_F(FamilyFarmTest, AClockWithoutCountdownShowsZero) {
+    Snapshot(1, {Animal(Male, 0, "-1", Female)});
+    headless.Step();
+    ASSERT_EQ(Farm().farmBreedingClocks.size(), 1u);
+    EXPECT_EQ(Farm().farmBreedingClocks.front().first->Text(), "Breeding  0:00:00");
 }
 
 }  // namespace
