@@ -27,6 +27,12 @@ std::optional<std::int32_t> GamePacket::TryInt(std::size_t index) const {
     return quorvel::Text::TryParseInt(fields_[index]);
 }
 
+std::optional<std::int32_t> GamePacket::TryIntIn(std::size_t index, std::int32_t min, std::int32_t max) const {
+    const auto value = TryInt(index);
+    if (!value || *value < min || *value > max) return std::nullopt;
+    return value;
+}
+
 std::string GamePacket::Join(std::size_t first) const {
     std::string joined;
     for (std::size_t i = first; i < fields_.size(); ++i) {

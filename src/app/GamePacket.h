@@ -25,6 +25,8 @@ public:
     const std::string& operator[](std::size_t index) const { return Text(index); }
     std::int32_t Int(std::size_t index) const;
     std::optional<std::int32_t> TryInt(std::size_t index) const;
+    // The field as a number inside [min, max], or nothing.
+    std::optional<std::int32_t> TryIntIn(std::size_t index, std::int32_t min, std::int32_t max) const;
     // The fields from `first` on, joined with single spaces.
     std::string Join(std::size_t first) const;
     const std::vector<std::string>& Fields() const { return fields_; }

@@ -455,7 +455,7 @@ void Miniland::ResetMiniland() {
     minilandEdit = MinilandEdit::None;
     minilandSelection = -1;
     ResetMinilandBuilding();
-    app_.familyFarm->CloseFamilyFarmWindow(false);
+    app_.familyFarm->ResetFamilyFarm();
     RefreshMinilandTools();
 }
 
