@@ -18,7 +18,6 @@ namespace {
 
 // Animation numbers the libraries carry.
 constexpr int Idle = 0, Rest = 1, Hit = 2, Death = 4, Walk = 8, Attack = 10, AttackTwo = 11, Dance = 43;
-constexpr int PixelsPerUnit = 64;
 
 // ---------------------------------------------------------------------------------------------------------------
 // Atlases: a grid of equal cells, each drawn around its anchor (the sprite's pivot), y growing downwards.
@@ -984,8 +983,8 @@ void WriteGround(const std::filesystem::path& folder) {
         }
     });
     const std::pair<int, Color> marks[] = {{1, Hex(0x6fdc7a)}, {3, Hex(0xf2c94c)}, {6, Hex(0xe8eef8)}};
-    for (const auto& [index, colour] : marks) {
-        WritePicture({80, 40}, 1, file(index), [colour](Painter& painter) {
+    for (const auto& [index, markColour] : marks) {
+        WritePicture({80, 40}, 1, file(index), [colour = markColour](Painter& painter) {
             painter.Save();
             painter.Translate({40, 20});
             painter.Scale({1, 0.5f});

@@ -52,8 +52,9 @@ void WriteTargetArt(const std::filesystem::path& folder) {
         {"hp-red", Rgb(212, 64, 52)},
         {"mp", Rgb(62, 122, 222)},
     };
-    for (const auto& [name, color] : bars) {
-        WritePicture({105, 8}, Scale, art / (std::string(name) + ".png"), [color](Painter& p) { DrawBar(p, color); });
+    for (const auto& [name, barColor] : bars) {
+        WritePicture({105, 8}, Scale, art / (std::string(name) + ".png"),
+                     [color = barColor](Painter& p) { DrawBar(p, color); });
     }
 }
 

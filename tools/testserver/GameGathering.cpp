@@ -31,7 +31,9 @@ GameGathering::GameGathering(const GameWorld& world) {
         return true;
     };
     marker_ = world.NearestOpen(NodeMap, field.spawnX + StumpOffsetX, field.spawnY + StumpOffsetY, free);
-    const auto [mx, my] = marker_;
+    // Named copies, not a structured binding: not every compiler this builds with captures bindings.
+    const std::int32_t mx = marker_.first;
+    const std::int32_t my = marker_.second;
     approach_ = world.NearestOpen(NodeMap, mx, my + 1, [mx, my](std::int32_t x, std::int32_t y) {
         return (x != mx || y != my) && std::abs(x - mx) <= 1 && std::abs(y - my) <= 1;
     });
