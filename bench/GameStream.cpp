@@ -26,6 +26,7 @@
 //                                         the client's figure is the sender's as much as its own
 #include <benchmark/benchmark.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <array>
@@ -291,6 +292,8 @@ Taken ClientReceive(Client& client, Stand& stand) {
     // The main thread's side as a frame loop running flat out: every waiting packet read, an acknowledgement per
     // message's worth, continuations run, and a short sleep when nothing came, never a spin. The thread's clock,
     // read at the end of every turn, adds up the turns that found nothing.
+    // The sleep ends when asked, not up to the kernel's default 50 µs later, as a frame loop's wait is exact.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     const auto start = std::chrono::steady_clock::now();
     const Seconds senderStart = stand.sender.Cpu();
     const Seconds cpuStart = ProcessCpu() - senderStart;
