@@ -78,9 +78,10 @@ constexpr int MessagesAhead = 7;
 constexpr int Messages = Packets / PacketsPerMessage;
 constexpr int OpeningFrames = 3;  // the session key, the user name and the token
 constexpr const char* ChannelPath = "/api/v1/mobile/channels/1/1";
-// The reader's pause when no packet waits: far below the sender's window (MessagesAhead messages take more than a
-// millisecond at the rates measured), so the sleep does not throttle the stream.
-constexpr auto IdleTurn = std::chrono::microseconds(20);
+// The reader's pause when no packet waits: a tenth of a millisecond, far shorter than any frame, and well inside the
+// sender's window (MessagesAhead messages last most of a millisecond at the rates measured), so the pause does not
+// throttle the stream.
+constexpr auto IdleTurn = std::chrono::microseconds(100);
 
 // One binary WebSocket message as a server writes it (unmasked), holding PacketsPerMessage frames of the mixed
 // packets.
