@@ -14,20 +14,19 @@
 //   client_over_ws                        the client's rate over the ws client's, within the round
 //   client_cpu_ns, ws_cpu_ns, bare_cpu_ns processor time per packet of each receiver (the sender's left out):
 //                                         all the client's threads, the ws client's whole process
-//   client_nospin_cpu_ns                  of client_cpu_ns, all but the main thread's turns that found no packet
-//                                         (its spin, which a frame loop does not have)
+//   client_idle_cpu_ns                    of client_cpu_ns, the main thread's turns that found no packet: each
+//                                         sleeps a little, as a frame loop waits for its next frame
 //   client_net_cpu_ns                     of client_cpu_ns, what the threads other than the main one spent
-//                                         (the network thread's receive loop and sends, the decode worker)
-//   client_decode_cpu_ns                  of client_net_cpu_ns, what the connection's decode worker spent, its
-//                                         short looks for more bytes before it sleeps included
-//   client_net_busy, bare_busy            the share of its run that the client's network thread and decode
-//                                         worker together (up to 2), or the bare receiver, were on a processor:
+//                                         (the network thread's receive loop, decoding included, and sends)
+//   client_net_busy, bare_busy            the share of its run that the client's network thread, or the bare
+//                                         receiver, was on a processor:
 //                                         near 1 a thread means bound by its own work, well below 1 means
 //                                         waiting (for data, or for a processor when loaded)
 //   sender_busy                           the share of the client's run that the sender was on a processor: near 1,
 //                                         the client's figure is the sender's as much as its own
 #include <benchmark/benchmark.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <array>
@@ -48,8 +47,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -81,6 +78,10 @@ constexpr int MessagesAhead = 7;
 constexpr int Messages = Packets / PacketsPerMessage;
 constexpr int OpeningFrames = 3;  // the session key, the user name and the token
 constexpr const char* ChannelPath = "/api/v1/mobile/channels/1/1";
+// The reader's pause when no packet waits: a tenth of a millisecond, far shorter than any frame, and well inside the
+// sender's window (MessagesAhead messages last most of a millisecond at the rates measured), so the pause does not
+// throttle the stream.
+constexpr auto IdleTurn = std::chrono::microseconds(100);
 
 // One binary WebSocket message as a server writes it (unmasked), holding PacketsPerMessage frames of the mixed
 // packets.
@@ -122,7 +123,7 @@ private:
 
 using Seconds = std::chrono::duration<double>;
 
-// Processor time so far: this process's, every thread's, or the calling thread's.
+// Processor time so far: this process's (every thread's), or the calling thread's.
 Seconds CpuClock(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
@@ -130,19 +131,6 @@ Seconds CpuClock(clockid_t clock) {
 }
 Seconds ProcessCpu() {
     return CpuClock(CLOCK_PROCESS_CPUTIME_ID);
-}
-// Processor time so far of this process's thread called `name`, from the kernel's count; zero when none is.
-Seconds NamedThreadCpu(const std::string& name) {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string line;
-        if (!std::getline(comm, line) || line != name) continue;
-        std::ifstream schedstat(task.path() / "schedstat");
-        double nanoseconds = 0;
-        schedstat >> nanoseconds;
-        return Seconds(nanoseconds / 1e9);
-    }
-    return Seconds(0);
 }
 
 class StreamSender {
@@ -281,10 +269,9 @@ struct Client {
 struct Taken {
     Seconds elapsed;
     Seconds cpu;
-    Seconds readerCpu{};   // the client's: what of `cpu` the main thread spent reading (and waiting for) packets
-    Seconds spinCpu{};     // the client's: what of `readerCpu` went to turns that found no packet
-    Seconds decoderCpu{};  // the client's: what of `cpu` its decode worker spent
-    Seconds senderCpu{};   // the client's: what the sender spent meanwhile
+    Seconds readerCpu{};  // the client's: what of `cpu` the main thread spent reading (and waiting for) packets
+    Seconds idleCpu{};    // the client's: what of `readerCpu` went to turns that found no packet
+    Seconds senderCpu{};  // the client's: what the sender spent meanwhile
 };
 
 // Each receiver takes the whole stream once.
@@ -304,17 +291,18 @@ Taken ClientReceive(Client& client, Stand& stand) {
     if (failure) std::rethrow_exception(failure);
 
     // The main thread's side as a frame loop running flat out: every waiting packet read, an acknowledgement per
-    // message's worth, continuations run, and a step back when nothing came. The thread's clock, read at the end
-    // of every turn, adds up the turns that found nothing: the spin.
+    // message's worth, continuations run, and a short sleep when nothing came, never a spin. The thread's clock,
+    // read at the end of every turn, adds up the turns that found nothing.
+    // The sleep ends when asked, not up to the kernel's default 50 µs later, as a frame loop's wait is exact.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     const auto start = std::chrono::steady_clock::now();
     const Seconds senderStart = stand.sender.Cpu();
     const Seconds cpuStart = ProcessCpu() - senderStart;
     const Seconds readerStart = CpuClock(CLOCK_THREAD_CPUTIME_ID);
-    const Seconds decoderStart = NamedThreadCpu(GameConnection::DecoderThreadName);
     int pendingSends = 0;
     std::string packet;
     int read = 0;
-    Seconds turnStart = readerStart, spin{};
+    Seconds turnStart = readerStart, idle{};
     while (read < Packets && connection.Active()) {
         loop.Poll();
         bool any = false;
@@ -325,18 +313,14 @@ Taken ClientReceive(Client& client, Stand& stand) {
                 asio::co_spawn(loop.Context(), connection.Send("0"), [&](std::exception_ptr, bool) { --pendingSends; });
             }
         }
-        if (!any) std::this_thread::yield();
+        if (!any) std::this_thread::sleep_for(IdleTurn);
         const Seconds turnEnd = CpuClock(CLOCK_THREAD_CPUTIME_ID);
-        if (!any) spin += turnEnd - turnStart;
+        if (!any) idle += turnEnd - turnStart;
         turnStart = turnEnd;
     }
     const Seconds senderCpu = stand.sender.Cpu();
-    const Taken taken{std::chrono::steady_clock::now() - start,
-                      ProcessCpu() - senderCpu - cpuStart,
-                      CpuClock(CLOCK_THREAD_CPUTIME_ID) - readerStart,
-                      spin,
-                      NamedThreadCpu(GameConnection::DecoderThreadName) - decoderStart,
-                      senderCpu - senderStart};
+    const Taken taken{std::chrono::steady_clock::now() - start, ProcessCpu() - senderCpu - cpuStart,
+                      CpuClock(CLOCK_THREAD_CPUTIME_ID) - readerStart, idle, senderCpu - senderStart};
     const int received = connection.ReceivedPackets();
     connection.Dispose();
     while (pendingSends > 0) loop.Poll();  // nothing of the connection outlives it on the main loop
@@ -437,9 +421,8 @@ void BM_ReceiveRound(benchmark::State& state) {
             state.counters["sender_alone_pps"] = Packets / bare.elapsed.count();
             state.counters["client_over_ws"] = ws.elapsed.count() / ours.elapsed.count();
             state.counters["client_cpu_ns"] = perPacket(ours.cpu);
-            state.counters["client_nospin_cpu_ns"] = perPacket(ours.cpu - ours.spinCpu);
+            state.counters["client_idle_cpu_ns"] = perPacket(ours.idleCpu);
             state.counters["client_net_cpu_ns"] = perPacket(ours.cpu - ours.readerCpu);
-            state.counters["client_decode_cpu_ns"] = perPacket(ours.decoderCpu);
             state.counters["ws_cpu_ns"] = perPacket(ws.cpu);
             state.counters["bare_cpu_ns"] = perPacket(bare.cpu);
             state.counters["client_net_busy"] = (ours.cpu - ours.readerCpu) / ours.elapsed;

@@ -264,9 +264,10 @@ void MobileApp::UpdateGame() {
     if (!game || joiningChannel || gamePausedAt) return;
     int routed = 0;
     bool drained = false;
+    // A read copies into the room the previous packet left, so a steady stream allocates nothing.
+    std::string& packet = receivedPacket;
     while (routed < MaxPacketsPerFrame) {
         if (!game) return;
-        std::string packet;
         if (!game->TryRead(packet)) {
             drained = true;
             break;

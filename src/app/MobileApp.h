@@ -276,6 +276,7 @@ public:
     std::optional<std::string> gameUsername;
     double lobbyDeadline = 0;
     double nextKeepalive = 0;
+    std::string receivedPacket;  // what UpdateGame reads each packet into, kept for its room
     std::optional<std::string> recentGameNotice;
     double recentGameNoticeAt = 0;
     std::optional<double> gamePausedAt;

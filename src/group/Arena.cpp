@@ -64,7 +64,7 @@ bool Arena::ArenaWireBool(std::string_view token, bool& value) {
 }
 
 std::string Arena::ArenaText(std::string_view english, std::string_view french) {
-    return MobileLanguage::Text(std::string(english), std::string(french));
+    return MobileLanguage::Text(english, french);
 }
 
 std::string Arena::ArenaLevel(std::int32_t level) {

@@ -1,11 +1,11 @@
 #include "net/GameConnection.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <atomic>
 #include <boost/asio/awaitable.hpp>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "net/GameProtocol.h"
 #include "net/GameReceiver.h"
@@ -14,7 +14,6 @@
 #include "net/PacketHandOver.h"
 #include "platform/async/AsyncLock.h"
 #include "platform/async/AwaitOn.h"
-#include "platform/async/ByteRing.h"
 #include "platform/async/CancellationSource.h"
 #include "platform/async/NetworkContext.h"
 #include "platform/async/Spawn.h"
@@ -27,7 +26,6 @@ namespace quorvel {
 struct GameConnection::State {
     std::unique_ptr<WebSocket> socket;
     CancellationSource lifetime;
-    ByteRing received{GameConnection::ReceivedRingBytes};  // from the receive loop to the decode worker
     PacketHandOver packets;  // counts waiting packets, their UTF-16 units and packets received
     AsyncLock sending;
     int key = 0;
@@ -88,58 +86,43 @@ Task<bool> SendOnNetwork(std::shared_ptr<State> state, std::string packet, std::
     co_return true;
 }
 
-// On the network thread: receives straight into the decode worker's ring, so that the thread copies nothing more
-// and goes straight back to receiving.
+// On the network thread: receives into one reused buffer and decodes each receive's worth there and then, so that
+// no other thread has to be woken for the bytes. Whatever ends the stream ends the connection: no close frame
+// unless the server sent one, and what is queued stays readable (the packets decoded before an invalid frame
+// included).
 Task<void> Receive(std::shared_ptr<State> state) {
-    const auto token = state->lifetime.Token();
+    std::vector<std::uint8_t> buffer(GameConnection::ReceiveReadBytes);
+    GameReceiver receiver(state->packets);
     std::exception_ptr unexpected;
     try {
-        while (state->Active()) {
-            const auto room = state->received.Writable();
-            if (room.empty()) {
-                co_await state->received.WaitForRoom(GameConnection::ReceiveBufferBytes, token);
-                continue;
-            }
+        for (bool going = true; going && state->Active();) {
             // No token: whatever ends the connection aborts the socket itself, which fails this receive, and a
             // registration per receive would cost every record its share of the lifetime's lock.
-            const auto received = co_await state->socket->Receive(room, {});
+            const auto received = co_await state->socket->Receive(buffer, {});
             if (received.type == WebSocket::MessageType::Close) {
                 state->serverEnded = received.closeStatus == std::optional<std::uint16_t>(1000);
                 co_await CloseOutput(state, received.closeStatus.value_or(1000), "");
                 break;
             }
             if (received.type == WebSocket::MessageType::Text) break;
-            state->received.Commit(received.count);
+            // Taken a step at a time, so that a large receive is published as it is decoded and the main thread
+            // reads it meanwhile, rather than counting against the queue limits all at once.
+            const auto bytes = std::span<const std::uint8_t>(buffer).first(received.count);
+            for (std::size_t at = 0; going && at < bytes.size(); at += GameConnection::ReceiveBufferBytes) {
+                going =
+                    receiver.Take(bytes.subspan(at, std::min(bytes.size() - at, GameConnection::ReceiveBufferBytes)));
+            }
         }
     } catch (const OperationCancelled&) {
     } catch (const WebSocketError&) {
+    } catch (const InvalidDataError&) {
     } catch (...) {
         unexpected = std::current_exception();
     }
-    state->received.Finish();  // the decode worker takes what came before, then ends the connection
+    state->packets.Publish();
+    state->lifetime.Cancel();
+    state->socket->Abort();
     if (unexpected) std::rethrow_exception(unexpected);
-}
-
-// On the connection's decode worker: cuts and decodes what the receive loop handed over. Whatever ends the
-// stream ends the connection: no close frame, and what is queued stays readable (the packets decoded before an
-// invalid frame included).
-void Decode(State& state) {
-    pthread_setname_np(pthread_self(), GameConnection::DecoderThreadName);
-    GameReceiver receiver(state.packets);
-    try {
-        for (auto bytes = state.received.Wait(); !bytes.empty(); bytes = state.received.Wait()) {
-            // Taken a receive's worth at a time, so that a backlog is published as it is decoded and the main
-            // thread reads it meanwhile, rather than counting against the queue limits all at once.
-            const auto run = bytes.first(std::min(bytes.size(), GameConnection::ReceiveBufferBytes));
-            const bool going = receiver.Take(run);
-            state.received.Consume(run.size());
-            if (!going) break;
-        }
-    } catch (const InvalidDataError&) {
-    }
-    state.packets.Publish();
-    state.lifetime.Cancel();
-    state.socket->Abort();
 }
 
 }  // namespace
@@ -165,7 +148,6 @@ Task<void> GameConnection::Connect(LauncherApi::GameTicket ticket, int sessionKe
     co_await SendFrame(*state, Text::Format("{0}", sessionKey), GameProtocol::PreSessionKey, deadline.Token());
     co_await SendFrame(*state, ticket.username, state->key, deadline.Token());
     co_await SendFrame(*state, ticket.token, state->key, deadline.Token());
-    decoder_ = std::jthread([state = state.get()] { Decode(*state); });
     Spawn(NetworkContext(transport_.Network()).get_executor(), Receive(state), "GameConnection receive loop");
 }
 
@@ -216,7 +198,6 @@ Task<void> GameConnection::Leave() {
 void GameConnection::Dispose() {
     if (state_->disposed.exchange(true)) return;
     state_->lifetime.Cancel();
-    state_->received.Stop();
     if (state_->socket) state_->socket->Abort();
 }
 

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "net/GameProtocolLogin.h"
 #include "net/LauncherApi.h"
@@ -16,8 +15,8 @@ namespace quorvel {
 class MobileTransport;
 
 // The connection to one game channel: a secure WebSocket carrying the three opening frames, then scrambled text
-// packets. A receive loop on the network thread hands the server's bytes to the connection's decode worker, a
-// thread of its own, which cuts the frames, decodes them and queues the texts for the main thread. Send never
+// packets. A receive loop on the network thread cuts the server's frames as they arrive, decodes them and queues
+// the texts for the main thread. Send never
 // throws; a failing or misbehaving server ends the connection quietly, which the main thread sees through Active
 // and ServerEnded. One object serves one channel for its whole life. The operations the application uses are
 // virtual so that its tests can stand in a recording connection.
@@ -27,9 +26,8 @@ public:
     static constexpr std::int64_t MaxQueuedPackets = 4096;
     static constexpr std::int64_t MaxQueuedCharacters = 4194304;
     static constexpr std::uint16_t PlayerLeft = 4000;
-    static constexpr std::size_t ReceiveBufferBytes = 4096;   // decoded at a time; room the receive loop waits for
-    static constexpr std::size_t ReceivedRingBytes = 262144;  // received, not yet decoded
-    static constexpr const char* DecoderThreadName = "game decode";
+    static constexpr std::size_t ReceiveBufferBytes = 4096;  // decoded and published at a time
+    static constexpr std::size_t ReceiveReadBytes = 65536;   // received at a time
     static constexpr double ConnectDeadlineSeconds = 15.0;
     static constexpr double SendDeadlineSeconds = 5.0;
     static constexpr double CloseDeadlineSeconds = 2.0;
@@ -70,7 +68,6 @@ private:
     MobileTransport& transport_;
     std::string authority_;
     std::shared_ptr<State> state_;
-    std::jthread decoder_;  // uses the state, so it is joined before the state is let go
 };
 
 }  // namespace quorvel

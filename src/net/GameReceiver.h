@@ -9,7 +9,7 @@ namespace quorvel {
 
 class PacketHandOver;
 
-// What the game connection's decode worker does with each receive's worth of bytes: cuts them into frames of
+// What the game connection's receive loop does with each receive's worth of bytes: cuts them into frames of
 // at most GameConnection::MaxPacketBytes, decodes each into the hand-over's batch while its queue limits
 // (GameConnection::MaxQueuedPackets, MaxQueuedCharacters) allow, and publishes the receive's packets together.
 class GameReceiver {

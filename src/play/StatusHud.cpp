@@ -286,7 +286,9 @@ void StatusHud::RefreshSpecialistStatus() {
     const double now = app_.Now();
     const bool ready = app_.worldLoaded && now >= std::max(statusCooldownUntil, statusTransformAt);
     statusSpecialist->SetEnabled(ready);
-    statusSpecialist->SetTooltip(statusMorph != 0 ? "Leave specialist form" : "Activate specialist");
+    // Set only on a change: the refresh runs every few frames and a new text would allocate each time.
+    const std::string_view tooltip = statusMorph != 0 ? "Leave specialist form" : "Activate specialist";
+    if (statusSpecialist->Tooltip() != tooltip) statusSpecialist->SetTooltip(std::string(tooltip));
     SetSpecialistArt(ready ? "sp-normal" : "sp-disabled");
 
     std::string message;

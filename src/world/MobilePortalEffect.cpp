@@ -36,7 +36,9 @@ namespace {
 constexpr std::string_view Name = "MobilePortalEffect";
 constexpr glm::vec3 Up{0, 1, 0};
 
-[[noreturn]] void Refuse(const std::string& what) { throw FormatError(std::string(Name) + " needs " + what); }
+[[noreturn]] void Refuse(const std::string& what) {
+    throw FormatError(std::string(Name) + " needs " + what);
+}
 
 const nlohmann::json* Member(const nlohmann::json& values, const char* key) {
     const auto found = values.find(key);
@@ -66,8 +68,8 @@ std::string NodeName(const nlohmann::json& values, const char* key) {
 
 // {"times": [...], "values": [...]} read by `value`; both lists of one length, times ascending.
 template <class Value>
-void ReadKeys(const nlohmann::json& values, const char* key, std::vector<std::int32_t>& times,
-              std::vector<Value>& out, Value (*value)(const nlohmann::json&, const char*)) {
+void ReadKeys(const nlohmann::json& values, const char* key, std::vector<std::int32_t>& times, std::vector<Value>& out,
+              Value (*value)(const nlohmann::json&, const char*)) {
     const nlohmann::json* member = Member(values, key);
     if (!member) return;
     const auto t = member->is_object() ? member->find("times") : member->end();
@@ -218,14 +220,17 @@ void MobilePortalEffect::OnCreate() {
         }
         layer.NodeAnimation = FindInSubtree<MobileMapModelAnimation>(*layer.Model);
         layer.Renderers = RenderersUnder(*layer.Model);
-        for (const std::string& path : authored.texturePaths) layer.Textures.push_back(MobileContentAssets::LoadTexture(path));
+        for (const std::string& path : authored.texturePaths)
+            layer.Textures.push_back(MobileContentAssets::LoadTexture(path));
         resolved.push_back(std::move(layer));
     }
     Configure(std::move(resolved), authored_->duration);
     authored_.reset();
 }
 
-void MobilePortalEffect::OnEnable() { startsAt = GetEngine().GetTime().RealtimeSinceStartup(); }
+void MobilePortalEffect::OnEnable() {
+    startsAt = GetEngine().GetTime().RealtimeSinceStartup();
+}
 
 void MobilePortalEffect::LateUpdate() {
     const double elapsed = (GetEngine().GetTime().RealtimeSinceStartup() - startsAt) * 1000;
@@ -389,8 +394,8 @@ void MobilePortalEffect::Draw(double elapsed) {
             rotation = actorFacing;
         }
 
-        glm::vec3 position =
-            layer.Offset + (layer.TargetsActor ? target + Up * targetAt * layer.Height : Up * entityHeight * layer.Height);
+        glm::vec3 position = layer.Offset + (layer.TargetsActor ? target + Up * targetAt * layer.Height
+                                                                : Up * entityHeight * layer.Height);
         if (layer.Travels()) {
             const double t = std::clamp((elapsed - start) / std::max(1.0, flight), 0.0, 1.0);
             const float d = glm::length(travel);
@@ -464,41 +469,40 @@ void MobilePortalEffect::DrawParticles(std::size_t index, const Layer& layer, co
     Random& random = GetEngine().GetRandom();
 
     double length = layer.Duration;
-    if (requestedDuration) length = *requestedDuration == -1 ? -1.0 : std::max(0.0, static_cast<double>(*requestedDuration) - layer.Delay);
+    if (requestedDuration)
+        length = *requestedDuration == -1 ? -1.0 : std::max(0.0, static_cast<double>(*requestedDuration) - layer.Delay);
     std::int64_t emissions = 0;
     if (age < emissionEnd && age >= state.NextEmission && (length == -1 || age < length)) {
         emissions = state.NextEmission == 0 ? emitter.FirstCount : emitter.Rate;
         state.NextEmission =
-            emitter.Rate <= 0 ? Endless
-                              : age + std::max(16.0, emitter.Delay + static_cast<double>(random.Value()) * emitter.DelayVariance);
+            emitter.Rate <= 0
+                ? Endless
+                : age + std::max(16.0, emitter.Delay + static_cast<double>(random.Value()) * emitter.DelayVariance);
     }
 
-    const auto slots = static_cast<std::size_t>(std::max(1, std::min(emitter.Capacity, MaxParticles)));
-    for (std::size_t i = 0; i < slots; ++i) {
-        if (i < state.Particles.size()) {
-            Particle& particle = state.Particles[i];
-            if (age < particle.Born + particle.Life) {
-                DrawParticle(particle, layer, rotation, age);
-            } else if (emissions > 0) {
-                --emissions;
-                SpawnParticle(particle, layer, age);
-                DrawParticle(particle, layer, rotation, age);
-            } else {
-                particle.View->SetActive(false);
-            }
-            continue;
+    // The whole pool is made at the first emission, so that a replay with more particles alive than any run before
+    // clones nothing in the middle of play.
+    if (emissions > 0 && state.Particles.empty()) {
+        state.Particles.resize(static_cast<std::size_t>(std::max(1, std::min(emitter.Capacity, MaxParticles))));
+        for (Particle& particle : state.Particles) {
+            particle.View = &layer.Model->Clone(&Object());
+            particle.Renderers = RenderersUnder(*particle.View);
+            particle.Nodes = FindInSubtree<MobileMapModelAnimation>(*particle.View);
+            // The template may hang under a hidden armour anchor: its copies show by the effect's own visibility.
+            for (scene::MeshRenderer* renderer : particle.Renderers) renderer->SetEnabled(visible);
+            particle.View->SetActive(false);
         }
-        if (emissions <= 0) break;
-        --emissions;
-        Particle particle;
-        particle.View = &layer.Model->Clone(&Object());
-        particle.Renderers = RenderersUnder(*particle.View);
-        particle.Nodes = FindInSubtree<MobileMapModelAnimation>(*particle.View);
-        // The template may hang under a hidden armour anchor: its copies show by the effect's own visibility.
-        for (scene::MeshRenderer* renderer : particle.Renderers) renderer->SetEnabled(visible);
-        SpawnParticle(particle, layer, age);
-        DrawParticle(particle, layer, rotation, age);
-        state.Particles.push_back(std::move(particle));
+    }
+    for (Particle& particle : state.Particles) {
+        if (age < particle.Born + particle.Life) {
+            DrawParticle(particle, layer, rotation, age);
+        } else if (emissions > 0) {
+            --emissions;
+            SpawnParticle(particle, layer, age);
+            DrawParticle(particle, layer, rotation, age);
+        } else {
+            particle.View->SetActive(false);
+        }
     }
     layer.Model->SetActive(false);
 }

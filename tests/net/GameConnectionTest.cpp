@@ -256,14 +256,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   s.SendBinary(Bytes{0x81, 0x00, 0xFF});
                               },
                               2, false},
-                    // More behind the invalid frame than the received bytes waiting for decoding can hold.
+                    // More behind the invalid frame than one receive takes.
                     LimitCase{"InvalidFrameWithMoreBehindIt",
                               [](WebSocketSession& s) {
                                   Bytes stream;
                                   for (int i = 0; i < 2; ++i) testserver::AppendServerFrame(stream, "1");
                                   stream.insert(stream.end(), {0x81, 0x00, 0xFF});
                                   testserver::AppendServerFrame(stream, "2");
-                                  const auto more = RawFrameBytes(2 * GameConnection::ReceivedRingBytes / 128);
+                                  const auto more = RawFrameBytes(2 * GameConnection::ReceiveReadBytes / 128);
                                   stream.insert(stream.end(), more.begin(), more.end());
                                   s.SendBinary(stream);
                               },
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Dispose while the server streams far more than is read: the bytes on their way are dropped, what was decoded
-// stays readable, and the connection goes away with its decode worker mid-stream.
+// stays readable, and the connection goes away with its receive loop mid-stream.
 TEST_F(GameConnectionTest, DisposeWithBytesInFlightKeepsWhatWasDecoded) {
     script_ = [](WebSocketSession& s) {
         try {

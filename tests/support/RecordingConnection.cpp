@@ -1,5 +1,6 @@
 #include "support/RecordingConnection.h"
 
+#include <algorithm>
 #include <boost/asio/awaitable.hpp>
 
 #include "app/AppServices.h"
@@ -28,8 +29,26 @@ std::vector<std::string> RecordingConnection::SentStartingWith(std::initializer_
     return found;
 }
 
+void RecordingConnection::Incoming::Push(const std::string& packet) {
+    if (count_ == slots_.size()) {
+        std::rotate(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(head_), slots_.end());
+        head_ = 0;
+        slots_.resize(std::max<std::size_t>(16, 2 * slots_.size()));
+    }
+    slots_[(head_ + count_) % slots_.size()].assign(packet);
+    ++count_;
+}
+
+bool RecordingConnection::Incoming::Pop(std::string& packet) {
+    if (count_ == 0) return false;
+    packet.assign(slots_[head_]);
+    head_ = (head_ + 1) % slots_.size();
+    --count_;
+    return true;
+}
+
 void RecordingConnection::Receive(const std::string& packet) {
-    incoming.push_back(packet);
+    incoming.Push(packet);
     ++received;
 }
 
@@ -50,10 +69,7 @@ Task<bool> RecordingConnection::Send(std::string packet, std::optional<std::stri
 }
 
 bool RecordingConnection::TryRead(std::string& packet) {
-    if (incoming.empty()) return false;
-    packet = std::move(incoming.front());
-    incoming.pop_front();
-    return true;
+    return incoming.Pop(packet);
 }
 
 Task<void> RecordingConnection::Leave() {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -18,8 +18,23 @@ class RecordingConnection : public GameConnection {
 public:
     RecordingConnection();
 
+    // Packets queued by the test, oldest first, in slots that are reused: each is copied in on arrival and out on
+    // reading, as the real connection's hand-over does, so that a steady stream allocates nothing.
+    class Incoming {
+    public:
+        std::size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        void Push(const std::string& packet);
+        bool Pop(std::string& packet);
+
+    private:
+        std::vector<std::string> slots_;
+        std::size_t head_ = 0;
+        std::size_t count_ = 0;
+    };
+
     std::vector<std::string> sent;
-    std::deque<std::string> incoming;
+    Incoming incoming;
     bool active = true;
     // Sends do not go out (nothing is recorded) while the connection stays open.
     bool failSends = false;

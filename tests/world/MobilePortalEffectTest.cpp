@@ -212,9 +212,7 @@ TEST_F(MobilePortalEffectTest, ColourKeysAreBlueGreenRedAlphaBytes) {
     layer.Colors = {{10, 20, 30, 255}, {110, 120, 130, 55}};
     layer.Rate = 20;  // key units per second
     MobilePortalEffect& effect = Play({layer}, -1);
-    const auto color = [&] {
-        return *layer.Renderers[0]->PropertyBlock()->Vector(MobilePortalEffect::BaseColor);
-    };
+    const auto color = [&] { return *layer.Renderers[0]->PropertyBlock()->Vector(MobilePortalEffect::BaseColor); };
     EXPECT_EQ(color(), glm::vec4(30, 20, 10, 255) / 255.0f);
     effect.Draw(250);  // key 5: half way
     EXPECT_EQ(color(), glm::vec4(80, 70, 60, 155) / 255.0f);
@@ -230,7 +228,7 @@ TEST_F(MobilePortalEffectTest, TextureCoordinateTracksSetTheTransform) {
     EXPECT_EQ(*block->Vector(MobilePortalEffect::BaseMapTransform), glm::vec4(2, 3, 0.25f, 1 - 3 - 0.5f));
     const glm::vec4 u = *block->Vector(MobilePortalEffect::EffectUvU);
     const glm::vec4 v = *block->Vector(MobilePortalEffect::EffectUvV);
-    EXPECT_NEAR(u.y, 1, 1e-5);  // −b.x with b = (−1, 0)
+    EXPECT_NEAR(u.y, 1, 1e-5);   // −b.x with b = (−1, 0)
     EXPECT_NEAR(v.x, -1, 1e-5);  // −a.y with a = (0, 1)
 }
 
@@ -261,9 +259,16 @@ TEST_F(MobilePortalEffectTest, ParticlesFollowTheirDrawsAndFall) {
     }));
     auto layer = MakeLayer();
     layer.Offset = {0, 1, 0};
-    layer.Emitter = MobilePortalEffect::ParticleEmitter{.Extent = {2, 2, 4}, .Velocity = {4, 4, 4}, .Capacity = 4,
-                                                       .FirstCount = 1, .Rate = 1, .Gravity = 256, .Delay = 300,
-                                                       .DelayVariance = 100, .Life = 400, .LifeVariance = 200};
+    layer.Emitter = MobilePortalEffect::ParticleEmitter{.Extent = {2, 2, 4},
+                                                        .Velocity = {4, 4, 4},
+                                                        .Capacity = 4,
+                                                        .FirstCount = 1,
+                                                        .Rate = 1,
+                                                        .Gravity = 256,
+                                                        .Delay = 300,
+                                                        .DelayVariance = 100,
+                                                        .Life = 400,
+                                                        .LifeVariance = 200};
     MobilePortalEffect& effect = Play({layer}, -1);
     const MobilePortalEffect::Particle& particle = effect.emitters[0]->Particles.at(0);
     EXPECT_DOUBLE_EQ(particle.Life, 500);
@@ -280,7 +285,7 @@ TEST_F(MobilePortalEffectTest, ParticlesFollowTheirDrawsAndFall) {
     EXPECT_EQ(effect.LiveParticles(0), 1u);
     effect.Draw(650);
     EXPECT_EQ(effect.LiveParticles(0), 2u) << "the dead one re-spawned in its slot";
-    EXPECT_EQ(effect.emitters[0]->Particles.size(), 2u);
+    EXPECT_EQ(effect.emitters[0]->Particles.size(), 4u) << "the whole pool was made at the first emission";
 }
 
 TEST_F(MobilePortalEffectTest, HiddenEffectsKeepTheirClock) {
@@ -290,7 +295,7 @@ TEST_F(MobilePortalEffectTest, HiddenEffectsKeepTheirClock) {
     effect.SetVisible(false);
     EXPECT_FALSE(effect.emitters[0]->Particles[0].Renderers[0]->Enabled());
     effect.Draw(100);
-    EXPECT_FALSE(effect.emitters[0]->Particles[1].Renderers[0]->Enabled()) << "new particles come hidden";
+    EXPECT_FALSE(effect.emitters[0]->Particles[1].Renderers[0]->Enabled()) << "a particle spawned later stays hidden";
     runner.Step(1, 1);
     EXPECT_FALSE(root->ActiveSelf());
 }
@@ -319,13 +324,15 @@ TEST_F(MobilePortalEffectTest, ArmourAnchorsOfEmittersAreHidden) {
 }
 
 TEST_F(MobilePortalEffectTest, AuthoredValuesResolveTheirNodes) {
-    const nlohmann::json values = {
-        {"duration", 800},
-        {"layers",
-         {{{"basis", "Glow"}, {"model", "Glow Mesh"}, {"billboard", true}, {"offset", {1, 0, 0}},
-           {"colors", {{"times", {0}}, {"values", {{10, 20, 30, 255}}}}},
-           {"emitter", {{"capacity", 6}, {"firstCount", 2}, {"life", 100}}}},
-          {{"basis", "Missing"}, {"model", "Nowhere"}}}}};
+    const nlohmann::json values = {{"duration", 800},
+                                   {"layers",
+                                    {{{"basis", "Glow"},
+                                      {"model", "Glow Mesh"},
+                                      {"billboard", true},
+                                      {"offset", {1, 0, 0}},
+                                      {"colors", {{"times", {0}}, {"values", {{10, 20, 30, 255}}}}},
+                                      {"emitter", {{"capacity", 6}, {"firstCount", 2}, {"life", 100}}}},
+                                     {{"basis", "Missing"}, {"model", "Nowhere"}}}}};
     root->SetActive(false);
     SceneObject& glow = engine.CreateObject("Glow", root);
     engine.CreateObject("Glow Mesh", &glow).AddComponent<scene::MeshRenderer>();
@@ -381,11 +388,15 @@ TEST_F(MobilePortalEffectTest, MalformedValuesAreRefusedWithTheirFault) {
         {{{"layers", {{{"basis", "A"}, {"model", "B"}, {"height", "x"}}}}}, "1 numbers in height"},
         {{{"layers", {{{"basis", "A"}, {"model", "B"}, {"colors", {{"times", {0}}, {"values", {{1, 2, 300, 4}}}}}}}}},
          "bytes in colors"},
-        {{{"layers", {{{"basis", "A"}, {"model", "B"}, {"colors", {{"times", {5, 1}}, {"values", {{1, 2, 3, 4}, {1, 2, 3, 4}}}}}}}}},
+        {{{"layers",
+           {{{"basis", "A"},
+             {"model", "B"},
+             {"colors", {{"times", {5, 1}}, {"values", {{1, 2, 3, 4}, {1, 2, 3, 4}}}}}}}}},
          "ascending times in colors"},
         {{{"layers", {{{"basis", "A"}, {"model", "B"}, {"scale", {{"times", {0}}, {"values", {{1, 2}}}}}}}}},
          "3 numbers in scale"},
-        {{{"layers", {{{"basis", "A"}, {"model", "B"}, {"emitter", {{"capacity", true}}}}}}}, "a 32-bit integer in capacity"},
+        {{{"layers", {{{"basis", "A"}, {"model", "B"}, {"emitter", {{"capacity", true}}}}}}},
+         "a 32-bit integer in capacity"},
         {{{"layers", {{{"basis", "A"}, {"model", "B"}, {"textures", {{"times", {0}}, {"values", {3}}}}}}}},
          "texture paths in textures"},
     };
