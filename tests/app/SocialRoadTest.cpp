@@ -6,6 +6,7 @@
 
 #include "TwoPlayerLoopback.h"
 #include "app/MobileGameWindows.h"
+#include "group/Raids.h"
 #include "net/GameConnection.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
@@ -46,6 +47,13 @@ protected:
         }
         Tick();
         Tap(*button);
+    }
+    // Whether the community window's rows show a label of that text.
+    bool Listed(const std::string& text) {
+        for (ui::Label* label : App().community->CommunityList().QueryAll<ui::Label>()) {
+            if (label->Text() == text) return true;
+        }
+        return false;
     }
     // Answers the dialog at the head of the queue with "Yes".
     void Confirm() {
@@ -146,11 +154,62 @@ TEST_F(SocialRoadTest, FriendsTalkPrivatelyAndARecruitmentPostReachesTheOther) {
     EXPECT_EQ(post.Name, "BrinHall");
     EXPECT_EQ(post.Message, "Come and farm");
     EXPECT_NE(post.Officers.find("Brin Lv. "), std::string::npos);
-    bool shown = false;
-    for (ui::Label* label : App().community->CommunityList().QueryAll<ui::Label>()) {
-        shown = shown || label->Text() == "BrinHall · Lv. 1 · 1 members";
-    }
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Listed("BrinHall · Lv. 1 · 1 members"));
+}
+
+TEST_F(SocialRoadTest, ARaidListedOnTheBoardShowsItsMembersAndIsJoinedFromTheOther) {
+    const std::int32_t brin = EnterPeer();
+    // Brin leads a raid with two bots before Aria comes.
+    lobby.Command("raid lobby");
+    const std::int32_t aria = EnterApp();
+    PeerSend("cmsub 1");
+    std::string own;
+    AwaitPeer(
+        [&](const std::string& p) {
+            if (p.starts_with("cmrown ") && !p.starts_with("cmrown 0 ")) own = p;
+            return !own.empty();
+        },
+        "Brin's own raid on the board");
+    const std::string raid = Text::SplitFields(own).at(1);
+    const std::uint64_t id = std::stoull(raid);
+
+    // Aria's board lists nothing until Brin lists his raid.
+    Community& community = *App().community;
+    community.OpenCommunity();
+    TickUntil([this] { return Listed("No listings."); }, 15, "the empty raid board");
+    PeerSend("cmrpub 1");
+    AwaitPeer([&](const std::string& p) { return p == "cmrown " + raid + " 1"; }, "the raid listed");
+    TickUntil([&] { return community.communityRaids.contains(id); }, 15, "the raid on Aria's board");
+    const Community::RaidListing& listing = community.communityRaids.at(id);
+    EXPECT_EQ(listing.Name, "Crypt of Ash");
+    EXPECT_EQ(listing.Leader, "Brin");
+    EXPECT_EQ(listing.Block, 0);
+    EXPECT_TRUE(Listed("Brin · 3/15 · Lv. 1–99"));
+
+    // Its members, leader first, then back to the listing.
+    PressInWindow("Members");
+    TickUntil([this] { return Listed("Raider_Elm · Lv. 45"); }, 15, "the raid's members");
+    EXPECT_TRUE(Received("cmrmem " + raid));
+    EXPECT_TRUE(Listed("Brin · Lv. 1"));
+    EXPECT_TRUE(Listed("Raider_Ash · Lv. 45"));
+    PressInWindow("Back to raids");
+    EXPECT_EQ(community.viewedRaid, 0u);
+
+    // Aria joins: she is in Brin's raid, and both boards count her, hers no longer letting her join.
+    PressInWindow("Join");
+    TickUntil([this] { return App().raids->raidMembers.size() == 4; }, 15, "Aria in the raid");
+    TickUntil([&] { return community.communityRaids.at(id).Count == 4; }, 15, "the listing counting Aria");
+    EXPECT_TRUE(Received("cmrjoin " + raid));
+    EXPECT_EQ(community.communityRaids.at(id).Block, 3);
+    EXPECT_TRUE(Listed("Already in a raid."));
+    AwaitPeer([&](const std::string& p) { return p.starts_with("raid 0 ") && p.ends_with(" " + std::to_string(aria)); },
+              "Aria in Brin's raid");
+    AwaitPeer(
+        [&](const std::string& p) {
+            return p.starts_with("cmr " + raid + " ") && p.find(" 4 15 ") != std::string::npos;
+        },
+        "Brin's listing counting Aria");
+    EXPECT_EQ(brin, App().raids->raidMembers.front().Id);
 }
 
 }  // namespace

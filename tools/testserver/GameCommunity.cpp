@@ -6,6 +6,23 @@
 
 namespace quorvel::testserver {
 
+namespace {
+
+// Who may join the raid from the board.
+constexpr std::int32_t RaidMinLevel = 1;
+constexpr std::int32_t RaidMaxLevel = 99;
+
+// A line for `to`: the sender's reply, or queued for another character.
+void SendTo(std::int32_t sender, std::int32_t to, std::string line, SocialOutcome& outcome) {
+    if (to == sender) {
+        outcome.reply.push_back(std::move(line));
+    } else {
+        outcome.others.emplace_back(to, std::move(line));
+    }
+}
+
+}  // namespace
+
 std::string GameCommunity::FamilyLine(std::int32_t family, const std::vector<SocialPlayer>& players,
                                       const GameFamilies& families) const {
     const auto record = families.Find(family);
@@ -48,20 +65,81 @@ std::string GameCommunity::ThreadLine(std::int64_t id, const std::vector<SocialP
                         Text::UrlEscape(applicant ? applicant->name : "?"));
 }
 
-void GameCommunity::ToSubscribers(std::int32_t sender, const std::string& line, SocialOutcome& outcome) const {
-    for (const std::int32_t subscriber : subscribers_) {
-        if (subscriber == sender) {
-            outcome.reply.push_back(line);
-        } else {
-            outcome.others.emplace_back(subscriber, line);
+std::int32_t GameCommunity::RaidBlock(std::int32_t viewer, const std::vector<SocialPlayer>& players) const {
+    const SocialPlayer* seen = FindSocialPlayer(players, viewer);
+    if (viewer == raid_.leader) return 6;
+    if (std::find(raid_.members.begin(), raid_.members.end(), viewer) != raid_.members.end()) return 3;
+    if (raid_.members.size() >= GameGroups::RaidCapacity) return 1;
+    if (!seen || seen->level < RaidMinLevel || seen->level > RaidMaxLevel) return 2;
+    return 0;
+}
+
+std::string GameCommunity::RaidLine(std::int32_t viewer, const std::vector<SocialPlayer>& players) const {
+    const SocialPlayer* leader = FindSocialPlayer(players, raid_.leader);
+    return Text::Format("cmr {0} 0 0 {1} 0 {2} {3} {4} 0 {5} {6} {7} {8}", raid_.id,
+                        Text::UrlEscape(GameGroups::RaidName), leader ? leader->name : "?", raid_.members.size(),
+                        GameGroups::RaidCapacity, RaidMinLevel, RaidMaxLevel, RaidBlock(viewer, players),
+                        raid_.revision);
+}
+
+std::string GameCommunity::RaidMembersLine(const std::vector<SocialPlayer>& players, const GameGroups& groups) const {
+    std::string line = Text::Format("cmrm {0} {1} {2}", raid_.id, raid_.revision, raid_.members.size());
+    for (const std::int32_t id : raid_.members) {
+        std::string name = "?";
+        std::int32_t level = 0;
+        if (const auto bot = groups.Bots().find(id); bot != groups.Bots().end()) {
+            // A bot's name keeps its space as "^" for the raid's own packets; a listed name is one plain word.
+            name = bot->second.name;
+            std::replace(name.begin(), name.end(), '^', '_');
+            level = bot->second.level;
+        } else if (const SocialPlayer* known = FindSocialPlayer(players, id)) {
+            name = known->name;
+            level = known->level;
         }
+        line += Text::Format(" {0}|{1}|{2}", id, level, name);
+    }
+    return line;
+}
+
+std::string GameCommunity::RaidOwnLine(std::int32_t viewer) const {
+    const bool leads = raid_.id != 0 && viewer == raid_.leader;
+    return Text::Format("cmrown {0} {1}", leads ? raid_.id : 0, leads && raid_.listed ? 1 : 0);
+}
+
+void GameCommunity::TellRaid(std::int32_t sender, const std::vector<SocialPlayer>& players,
+                             SocialOutcome& outcome) const {
+    for (const std::int32_t subscriber : subscribers_)
+        SendTo(sender, subscriber, RaidLine(subscriber, players), outcome);
+}
+
+void GameCommunity::SyncRaid(std::int32_t sender, const std::vector<SocialPlayer>& players, const GameGroups& groups,
+                             SocialOutcome& outcome) {
+    const std::vector<std::int32_t>& members = groups.RaidMembers();
+    // A raid that started takes nobody from the board.
+    const std::int32_t leader = members.empty() || groups.RaidRunning() ? 0 : members.front();
+    if (leader != raid_.leader) {
+        if (raid_.listed) ToSubscribers(sender, Text::Format("cmrd {0}", raid_.id), outcome);
+        const std::int32_t before = raid_.leader;
+        raid_ = {leader != 0 ? ++nextRaid_ : 0, leader, false, 0, members};
+        for (const std::int32_t told : {before, leader}) {
+            if (subscribers_.contains(told)) SendTo(sender, told, RaidOwnLine(told), outcome);
+        }
+    } else if (members != raid_.members) {
+        raid_.members = members;
+        ++raid_.revision;
+        if (raid_.listed) TellRaid(sender, players, outcome);
     }
 }
 
+void GameCommunity::ToSubscribers(std::int32_t sender, const std::string& line, SocialOutcome& outcome) const {
+    for (const std::int32_t subscriber : subscribers_) SendTo(sender, subscriber, line, outcome);
+}
+
 SocialOutcome GameCommunity::Answer(const SocialPlayer& sender, const std::vector<SocialPlayer>& players,
-                                    const GameFamilies& families, const std::string& packet) {
+                                    const GameFamilies& families, GameGroups& groups, const std::string& packet) {
     const std::lock_guard lock(mutex_);
     SocialOutcome outcome;
+    SyncRaid(sender.id, players, groups, outcome);
     const auto fields = Text::SplitFields(packet);
     const std::string& header = fields[0];
     const auto family = families.FamilyOf(sender.id);
@@ -76,7 +154,8 @@ SocialOutcome GameCommunity::Answer(const SocialPlayer& sender, const std::vecto
     };
     if (packet == "cmsub 1") {
         subscribers_.insert(sender.id);
-        outcome.reply = {"cmrclr", "cmfclr", "cmgclr", "cmrown 0 0"};
+        outcome.reply.insert(outcome.reply.end(), {"cmrclr", "cmfclr", "cmgclr", RaidOwnLine(sender.id)});
+        if (raid_.listed) outcome.reply.push_back(RaidLine(sender.id, players));
         for (const auto& [id, post] : familyPosts_) {
             if (families.Find(id)) outcome.reply.push_back(FamilyLine(id, players, families));
         }
@@ -84,6 +163,23 @@ SocialOutcome GameCommunity::Answer(const SocialPlayer& sender, const std::vecto
         own();
     } else if (packet == "cmsub 0") {
         subscribers_.erase(sender.id);
+    } else if ((packet == "cmrpub 1" || packet == "cmrpub 0") && raid_.id != 0 && sender.id == raid_.leader) {
+        const bool listing = packet == "cmrpub 1";
+        if (listing != raid_.listed) {
+            raid_.listed = listing;
+            if (listing) {
+                TellRaid(sender.id, players, outcome);
+            } else {
+                ToSubscribers(sender.id, Text::Format("cmrd {0}", raid_.id), outcome);
+            }
+        }
+        outcome.reply.push_back(RaidOwnLine(sender.id));
+    } else if (header == "cmrjoin" && fields.size() == 2 && raid_.listed &&
+               Text::TryParseULong(fields[1]) == raid_.id && RaidBlock(sender.id, players) == 0) {
+        for (auto& [to, line] : groups.JoinRaid(sender.id)) SendTo(sender.id, to, std::move(line), outcome);
+        SyncRaid(sender.id, players, groups, outcome);
+    } else if (header == "cmrmem" && fields.size() == 2 && raid_.listed && Text::TryParseULong(fields[1]) == raid_.id) {
+        outcome.reply.push_back(RaidMembersLine(players, groups));
     } else if (header == "cmfpub" && fields.size() == 2 && officer) {
         familyPosts_[*family] = {++publications_, fields[1]};
         ToSubscribers(sender.id, FamilyLine(*family, players, families), outcome);
@@ -112,13 +208,7 @@ SocialOutcome GameCommunity::Answer(const SocialPlayer& sender, const std::vecto
         });
         if (thread == threads_.end()) thread = threads_.emplace(nextThread_++, Thread{*wanted, sender.id, {}}).first;
         const std::string line = ThreadLine(thread->first, players, families);
-        for (const std::int32_t who : Participants(thread->second, families)) {
-            if (who == sender.id) {
-                outcome.reply.push_back(line);
-            } else {
-                outcome.others.emplace_back(who, line);
-            }
-        }
+        for (const std::int32_t who : Participants(thread->second, families)) SendTo(sender.id, who, line, outcome);
     } else if (packet == "cmtlist") {
         for (const auto& [id, thread] : threads_) {
             const auto who = Participants(thread, families);
@@ -143,13 +233,7 @@ SocialOutcome GameCommunity::Answer(const SocialPlayer& sender, const std::vecto
         } else if (fields.size() == 3) {
             thread->second.messages.emplace_back(sender.id, fields[2]);
             const std::string line = message(thread->second.messages.size() - 1);
-            for (const std::int32_t participant : who) {
-                if (participant == sender.id) {
-                    outcome.reply.push_back(line);
-                } else {
-                    outcome.others.emplace_back(participant, line);
-                }
-            }
+            for (const std::int32_t participant : who) SendTo(sender.id, participant, line, outcome);
         }
     }
     return outcome;

@@ -248,7 +248,7 @@ struct GameLobby::State {
         std::vector<std::string> reply;
         for (SocialOutcome outcome :
              {families.Answer(*sender, players, packet, unixNow), friends.Answer(*sender, players, packet),
-              community.Answer(*sender, players, families, packet)}) {
+              community.Answer(*sender, players, families, groups, packet)}) {
             for (auto& [other, line] : outcome.others) pushed[other].push_back(std::move(line));
             for (std::string& line : outcome.reply) reply.push_back(std::move(line));
         }
