@@ -75,6 +75,13 @@ TEST_F(SocialRoadTest, AFamilyIsFoundedJoinedRankedAndLeftByDismissal) {
     EXPECT_EQ(Fam().familyName, "OakHall");
     EXPECT_EQ(Fam().familyRole, 0);
 
+    // Its progress page lists the stand-in's missions, achievements and bonuses.
+    Fam().ShowFamilyPage(Family::FamilyPage::Roster);
+    Tick();
+    Tap(*ButtonReading(*Fam().familyBody, "Progress"));
+    TickUntil([this] { return Fam().familyProgress.size() == 9; }, 15, "the family's progress");
+    EXPECT_TRUE(Received("family_progress"));
+
     // She invites Brin from the roster's invite window; he accepts and appears in her roster.
     Fam().ShowFamilyPage(Family::FamilyPage::Roster);
     Tick();
