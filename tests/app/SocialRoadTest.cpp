@@ -55,6 +55,14 @@ protected:
         }
         return false;
     }
+    // The stand-in asks for a family name, as an NPC would; Aria founds "OakHall" and heads it.
+    void FoundOakHall(std::int32_t aria) {
+        lobby.Push(aria, {"inbox #glmk^ 14 1 Create"});
+        TickUntil([this] { return WindowTitle() == "Create family"; }, 15, "the family name prompt");
+        Type(*App().gameWindows->Overlay()->Query<ui::TextField>(), "OakHall");
+        PressInWindow("Create");
+        TickUntil([this] { return Fam().familyId > 0 && Member("Aria"); }, 15, "the new family");
+    }
     // Answers the dialog at the head of the queue with "Yes".
     void Confirm() {
         TickUntil([this] { return App().panel && ButtonReading(App().panel->Root(), "Yes"); }, 5, "the question");
@@ -66,12 +74,7 @@ TEST_F(SocialRoadTest, AFamilyIsFoundedJoinedRankedAndLeftByDismissal) {
     const std::int32_t brin = EnterPeer();
     const std::int32_t aria = EnterApp();
 
-    // The stand-in asks for a family name, as an NPC would; Aria founds "OakHall".
-    lobby.Push(aria, {"inbox #glmk^ 14 1 Create"});
-    TickUntil([this] { return WindowTitle() == "Create family"; }, 15, "the family name prompt");
-    Type(*App().gameWindows->Overlay()->Query<ui::TextField>(), "OakHall");
-    PressInWindow("Create");
-    TickUntil([this] { return Fam().familyId > 0 && Member("Aria"); }, 15, "the new family");
+    FoundOakHall(aria);
     EXPECT_EQ(Fam().familyName, "OakHall");
     EXPECT_EQ(Fam().familyRole, 0);
 
@@ -217,6 +220,65 @@ TEST_F(SocialRoadTest, ARaidListedOnTheBoardShowsItsMembersAndIsJoinedFromTheOth
         },
         "Brin's listing counting Aria");
     EXPECT_EQ(brin, App().raids->raidMembers.front().Id);
+}
+
+TEST_F(SocialRoadTest, AnApplicantFromTheBoardIsInvitedFromTheFamilyApplications) {
+    const std::int32_t brin = EnterPeer();
+    const std::int32_t aria = EnterApp();
+    FoundOakHall(aria);
+
+    // Aria posts a recruitment; her own post is not one she may discuss.
+    Community& community = *App().community;
+    community.OpenCommunity();
+    Tap(*App().gameWindows->Overlay()->Query<ui::Button>("community-tab-Family"));
+    Tick();
+    Type(*App().gameWindows->Overlay()->Query<ui::TextField>(), "Hunters wanted");
+    PressInWindow("Publish");
+    const std::int32_t family = Fam().familyId;
+    TickUntil([&] { return community.communityFamilies.contains(family); }, 15, "the post on Aria's board");
+    EXPECT_EQ(community.communityFamilies.at(family).Block, 4);
+    EXPECT_TRUE(Listed("Your family."));
+
+    // Brin, in no family, sees it open to him, opens a discussion and writes.
+    PeerSend("cmsub 1");
+    AwaitPeer(
+        [&](const std::string& p) {
+            return p.starts_with(Text::Format("cmf {0} OakHall ", family)) && p.ends_with(" 0 Hunters%20wanted");
+        },
+        "the post open to Brin");
+    PeerSend(Text::Format("cmtopen {0}", family));
+    std::string thread;
+    AwaitPeer(
+        [&](const std::string& p) {
+            if (p.starts_with("cmt ")) thread = Text::SplitFields(p).at(1);
+            return !thread.empty();
+        },
+        "Brin's discussion");
+    PeerSend(Text::Format("cmmsg {0} I%20hunt%20boars", thread));
+
+    // Aria finds it on the Applications tab, reads it and invites him; he accepts and joins.
+    App().gameWindows->Close();
+    Fam().familyAdminTab = 0;
+    Fam().ShowFamilyPage(Family::FamilyPage::Administration);
+    PressInWindow("Applications");
+    EXPECT_TRUE(Received("cmtlist"));
+    TickUntil([&] { return ButtonReading(*App().gameWindows->Overlay(), "Brin") != nullptr; }, 15,
+              "Brin's application");
+    PressInWindow("Brin");
+    TickUntil([&] { return !Fam().applicationMessages.empty(); }, 15, "Brin's message");
+    EXPECT_TRUE(Received(Text::Format("cmthist {0}", thread)));
+    EXPECT_EQ(Fam().applicationMessages.begin()->second.second, "I hunt boars");
+    PressInWindow("Invite");
+    EXPECT_TRUE(Received(Text::Format("cmtinvite {0}", thread)));
+    const std::string accept = Text::Format("#gjoin^1^{0}", family);
+    AwaitPeer([&](const std::string& p) { return p.starts_with("dlgi " + accept + " "); }, "the invitation");
+    AwaitPeer(
+        [&](const std::string& p) {
+            return p.starts_with(Text::Format("cmt {0} {1} OakHall {2} Brin 1 ", thread, family, brin));
+        },
+        "the thread answered");
+    PeerSend(accept);
+    TickUntil([this] { return Member("Brin") != nullptr; }, 15, "Brin in the roster");
 }
 
 }  // namespace

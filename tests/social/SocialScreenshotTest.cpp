@@ -47,7 +47,9 @@ protected:
             "h|1767000000|Aria|founded_the_family h|1767100000|Kai|joined_the_family");
         Receive("ginfo 1 2 3 4 5 6 7 8 250000");
         Receive(
-            "fprogress 1 Welcome%20to%20Oak%20Hall.%20Dinner%20at%20dusk. "
+            "fprogress 1 "
+            "Welcome%20to%20Oak%20Hall.%20Dinner%20at%20dusk,%20hunting%20at%20dawn,%20and%20never%20feed%20the%"
+            "20slimes%20after%20midnight. "
             "1|0|1|3|10|500|0|0|Hunt%20wolves|0|Defeat%20ten%20wolves%20together|0 "
             "2|0|2|10|10|800|0|1|Gather%20herbs|0|Bring%20ten%20herbs%20to%20the%20hall|0 "
             "3|1|6|0|0|500|0|0|Open%20house|0|Welcome%20five%20new%20members|0 "

@@ -23,8 +23,8 @@ void SendTo(std::int32_t sender, std::int32_t to, std::string line, SocialOutcom
 
 }  // namespace
 
-std::string GameCommunity::FamilyLine(std::int32_t family, const std::vector<SocialPlayer>& players,
-                                      const GameFamilies& families) const {
+std::string GameCommunity::FamilyLine(std::int32_t family, std::int32_t viewer,
+                                      const std::vector<SocialPlayer>& players, const GameFamilies& families) const {
     const auto record = families.Find(family);
     const FamilyPost& post = familyPosts_.at(family);
     std::vector<std::string> officers;
@@ -35,7 +35,10 @@ std::string GameCommunity::FamilyLine(std::int32_t family, const std::vector<Soc
     std::string line = Text::Format("cmf {0} {1} {2} {3} {4} 0 {5}", family, record->name, record->level,
                                     record->members.size(), post.published, officers.size());
     for (const std::string& officer : officers) line += " " + officer;
-    return line + " 0 " + post.text;
+    // Whether the viewer may discuss joining: 4 its own family, 3 already in another.
+    const auto viewerFamily = families.FamilyOf(viewer);
+    const int block = viewerFamily == family ? 4 : viewerFamily ? 3 : 0;
+    return line + Text::Format(" {0} {1}", block, post.text);
 }
 
 std::string GameCommunity::GroupLine(std::int32_t leader, const std::vector<SocialPlayer>& players) const {
@@ -60,9 +63,9 @@ std::string GameCommunity::ThreadLine(std::int64_t id, const std::vector<SocialP
     const Thread& thread = threads_.at(id);
     const auto record = families.Find(thread.family);
     const SocialPlayer* applicant = FindSocialPlayer(players, thread.applicant);
-    return Text::Format("cmt {0} {1} {2} {3} {4} 0 0 0 0", id, thread.family,
+    return Text::Format("cmt {0} {1} {2} {3} {4} {5} 0 0 0", id, thread.family,
                         Text::UrlEscape(record ? record->name : "?"), thread.applicant,
-                        Text::UrlEscape(applicant ? applicant->name : "?"));
+                        Text::UrlEscape(applicant ? applicant->name : "?"), thread.status);
 }
 
 std::int32_t GameCommunity::RaidBlock(std::int32_t viewer, const std::vector<SocialPlayer>& players) const {
@@ -136,7 +139,7 @@ void GameCommunity::ToSubscribers(std::int32_t sender, const std::string& line, 
 }
 
 SocialOutcome GameCommunity::Answer(const SocialPlayer& sender, const std::vector<SocialPlayer>& players,
-                                    const GameFamilies& families, GameGroups& groups, const std::string& packet) {
+                                    GameFamilies& families, GameGroups& groups, const std::string& packet) {
     const std::lock_guard lock(mutex_);
     SocialOutcome outcome;
     SyncRaid(sender.id, players, groups, outcome);
@@ -157,7 +160,7 @@ SocialOutcome GameCommunity::Answer(const SocialPlayer& sender, const std::vecto
         outcome.reply.insert(outcome.reply.end(), {"cmrclr", "cmfclr", "cmgclr", RaidOwnLine(sender.id)});
         if (raid_.listed) outcome.reply.push_back(RaidLine(sender.id, players));
         for (const auto& [id, post] : familyPosts_) {
-            if (families.Find(id)) outcome.reply.push_back(FamilyLine(id, players, families));
+            if (families.Find(id)) outcome.reply.push_back(FamilyLine(id, sender.id, players, families));
         }
         for (const auto& [leader, post] : groupPosts_) outcome.reply.push_back(GroupLine(leader, players));
         own();
@@ -182,7 +185,9 @@ SocialOutcome GameCommunity::Answer(const SocialPlayer& sender, const std::vecto
         outcome.reply.push_back(RaidMembersLine(players, groups));
     } else if (header == "cmfpub" && fields.size() == 2 && officer) {
         familyPosts_[*family] = {++publications_, fields[1]};
-        ToSubscribers(sender.id, FamilyLine(*family, players, families), outcome);
+        for (const std::int32_t subscriber : subscribers_) {
+            SendTo(sender.id, subscriber, FamilyLine(*family, subscriber, players, families), outcome);
+        }
         own();
     } else if (packet == "cmfdel" && officer && familyPosts_.erase(*family)) {
         ToSubscribers(sender.id, Text::Format("cmfd {0}", *family), outcome);
@@ -202,11 +207,12 @@ SocialOutcome GameCommunity::Answer(const SocialPlayer& sender, const std::vecto
         own();
     } else if (header == "cmtopen" && fields.size() == 2) {
         const auto wanted = Text::TryParseInt(fields[1]);
-        if (!wanted || !familyPosts_.contains(*wanted) || family == wanted) return outcome;
+        // Only a character in no family may discuss joining one.
+        if (!wanted || !familyPosts_.contains(*wanted) || family) return outcome;
         auto thread = std::find_if(threads_.begin(), threads_.end(), [&](const auto& entry) {
             return entry.second.family == *wanted && entry.second.applicant == sender.id;
         });
-        if (thread == threads_.end()) thread = threads_.emplace(nextThread_++, Thread{*wanted, sender.id, {}}).first;
+        if (thread == threads_.end()) thread = threads_.emplace(nextThread_++, Thread{*wanted, sender.id, 0, {}}).first;
         const std::string line = ThreadLine(thread->first, players, families);
         for (const std::int32_t who : Participants(thread->second, families)) SendTo(sender.id, who, line, outcome);
     } else if (packet == "cmtlist") {
@@ -216,6 +222,30 @@ SocialOutcome GameCommunity::Answer(const SocialPlayer& sender, const std::vecto
                 outcome.reply.push_back(ThreadLine(id, players, families));
             }
         }
+    } else if ((header == "cmtinvite" || header == "cmtdecline") && fields.size() == 2) {
+        const auto id = Text::TryParseLong(fields[1]);
+        const auto thread = id ? threads_.find(*id) : threads_.end();
+        if (thread == threads_.end() || thread->second.status != 0 || !officer || family != thread->second.family) {
+            return outcome;
+        }
+        const auto who = Participants(thread->second, families);
+        if (header == "cmtdecline") {
+            for (const std::int32_t participant : who)
+                SendTo(sender.id, participant, Text::Format("cmtd {0}", *id), outcome);
+            threads_.erase(thread);
+            return outcome;
+        }
+        const SocialPlayer* applicant = FindSocialPlayer(players, thread->second.applicant);
+        if (!applicant) return outcome;
+        // The family's own invitation, under its rules (online, in no family); it stamps no history, so no time.
+        SocialOutcome invited = families.Answer(sender, players, "%Familyinvite " + applicant->name, 0);
+        const bool sent = !invited.others.empty();
+        for (std::string& line : invited.reply) outcome.reply.push_back(std::move(line));
+        for (auto& other : invited.others) outcome.others.push_back(std::move(other));
+        if (!sent) return outcome;
+        thread->second.status = 1;
+        const std::string line = ThreadLine(*id, players, families);
+        for (const std::int32_t participant : who) SendTo(sender.id, participant, line, outcome);
     } else if ((header == "cmthist" || header == "cmmsg") && fields.size() >= 2) {
         const auto id = Text::TryParseLong(fields[1]);
         const auto thread = id ? threads_.find(*id) : threads_.end();

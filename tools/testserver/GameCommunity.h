@@ -25,14 +25,17 @@ namespace quorvel::testserver {
 //   "cmtopen {family}"         opens (or finds) its discussion with that family: "cmt …" to it and the family's
 //                              head and assistants;
 //   "cmtlist", "cmthist {id}", "cmtread {id}", "cmmsg {id} {text}" list threads, send a thread's messages ("cmm"),
-//                              mark it read, and write into it (to every participant).
+//                              mark it read, and write into it (to every participant);
+//   "cmtinvite {id}", "cmtdecline {id}" (head or assistant of the thread's family, the thread open) invite the
+//                              applicant into the family (its "dlgi", the thread's status 1) or close the thread
+//                              ("cmtd" to every participant).
 // Every change of a post goes to every subscriber as "cmf"/"cmfd" or "cmg"/"cmgd"; a listed raid whose members
 // change goes again as "cmr" (with each subscriber's own block code), and as "cmrd" once it starts or breaks up.
 // Texts travel URI-escaped. Safe to call from the server's connection threads.
 class GameCommunity {
 public:
-    SocialOutcome Answer(const SocialPlayer& sender, const std::vector<SocialPlayer>& players,
-                         const GameFamilies& families, GameGroups& groups, const std::string& packet);
+    SocialOutcome Answer(const SocialPlayer& sender, const std::vector<SocialPlayer>& players, GameFamilies& families,
+                         GameGroups& groups, const std::string& packet);
 
 private:
     struct FamilyPost {
@@ -56,10 +59,12 @@ private:
     struct Thread {
         std::int32_t family = 0;
         std::int32_t applicant = 0;
+        std::int32_t status = 0;                                     // 0 open, 1 the applicant invited
         std::vector<std::pair<std::int32_t, std::string>> messages;  // (author, escaped text)
     };
 
-    std::string FamilyLine(std::int32_t family, const std::vector<SocialPlayer>& players,
+    // The family's post as `viewer` sees it.
+    std::string FamilyLine(std::int32_t family, std::int32_t viewer, const std::vector<SocialPlayer>& players,
                            const GameFamilies& families) const;
     std::string GroupLine(std::int32_t leader, const std::vector<SocialPlayer>& players) const;
     std::string ThreadLine(std::int64_t id, const std::vector<SocialPlayer>& players,

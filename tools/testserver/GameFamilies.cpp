@@ -232,7 +232,9 @@ SocialOutcome GameFamilies::Answer(const SocialPlayer& sender, const std::vector
         if (*role == 0) own()->role = 1;
         target->role = *role;
         const SocialPlayer* named = FindSocialPlayer(players, target->id);
-        stamp(named ? named->name : "?", Text::Format("became_{0}", *role));
+        // History texts are words, "_" between them; the client shows them with spaces.
+        constexpr const char* Became[] = {"became_head", "became_assistant", "became_keeper", "became_member"};
+        stamp(named ? named->name : "?", Became[*role]);
         Tell(*family, players, sender.id, outcome);
     } else if (header == "%Familydismiss" && fields.size() == 2 && Allowed(*family, own()->role, RemovePermission)) {
         const SocialPlayer* named = FindSocialPlayer(players, fields[1]);

@@ -894,6 +894,11 @@ std::string GameLobby::Command(const std::string& line) {
         }
         return Text::Format("warehouse: opened for {0} character(s)", state_->present.size());
     }
+    if (fields.size() == 1 && fields[0] == "family") {
+        // The prompt an NPC's family founding opens: the name goes back as "#glmk^NAME".
+        Broadcast({"inbox #glmk^ 14 1 Create"});
+        return "family: every character in the world asked for a family name";
+    }
     if (fields.size() == 1 && fields[0] == "attack") {
         AttackNearest();
         return "combat: every character in the world attacks its nearest monster";
