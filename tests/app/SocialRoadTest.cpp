@@ -226,6 +226,10 @@ TEST_F(SocialRoadTest, AnApplicantFromTheBoardIsInvitedFromTheFamilyApplications
     const std::int32_t brin = EnterPeer();
     const std::int32_t aria = EnterApp();
     FoundOakHall(aria);
+    // A member the stand-in plays joins the roster.
+    lobby.Command("family bot Rowan");
+    TickUntil([this] { return Member("Rowan") != nullptr; }, 15, "Rowan in the roster");
+    EXPECT_EQ(Member("Rowan")->Role, 3);
 
     // Aria posts a recruitment; her own post is not one she may discuss.
     Community& community = *App().community;
@@ -262,12 +266,13 @@ TEST_F(SocialRoadTest, AnApplicantFromTheBoardIsInvitedFromTheFamilyApplications
     Fam().ShowFamilyPage(Family::FamilyPage::Administration);
     PressInWindow("Applications");
     EXPECT_TRUE(Received("cmtlist"));
-    TickUntil([&] { return ButtonReading(*App().gameWindows->Overlay(), "Brin") != nullptr; }, 15,
-              "Brin's application");
-    PressInWindow("Brin");
+    TickUntil([&] { return ButtonReading(*App().gameWindows->Overlay(), "Brin (1 unread)") != nullptr; }, 15,
+              "Brin's unread application");
+    PressInWindow("Brin (1 unread)");
     TickUntil([&] { return !Fam().applicationMessages.empty(); }, 15, "Brin's message");
     EXPECT_TRUE(Received(Text::Format("cmthist {0}", thread)));
     EXPECT_EQ(Fam().applicationMessages.begin()->second.second, "I hunt boars");
+    EXPECT_TRUE(Received(Text::Format("cmtread {0}", thread)));
     PressInWindow("Invite");
     EXPECT_TRUE(Received(Text::Format("cmtinvite {0}", thread)));
     const std::string accept = Text::Format("#gjoin^1^{0}", family);

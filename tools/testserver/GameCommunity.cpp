@@ -58,14 +58,35 @@ std::vector<std::int32_t> GameCommunity::Participants(const Thread& thread, cons
     return who;
 }
 
-std::string GameCommunity::ThreadLine(std::int64_t id, const std::vector<SocialPlayer>& players,
+std::string GameCommunity::ThreadLine(std::int64_t id, std::int32_t viewer, const std::vector<SocialPlayer>& players,
                                       const GameFamilies& families) const {
     const Thread& thread = threads_.at(id);
+    const auto read = thread.read.find(viewer);
+    const std::size_t unread = thread.messages.size() - (read == thread.read.end() ? 0 : read->second);
     const auto record = families.Find(thread.family);
     const SocialPlayer* applicant = FindSocialPlayer(players, thread.applicant);
-    return Text::Format("cmt {0} {1} {2} {3} {4} {5} 0 0 0", id, thread.family,
+    return Text::Format("cmt {0} {1} {2} {3} {4} {5} 0 0 {6}", id, thread.family,
                         Text::UrlEscape(record ? record->name : "?"), thread.applicant,
-                        Text::UrlEscape(applicant ? applicant->name : "?"), thread.status);
+                        Text::UrlEscape(applicant ? applicant->name : "?"), thread.status, unread);
+}
+
+std::string GameCommunity::UnreadLine(std::int32_t viewer, const GameFamilies& families) const {
+    std::size_t unread = 0;
+    for (const auto& [id, thread] : threads_) {
+        const auto who = Participants(thread, families);
+        if (std::find(who.begin(), who.end(), viewer) == who.end()) continue;
+        const auto read = thread.read.find(viewer);
+        unread += thread.messages.size() - (read == thread.read.end() ? 0 : read->second);
+    }
+    return Text::Format("cmnotify {0}", unread);
+}
+
+void GameCommunity::TellThread(std::int32_t sender, std::int64_t id, const std::vector<SocialPlayer>& players,
+                               const GameFamilies& families, SocialOutcome& outcome) const {
+    for (const std::int32_t who : Participants(threads_.at(id), families)) {
+        SendTo(sender, who, ThreadLine(id, who, players, families), outcome);
+        SendTo(sender, who, UnreadLine(who, families), outcome);
+    }
 }
 
 std::int32_t GameCommunity::RaidBlock(std::int32_t viewer, const std::vector<SocialPlayer>& players) const {
@@ -212,14 +233,13 @@ SocialOutcome GameCommunity::Answer(const SocialPlayer& sender, const std::vecto
         auto thread = std::find_if(threads_.begin(), threads_.end(), [&](const auto& entry) {
             return entry.second.family == *wanted && entry.second.applicant == sender.id;
         });
-        if (thread == threads_.end()) thread = threads_.emplace(nextThread_++, Thread{*wanted, sender.id, 0, {}}).first;
-        const std::string line = ThreadLine(thread->first, players, families);
-        for (const std::int32_t who : Participants(thread->second, families)) SendTo(sender.id, who, line, outcome);
+        if (thread == threads_.end()) thread = threads_.emplace(nextThread_++, Thread{*wanted, sender.id, 0, {}, {}}).first;
+        TellThread(sender.id, thread->first, players, families, outcome);
     } else if (packet == "cmtlist") {
         for (const auto& [id, thread] : threads_) {
             const auto who = Participants(thread, families);
             if (std::find(who.begin(), who.end(), sender.id) != who.end()) {
-                outcome.reply.push_back(ThreadLine(id, players, families));
+                outcome.reply.push_back(ThreadLine(id, sender.id, players, families));
             }
         }
     } else if ((header == "cmtinvite" || header == "cmtdecline") && fields.size() == 2) {
@@ -244,9 +264,8 @@ SocialOutcome GameCommunity::Answer(const SocialPlayer& sender, const std::vecto
         for (auto& other : invited.others) outcome.others.push_back(std::move(other));
         if (!sent) return outcome;
         thread->second.status = 1;
-        const std::string line = ThreadLine(*id, players, families);
-        for (const std::int32_t participant : who) SendTo(sender.id, participant, line, outcome);
-    } else if ((header == "cmthist" || header == "cmmsg") && fields.size() >= 2) {
+        TellThread(sender.id, *id, players, families, outcome);
+    } else if ((header == "cmthist" || header == "cmmsg" || header == "cmtread") && fields.size() >= 2) {
         const auto id = Text::TryParseLong(fields[1]);
         const auto thread = id ? threads_.find(*id) : threads_.end();
         if (thread == threads_.end()) return outcome;
@@ -260,10 +279,17 @@ SocialOutcome GameCommunity::Answer(const SocialPlayer& sender, const std::vecto
         };
         if (header == "cmthist") {
             for (std::size_t i = 0; i < thread->second.messages.size(); ++i) outcome.reply.push_back(message(i));
-        } else if (fields.size() == 3) {
+        } else if (header == "cmtread" && fields.size() == 2) {
+            thread->second.read[sender.id] = thread->second.messages.size();
+            outcome.reply.push_back(ThreadLine(*id, sender.id, players, families));
+            outcome.reply.push_back(UnreadLine(sender.id, families));
+        } else if (header == "cmmsg" && fields.size() == 3) {
             thread->second.messages.emplace_back(sender.id, fields[2]);
+            // What one writes counts as read by its author.
+            thread->second.read[sender.id] = thread->second.messages.size();
             const std::string line = message(thread->second.messages.size() - 1);
             for (const std::int32_t participant : who) SendTo(sender.id, participant, line, outcome);
+            TellThread(sender.id, *id, players, families, outcome);
         }
     }
     return outcome;

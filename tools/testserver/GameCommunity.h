@@ -25,7 +25,8 @@ namespace quorvel::testserver {
 //   "cmtopen {family}"         opens (or finds) its discussion with that family: "cmt …" to it and the family's
 //                              head and assistants;
 //   "cmtlist", "cmthist {id}", "cmtread {id}", "cmmsg {id} {text}" list threads, send a thread's messages ("cmm"),
-//                              mark it read, and write into it (to every participant);
+//                              mark it read, and write into it (to every participant, with each one's thread and
+//                              "cmnotify" unread count);
 //   "cmtinvite {id}", "cmtdecline {id}" (head or assistant of the thread's family, the thread open) invite the
 //                              applicant into the family (its "dlgi", the thread's status 1) or close the thread
 //                              ("cmtd" to every participant).
@@ -61,14 +62,21 @@ private:
         std::int32_t applicant = 0;
         std::int32_t status = 0;                                     // 0 open, 1 the applicant invited
         std::vector<std::pair<std::int32_t, std::string>> messages;  // (author, escaped text)
+        std::map<std::int32_t, std::size_t> read;                    // participant -> messages it has read
     };
 
     // The family's post as `viewer` sees it.
     std::string FamilyLine(std::int32_t family, std::int32_t viewer, const std::vector<SocialPlayer>& players,
                            const GameFamilies& families) const;
     std::string GroupLine(std::int32_t leader, const std::vector<SocialPlayer>& players) const;
-    std::string ThreadLine(std::int64_t id, const std::vector<SocialPlayer>& players,
+    // The thread as `viewer` sees it, with the messages it has not read.
+    std::string ThreadLine(std::int64_t id, std::int32_t viewer, const std::vector<SocialPlayer>& players,
                            const GameFamilies& families) const;
+    // "cmnotify" with everything `viewer` has not read in its threads.
+    std::string UnreadLine(std::int32_t viewer, const GameFamilies& families) const;
+    // The thread and the unread count to each of its participants.
+    void TellThread(std::int32_t sender, std::int64_t id, const std::vector<SocialPlayer>& players,
+                    const GameFamilies& families, SocialOutcome& outcome) const;
     // Who sees a thread: its applicant and the family's head and assistants.
     std::vector<std::int32_t> Participants(const Thread& thread, const GameFamilies& families) const;
     // Why `viewer` may not join the raid: the listing's block code, 0 when it may.

@@ -141,7 +141,7 @@ void GameFamilies::Tell(const FamilyRecord& family, const std::vector<SocialPlay
                         SocialOutcome& outcome) {
     for (const Member& member : family.members) {
         const SocialPlayer* known = FindSocialPlayer(players, member.id);
-        if (!known || !known->online) continue;
+        if (!known || !known->online || member.id >= FirstBot) continue;
         std::vector<std::string> lines{Snapshot(family, member.id, players)};
         if (std::string messages = Messages(family); !messages.empty()) lines.push_back(std::move(messages));
         for (std::string& line : lines) {
@@ -152,6 +152,28 @@ void GameFamilies::Tell(const FamilyRecord& family, const std::vector<SocialPlay
             }
         }
     }
+}
+
+std::optional<SocialOutcome> GameFamilies::AddBot(const std::string& name, const std::vector<std::int32_t>& present,
+                                                  std::vector<SocialPlayer> players) {
+    const std::lock_guard lock(mutex_);
+    for (const std::int32_t player : present) {
+        FamilyRecord* family = FamilyOfLocked(player);
+        if (!family) continue;
+        const auto id = FirstBot + static_cast<std::int32_t>(bots_.size());
+        bots_.push_back({id, name, 10 + id % 40, id % 5, id % 2 == 1});
+        players.push_back(bots_.back());
+        family->members.push_back({id, 3, {}});
+        SocialOutcome outcome;
+        Tell(*family, players, 0, outcome);
+        return outcome;
+    }
+    return std::nullopt;
+}
+
+std::vector<SocialPlayer> GameFamilies::Bots() const {
+    const std::lock_guard lock(mutex_);
+    return bots_;
 }
 
 std::vector<std::string> GameFamilies::Enter(std::int32_t player, const std::vector<SocialPlayer>& players) {
