@@ -194,6 +194,9 @@ TEST_F(SocialRoadTest, ARaidListedOnTheBoardShowsItsMembersAndIsJoinedFromTheOth
     EXPECT_EQ(listing.Name, "Crypt of Ash");
     EXPECT_EQ(listing.Leader, "Brin");
     EXPECT_EQ(listing.Block, 0);
+    // Its seal's icon heads the row.
+    EXPECT_EQ(listing.Seal, 1400);
+    ASSERT_NE(community.CommunityList().Query({}, "community-small-icon"), nullptr);
     EXPECT_TRUE(Listed("Brin · 3/15 · Lv. 1–99"));
 
     // Its members, leader first, then back to the listing.

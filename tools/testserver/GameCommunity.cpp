@@ -11,6 +11,8 @@ namespace {
 // Who may join the raid from the board.
 constexpr std::int32_t RaidMinLevel = 1;
 constexpr std::int32_t RaidMaxLevel = 99;
+// The item that opens the raid, shown as its listing's icon.
+constexpr std::int32_t RaidSeal = 1400;
 
 // A line for `to`: the sender's reply, or queued for another character.
 void SendTo(std::int32_t sender, std::int32_t to, std::string line, SocialOutcome& outcome) {
@@ -100,7 +102,7 @@ std::int32_t GameCommunity::RaidBlock(std::int32_t viewer, const std::vector<Soc
 
 std::string GameCommunity::RaidLine(std::int32_t viewer, const std::vector<SocialPlayer>& players) const {
     const SocialPlayer* leader = FindSocialPlayer(players, raid_.leader);
-    return Text::Format("cmr {0} 0 0 {1} 0 {2} {3} {4} 0 {5} {6} {7} {8}", raid_.id,
+    return Text::Format("cmr {0} 0 {1} {2} 0 {3} {4} {5} 0 {6} {7} {8} {9}", raid_.id, RaidSeal,
                         Text::UrlEscape(GameGroups::RaidName), leader ? leader->name : "?", raid_.members.size(),
                         GameGroups::RaidCapacity, RaidMinLevel, RaidMaxLevel, RaidBlock(viewer, players),
                         raid_.revision);
