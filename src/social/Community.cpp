@@ -13,6 +13,15 @@
 #include "social/Family.h"
 
 namespace quorvel {
+namespace {
+
+constexpr std::pair<Community::CommunityPage, const char*> CommunityPages[] = {
+    {Community::CommunityPage::Raids, "Raids"},
+    {Community::CommunityPage::Family, "Family"},
+    {Community::CommunityPage::Groups, "Groups"},
+    {Community::CommunityPage::Discussions, "Discussions"}};
+
+}  // namespace
 
 std::string Community::Reason(std::span<const std::string_view> reasons, std::int32_t code) {
     if (code < 0 || static_cast<std::size_t>(code) >= reasons.size()) return "Unavailable.";
@@ -71,11 +80,7 @@ void Community::OpenCommunity(CommunityPage page, std::uint64_t raidId) {
     if (auto sheet = MobileUi::LoadStyleSheet(CommunityStyleSheet)) body->AddStyleSheet(std::move(sheet));
     body->AddClass("community-body");
     auto tabs = MobileUi::Element("actions community-tabs");
-    constexpr std::pair<CommunityPage, const char*> Pages[] = {{CommunityPage::Raids, "Raids"},
-                                                               {CommunityPage::Family, "Family"},
-                                                               {CommunityPage::Groups, "Groups"},
-                                                               {CommunityPage::Discussions, "Discussions"}};
-    for (const auto& [tabPage, name] : Pages) {
+    for (const auto& [tabPage, name] : CommunityPages) {
         auto tab = MobileUi::Action(name, [this, page = tabPage] { SelectCommunityPage(page); });
         tab->SetName(std::string("community-tab-") + name);
         if (tabPage == CommunityPage::Discussions) discussionTab = tab;
@@ -98,6 +103,13 @@ void Community::SelectCommunityPage(CommunityPage page) {
         app_.family->CloseFamilyApplication();
     }
     communityPage = page;
+    // The tab of the page shown stands out, as on the other windows' tab rows.
+    for (const auto& [tabPage, name] : CommunityPages) {
+        if (!communityWindow) break;
+        if (auto* tab = communityWindow->Query<ui::Button>(std::string("community-tab-") + name)) {
+            tab->EnableClass("quest-selected", tabPage == page);
+        }
+    }
     // The thread list is asked for again on every tap of its tab.
     if (page == CommunityPage::Discussions) app_.SendWindowPacket("cmtlist");
     RefreshCommunityControls();

@@ -108,10 +108,13 @@ void Family::ShowFamilyPermissions(ui::Element& list) {
         list.Add(std::move(row));
     }
     if (head) {
-        list.Add(MobileUi::Action("Save permissions", [this] {
-            app_.SendWindowPacket(Text::Format("family_permissions {0} {1} {2}", workingPermissions_[0],
-                                               workingPermissions_[1], workingPermissions_[2]));
-        }));
+        list.Add(MobileUi::Action(
+            "Save permissions",
+            [this] {
+                app_.SendWindowPacket(Text::Format("family_permissions {0} {1} {2}", workingPermissions_[0],
+                                                   workingPermissions_[1], workingPermissions_[2]));
+            },
+            "family-small-button"));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "TwoPlayerLoopback.h"
 #include "app/MobileGameWindows.h"
+#include "group/Raids.h"
 #include "net/GameConnection.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
@@ -47,6 +48,21 @@ protected:
         Tick();
         Tap(*button);
     }
+    // Whether the community window's rows show a label of that text.
+    bool Listed(const std::string& text) {
+        for (ui::Label* label : App().community->CommunityList().QueryAll<ui::Label>()) {
+            if (label->Text() == text) return true;
+        }
+        return false;
+    }
+    // The stand-in asks for a family name, as an NPC would; Aria founds "OakHall" and heads it.
+    void FoundOakHall(std::int32_t aria) {
+        lobby.Push(aria, {"inbox #glmk^ 14 1 Create"});
+        TickUntil([this] { return WindowTitle() == "Create family"; }, 15, "the family name prompt");
+        Type(*App().gameWindows->Overlay()->Query<ui::TextField>(), "OakHall");
+        PressInWindow("Create");
+        TickUntil([this] { return Fam().familyId > 0 && Member("Aria"); }, 15, "the new family");
+    }
     // Answers the dialog at the head of the queue with "Yes".
     void Confirm() {
         TickUntil([this] { return App().panel && ButtonReading(App().panel->Root(), "Yes"); }, 5, "the question");
@@ -58,14 +74,16 @@ TEST_F(SocialRoadTest, AFamilyIsFoundedJoinedRankedAndLeftByDismissal) {
     const std::int32_t brin = EnterPeer();
     const std::int32_t aria = EnterApp();
 
-    // The stand-in asks for a family name, as an NPC would; Aria founds "OakHall".
-    lobby.Push(aria, {"inbox #glmk^ 14 1 Create"});
-    TickUntil([this] { return WindowTitle() == "Create family"; }, 15, "the family name prompt");
-    Type(*App().gameWindows->Overlay()->Query<ui::TextField>(), "OakHall");
-    PressInWindow("Create");
-    TickUntil([this] { return Fam().familyId > 0 && Member("Aria"); }, 15, "the new family");
+    FoundOakHall(aria);
     EXPECT_EQ(Fam().familyName, "OakHall");
     EXPECT_EQ(Fam().familyRole, 0);
+
+    // Its progress page lists the stand-in's missions, achievements and bonuses.
+    Fam().ShowFamilyPage(Family::FamilyPage::Roster);
+    Tick();
+    Tap(*ButtonReading(*Fam().familyBody, "Progress"));
+    TickUntil([this] { return Fam().familyProgress.size() == 9; }, 15, "the family's progress");
+    EXPECT_TRUE(Received("family_progress"));
 
     // She invites Brin from the roster's invite window; he accepts and appears in her roster.
     Fam().ShowFamilyPage(Family::FamilyPage::Roster);
@@ -146,11 +164,129 @@ TEST_F(SocialRoadTest, FriendsTalkPrivatelyAndARecruitmentPostReachesTheOther) {
     EXPECT_EQ(post.Name, "BrinHall");
     EXPECT_EQ(post.Message, "Come and farm");
     EXPECT_NE(post.Officers.find("Brin Lv. "), std::string::npos);
-    bool shown = false;
-    for (ui::Label* label : App().community->CommunityList().QueryAll<ui::Label>()) {
-        shown = shown || label->Text() == "BrinHall · Lv. 1 · 1 members";
-    }
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Listed("BrinHall · Lv. 1 · 1 members"));
+}
+
+TEST_F(SocialRoadTest, ARaidListedOnTheBoardShowsItsMembersAndIsJoinedFromTheOther) {
+    const std::int32_t brin = EnterPeer();
+    // Brin leads a raid with two bots before Aria comes.
+    lobby.Command("raid lobby");
+    const std::int32_t aria = EnterApp();
+    PeerSend("cmsub 1");
+    std::string own;
+    AwaitPeer(
+        [&](const std::string& p) {
+            if (p.starts_with("cmrown ") && !p.starts_with("cmrown 0 ")) own = p;
+            return !own.empty();
+        },
+        "Brin's own raid on the board");
+    const std::string raid = Text::SplitFields(own).at(1);
+    const std::uint64_t id = std::stoull(raid);
+
+    // Aria's board lists nothing until Brin lists his raid.
+    Community& community = *App().community;
+    community.OpenCommunity();
+    TickUntil([this] { return Listed("No listings."); }, 15, "the empty raid board");
+    PeerSend("cmrpub 1");
+    AwaitPeer([&](const std::string& p) { return p == "cmrown " + raid + " 1"; }, "the raid listed");
+    TickUntil([&] { return community.communityRaids.contains(id); }, 15, "the raid on Aria's board");
+    const Community::RaidListing& listing = community.communityRaids.at(id);
+    EXPECT_EQ(listing.Name, "Crypt of Ash");
+    EXPECT_EQ(listing.Leader, "Brin");
+    EXPECT_EQ(listing.Block, 0);
+    // Its seal's icon heads the row.
+    EXPECT_EQ(listing.Seal, 1400);
+    ASSERT_NE(community.CommunityList().Query({}, "community-small-icon"), nullptr);
+    EXPECT_TRUE(Listed("Brin · 3/15 · Lv. 1–99"));
+
+    // Its members, leader first, then back to the listing.
+    PressInWindow("Members");
+    TickUntil([this] { return Listed("Raider_Elm · Lv. 45"); }, 15, "the raid's members");
+    EXPECT_TRUE(Received("cmrmem " + raid));
+    EXPECT_TRUE(Listed("Brin · Lv. 1"));
+    EXPECT_TRUE(Listed("Raider_Ash · Lv. 45"));
+    PressInWindow("Back to raids");
+    EXPECT_EQ(community.viewedRaid, 0u);
+
+    // Aria joins: she is in Brin's raid, and both boards count her, hers no longer letting her join.
+    PressInWindow("Join");
+    TickUntil([this] { return App().raids->raidMembers.size() == 4; }, 15, "Aria in the raid");
+    TickUntil([&] { return community.communityRaids.at(id).Count == 4; }, 15, "the listing counting Aria");
+    EXPECT_TRUE(Received("cmrjoin " + raid));
+    EXPECT_EQ(community.communityRaids.at(id).Block, 3);
+    EXPECT_TRUE(Listed("Already in a raid."));
+    AwaitPeer([&](const std::string& p) { return p.starts_with("raid 0 ") && p.ends_with(" " + std::to_string(aria)); },
+              "Aria in Brin's raid");
+    AwaitPeer(
+        [&](const std::string& p) {
+            return p.starts_with("cmr " + raid + " ") && p.find(" 4 15 ") != std::string::npos;
+        },
+        "Brin's listing counting Aria");
+    EXPECT_EQ(brin, App().raids->raidMembers.front().Id);
+}
+
+TEST_F(SocialRoadTest, AnApplicantFromTheBoardIsInvitedFromTheFamilyApplications) {
+    const std::int32_t brin = EnterPeer();
+    const std::int32_t aria = EnterApp();
+    FoundOakHall(aria);
+    // A member the stand-in plays joins the roster.
+    lobby.Command("family bot Rowan");
+    TickUntil([this] { return Member("Rowan") != nullptr; }, 15, "Rowan in the roster");
+    EXPECT_EQ(Member("Rowan")->Role, 3);
+
+    // Aria posts a recruitment; her own post is not one she may discuss.
+    Community& community = *App().community;
+    community.OpenCommunity();
+    Tap(*App().gameWindows->Overlay()->Query<ui::Button>("community-tab-Family"));
+    Tick();
+    Type(*App().gameWindows->Overlay()->Query<ui::TextField>(), "Hunters wanted");
+    PressInWindow("Publish");
+    const std::int32_t family = Fam().familyId;
+    TickUntil([&] { return community.communityFamilies.contains(family); }, 15, "the post on Aria's board");
+    EXPECT_EQ(community.communityFamilies.at(family).Block, 4);
+    EXPECT_TRUE(Listed("Your family."));
+
+    // Brin, in no family, sees it open to him, opens a discussion and writes.
+    PeerSend("cmsub 1");
+    AwaitPeer(
+        [&](const std::string& p) {
+            return p.starts_with(Text::Format("cmf {0} OakHall ", family)) && p.ends_with(" 0 Hunters%20wanted");
+        },
+        "the post open to Brin");
+    PeerSend(Text::Format("cmtopen {0}", family));
+    std::string thread;
+    AwaitPeer(
+        [&](const std::string& p) {
+            if (p.starts_with("cmt ")) thread = Text::SplitFields(p).at(1);
+            return !thread.empty();
+        },
+        "Brin's discussion");
+    PeerSend(Text::Format("cmmsg {0} I%20hunt%20boars", thread));
+
+    // Aria finds it on the Applications tab, reads it and invites him; he accepts and joins.
+    App().gameWindows->Close();
+    Fam().familyAdminTab = 0;
+    Fam().ShowFamilyPage(Family::FamilyPage::Administration);
+    PressInWindow("Applications");
+    EXPECT_TRUE(Received("cmtlist"));
+    TickUntil([&] { return ButtonReading(*App().gameWindows->Overlay(), "Brin (1 unread)") != nullptr; }, 15,
+              "Brin's unread application");
+    PressInWindow("Brin (1 unread)");
+    TickUntil([&] { return !Fam().applicationMessages.empty(); }, 15, "Brin's message");
+    EXPECT_TRUE(Received(Text::Format("cmthist {0}", thread)));
+    EXPECT_EQ(Fam().applicationMessages.begin()->second.second, "I hunt boars");
+    EXPECT_TRUE(Received(Text::Format("cmtread {0}", thread)));
+    PressInWindow("Invite");
+    EXPECT_TRUE(Received(Text::Format("cmtinvite {0}", thread)));
+    const std::string accept = Text::Format("#gjoin^1^{0}", family);
+    AwaitPeer([&](const std::string& p) { return p.starts_with("dlgi " + accept + " "); }, "the invitation");
+    AwaitPeer(
+        [&](const std::string& p) {
+            return p.starts_with(Text::Format("cmt {0} {1} OakHall {2} Brin 1 ", thread, family, brin));
+        },
+        "the thread answered");
+    PeerSend(accept);
+    TickUntil([this] { return Member("Brin") != nullptr; }, 15, "Brin in the roster");
 }
 
 }  // namespace

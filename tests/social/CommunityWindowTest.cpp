@@ -53,8 +53,18 @@ TEST(CommunityWindow, OpensSubscribedWithItsFourPagesAndUnsubscribesOnClose) {
     };
     openDiscussion();
     ui::ClickEvent click;
+    // Only the tab of the page shown is marked.
+    const auto marked = [&overlay] {
+        Texts names;
+        for (auto* tab : overlay->Query({}, "community-tabs")->QueryAll<ui::Button>()) {
+            if (tab->HasClass("quest-selected")) names.push_back(tab->Name());
+        }
+        return names;
+    };
+    EXPECT_EQ(marked(), Texts{"community-tab-Discussions"});
     overlay->Query<ui::Button>("community-tab-Groups")->SendEvent(click);
     EXPECT_EQ(app.community->communityPage, Community::CommunityPage::Groups);
+    EXPECT_EQ(marked(), Texts{"community-tab-Groups"});
     expectClosed("leaving the page");
     overlay->Query<ui::Button>("community-tab-Discussions")->SendEvent(click);
     overlay->Query<ui::Button>("community-tab-Discussions")->SendEvent(click);

@@ -10,6 +10,7 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/TextField.h"
 #include "play/TargetHud.h"
 #include "social/Community.h"
@@ -46,10 +47,15 @@ protected:
             "h|1767000000|Aria|founded_the_family h|1767100000|Kai|joined_the_family");
         Receive("ginfo 1 2 3 4 5 6 7 8 250000");
         Receive(
-            "fprogress 1 Welcome%20to%20Oak%20Hall.%20Dinner%20at%20dusk. "
-            "1|0|0|3|10|500|0|0|Hunt%20wolves|0|Defeat%20ten%20wolves%20together|0 "
-            "2|0|0|10|10|800|0|1|Gather%20herbs|0|Bring%20ten%20herbs%20to%20the%20hall|0 "
-            "3|1|0|0|0|500|0|0|Open%20house|0|Welcome%20five%20new%20members|0");
+            "fprogress 1 "
+            "Welcome%20to%20Oak%20Hall.%20Dinner%20at%20dusk,%20hunting%20at%20dawn,%20and%20never%20feed%20the%"
+            "20slimes%20after%20midnight. "
+            "1|0|1|3|10|500|0|0|Hunt%20wolves|0|Defeat%20ten%20wolves%20together|0 "
+            "2|0|2|10|10|800|0|1|Gather%20herbs|0|Bring%20ten%20herbs%20to%20the%20hall|0 "
+            "3|1|6|0|0|500|0|0|Open%20house|0|Welcome%20five%20new%20members|0 "
+            "4|1|5|7|5|0|0|1|Growing%20family|0|Raise%20the%20family%20to%20level%205|0 "
+            "5|2|7|0|0|0|0|1|Shared%20wisdom|0|Members%20earn%205%25%20more%20experience|0 "
+            "6|2|9|0|0|0|0|0|Treasury|0|Sales%20pay%20into%20the%20family%27s%20gold|0");
         Receive("cmt 5 900 Oak%20Hall 42 Brin 0 x x 2");
     }
 
@@ -66,9 +72,18 @@ TEST_P(SocialScreenshotTest, TheFamilyPages) {
     Fam().OpenFamilyMemberCommands(12);
     render.Settle();
     render.Save("family-member-commands");
-    Fam().ShowFamilyPage(Family::FamilyPage::Progress);
-    render.Settle();
-    render.Save("family-progress");
+    for (std::int32_t tab = 0; tab < 3; ++tab) {
+        Fam().familyProgressTab = tab;
+        Fam().ShowFamilyPage(Family::FamilyPage::Progress);
+        render.Settle();
+        // Every step shows its badge from the built-in resources.
+        for (ui::Element* row : Fam().familyBody->QueryAll<ui::Element>()) {
+            if (row->HasClass("family-progress-row")) {
+                EXPECT_TRUE(row->Query<ui::Image>()->GetTexture()) << tab;
+            }
+        }
+        render.Save(Text::Format("family-progress-{0}", tab));
+    }
     for (std::int32_t tab = 0; tab < 3; ++tab) {
         Fam().familyAdminTab = tab;
         Fam().ShowFamilyPage(Family::FamilyPage::Administration);

@@ -24,6 +24,40 @@ std::string Escaped(std::string_view text) {
     return text.empty() ? std::string("%20") : Text::UrlEscape(text);
 }
 
+// The family's missions, achievements and bonuses with their badges (icon numbers 1 to 9 of the art tool),
+// counted from what the family is.
+std::string ProgressLine(const GameFamilies::FamilyRecord& family) {
+    struct Step {
+        int tab;
+        int icon;
+        std::int64_t count;
+        std::int64_t goal;
+        int reward;
+        bool complete;
+        const char* title;
+        const char* description;
+    };
+    const auto members = static_cast<std::int64_t>(family.members.size());
+    const Step steps[] = {
+        {0, 1, 3, 10, 500, false, "Hunt wolves", "Defeat ten wolves on the field together."},
+        {0, 2, 10, 10, 300, true, "Gather herbs", "Bring ten herbs to the family hall."},
+        {0, 3, 0, 5, 800, false, "Deliver letters", "Carry five letters from the Warden to the Innkeeper."},
+        {1, 4, 1, 1, 0, true, "Founded", "The family was founded."},
+        {1, 5, family.level, 5, 2000, family.level >= 5, "Growing family", "Raise the family to level 5."},
+        {1, 6, members, 10, 1000, members >= 10, "Full hall", "Welcome ten members into the family."},
+        {2, 7, 0, 0, 0, family.level >= 2, "Shared wisdom", "Members earn 5% more experience from level 2."},
+        {2, 8, 0, 0, 0, family.level >= 3, "Family storage", "The family warehouse opens from level 3."},
+        {2, 9, 0, 0, 0, false, "Treasury", "Every member's sales pay 1% into the family's gold from level 4."},
+    };
+    std::string line = Text::Format("fprogress 1 {0}", Escaped(family.notice));
+    for (const Step& step : steps) {
+        line += Text::Format(" {0}|{1}|{2}|{3}|{4}|{5}|0|{6}|{7}|0|{8}|0", step.icon, step.tab, step.icon, step.count,
+                             step.goal, step.reward, step.complete ? 1 : 0, Text::UrlEscape(step.title),
+                             Text::UrlEscape(step.description));
+    }
+    return line;
+}
+
 }  // namespace
 
 GameFamilies::FamilyRecord* GameFamilies::FamilyOfLocked(std::int32_t player) {
@@ -107,7 +141,7 @@ void GameFamilies::Tell(const FamilyRecord& family, const std::vector<SocialPlay
                         SocialOutcome& outcome) {
     for (const Member& member : family.members) {
         const SocialPlayer* known = FindSocialPlayer(players, member.id);
-        if (!known || !known->online) continue;
+        if (!known || !known->online || member.id >= FirstBot) continue;
         std::vector<std::string> lines{Snapshot(family, member.id, players)};
         if (std::string messages = Messages(family); !messages.empty()) lines.push_back(std::move(messages));
         for (std::string& line : lines) {
@@ -118,6 +152,28 @@ void GameFamilies::Tell(const FamilyRecord& family, const std::vector<SocialPlay
             }
         }
     }
+}
+
+std::optional<SocialOutcome> GameFamilies::AddBot(const std::string& name, const std::vector<std::int32_t>& present,
+                                                  std::vector<SocialPlayer> players) {
+    const std::lock_guard lock(mutex_);
+    for (const std::int32_t player : present) {
+        FamilyRecord* family = FamilyOfLocked(player);
+        if (!family) continue;
+        const auto id = FirstBot + static_cast<std::int32_t>(bots_.size());
+        bots_.push_back({id, name, 10 + id % 40, id % 5, id % 2 == 1});
+        players.push_back(bots_.back());
+        family->members.push_back({id, 3, {}});
+        SocialOutcome outcome;
+        Tell(*family, players, 0, outcome);
+        return outcome;
+    }
+    return std::nullopt;
+}
+
+std::vector<SocialPlayer> GameFamilies::Bots() const {
+    const std::lock_guard lock(mutex_);
+    return bots_;
 }
 
 std::vector<std::string> GameFamilies::Enter(std::int32_t player, const std::vector<SocialPlayer>& players) {
@@ -198,7 +254,9 @@ SocialOutcome GameFamilies::Answer(const SocialPlayer& sender, const std::vector
         if (*role == 0) own()->role = 1;
         target->role = *role;
         const SocialPlayer* named = FindSocialPlayer(players, target->id);
-        stamp(named ? named->name : "?", Text::Format("became_{0}", *role));
+        // History texts are words, "_" between them; the client shows them with spaces.
+        constexpr const char* Became[] = {"became_head", "became_assistant", "became_keeper", "became_member"};
+        stamp(named ? named->name : "?", Became[*role]);
         Tell(*family, players, sender.id, outcome);
     } else if (header == "%Familydismiss" && fields.size() == 2 && Allowed(*family, own()->role, RemovePermission)) {
         const SocialPlayer* named = FindSocialPlayer(players, fields[1]);
@@ -237,10 +295,7 @@ SocialOutcome GameFamilies::Answer(const SocialPlayer& sender, const std::vector
     } else if (packet == "glist 0 0") {
         outcome.reply.push_back(Roster(*family, players));
     } else if (packet == "family_progress") {
-        outcome.reply.push_back(
-            Text::Format("fprogress 1 {0} 1|0|1|3|10|500|0|0|Hunt%20wolves|0|Defeat%20ten%20wolves|0 "
-                         "2|1|2|1|1|0|0|1|Founded|0|The%20family%20was%20founded|0",
-                         Escaped(family->notice)));
+        outcome.reply.push_back(ProgressLine(*family));
     }
     return outcome;
 }

@@ -51,6 +51,15 @@ public:
     // What a character gets on entering the world: its family's snapshot when it is in one.
     std::vector<std::string> Enter(std::int32_t player, const std::vector<SocialPlayer>& players);
 
+    // Bots the server plays as members, numbered from here; they have no connection to tell.
+    static constexpr std::int32_t FirstBot = 800001;
+    // A bot named `name` joins the family of the first of `present` that is in one, as a member (every other bot
+    // online); the family's online members are told. None when none of them is in a family.
+    std::optional<SocialOutcome> AddBot(const std::string& name, const std::vector<std::int32_t>& present,
+                                        std::vector<SocialPlayer> players);
+    // The family bots, to be counted among the players the other calls are given.
+    std::vector<SocialPlayer> Bots() const;
+
     // The family of a character and its role there; none outside a family.
     std::optional<std::int32_t> FamilyOf(std::int32_t player) const;
     std::optional<std::int32_t> RoleOf(std::int32_t player) const;
@@ -72,6 +81,7 @@ private:
     std::map<std::int32_t, FamilyRecord> families_;
     std::map<std::int32_t, std::int32_t> invitations_;  // invited player -> family
     std::int32_t nextId_ = 1;
+    std::vector<SocialPlayer> bots_;
 };
 
 }  // namespace quorvel::testserver

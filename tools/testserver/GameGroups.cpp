@@ -245,6 +245,17 @@ GameGroups::Lines GameGroups::Tick(double now) {
     return out;
 }
 
+GameGroups::Lines GameGroups::JoinRaid(std::int32_t player) {
+    Lines out;
+    if (raid_.empty() || raidRunning_ || raid_.size() >= RaidCapacity ||
+        std::ranges::find(raid_, player) != raid_.end()) {
+        return out;
+    }
+    raid_.push_back(player);
+    TellRaid(out);
+    return out;
+}
+
 void GameGroups::TellRaid(Lines& out) const {
     std::string members = "raid 0";
     std::string roster = "rdlst 1 2 3";

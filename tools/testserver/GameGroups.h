@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,6 +50,7 @@ public:
     static constexpr std::int32_t RaidSeconds = 300;
     static constexpr std::int32_t RaidIcon = 12;
     static constexpr const char* RaidName = "Crypt of Ash";
+    static constexpr std::size_t RaidCapacity = 15;
 
     // `names` gives a character's name by its player id.
     explicit GameGroups(std::function<std::string(std::int32_t)> names) : names_(std::move(names)) {}
@@ -65,6 +67,12 @@ public:
     // podium for every character. Returns the lines, or none for another command.
     std::optional<Lines> Command(const std::string& line, const std::vector<std::int32_t>& present);
     const std::map<std::int32_t, Bot>& Bots() const { return bots_; }
+    // The raid's members, the leader first; empty when there is none.
+    const std::vector<std::int32_t>& RaidMembers() const { return raid_; }
+    bool RaidRunning() const { return raidRunning_; }
+    // A character joins the raid before its start (from the community board), and the raid is told again; nothing
+    // when no raid waits, it is full or the character is in it.
+    Lines JoinRaid(std::int32_t player);
     std::optional<Party> PartyOf(std::int32_t member) const;
 
 private:

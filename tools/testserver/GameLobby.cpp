@@ -234,6 +234,7 @@ struct GameLobby::State {
             const LobbyCharacterRecord& character = account->second.at(owner.second);
             players.push_back({id, character.name, character.level, character.classId, present.contains(id)});
         }
+        for (SocialPlayer& bot : families.Bots()) players.push_back(std::move(bot));
         return players;
     }
 
@@ -248,7 +249,7 @@ struct GameLobby::State {
         std::vector<std::string> reply;
         for (SocialOutcome outcome :
              {families.Answer(*sender, players, packet, unixNow), friends.Answer(*sender, players, packet),
-              community.Answer(*sender, players, families, packet)}) {
+              community.Answer(*sender, players, families, groups, packet)}) {
             for (auto& [other, line] : outcome.others) pushed[other].push_back(std::move(line));
             for (std::string& line : outcome.reply) reply.push_back(std::move(line));
         }
@@ -893,6 +894,18 @@ std::string GameLobby::Command(const std::string& line) {
             state_->pushed[player].push_back(state_->warehouses.Open(player));
         }
         return Text::Format("warehouse: opened for {0} character(s)", state_->present.size());
+    }
+    if (fields.size() == 1 && fields[0] == "family") {
+        // The prompt an NPC's family founding opens: the name goes back as "#glmk^NAME".
+        Broadcast({"inbox #glmk^ 14 1 Create"});
+        return "family: every character in the world asked for a family name";
+    }
+    if (fields.size() == 3 && fields[0] == "family" && fields[1] == "bot") {
+        const std::lock_guard lock(state_->mutex);
+        const auto outcome = state_->families.AddBot(fields[2], players, state_->SocialPlayers());
+        if (!outcome) return "family: no character in the world is in a family";
+        for (const auto& [to, packet] : outcome->others) state_->pushed[to].push_back(packet);
+        return Text::Format("family: {0} joined", fields[2]);
     }
     if (fields.size() == 1 && fields[0] == "attack") {
         AttackNearest();

@@ -173,8 +173,10 @@ public:
     // specialist form with wings of that upgrade ("c_mode" to its map), "buff CARD SECONDS" puts that timed buff on
     // every character in the world, "armor RARITY UPGRADE" gives every character's worn armour that grade ("equip"
     // to it, "eq" to the others on its map), "chat CHANNEL TEXT" and "talk FRIEND TEXT" send a channel or friend
-    // message to every character (GameChat::Command); anything else goes to the notices (GameNotices::Command) and
-    // its packets to every character. Returns a line saying what was done.
+    // message to every character (GameChat::Command), "family" asks every character in the world for the name of
+    // a family to found (the NPC's "inbox #glmk^ 14 1 Create"), "family bot NAME" makes a bot the server plays
+    // a member of the family of the first character in the world that is in one; anything else goes to the notices
+    // (GameNotices::Command) and its packets to every character. Returns a line saying what was done.
     std::string Command(const std::string& line);
     GameScenes& Scenes();
     // Trades and personal shops (GameTrades), and the warehouses (GameWarehouses): "trade" has Brin ask every
