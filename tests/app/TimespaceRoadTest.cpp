@@ -12,6 +12,7 @@
 #include "mapgen/MapGenerator.h"
 #include "platform/core/Text.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/SceneRenderable.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
@@ -147,6 +148,10 @@ TEST_F(TimespaceRoadTest, TheEmberStumpIsTappedWalkedToAndGathered) {
     Deliver();
     TickUntil([&] { return App().gathering->gatherNode.Id == testserver::GameGathering::NodeId; }, 5, "the node");
     EXPECT_EQ(App().gathering->gatherNode.Marker, (Cell{mx, my}));
+    // The field's own stump stands at the pivot the server named, and is what the tap hits.
+    ASSERT_EQ(App().world->gatheringScenery.size(), 1u) << "the stump's model is bound";
+    EXPECT_TRUE(App().world->gatheringScenery[0]->Enabled());
+    EXPECT_FALSE(App().world->Navigation().IsWalkable(mx, my)) << "the stump blocks its cell";
     const std::int32_t embers = Carried(testserver::GameGathering::Yield);
 
     TapCell({mx, my}, 0.18f);
