@@ -25,6 +25,7 @@
 #include "testserver/GameFamilies.h"
 #include "testserver/GameFriends.h"
 #include "testserver/GameGathering.h"
+#include "testserver/GameGuri.h"
 #include "testserver/GameInspection.h"
 #include "testserver/GameMiniland.h"
 #include "testserver/GameMinilandFurnishing.h"
@@ -120,6 +121,7 @@ struct GameLobby::State {
     GameCommunity community;
     GameTimespaces timespaces;
     GameGathering gathering{world};
+    GameGuri guri;
     GameMinilandFurnishing furnishing;
     GameTrades trades;
     GameWarehouses warehouses;
@@ -601,6 +603,12 @@ void GameLobby::Serve(WebSocketSession& session) {
                 for (const std::string& line :
                      state_->furnishing.Answer(state_->world, state_->inventory, *inWorld, packet))
                     AppendServerFrame(reply, line);
+                if (GameGuri::Outcome guri = state_->guri.Answer(state_->world, *inWorld, packet);
+                    !guri.reply.empty()) {
+                    for (const std::string& line : guri.reply) AppendServerFrame(reply, line);
+                    if (const auto at = state_->world.Find(1, *inWorld))
+                        state_->PushToMap(at->mapId, guri.seen, *inWorld);
+                }
                 for (const std::string& line : state_->buffs.TakeExpired(*inWorld, state_->world.Now())) {
                     AppendServerFrame(reply, line);
                 }
@@ -893,6 +901,18 @@ std::string GameLobby::Command(const std::string& line) {
             state_->pushed[player].push_back(state_->warehouses.Open(player));
         }
         return Text::Format("warehouse: opened for {0} character(s)", state_->present.size());
+    }
+    if (!fields.empty() && (fields[0] == "blink" || fields[0] == "teleport")) {
+        const std::lock_guard lock(state_->mutex);
+        std::size_t started = 0;
+        for (const std::int32_t player : state_->present) {
+            const auto at = state_->world.Find(1, player);
+            const auto opening = at ? state_->guri.Start(state_->world, *at, line) : std::nullopt;
+            if (!opening) continue;
+            state_->pushed[player].push_back(*opening);
+            ++started;
+        }
+        return Text::Format("guri: {0} for {1} character(s)", fields[0], started);
     }
     if (fields.size() == 1 && fields[0] == "attack") {
         AttackNearest();
