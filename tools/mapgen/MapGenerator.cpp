@@ -569,6 +569,17 @@ std::vector<FurnitureModel> FurnitureModels() {
     bed.Box({-0.3f, 0.3f, -0.66f}, {0.3f, 0.4f, -0.48f}, {0.92f, 0.9f, 0.86f});
     bed.Box({-0.45f, 0, -0.75f}, {0.45f, 0.7f, -0.68f}, dark);
     models.push_back({3, SingleMeshGlb(bed, "Bed")});
+    // An ember kiln over 2 × 2 cells: a brick oven under a dome on a stone plinth, a sooty chimney, and its mouth
+    // glowing on the +Z side.
+    MeshBuilder kiln;
+    const glm::vec3 brick{0.66f, 0.38f, 0.27f}, soot{0.24f, 0.2f, 0.18f};
+    kiln.Box({-0.46f, 0, -0.46f}, {0.46f, 0.1f, 0.46f}, {0.56f, 0.55f, 0.52f});
+    kiln.Box({-0.38f, 0.1f, -0.38f}, {0.38f, 0.5f, 0.38f}, brick);
+    kiln.Cone({0, 0.5f, 0}, 0.5f, 0.36f, 8, 0.3927f, brick * 0.88f);
+    kiln.Box({0.1f, 0.55f, -0.24f}, {0.24f, 1.0f, -0.1f}, soot);
+    kiln.Box({-0.17f, 0.12f, 0.38f}, {0.17f, 0.4f, 0.41f}, soot);
+    kiln.Box({-0.12f, 0.14f, 0.41f}, {0.12f, 0.3f, 0.42f}, {1.0f, 0.56f, 0.18f});
+    models.push_back({4, SingleMeshGlb(kiln, "Kiln")});
     return models;
 }
 

@@ -780,7 +780,7 @@ bool GameLobby::EnterMiniland(std::int32_t playerId) {
         state_->world.ChangeMap(playerId, mapgen::MinilandMapId, GameMiniland::ArrivalX, GameMiniland::ArrivalY);
     if (packets.empty()) return false;
     for (std::string& line : GameMiniland::FurniturePackets()) packets.push_back(std::move(line));
-    for (std::string& line : state_->furnishing.Enter(state_->inventory, playerId)) packets.push_back(std::move(line));
+    for (std::string& line : state_->furnishing.Enter(state_->world, state_->inventory, playerId)) packets.push_back(std::move(line));
     for (std::string& line : state_->groundItems.Enter(mapgen::MinilandMapId)) packets.push_back(std::move(line));
     auto& queued = state_->pushed[playerId];
     queued.insert(queued.end(), packets.begin(), packets.end());
