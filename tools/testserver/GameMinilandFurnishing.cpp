@@ -189,8 +189,10 @@ std::vector<std::string> GameMinilandFurnishing::AnswerBuilding(const GameWorld&
         inventory.Transact(playerId,
                            [coupon = static_cast<std::int32_t>(*argument)](
                                GameInventory::Bags& bags) -> std::optional<std::vector<GameInventory::SlotKey>> {
-                               for (auto& [key, item] : bags.items) {
-                                   if (key.first != 1 || item.vnum != coupon || bags.locks.contains(key)) continue;
+                               for (auto& [at, item] : bags.items) {
+                                   if (at.first != 1 || item.vnum != coupon || bags.locks.contains(at)) continue;
+                                   // A copy: erasing the slot frees the key the loop holds.
+                                   const GameInventory::SlotKey key = at;
                                    if (--item.quantity <= 0) bags.items.erase(key);
                                    return std::vector<GameInventory::SlotKey>{key};
                                }
