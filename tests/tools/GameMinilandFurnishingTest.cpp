@@ -48,8 +48,8 @@ protected:
 };
 
 TEST_F(GameMinilandFurnishingTest, TheKilnStandsFromTheFirstVisitAndBakesABoxEveryTwoMinutesUntilItIsFull) {
-    EXPECT_NE(std::ranges::find(entered, "mlobjlst 4.1.20.20.2.2.100.0.0"), entered.end());
-    EXPECT_NE(std::ranges::find(entered, "mlmodel 4 0 4 20 20 2 2 1000000 0 1 0 0"), entered.end());
+    EXPECT_NE(std::ranges::find(entered, "mlobjlst 4.1.18.17.2.2.100.0.0"), entered.end());
+    EXPECT_NE(std::ranges::find(entered, "mlmodel 4 0 4 18 17 2 2 1000000 0 1 0 0"), entered.end());
     EXPECT_EQ(Send("useobj Aria 4"), (Packets{"mlo_info 1 3003 4 3800 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}));
     EXPECT_EQ(Boxes(), Pmg("392 2 393 1", 2, false));
     clock.Advance(119);

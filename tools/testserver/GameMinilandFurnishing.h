@@ -28,7 +28,7 @@ public:
     static Shape ShapeOf(std::int32_t vnum);
     static constexpr std::int32_t StartingPoints = 3800;
     // Where a building stands in a miniland entered for the first time.
-    static constexpr std::pair<std::int32_t, std::int32_t> BuildingAnchor{20, 20};
+    static constexpr std::pair<std::int32_t, std::int32_t> BuildingAnchor{18, 17};
     // A building's durability, what it starts with, and its production: one plain box every ProductionSeconds of
     // the stand-in's clock, each wearing WearPerBox, while it holds at least that much and stores fewer than
     // Storage boxes.
