@@ -580,6 +580,12 @@ std::vector<FurnitureModel> FurnitureModels() {
     kiln.Box({-0.17f, 0.12f, 0.38f}, {0.17f, 0.4f, 0.41f}, soot);
     kiln.Box({-0.12f, 0.14f, 0.41f}, {0.12f, 0.3f, 0.42f}, {1.0f, 0.56f, 0.18f});
     models.push_back({4, SingleMeshGlb(kiln, "Kiln")});
+    // A wooden bench over 2 × 1 cells: a slatted seat on two trestles, with a low back on the −Z side.
+    MeshBuilder bench;
+    for (const float x : {-0.38f, 0.38f}) bench.Box({x - 0.05f, 0, -0.16f}, {x + 0.05f, 0.24f, 0.16f}, dark);
+    for (const float z : {-0.12f, 0.0f, 0.12f}) bench.Box({-0.48f, 0.24f, z - 0.055f}, {0.48f, 0.28f, z + 0.055f}, wood);
+    bench.Box({-0.48f, 0.28f, -0.2f}, {0.48f, 0.5f, -0.16f}, wood * 0.92f);
+    models.push_back({5, SingleMeshGlb(bench, "Bench")});
     return models;
 }
 

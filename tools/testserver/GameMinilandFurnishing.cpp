@@ -11,6 +11,7 @@ namespace quorvel::testserver {
 namespace {
 
 constexpr std::int32_t KilnModel = 4;
+constexpr std::int32_t BenchModel = 5;
 // Pairs of (item number, quantity) "mlo_pmg" carries; the unused ones are "0 0".
 constexpr std::size_t ProductionPairs = 14;
 
@@ -29,7 +30,9 @@ std::int32_t Stored(const std::array<std::int32_t, 5>& boxes) {
 }  // namespace
 
 GameMinilandFurnishing::Shape GameMinilandFurnishing::ShapeOf(std::int32_t vnum) {
-    return IsBuilding(vnum) ? Shape{2, 2, KilnModel} : Shape{};
+    if (IsBuilding(vnum)) return {2, 2, KilnModel};
+    if (vnum == GameInventory::Bench) return {2, 1, BenchModel};
+    return {};
 }
 
 GameMinilandFurnishing::Pieces GameMinilandFurnishing::PiecesOf(const GameInventory& inventory, std::int32_t playerId) {

@@ -18,8 +18,8 @@ namespace quorvel::testserver {
 
 class GameMinilandFurnishing {
 public:
-    // A bag-3 piece stands on a 2 × 1 footprint shown with the table's model; a production building on 2 × 2 cells
-    // with the kiln's.
+    // A bag-3 piece stands on a 2 × 1 footprint shown with the table's model, the bench with its own; a production
+    // building on 2 × 2 cells with the kiln's.
     struct Shape {
         std::int32_t width = 2;
         std::int32_t height = 1;
