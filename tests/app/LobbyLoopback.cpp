@@ -8,13 +8,17 @@
 #include <exception>
 #include <stdexcept>
 
+#include "app/MobileGameWindows.h"
 #include "content/MobileContentAssets.h"
+#include "content/MobileInventory.h"
 #include "net/GameConnection.h"
 #include "platform/async/MainLoop.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Files.h"
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Element.h"
+#include "platform/ui/controls/Button.h"
 #include "play/Movement.h"
 
 namespace quorvel {
@@ -185,6 +189,24 @@ void LobbyLoopback::Fail(std::source_location at, std::string_view what, const s
 bool LobbyLoopback::Received(const std::string& packet) const {
     const auto packets = ChannelPackets();
     return std::find(packets.begin(), packets.end(), packet) != packets.end();
+}
+
+ui::Button* LobbyLoopback::WindowButton(std::string_view text) {
+    const ElementRef& overlay = App().gameWindows->Overlay();
+    if (!overlay) return nullptr;
+    for (ui::Button* button : overlay->QueryAll<ui::Button>()) {
+        if (button->Text() == text || button->Tooltip() == text) return button;
+    }
+    return nullptr;
+}
+
+std::int32_t LobbyLoopback::CarriedAmount(std::int32_t vnum) {
+    std::int32_t amount = 0;
+    if (!App().gameInventory) return 0;
+    for (const MobileInventory::ItemSlot& item : App().gameInventory->CarriedItems()) {
+        if (item.Vnum == vnum) amount += item.Quantity;
+    }
+    return amount;
 }
 
 int LobbyLoopback::TicketRequests() const {

@@ -17,6 +17,10 @@
 
 namespace quorvel {
 
+namespace ui {
+class Button;
+}
+
 // The started application on the way from a session to the world, against the stand-in servers: the backend
 // (whose game tickets stay valid `ticketSeconds`), the login endpoint, the game channels and, when a test
 // publishes some, content packs with their cache in a fresh data directory. Frames run with no time passing
@@ -64,6 +68,10 @@ protected:
     void ReturnToLobby();
     // The packets the game channels received include this one.
     bool Received(const std::string& packet) const;
+    // A button of the open game window whose text or tooltip is `text`; none when there is none.
+    ui::Button* WindowButton(std::string_view text);
+    // How many of that item the character carries (0 before its bags are known).
+    std::int32_t CarriedAmount(std::int32_t vnum);
     // How many game tickets were asked for.
     int TicketRequests() const;
     // The packets the game channels received, in order.

@@ -4,6 +4,7 @@
 
 #include "LobbyLoopback.h"
 #include "app/MobileGameWindows.h"
+#include "content/MobileInventory.h"
 #include "economy/GroundItems.h"
 #include "economy/Miniland.h"
 #include "mapgen/MapGenerator.h"
@@ -12,9 +13,11 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
 #include "play/Journeys.h"
 #include "play/Movement.h"
 #include "play/SceneTaps.h"
+#include "testserver/GameInventory.h"
 #include "testserver/GameMiniland.h"
 #include "testserver/GameMinilandFurnishing.h"
 #include "world/MobileSceneActor.h"
@@ -41,8 +44,8 @@ protected:
         Await([this] { return App().movement->canMove; }, "the world entry");
         ASSERT_TRUE(lobby.EnterMiniland(player));
         Deliver();
-        // The fixed pieces, and the bench of the character's bag 3.
-        Await([this] { return App().world->minilandObjects.size() == testserver::GameMiniland::Pieces().size() + 1; },
+        // The fixed pieces, and the bench and the kiln of the character's bag 3.
+        Await([this] { return App().world->minilandObjects.size() == testserver::GameMiniland::Pieces().size() + 2; },
               "the miniland's furniture");
         ASSERT_TRUE(App().world->PlayerAtCell(Arrival));
     }
@@ -78,7 +81,8 @@ TEST_F(MinilandRoadTest, FurnitureBlocksWalkingOnBothSides) {
 
     App().movement->WalkToMapCell(mapgen::MinilandMapId, destination, 0);
     ASSERT_TRUE(App().movement->walkRoute);
-    TickUntil([&] { return !App().movement->walkRoute && App().movement->stepEndsAt == 0; }, 30, "the end of the route");
+    TickUntil([&] { return !App().movement->walkRoute && App().movement->stepEndsAt == 0; }, 30,
+              "the end of the route");
     EXPECT_EQ(ServerCell(), destination) << "every batch of the route was accepted";
     EXPECT_EQ(App().movement->predictedCell, destination);
 }
@@ -172,6 +176,58 @@ TEST_F(MinilandRoadTest, APiecePlacedWithTheEditorIsThereAfterLeavingAndComingBa
         },
         5, "the bench where it was left");
     EXPECT_EQ(App().world->FindMinilandObject(0)->Cell, spot);
+}
+
+TEST_F(MinilandRoadTest, TheKilnIsRepairedAndItsBoxesClaimedThroughItsWindow) {
+    using Furnishing = testserver::GameMinilandFurnishing;
+    Miniland& miniland = *App().miniland;
+    constexpr std::int32_t KilnSlot = 4;
+    Await([&] { return miniland.minilandInfoKnown; }, "the miniland's information");
+    const MobileWorld::MinilandObject* kiln = App().world->FindMinilandObject(KilnSlot);
+    ASSERT_TRUE(kiln && kiln->Placed) << "a building stands from the first visit";
+    EXPECT_EQ(kiln->Vnum, testserver::GameInventory::Kiln);
+    EXPECT_EQ(kiln->Cell, (Cell{Furnishing::BuildingAnchor.first, Furnishing::BuildingAnchor.second}));
+    EXPECT_NE(kiln->View, nullptr) << "our kiln model";
+    ASSERT_TRUE(miniland.IsMinilandBuilding(kiln->Vnum)) << "the production list names it";
+
+    // "Use" walks beside the kiln; the server's "mlo_info" opens its window, which asks for the rest.
+    miniland.OpenMiniland();
+    ui::Button* use = nullptr;
+    for (ui::Button* button : App().gameWindows->Overlay()->QueryAll<ui::Button>()) {
+        if (button->Text() == "Use" && button->Parent()->Query<ui::Label>() &&
+            button->Parent()->Query<ui::Label>()->Text() == "Ember Kiln") {
+            use = button;
+        }
+    }
+    ASSERT_NE(use, nullptr);
+    Headless().Tap(*use);
+    TickUntil([&] { return miniland.minilandMaxDurability > 0 && miniland.minilandBoxes[0] > 0; }, 20,
+              "the kiln's window");
+    EXPECT_EQ(App().gameWindows->Panel(), GameMenuPanel::MinilandBuilding);
+    EXPECT_EQ(miniland.minilandBuildingSlot, KilnSlot);
+    EXPECT_EQ(miniland.minilandDurability, Furnishing::StartingDurability);
+    EXPECT_EQ(miniland.minilandMaxDurability, Furnishing::MaxDurability);
+    EXPECT_EQ(miniland.minilandBoxes, (std::array<std::int32_t, 5>{2, 1, 0, 0, 0}));
+
+    // 60 points at 25 gold each.
+    const std::int64_t gold = App().gameInventory->Gold();
+    ui::Button* repair = WindowButton("Repair  1,500");
+    ASSERT_NE(repair, nullptr);
+    ASSERT_TRUE(repair->EnabledSelf());
+    Headless().Tap(*repair);
+    TickUntil([&] { return miniland.minilandDurability == Furnishing::MaxDurability; }, 5, "the repair");
+    EXPECT_TRUE(Received(Text::Format("mg 6 {0} {1} 1500", KilnSlot, testserver::GameInventory::Kiln)));
+    EXPECT_EQ(App().gameInventory->Gold(), gold - 1500);
+    repair = WindowButton("Repair  0");
+    ASSERT_NE(repair, nullptr);
+    EXPECT_FALSE(repair->EnabledSelf()) << "nothing left to repair";
+
+    ui::Button* claim = WindowButton("Claim");
+    ASSERT_NE(claim, nullptr);
+    Headless().Tap(*claim);
+    TickUntil([&] { return miniland.minilandBoxes[0] == 0; }, 5, "the plain boxes claimed");
+    EXPECT_EQ(CarriedAmount(Furnishing::FirstBox), 2);
+    EXPECT_EQ(miniland.minilandBoxes[1], 1) << "the other tier waits";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "mapgen/MapGenerator.h"
 #include "platform/core/Text.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/SceneRenderable.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
@@ -50,27 +51,11 @@ protected:
             world.view->WorldToViewportPoint(world.Position(cell.x, cell.y) + glm::vec3(0, lift, 0));
         App().sceneTaps->TapScene(glm::vec2(viewport));
     }
-    ui::Button* WindowButton(std::string_view text) {
-        const ElementRef& overlay = App().gameWindows->Overlay();
-        if (!overlay) return nullptr;
-        for (ui::Button* button : overlay->QueryAll<ui::Button>()) {
-            if (button->Text() == text || button->Tooltip() == text) return button;
-        }
-        return nullptr;
-    }
     bool WindowShows(std::string_view text) {
         const ElementRef& overlay = App().gameWindows->Overlay();
         if (!overlay) return false;
         const auto labels = overlay->QueryAll<ui::Label>();
         return std::ranges::any_of(labels, [text](const ui::Label* label) { return label->Text() == text; });
-    }
-    std::int32_t Carried(std::int32_t vnum) {
-        std::int32_t amount = 0;
-        if (!App().gameInventory) return 0;
-        for (const MobileInventory::ItemSlot& item : App().gameInventory->CarriedItems()) {
-            if (item.Vnum == vnum) amount += item.Quantity;
-        }
-        return amount;
     }
 
     std::int32_t player = 0;
@@ -124,11 +109,11 @@ TEST_F(TimespaceRoadTest, TheStoneOpensTheHallWhichIsClearedForTheResultAndItsRe
     EXPECT_TRUE(WindowShows("Score 300"));
     EXPECT_TRUE(WindowShows("All monsters defeated"));
 
-    const std::int32_t jelly = Carried(2001);
+    const std::int32_t jelly = CarriedAmount(2001);
     Headless().Tap(*WindowButton("Draw reward"));
     TickUntil([&] { return WindowShows("Rewards"); }, 10, "the drawn rewards");
     EXPECT_FALSE(WindowButton("Draw reward"));
-    TickUntil([&] { return Carried(2001) == jelly + 3; }, 5, "the rewards in the bags");
+    TickUntil([&] { return CarriedAmount(2001) == jelly + 3; }, 5, "the rewards in the bags");
 
     Headless().Tap(*WindowButton("Return"));
     TickUntil([&] { return App().journeys->worldMapId == Field && App().gameWindows->Panel() == GameMenuPanel::None; },
@@ -147,7 +132,11 @@ TEST_F(TimespaceRoadTest, TheEmberStumpIsTappedWalkedToAndGathered) {
     Deliver();
     TickUntil([&] { return App().gathering->gatherNode.Id == testserver::GameGathering::NodeId; }, 5, "the node");
     EXPECT_EQ(App().gathering->gatherNode.Marker, (Cell{mx, my}));
-    const std::int32_t embers = Carried(testserver::GameGathering::Yield);
+    // The field's own stump stands at the pivot the server named, and is what the tap hits.
+    ASSERT_EQ(App().world->gatheringScenery.size(), 1u) << "the stump's model is bound";
+    EXPECT_TRUE(App().world->gatheringScenery[0]->Enabled());
+    EXPECT_FALSE(App().world->Navigation().IsWalkable(mx, my)) << "the stump blocks its cell";
+    const std::int32_t embers = CarriedAmount(testserver::GameGathering::Yield);
 
     TapCell({mx, my}, 0.18f);
     ASSERT_EQ(App().gathering->gatherRequest, testserver::GameGathering::NodeId);
@@ -158,7 +147,7 @@ TEST_F(TimespaceRoadTest, TheEmberStumpIsTappedWalkedToAndGathered) {
     const std::string reply = Text::Format("guri 5 1 {0} 0 3", player);
     EXPECT_FALSE(Received(reply));
     TickUntil([&] { return Received(reply); }, 4, "the gathering's reply");
-    TickUntil([&] { return Carried(testserver::GameGathering::Yield) == embers + 1; }, 5, "the ember in the bags");
+    TickUntil([&] { return CarriedAmount(testserver::GameGathering::Yield) == embers + 1; }, 5, "the ember in the bags");
     TickUntil([&] { return App().gathering->gatherRequest == 0; }, 2, "the end of the approach");
 }
 

@@ -54,6 +54,31 @@ TEST_P(MinilandScreenshotTest, TheBarTheEditorAndTheWindow) {
     render.Save("miniland-window");
 }
 
+TEST_P(MinilandScreenshotTest, TheBuildingWindow) {
+    const Screen screen = GetParam();
+    PageRender render(screen.language, screen.width, screen.height, true);
+    MobileApp& app = render.App();
+    RecordingConnection& connection = render.Headless().EnterWorld(Player);
+    const auto receive = [&](const std::string& line) {
+        connection.Receive(line);
+        render.Settle();
+    };
+    receive(Text::Format("at {0} {1} 14 16 2 0", Player, MobileWorld::PersonalMinilandMap));
+    receive("mlinfo 0 3800 0 4 12 0 0 0 Welcome^in!");
+    receive("mlobjlst 4.1.18.17.2.2.100.0.0");
+    receive("mlmodel 4 0 4 18 17 2 2 1000000 0 1 0 0");
+    app.world->MinilandObjectAt(4).Vnum = 3003;
+    receive("mlo_info 1 3003 4 3800 0 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    receive("mlo_mg 3003 3800 0 0 940 1000");
+    std::string boxes = "mlo_pmg 3003 3800 0 0 392 2 393 1 2003 3";
+    for (int pair = 3; pair < 14; ++pair) boxes += " 0 0";
+    receive(boxes);
+    render.Settle();
+    ASSERT_EQ(app.gameWindows->Panel(), GameMenuPanel::MinilandBuilding);
+    render.ExpectOnScreen({screen.language == std::string("fr") ? "Recevoir" : "Claim"});
+    render.Save("miniland-building");
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, MinilandScreenshotTest,
                          testing::Values(Screen{"en", 1280, 720}, Screen{"fr", 1280, 720}, Screen{"en", 2400, 1080}),
                          [](const auto& info) { return ScreenName(info.param); });

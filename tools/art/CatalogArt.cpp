@@ -451,6 +451,29 @@ void DrawArt(Painter& p, Art art, std::uint32_t color, std::uint32_t accent) {
         Box(p, {13, 31, 38, 7}, 2, Shade(c, 1.1f));
         break;
     }
+    case Art::Kiln:
+        // A domed oven with a chimney, embers glowing in its mouth.
+        Box(p, {27, 5, 10, 14}, 1, Shade(c, 0.8f));
+        Shape(p, {{10, 54}, {10, 36}, {17, 22}, {32, 15}, {47, 22}, {54, 36}, {54, 54}}, c);
+        for (const float y : {30.0f, 41.0f}) Line(p, {13, y}, {51, y}, Shade(c, 0.8f), 1.2f);
+        Shape(p, {{22, 54}, {22, 42}, {32, 34}, {42, 42}, {42, 54}}, Shade(c, 0.4f));
+        Glow(p, {32, 48}, {11, 8}, Hex(accent, 0.7f));
+        Flame(p, {32, 49}, 0.45f, a, 0);
+        Box(p, {6, 53, 52, 6}, 1.5f, Shade(c, 0.7f));
+        break;
+    case Art::Coupon: {
+        // A ticket with a torn stub and a star.
+        Box(p, {6, 17, 52, 30}, 3, c);
+        p.BeginPath();
+        p.MoveTo({42, 19});
+        p.LineTo({42, 45});
+        p.Stroke(Shade(c, 0.6f), {.width = 1.4f, .cap = ui::LineCap::Round, .dash = 2.5f, .gap = 2.5f});
+        p.BeginPath();
+        p.Polygon(Star({24, 32}, 9, 4.2f, 5));
+        Outline(p, a, Edge(a), 1.2f);
+        Disc(p, {50, 32}, 3, a, 1);
+        break;
+    }
     default:
         break;
     }

@@ -78,6 +78,17 @@ constexpr ItemData ItemTable[] = {
      "Rend un peu de mana.", Art::Potion, 0x3463d8, 0xd3ddf6},
     {1003, 1, 6, 0, 0, true, true, true, 2, "Fresh Bread", "Pain frais", "Still warm from the village oven.",
      "Encore tiède du four du village.", Art::Bread, 0xd69a4a, 0x8a5a26},
+    // What a production building makes, tier 0 to tier 4.
+    {392, 1, 9, 0, 0, false, true, true, 0, "Plain Production Box", "Boîte de production simple",
+     "Made by a miniland building.", "Fabriquée par un bâtiment du miniland.", Art::Box, 0xa8773f, 0xe0cfa0},
+    {393, 1, 9, 0, 0, false, true, true, 0, "Bronze Production Box", "Boîte de production de bronze",
+     "Made by a miniland building.", "Fabriquée par un bâtiment du miniland.", Art::Box, 0xb0703a, 0xf1c08a},
+    {394, 1, 9, 0, 0, false, true, true, 0, "Silver Production Box", "Boîte de production d'argent",
+     "Made by a miniland building.", "Fabriquée par un bâtiment du miniland.", Art::Box, 0x9aa3ad, 0xe8eef4},
+    {395, 1, 9, 0, 0, false, true, true, 0, "Gold Production Box", "Boîte de production d'or",
+     "Made by a miniland building.", "Fabriquée par un bâtiment du miniland.", Art::Box, 0xd9a520, 0xfff0b0},
+    {396, 1, 9, 0, 0, false, true, true, 0, "Crystal Production Box", "Boîte de production de cristal",
+     "Made by a miniland building.", "Fabriquée par un bâtiment du miniland.", Art::Box, 0x4fb3c9, 0xe0f8ff},
     {1010, 1, 9, 0, 0, false, true, true, 0, "Lucky Box", "Boîte chanceuse", "Who knows what rattles inside?",
      "Qui sait ce qui remue à l'intérieur ?", Art::Box, 0x7c4fb5, 0xf2c94c},
     {1031, 1, 7, 0, 0, true, true, true, 100, "Cellon (Level 1)", "Cellon (niveau 1)",
@@ -89,6 +100,23 @@ constexpr ItemData ItemTable[] = {
     {1033, 1, 7, 0, 0, true, true, true, 1600, "Cellon (Level 3)", "Cellon (niveau 3)",
      "A flawless gem; it grants one of two strong bonuses.",
      "Une gemme sans défaut ; elle donne l'un de deux bonus puissants.", Art::Cellon, 0xb54fd3, 0xf0d7f5},
+    // Stronger potions; the miniland's production window pictures its reward box tiers with them.
+    {1042, 1, 6, 0, 0, true, true, true, 12, "Healing Potion", "Potion de soin", "Restores some health.",
+     "Rend de la santé.", Art::Potion, 0xc8283a, 0xf6c8c8},
+    {1043, 1, 6, 0, 0, true, true, true, 30, "Large Healing Potion", "Grande potion de soin",
+     "Restores a good deal of health.", "Rend beaucoup de santé.", Art::Potion, 0xb0202f, 0xf2d27a},
+    {1044, 1, 6, 0, 0, true, true, true, 60, "Great Healing Potion", "Potion de soin supérieure",
+     "Restores most of your health.", "Rend presque toute votre santé.", Art::Potion, 0x8a1a40, 0xe0b0f0},
+    {1050, 1, 6, 0, 0, false, true, true, 0, "Phoenix Draught", "Élixir du phénix",
+     "Said to be brewed over an ember that never dies.", "Brassé, dit-on, sur une braise qui ne meurt jamais.",
+     Art::Potion, 0xff7a2c, 0xffe08a},
+    // Coupons a production building takes.
+    {1269, 1, 6, 0, 0, false, true, true, 0, "Durability Coupon", "Coupon de durabilité",
+     "Mends a miniland building to its full durability.",
+     "Répare un bâtiment du miniland jusqu'à sa pleine durabilité.", Art::Coupon, 0x5a8ac8, 0xf3ead2},
+    {1270, 1, 6, 0, 0, false, true, true, 0, "Reward Coupon", "Coupon de récompense",
+     "A miniland building trades it for a gold production box.",
+     "Un bâtiment du miniland l'échange contre une boîte de production dorée.", Art::Coupon, 0xd9a520, 0xf3ead2},
     {1366, 1, 6, 0, 0, false, false, true, 0, "Specialist Reset Potion", "Potion d'oubli du spécialiste",
      "Returns every point spent on the worn specialist card.",
      "Rend tous les points dépensés sur la carte de spécialiste portée.", Art::Potion, 0x8a4fd3, 0xf2c94c},
@@ -116,7 +144,13 @@ constexpr ItemData ItemTable[] = {
      "Un endroit où se reposer dans votre miniland.", Art::Bench, 0xa8773f, 0x6d4a2a},
     {3002, 3, 8, 0, 0, true, true, true, 8, "Flower Pot", "Pot de fleurs", "A splash of colour by the door.",
      "Une touche de couleur près de la porte.", Art::FlowerPot, 0xb5562f, 0xe85a8a},
+    {3003, 3, 8, 0, 0, false, false, false, 0, "Ember Kiln", "Four à braises",
+     "A miniland building: it bakes production boxes while it holds together.",
+     "Un bâtiment du miniland : il cuit des boîtes de production tant qu'il tient debout.", Art::Kiln, 0x8a5a3a,
+     0xff7a2c},
 };
+
+constexpr std::int32_t ProductionBuildingTable[] = {3003};
 
 // Race icons 18101 to 18104 (18150 is every player's); element icons 17100 plus the element (0 neutral, 1 fire,
 // 2 water, 3 light, 4 shadow); portraits 2101 and on for monsters, 2301 and on for NPCs, 2901 and on for companions.
@@ -518,6 +552,10 @@ std::span<const CellonData> Cellons() {
     return CellonTable();
 }
 
+std::span<const std::int32_t> ProductionBuildings() {
+    return ProductionBuildingTable;
+}
+
 std::map<std::string, std::string> CatalogFiles() {
     std::string frenchMessages;
     for (const MessageData& message : MessageTable) {
@@ -527,8 +565,11 @@ std::map<std::string, std::string> CatalogFiles() {
     for (const MonsterData& monster : MonsterTable) {
         frenchMonsters += std::to_string(monster.vnum) + "\t" + monster.nameFr + "\n";
     }
+    std::string production = std::to_string(RepairGoldPerPoint) + "\n";
+    for (const std::int32_t building : ProductionBuildingTable) production += std::to_string(building) + "\n";
     std::map<std::string, std::string> files{
         {"resources/Quorvel/Items/catalog.json", Text(ItemCatalog())},
+        {"resources/Quorvel/Miniland/production.txt", production},
         {"resources/Quorvel/Items/cellon-upgrade.json", Text(CellonCatalog())},
         {"resources/Quorvel/Quest/catalog.json", Text(QuestCatalog(false))},
         {"resources/Quorvel/Target/catalog.json", Text(TargetCatalog())},

@@ -16,7 +16,7 @@ namespace quorvel::catalogs {
 enum class Art {
     Sword, Bow, Wand, Club, Dagger, Tunic, Vest, Hat, Gloves, Boots, Mask, Necklace, Ring, Bracelet, Fairy, Amulet,
     BladeSkin, Card, Robe, PartyHat, Potion, Bread, Box, Cellon, Knapsack, Jelly, Tusk, Ember, Letter, MapScrap,
-    Bench, FlowerPot,
+    Bench, FlowerPot, Kiln, Coupon,
     // Portraits, race, element and buff icons.
     Slime, Boar, Wisp, Warden, Innkeeper, Smith, RaceOoze, RaceBeast, RaceSpirit, RaceFolk, RacePlayer, Element,
     BuffBlessing, BuffPoison, BuffHaste, BuffGuard,
@@ -100,6 +100,11 @@ std::span<const MonsterData> Monsters();
 std::span<const IconData> TargetIcons();
 // The character's basic attacks come first, the primary one, then the secondary one.
 std::span<const SkillData> Skills();
+
+// The miniland's production buildings (item numbers) and the gold one point of their durability costs to repair,
+// as "Quorvel/Miniland/production" lists them.
+constexpr std::int32_t RepairGoldPerPoint = 25;
+std::span<const std::int32_t> ProductionBuildings();
 
 // Every file the catalogs consist of, by path relative to the repository root, with its exact bytes.
 std::map<std::string, std::string> CatalogFiles();

@@ -142,6 +142,12 @@ public:
     }
 };
 
+struct NamedPiece {
+    std::string name;
+    glm::vec3 origin;
+    MeshBuilder mesh;
+};
+
 struct Blueprint {
     std::int32_t id;
     std::string name;
@@ -157,6 +163,8 @@ struct Blueprint {
     float waterLevel;  // below every point when there is no water
     std::vector<Obstacle> obstacles;
     MeshBuilder scenery;
+    // Root nodes of their own beside the map's, each under its name at its origin: what the client finds by name.
+    std::vector<NamedPiece> pieces;
 };
 
 // Ground heights on the vertex lattice, the single source of both the mesh and GroundHeight.
@@ -229,8 +237,38 @@ void AddRock(Blueprint& map, const Heightfield& ground, glm::vec2 at, Draws& dra
     map.obstacles.push_back({at, {r * 0.8f, 0}, true});
 }
 
+// The field's gathering node: a charred stump with embers glowing in its top, a node of its own standing on the
+// centre of its cell, so that the client binds it by the pivot the server names.
+void AddEmberStump(Blueprint& map, const Heightfield& ground) {
+    const glm::vec2 at = CellCenter(FieldStumpX, FieldStumpY);
+    MeshBuilder stump;
+    const glm::vec3 bark{0.36f, 0.24f, 0.15f}, charred{0.2f, 0.15f, 0.12f}, ember{1.0f, 0.52f, 0.16f};
+    constexpr int Sides = 9;
+    std::vector<glm::vec3> top;
+    for (int i = 0; i < Sides; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / Sides;
+        top.push_back({std::cos(a) * 0.2f, 0.32f, std::sin(a) * 0.2f});
+    }
+    const glm::vec3 inside{0, 0.1f, 0};
+    for (int i = 0; i < Sides; ++i) {
+        const glm::vec3 a = top[i], b = top[(i + 1) % Sides];
+        stump.Face({a - glm::vec3(0, 0.42f, 0), b - glm::vec3(0, 0.42f, 0), b, a}, inside, bark * (0.85f + 0.05f * static_cast<float>(i % 3)));
+    }
+    stump.Face(top, inside, charred);
+    for (int i = 0; i < 4; ++i) {
+        const float a = 1.5707963f * static_cast<float>(i) + 0.4f;
+        const glm::vec2 d{std::cos(a), std::sin(a)};
+        stump.Box({d.x * 0.17f - 0.05f, -0.1f, d.y * 0.17f - 0.05f}, {d.x * 0.3f + 0.05f, 0.1f, d.y * 0.3f + 0.05f}, bark * 0.9f);
+    }
+    stump.Box({-0.08f, 0.34f, -0.04f}, {0.02f, 0.4f, 0.06f}, ember);
+    stump.Box({0.03f, 0.34f, -0.09f}, {0.1f, 0.38f, -0.02f}, ember * 0.9f);
+    stump.Box({-0.02f, 0.34f, 0.05f}, {0.07f, 0.37f, 0.12f}, glm::vec3(1.0f, 0.75f, 0.3f));
+    map.pieces.push_back({std::to_string(FieldStumpNode), {at.x, ground.Height(at), at.y}, std::move(stump)});
+    map.obstacles.push_back({at, {0.2f, 0}, true});
+}
+
 Blueprint Field() {
-    Blueprint map{1, "Greenhill Field", 96, 96, 48, 52, {150, 186, 204}, {0, 60, 60}, {40, 8, 14}, {}, {}, 0.05f, {}, {}};
+    Blueprint map{1, "Greenhill Field", 96, 96, 48, 52, {150, 186, 204}, {0, 60, 60}, {40, 8, 14}, {}, {}, 0.05f, {}, {}, {}};
     const glm::vec2 pond = CellCenter(70, 24);
     const std::vector<glm::vec2> path{CellCenter(2, 60), CellCenter(30, 56), CellCenter(48, 52), CellCenter(66, 60),
                                       CellCenter(94, 70)};
@@ -268,6 +306,7 @@ Blueprint Field() {
         }
         ++placed;
     }
+    AddEmberStump(map, ground);
     // The pond's water surface.
     const float r = 2.6f;
     map.scenery.Face({{pond.x - r, map.waterLevel, pond.y - r}, {pond.x + r, map.waterLevel, pond.y - r},
@@ -277,7 +316,7 @@ Blueprint Field() {
 }
 
 Blueprint Village() {
-    Blueprint map{2, "Village Square", 48, 48, 24, 30, {176, 166, 146}, {0, 45, 45}, {42, 8, 12}, {}, {}, -10.0f, {}, {}};
+    Blueprint map{2, "Village Square", 48, 48, 24, 30, {176, 166, 146}, {0, 45, 45}, {42, 8, 12}, {}, {}, -10.0f, {}, {}, {}};
     const glm::vec2 square = CellCenter(24, 24);
     map.surface = [=](glm::vec2 p) {
         // Flat in the square, a slight rise towards the edges.
@@ -342,7 +381,7 @@ void AddBoundaryWalls(Blueprint& map, float thick, float height, glm::vec3 wall)
 
 // The personal miniland: a flat wooden floor inside low walls, left bare for the furniture the server places.
 Blueprint Miniland() {
-    Blueprint map{MinilandMapId, "Miniland", 28, 28, 14, 16, {122, 150, 128}, {0, 40, 40}, {40, 8, 12}, {}, {}, -10.0f, {}, {}};
+    Blueprint map{MinilandMapId, "Miniland", 28, 28, 14, 16, {122, 150, 128}, {0, 40, 40}, {40, 8, 12}, {}, {}, -10.0f, {}, {}, {}};
     map.surface = [](glm::vec2) { return 0.0f; };
     map.groundColor = [](glm::vec2 p, float) {
         // Planks along X, every other row a shade darker.
@@ -356,7 +395,7 @@ Blueprint Miniland() {
 // The time-space hall: grey flagstones inside dark walls, a dais at the north end where the exit opens.
 Blueprint TimespaceHall() {
     Blueprint map{TimespaceMapId, "Time-Space Hall", 24, 24, 12,     18, {34, 30, 52},
-                  {0, 40, 40},    {40, 8, 12},       {}, {}, -10.0f, {}, {}};
+                  {0, 40, 40},    {40, 8, 12},       {}, {}, -10.0f, {}, {}, {}};
     map.surface = [](glm::vec2) { return 0.0f; };
     const glm::vec2 dais = CellCenter(12, 4);
     map.groundColor = [=](glm::vec2 p, float) {
@@ -484,9 +523,18 @@ std::string Glb(const Blueprint& map, const MeshBuilder& groundMesh) {
     scenery.mesh = AddMesh(model, map.scenery, "Scenery");
 
     model.nodes = {root, ground, scenery};
+    for (const NamedPiece& piece : map.pieces) {
+        tinygltf::Node node;
+        node.name = piece.name;
+        node.mesh = AddMesh(model, piece.mesh, piece.name);
+        node.translation = {piece.origin.x, piece.origin.y, piece.origin.z};
+        model.nodes.push_back(std::move(node));
+    }
     tinygltf::Scene scene;
     scene.name = map.name;
     scene.nodes = {0};
+    // The pieces stand beside the map's root node, so that each is a map object of its own in the scene.
+    for (std::size_t i = 0; i < map.pieces.size(); ++i) scene.nodes.push_back(static_cast<int>(3 + i));
     model.scenes.push_back(scene);
     model.defaultScene = 0;
     return WriteGlb(model);
@@ -521,6 +569,23 @@ std::vector<FurnitureModel> FurnitureModels() {
     bed.Box({-0.3f, 0.3f, -0.66f}, {0.3f, 0.4f, -0.48f}, {0.92f, 0.9f, 0.86f});
     bed.Box({-0.45f, 0, -0.75f}, {0.45f, 0.7f, -0.68f}, dark);
     models.push_back({3, SingleMeshGlb(bed, "Bed")});
+    // An ember kiln over 2 × 2 cells: a brick oven under a dome on a stone plinth, a sooty chimney, and its mouth
+    // glowing on the +Z side.
+    MeshBuilder kiln;
+    const glm::vec3 brick{0.66f, 0.38f, 0.27f}, soot{0.24f, 0.2f, 0.18f};
+    kiln.Box({-0.46f, 0, -0.46f}, {0.46f, 0.1f, 0.46f}, {0.56f, 0.55f, 0.52f});
+    kiln.Box({-0.38f, 0.1f, -0.38f}, {0.38f, 0.5f, 0.38f}, brick);
+    kiln.Cone({0, 0.5f, 0}, 0.5f, 0.36f, 8, 0.3927f, brick * 0.88f);
+    kiln.Box({0.1f, 0.55f, -0.24f}, {0.24f, 1.0f, -0.1f}, soot);
+    kiln.Box({-0.17f, 0.12f, 0.38f}, {0.17f, 0.4f, 0.41f}, soot);
+    kiln.Box({-0.12f, 0.14f, 0.41f}, {0.12f, 0.3f, 0.42f}, {1.0f, 0.56f, 0.18f});
+    models.push_back({4, SingleMeshGlb(kiln, "Kiln")});
+    // A wooden bench over 2 × 1 cells: a slatted seat on two trestles, with a low back on the −Z side.
+    MeshBuilder bench;
+    for (const float x : {-0.38f, 0.38f}) bench.Box({x - 0.05f, 0, -0.16f}, {x + 0.05f, 0.24f, 0.16f}, dark);
+    for (const float z : {-0.12f, 0.0f, 0.12f}) bench.Box({-0.48f, 0.24f, z - 0.055f}, {0.48f, 0.28f, z + 0.055f}, wood);
+    bench.Box({-0.48f, 0.28f, -0.2f}, {0.48f, 0.5f, -0.16f}, wood * 0.92f);
+    models.push_back({5, SingleMeshGlb(bench, "Bench")});
     return models;
 }
 

@@ -14,9 +14,9 @@ struct GeneratedMap {
     std::int32_t height = 0;  // cells
     std::int32_t spawnX = 0;  // a walkable cell in the open, where players arrive
     std::int32_t spawnY = 0;
-    std::string glb;          // "{id}.glb"
-    std::string grid;         // "{id}.grid.bytes"
-    std::string background;   // "{id}.background.bytes": red, green, blue
+    std::string glb;         // "{id}.glb"
+    std::string grid;        // "{id}.grid.bytes"
+    std::string background;  // "{id}.background.bytes": red, green, blue
     // The ground at each cell's centre, row by row: red, green, blue, then its height in tenths of a unit
     // clamped to 0..255 (for the map pictures; not a file of its own).
     std::string ground;
@@ -28,6 +28,12 @@ constexpr std::int32_t MinilandMapId = 20001;
 // The time-space's one room: a paved hall the stand-in's time-space is played on. Entering a time-space needs its
 // content on the device.
 constexpr std::int32_t TimespaceMapId = 4100;
+
+// The field's ember stump, a gathering node: a node of the field's model named by the node's id, standing on the
+// centre of its cell, which it blocks.
+constexpr std::int32_t FieldStumpNode = 7;
+constexpr std::int32_t FieldStumpX = 51;
+constexpr std::int32_t FieldStumpY = 46;
 
 // Maps a character reaches only through what leads there (the miniland, the time-space), never by entering the
 // world or through the public portals.

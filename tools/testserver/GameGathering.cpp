@@ -10,9 +10,6 @@
 namespace quorvel::testserver {
 namespace {
 
-// The stump stands this far from the field's spawn, away from the NPCs and monsters.
-constexpr std::int32_t StumpOffsetX = 3;
-constexpr std::int32_t StumpOffsetY = -6;
 constexpr float CellSize = 0.5f;
 
 bool Beside(const WorldActor& at, std::pair<std::int32_t, std::int32_t> cell) {
@@ -21,16 +18,7 @@ bool Beside(const WorldActor& at, std::pair<std::int32_t, std::int32_t> cell) {
 
 }  // namespace
 
-GameGathering::GameGathering(const GameWorld& world) {
-    const mapgen::GeneratedMap field = mapgen::GenerateMap(NodeMap);
-    const std::vector<WorldActor> residents = world.Actors(NodeMap);
-    const auto free = [&residents](std::int32_t x, std::int32_t y) {
-        for (const WorldActor& a : residents) {
-            if (std::abs(a.x - x) <= 2 && std::abs(a.y - y) <= 2) return false;
-        }
-        return true;
-    };
-    marker_ = world.NearestOpen(NodeMap, field.spawnX + StumpOffsetX, field.spawnY + StumpOffsetY, free);
+GameGathering::GameGathering(const GameWorld& world) : marker_{mapgen::FieldStumpX, mapgen::FieldStumpY} {
     // Named copies, not a structured binding: not every compiler this builds with captures bindings.
     const std::int32_t mx = marker_.first;
     const std::int32_t my = marker_.second;
@@ -40,12 +28,14 @@ GameGathering::GameGathering(const GameWorld& world) {
 }
 
 std::string GameGathering::NodePacket(std::pair<std::int32_t, std::int32_t> marker) {
-    // The pivot is the marker cell's centre on the ground, in thousandths of a unit (the map mirrored in x).
+    // The pivot is where the map's stump node stands in the map model's own space, in thousandths of a unit: on
+    // the ground at the marker cell's centre, x mirrored back (the map is shown with its x mirrored).
     const auto thousandths = [](float v) { return static_cast<std::int32_t>(std::lround(v * 1000)); };
-    const float x = -(static_cast<float>(marker.first) + 0.5f) * CellSize;
+    const float worldX = -(static_cast<float>(marker.first) + 0.5f) * CellSize;
     const float z = (static_cast<float>(marker.second) + 0.5f) * CellSize;
-    return Text::Format("gather_node {0} {1} 1 -1 {2} 0 {3} {4} {5}", NodeMap, NodeId, thousandths(x), thousandths(z),
-                        marker.first, marker.second);
+    return Text::Format("gather_node {0} {1} 1 -1 {2} {3} {4} {5} {6}", NodeMap, NodeId, thousandths(-worldX),
+                        thousandths(mapgen::GroundHeight(NodeMap, worldX, z)), thousandths(z), marker.first,
+                        marker.second);
 }
 
 std::vector<std::string> GameGathering::Answer(const GameWorld& world, GameInventory& inventory, std::int32_t playerId,

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "mapgen/MapGenerator.h"
 #include "testserver/GameWorld.h"
 
-// The game server's gathering, for the stand-in's channel endpoint: a smouldering stump on the field gives embers.
+// The game server's gathering, for the stand-in's channel endpoint: the field's ember stump (its model is part of
+// the field's, made by mapgen) gives embers.
 // A character on the field is told the node once it arrives; "gather" sends it to the cell beside the node, where
 // the gathering's timed action starts, and the action's reply puts the ember in its bags.
 namespace quorvel::testserver {
@@ -16,7 +18,7 @@ class GameInventory;
 
 class GameGathering {
 public:
-    static constexpr std::int32_t NodeId = 7;
+    static constexpr std::int32_t NodeId = mapgen::FieldStumpNode;
     static constexpr std::int32_t NodeMap = 1;
     // What a gathering gives, and how long it takes.
     static constexpr std::int32_t Yield = 2003;

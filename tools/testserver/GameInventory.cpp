@@ -33,6 +33,7 @@ constexpr Start StartingItems[] = {
     {2, 1, {GameInventory::Tusk, 7}},
     {2, 2, {GameInventory::Letter, 1}},
     {3, 0, {GameInventory::Bench, 1}},
+    {3, 4, {GameInventory::Kiln, 1}},
     {6, 0, {GameInventory::Card}},
     {7, 0, {GameInventory::Robe}},
 };

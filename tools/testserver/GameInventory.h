@@ -15,7 +15,8 @@ namespace quorvel::testserver {
 
 // A character's bags as the server keeps them. A character entering the world for the first time gets the
 // starting set: equipment, potions, food, a box and the knapsack, materials and a quest letter, miniland
-// objects, a specialist card and a costume (bags 0, 1, 2, 3, 6 and 7), and wears a specialist card.
+// objects (a bench and a production building), a specialist card and a costume (bags 0, 1, 2, 3, 6 and 7), and
+// wears a specialist card.
 //
 // On world entry the server sends "invcap", "gold", one "inv" per bag, "item_locks" and the worn set "equip". It
 // then answers:
@@ -57,7 +58,8 @@ public:
                                   Knapsack = 5675, ResetPotion = 1366;
     // Where the worn card is kept (equipment slot 12, counted from 1 here).
     static constexpr std::int32_t StartingCardPlace = 13;
-    static constexpr std::int32_t Jelly = 2001, Tusk = 2002, Letter = 2101, Bench = 3001, Card = 61, Robe = 71;
+    static constexpr std::int32_t Jelly = 2001, Tusk = 2002, Letter = 2101, Bench = 3001, Kiln = 3003, Card = 61,
+                                  Robe = 71;
 
     // The packets of a character's bags, sent after its world entry (the starting set the first time).
     std::vector<std::string> Enter(std::int32_t playerId);

@@ -25,6 +25,7 @@
 #include "testserver/GameFamilies.h"
 #include "testserver/GameFriends.h"
 #include "testserver/GameGathering.h"
+#include "testserver/GameGuri.h"
 #include "testserver/GameInspection.h"
 #include "testserver/GameMiniland.h"
 #include "testserver/GameMinilandFurnishing.h"
@@ -120,6 +121,7 @@ struct GameLobby::State {
     GameCommunity community;
     GameTimespaces timespaces;
     GameGathering gathering{world};
+    GameGuri guri;
     GameMinilandFurnishing furnishing;
     GameTrades trades;
     GameWarehouses warehouses;
@@ -602,6 +604,12 @@ void GameLobby::Serve(WebSocketSession& session) {
                 for (const std::string& line :
                      state_->furnishing.Answer(state_->world, state_->inventory, *inWorld, packet))
                     AppendServerFrame(reply, line);
+                if (GameGuri::Outcome guri = state_->guri.Answer(state_->world, *inWorld, packet);
+                    !guri.reply.empty()) {
+                    for (const std::string& line : guri.reply) AppendServerFrame(reply, line);
+                    if (const auto at = state_->world.Find(1, *inWorld))
+                        state_->PushToMap(at->mapId, guri.seen, *inWorld);
+                }
                 for (const std::string& line : state_->buffs.TakeExpired(*inWorld, state_->world.Now())) {
                     AppendServerFrame(reply, line);
                 }
@@ -773,7 +781,7 @@ bool GameLobby::EnterMiniland(std::int32_t playerId) {
         state_->world.ChangeMap(playerId, mapgen::MinilandMapId, GameMiniland::ArrivalX, GameMiniland::ArrivalY);
     if (packets.empty()) return false;
     for (std::string& line : GameMiniland::FurniturePackets()) packets.push_back(std::move(line));
-    for (std::string& line : state_->furnishing.Enter(state_->inventory, playerId)) packets.push_back(std::move(line));
+    for (std::string& line : state_->furnishing.Enter(state_->world, state_->inventory, playerId)) packets.push_back(std::move(line));
     for (std::string& line : state_->groundItems.Enter(mapgen::MinilandMapId)) packets.push_back(std::move(line));
     auto& queued = state_->pushed[playerId];
     queued.insert(queued.end(), packets.begin(), packets.end());
@@ -906,6 +914,18 @@ std::string GameLobby::Command(const std::string& line) {
         if (!outcome) return "family: no character in the world is in a family";
         for (const auto& [to, packet] : outcome->others) state_->pushed[to].push_back(packet);
         return Text::Format("family: {0} joined", fields[2]);
+    }
+    if (!fields.empty() && (fields[0] == "blink" || fields[0] == "teleport")) {
+        const std::lock_guard lock(state_->mutex);
+        std::size_t started = 0;
+        for (const std::int32_t player : state_->present) {
+            const auto at = state_->world.Find(1, player);
+            const auto opening = at ? state_->guri.Start(state_->world, *at, line) : std::nullopt;
+            if (!opening) continue;
+            state_->pushed[player].push_back(*opening);
+            ++started;
+        }
+        return Text::Format("guri: {0} for {1} character(s)", fields[0], started);
     }
     if (fields.size() == 1 && fields[0] == "attack") {
         AttackNearest();

@@ -72,7 +72,8 @@ public:
     // The character leaves the world (its connection ended); it keeps its place for the next entry.
     void Leave(std::int32_t playerId);
 
-    // Puts a character that is not in the world on a map cell for its next entry (tests choose where it starts).
+    // Puts a character on a map cell: one not in the world enters there next (tests choose where it starts); one in
+    // the world stands there now, moved by the server (a glide, a teleport) with what tells its client.
     void Place(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y);
 
     std::vector<std::int32_t> MapIds() const;

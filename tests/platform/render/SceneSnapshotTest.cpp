@@ -236,8 +236,9 @@ TEST_F(SceneSnapshotTest, AMapWithCapsulesAndSortedSpriteActors) {
     EXPECT_THAT(At(shot, onSecond(-0.1f, 0.7f)), NearColor(Byte(glm::vec4(60, 24, 18, 255) / 255.f), 3))
         << "the nearer actor's tinted hair";
 
-    // Every sprite layer went out in one batch: ground, scenery, three capsules and the sprites.
-    EXPECT_EQ(scene_.DrawCalls(), 6);
+    // Every sprite layer went out in one batch: ground, scenery, the field's ember stump, three capsules and the
+    // sprites.
+    EXPECT_EQ(scene_.DrawCalls(), 7);
     // The atlas is one texture for both renderers' cache.
     EXPECT_EQ(renderer_.CachedTextureCount(), 1u);
     ui::DrawList list;
