@@ -218,8 +218,9 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
     auto& cache = *e.layoutCache_;
     Revalidate(e);
     Element::LayoutCache::Key key{width, height, widthMode, heightMode, ownerWidth, ownerHeight};
+    const auto owner = Element::LayoutCache::OwnerOf(e.computed_->box);
     if (perform) {
-        if (cache.hasLayout && cache.layout.key == key) {
+        if (cache.SameLayout(key, owner)) {
             // The boxes stand where they are; below them, the changed ones are laid out again.
             if (e.childLayoutDirty_) {
                 for (auto& child : e.children_) {
@@ -242,7 +243,7 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
         e.layoutDirty_ = e.childLayoutDirty_ = false;
         return size;
     }
-    if (const Vec2* found = cache.Find(key)) return *found;
+    if (const Vec2* found = cache.Find(key, owner)) return *found;
     Vec2 size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, false);
     cache.Store(key, size);
     return size;

@@ -654,6 +654,23 @@ TEST_F(FlexLayout, ContentChangesLandWhereAFreshLayoutPutsThem) {
     }
 }
 
+// A box that does not shrink is first measured inside a shrink-to-fit row whose width is not known yet (its
+// percentages count as nothing), then laid out in it once it is: what it measured is reused only where its own
+// lengths do not refer to that width. Two words of text-like content, 60 × 20 on one line.
+TEST_F(FlexLayoutTable, AMeasurementInAnOwnerOfUnknownSizeIsReusedOnlyWhereItCannotDependOnIt) {
+    Run({
+        {"pixel padding",
+         "flex-direction: row",
+         {Child("flex-shrink: 0; padding: 4", {Text("", 2)})},
+         {R(0, 0, 68, 28), R(0, 0, 68, 28), R(4, 4, 60, 20)}},
+        // The row is as wide as the text alone; laid out in it, the box takes 10% of those 60 px on each side.
+        {"percentage padding",
+         "flex-direction: row",
+         {Child("flex-shrink: 0; padding: 10%", {Text("", 2)})},
+         {R(0, 0, 60, 20), R(0, 0, 72, 20), R(6, 6, 60, 8)}},
+    });
+}
+
 TEST_F(FlexLayout, WorldBoundsFollowTransforms) {
     Element* box = Layout("width: 200; height: 200; padding: 10", {"width: 40; height: 20; translate: 5px 50%"})[1];
     EXPECT_EQ(box->WorldBound(), R(15, 20, 40, 20));
