@@ -29,6 +29,22 @@ struct Element::LayoutCache {
     static constexpr std::size_t MeasureSlots = 6;
 
     std::array<float, 4> padding{};  // resolved pixels of the last layout
+    // Padding and border in pixels, kept until the memo is cleared (as every change of layout style clears it) and,
+    // when the padding has percentages, for the owner's width they were resolved against.
+    struct Box {
+        std::array<float, 4> padding{};
+        std::array<float, 4> border{};
+        float PaddingBorderWidth() const {
+            return padding[SideLeft] + padding[SideRight] + border[SideLeft] + border[SideRight];
+        }
+        float PaddingBorderHeight() const {
+            return padding[SideTop] + padding[SideBottom] + border[SideTop] + border[SideBottom];
+        }
+    };
+    Box box;
+    bool hasBox = false;
+    bool boxPercent = false;
+    float boxOwnerWidth = 0;
     std::array<Entry, MeasureSlots> measures{};
     std::uint8_t measureCount = 0;
     std::uint8_t nextSlot = 0;
@@ -51,6 +67,7 @@ struct Element::LayoutCache {
         }
         measureCount = 0;
         nextSlot = 0;
+        hasBox = false;
         overwrote = false;
         hasLayout = false;
     }

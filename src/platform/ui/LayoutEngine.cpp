@@ -95,27 +95,6 @@ Distribution Distribute(Mode mode, float free, std::size_t n, bool reversed) {
     }
 }
 
-struct Resolved {
-    std::array<float, 4> padding{};
-    std::array<float, 4> border{};
-    float PaddingBorderWidth() const {
-        return padding[SideLeft] + padding[SideRight] + border[SideLeft] + border[SideRight];
-    }
-    float PaddingBorderHeight() const {
-        return padding[SideTop] + padding[SideBottom] + border[SideTop] + border[SideBottom];
-    }
-};
-
-// Padding percentages refer to the containing block's width, in both directions.
-Resolved ResolveBox(const ComputedStyle::Box& box, float ownerWidth) {
-    Resolved r;
-    for (int i = 0; i < 4; ++i) {
-        r.padding[i] = std::max(0.f, OrZero(Resolve(box.padding[i], ownerWidth)));
-        r.border[i] = std::min(std::max(0.f, box.border[i]), MaxLength);
-    }
-    return r;
-}
-
 }  // namespace
 
 struct LayoutEngine::Line {
@@ -154,6 +133,21 @@ struct LayoutEngine::Scratch {
     std::vector<Item> items;
     std::vector<Line> lines;
 };
+
+// Padding percentages refer to the containing block's width, in both directions.
+void LayoutEngine::ResolveBoxOf(Element& e, float ownerWidth) {
+    auto& cache = *e.layoutCache_;
+    if (cache.hasBox && (!cache.boxPercent || Element::LayoutCache::Key::Same(cache.boxOwnerWidth, ownerWidth))) return;
+    const auto& box = e.computed_->box;
+    cache.boxPercent = false;
+    for (int i = 0; i < 4; ++i) {
+        cache.box.padding[i] = std::max(0.f, OrZero(Resolve(box.padding[i], ownerWidth)));
+        cache.box.border[i] = std::min(std::max(0.f, box.border[i]), MaxLength);
+        cache.boxPercent = cache.boxPercent || box.padding[i].unit == LengthUnit::Percent;
+    }
+    cache.hasBox = true;
+    cache.boxOwnerWidth = ownerWidth;
+}
 
 LayoutEngine::LayoutEngine() = default;
 LayoutEngine::~LayoutEngine() = default;
@@ -310,7 +304,8 @@ float LayoutEngine::RowContentWidth(std::vector<Item>& items, bool minContent, b
 Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
                         float ownerH, bool perform) {
     const auto& box = e.computed_->box;
-    Resolved own = ResolveBox(box, ownerW);
+    ResolveBoxOf(e, ownerW);
+    const auto& own = e.layoutCache_->box;
     e.layoutCache_->padding = own.padding;
     // A box given both sizes whose content is its own (text, a picture) or nothing is that size: no flex runs.
     if (wm == MeasureMode::Exactly && hm == MeasureMode::Exactly && (e.measure_ || e.children_.empty())) {
@@ -401,7 +396,8 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         margin(row ? SideRight : SideBottom, item.marginMainEnd, item.autoMainEnd);
         margin(row ? SideTop : SideLeft, item.marginCrossStart, item.autoCrossStart);
         margin(row ? SideBottom : SideRight, item.marginCrossEnd, item.autoCrossEnd);
-        Resolved cr = ResolveBox(cb, innerW);
+        ResolveBoxOf(child, innerW);
+        const auto& cr = child.layoutCache_->box;
         item.pbMain = row ? cr.PaddingBorderWidth() : cr.PaddingBorderHeight();
         float pbCross = row ? cr.PaddingBorderHeight() : cr.PaddingBorderWidth();
         const Length& minMainL = row ? cb.minWidth : cb.minHeight;
@@ -494,13 +490,17 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
             used += items[i].hypothetical + items[i].MarginsMain() + (i > line.begin ? gapMain : 0);
         const bool grow = innerMain - used > 0;
         float initialFree = innerMain;
+        bool atBase = true;  // every item that may flex stands at its flex base size
         for (std::size_t i = line.begin; i < line.end; ++i) {
             Item& it = items[i];
             it.target = it.hypothetical;
             float factor = grow ? it.box->flexGrow : it.box->flexShrink;
             it.frozen = factor == 0 || (grow && it.base > it.hypothetical) || (!grow && it.base < it.hypothetical);
+            atBase = atBase && (it.frozen || it.base == it.hypothetical);
             initialFree -= it.MarginsMain() + (i > line.begin ? gapMain : 0) + (it.frozen ? it.target : it.base);
         }
+        // No space to share out (a line that fills its box, or one whose size follows the items): the sizes stand.
+        if (atBase && initialFree == 0) continue;
         // Every round freezes at least one item, so a line settles in as many rounds as it has items; rounding
         // can leave a violation that never reaches zero, and then the sizes of the last round stand.
         for (std::size_t round = line.begin; round < line.end; ++round) {
@@ -685,15 +685,16 @@ void LayoutEngine::LayoutAbsoluteChildren(Element& container, Vec2 size, bool ro
 void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size, bool row) {
     const auto& box = container.computed_->box;
     const auto& cb = child.computed_->box;
-    Resolved own = ResolveBox(box, Nan);
-    own.padding = container.layoutCache_->padding;
+    // The container's border, and its padding as its layout resolved it.
+    const Element::LayoutCache::Box own{container.layoutCache_->padding, container.layoutCache_->box.border};
     const float cbW = size.x - own.border[SideLeft] - own.border[SideRight];
     const float cbH = size.y - own.border[SideTop] - own.border[SideBottom];
     float l = Resolve(cb.left, cbW), r = Resolve(cb.right, cbW);
     float t = Resolve(cb.top, cbH), b = Resolve(cb.bottom, cbH);
     float ml = OrZero(Resolve(cb.margin[SideLeft], cbW)), mr = OrZero(Resolve(cb.margin[SideRight], cbW));
     float mt = OrZero(Resolve(cb.margin[SideTop], cbW)), mb = OrZero(Resolve(cb.margin[SideBottom], cbW));
-    Resolved cr = ResolveBox(cb, cbW);
+    ResolveBoxOf(child, cbW);
+    const auto& cr = child.layoutCache_->box;
     float minW = std::max(OrZero(Resolve(cb.minWidth, cbW)), cr.PaddingBorderWidth());
     float minH = std::max(OrZero(Resolve(cb.minHeight, cbH)), cr.PaddingBorderHeight());
     float maxW = ResolveMax(cb.maxWidth, cbW);

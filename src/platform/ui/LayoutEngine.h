@@ -38,6 +38,7 @@ private:
     struct Line;
     struct Scratch;
     Scratch& Enter();
+    static void ResolveBoxOf(Element& e, float ownerWidth);
     bool Revalidate(Element& e);
     bool AnswersAsBefore(Element& child);
     Vec2 Node(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
