@@ -43,6 +43,11 @@ struct Element::LayoutCache {
     };
     Box box;
     bool hasBox = false;
+    // The last measurement that placed the items as a layout at its size would, and where it placed this box
+    // among its siblings.
+    bool hasPlaced = false;
+    Entry placed;
+    Rect placedRect;
     bool boxPercent = false;
     float boxOwnerWidth = 0;
     std::array<Entry, MeasureSlots> measures{};
@@ -68,6 +73,7 @@ struct Element::LayoutCache {
         measureCount = 0;
         nextSlot = 0;
         hasBox = false;
+        hasPlaced = false;
         overwrote = false;
         hasLayout = false;
     }

@@ -95,6 +95,18 @@ Distribution Distribute(Mode mode, float free, std::size_t n, bool reversed) {
     }
 }
 
+bool IsPercent(const Length& l) {
+    return l.unit == LengthUnit::Percent;
+}
+
+// Whether an item's lengths that its container resolves refer to the container's size.
+bool RefersToOwner(const ComputedStyle::Box& box) {
+    return std::any_of(box.margin.begin(), box.margin.end(), IsPercent) ||
+           std::any_of(box.padding.begin(), box.padding.end(), IsPercent) || IsPercent(box.width) ||
+           IsPercent(box.height) || IsPercent(box.minWidth) || IsPercent(box.maxWidth) || IsPercent(box.minHeight) ||
+           IsPercent(box.maxHeight) || IsPercent(box.flexBasis);
+}
+
 }  // namespace
 
 struct LayoutEngine::Line {
@@ -230,7 +242,12 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
             e.layoutDirty_ = e.childLayoutDirty_ = false;
             return cache.layout.size;
         }
-        Vec2 size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, true);
+        Vec2 size{width, height};
+        if (widthMode == MeasureMode::Exactly && heightMode == MeasureMode::Exactly && cache.hasPlaced &&
+            Element::LayoutCache::Matches(key, cache.placed, owner))
+            PlaceAsMeasured(e, size);
+        else
+            size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, true);
         e.worldDirty_ = true;  // children may have moved
         cache.layout = {key, size};
         cache.hasLayout = true;
@@ -377,6 +394,9 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     } leave{*this};
     std::vector<Item>& items = scratch.items;
     items.clear();
+    // Whether laying the box out at the size this measurement gives would place its items where it places them:
+    // not when lengths of theirs refer to the box's size, which a measurement may not know yet.
+    bool placesAsLaidOut = !perform && !wrap && !IsPercent(box.rowGap) && !IsPercent(box.columnGap);
     for (auto& childPtr : e.children_) {
         Element& child = *childPtr;
         const auto& cb = child.computed_->box;
@@ -388,6 +408,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         Item& item = items.emplace_back();  // the recursion below works in a list of its own depth
         item.element = &child;
         item.box = &cb;
+        placesAsLaidOut = placesAsLaidOut && !RefersToOwner(cb);
         auto margin = [&](Side side, float& value, bool& isAuto) {
             isAuto = cb.margin[side].IsAuto();
             value = isAuto ? 0.f : OrZero(Resolve(cb.margin[side], innerW));
@@ -647,9 +668,13 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     }
 
     Vec2 size = finish(row ? innerMain : innerCross, row ? innerCross : innerMain);
-    if (!perform) return size;
+    auto& cache = *e.layoutCache_;
+    if (!perform && !placesAsLaidOut) {
+        cache.hasPlaced = false;
+        return size;
+    }
 
-    // --- place and lay out children ---
+    // --- place and lay out children; a measurement keeps the places for a layout at its size ---
     const float childOwnerW = size.x - pbW, childOwnerH = size.y - pbH;
     const float left = own.padding[SideLeft] + own.border[SideLeft];
     const float top = own.padding[SideTop] + own.border[SideTop];
@@ -664,11 +689,41 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         if (!Defined(dx)) dx = -OrZero(Resolve(cb.right, childOwnerW));
         float dy = Resolve(cb.top, childOwnerH);
         if (!Defined(dy)) dy = -OrZero(Resolve(cb.bottom, childOwnerH));
-        Place(*it.element, {x + dx, y + dy, w, h});
+        const Rect rect{x + dx, y + dy, w, h};
+        if (!perform) {
+            it.element->layoutCache_->placedRect = rect;
+            continue;
+        }
+        Place(*it.element, rect);
         Node(*it.element, w, MeasureMode::Exactly, h, MeasureMode::Exactly, childOwnerW, childOwnerH, true);
+    }
+    if (!perform) {
+        cache.placed = {{availW, availH, wm, hm, ownerW, ownerH}, size};
+        cache.hasPlaced = true;
+        return size;
     }
     LayoutAbsoluteChildren(e, size, row);
     return size;
+}
+
+// A box whose last measurement gave the size it is now laid out at: its items go where that measurement put them.
+void LayoutEngine::PlaceAsMeasured(Element& e, Vec2 size) {
+    const auto& own = e.layoutCache_->box;
+    const float childOwnerW = size.x - own.PaddingBorderWidth(), childOwnerH = size.y - own.PaddingBorderHeight();
+    for (auto& childPtr : e.children_) {
+        Element& child = *childPtr;
+        const auto& cb = child.computed_->box;
+        if (cb.display == Display::None) {
+            Place(child, {});
+            continue;
+        }
+        if (cb.position == Position::Absolute) continue;
+        const Rect rect = child.layoutCache_->placedRect;
+        Place(child, rect);
+        Node(child, rect.width, MeasureMode::Exactly, rect.height, MeasureMode::Exactly, childOwnerW, childOwnerH,
+             true);
+    }
+    LayoutAbsoluteChildren(e, size, IsRow(e.computed_->box.flexDirection));
 }
 
 void LayoutEngine::LayoutAbsoluteChildren(Element& container, Vec2 size, bool row) {

@@ -50,6 +50,7 @@ private:
     float ContentMain(Item& item, bool row, float ownerWidth, float ownerHeight);
     float RowContentWidth(std::vector<Item>& items, bool minContent, bool wrap, float gap, float ownerWidth,
                           float ownerHeight);
+    void PlaceAsMeasured(Element& e, Vec2 size);
     void LayoutAbsolute(Element& container, Element& child, Vec2 size, bool row);
     void LayoutAbsoluteChildren(Element& container, Vec2 size, bool row);
     void Place(Element& child, Rect rect);
