@@ -15,7 +15,8 @@ namespace quorvel::ui {
 // padding and border). A flex item's automatic minimum size is 0. A box whose width is neither given nor
 // stretched is shrink-to-fit: the space it is given, but no wider than its content at its widest (max-content)
 // and no narrower than at its narrowest (min-content). Clean subtrees answer from their memo, so a frame
-// relayouts only what changed.
+// relayouts only what changed; a box laid out at the size its measurement gave keeps the places that measurement
+// found for its items, so the flex algorithm runs once for it.
 class LayoutEngine {
 public:
     LayoutEngine();
