@@ -68,10 +68,14 @@ void Encyclopedia::AddEncyclopediaHeading(ui::Element& pane, std::string title, 
 
 void Encyclopedia::AddEncyclopediaInspection(ui::Element& pane, std::string command, std::int32_t vnum, bool creature) {
     LabelRef line = EncyclopediaText("", "encyclopedia-copy");
+    // An empty label is a line tall: until it has something to say it takes no room, so the page below it does
+    // not start a blank line lower and run past the pane's first view.
+    line->SetDisplayed(false);
     std::weak_ptr<ui::Label> weakLine = line;
     pane.Add(MobileUi::Action(T::Text("Inspect", "Examiner"), [this, weakLine, command, vnum, creature] {
         const LabelRef shown = weakLine.lock();
         if (!shown) return;
+        shown->SetDisplayed(true);
         shown->SetText(T::Text("Loading details…", "Chargement des détails…"));
         app_.inspection->RequestInspection(
             command, vnum, creature,

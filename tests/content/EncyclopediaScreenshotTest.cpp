@@ -30,18 +30,21 @@ struct Shot {
     std::vector<std::string> monster;  // shown on the wisp's page
     std::vector<std::string> item;     // shown on the lucky box's page
     std::vector<std::string> sources;  // shown further down: where the box comes from
+    const char* locations;             // the wisp's last heading, whole on the first view
 };
 
 const Shot Shots[] = {
     {"en",
      {"Encyclopedia", "Bestiary", "Item Codex", "Ember Wisp · Lv. 8", "Drops", "Wisp Ember  ×1  ·  40.00%"},
      {"Lucky Box", "Possible rewards", "Small Healing Potion ×3", "40%"},
-     {"Monster drops", "Ember Wisp", "Drop rate 2.50 %", "Open Bestiary"}},
+     {"Monster drops", "Ember Wisp", "Drop rate 2.50 %", "Open Bestiary"},
+     "Locations"},
     {"fr",
      {"Encyclopédie", "Bestiaire", "Codex des objets", "Ember Wisp · Niv. 8", "Butin",
       "Braise de feu follet  ×1  ·  40.00%"},
      {"Boîte chanceuse", "Butins possibles", "Petite potion de soin ×3", "40%"},
-     {"Monster drops", "Ember Wisp", "Ouvrir le Bestiaire"}},
+     {"Monster drops", "Ember Wisp", "Ouvrir le Bestiaire"},
+     "Emplacements"},
 };
 
 // The stand-in's world and encyclopedia, answering as they do over the wire.
@@ -86,9 +89,14 @@ TEST_P(EncyclopediaScreenshotTest, TheWindowShowsAMonsterAndAnItem) {
     render.Settle();
     render.ExpectOnScreen(shot.monster);
     render.Save(std::string("encyclopedia-") + shot.language);
+    // The page's headings are whole in the pane as it opens: none runs past the pane's bottom edge.
+    ui::ScrollView& detail = *app.encyclopedia->encyclopediaDetail;
+    const ui::Rect view = detail.Viewport().WorldBound();
+    const std::vector<ui::Rect> locations = PageRender::PlacesOf(detail.Content(), shot.locations);
+    ASSERT_EQ(locations.size(), 1u);
+    EXPECT_LE(locations[0].y + locations[0].height, view.y + view.height) << shot.locations << " is cut off";
 
     // Further down the page: the maps the wisp lives on, with its spawn pinned.
-    ui::ScrollView& detail = *app.encyclopedia->encyclopediaDetail;
     detail.ScrollTo(*detail.Content().Query({}, "encyclopedia-map-tile"));
     render.Settle();
     render.ExpectOnScreen({MobileItems::MessageOf("MAP_NAME_1")});

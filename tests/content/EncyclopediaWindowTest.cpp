@@ -124,6 +124,15 @@ TEST_F(EncyclopediaWindowTest, OpensOnTheBestiaryAndDrawsTheFirstMonsterFromItsA
             "itemary_basic 3 A%20ranged%20strike.", "itemary_skill_icons_end 3", "bestiary_loc 3 1 10 20 0.0 4.9",
             "bestiary_loc_end 3"});
     EXPECT_TRUE(Shows(detail(), "Ember Wisp · Lv. 8"));
+    // The inspection's line below its button takes room only once there is something to read in it.
+    ui::Button* inspect = ButtonNamed(detail(), "Inspect");
+    ASSERT_TRUE(inspect);
+    const auto& line = static_cast<const ui::Label&>(detail().ChildAt(detail().IndexOf(*inspect) + 1));
+    EXPECT_FALSE(line.IsDisplayed());
+    Click(*inspect);
+    headless.Step();
+    EXPECT_TRUE(line.IsDisplayed());
+    EXPECT_EQ(line.Text(), "Loading details…");
     EXPECT_TRUE(LinkNamed(detail(), "Wisp Ember  ×1  ·  40.00%"));
     EXPECT_TRUE(LinkNamed(detail(), "Lucky Box  ×1  ·  12.34%"));
     const auto skills = detail().QueryAll<ui::Button>({}, "encyclopedia-skill");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -20,10 +21,6 @@ struct Element::LayoutCache {
         float ownerHeight = 0;
 
         static bool Same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
-        bool operator==(const Key& o) const {
-            return widthMode == o.widthMode && heightMode == o.heightMode && Same(width, o.width) &&
-                   Same(height, o.height) && Same(ownerWidth, o.ownerWidth) && Same(ownerHeight, o.ownerHeight);
-        }
     };
     struct Entry {
         Key key;
@@ -32,6 +29,27 @@ struct Element::LayoutCache {
     static constexpr std::size_t MeasureSlots = 6;
 
     std::array<float, 4> padding{};  // resolved pixels of the last layout
+    // Padding and border in pixels, kept until the memo is cleared (as every change of layout style clears it) and,
+    // when the padding has percentages, for the owner's width they were resolved against.
+    struct Box {
+        std::array<float, 4> padding{};
+        std::array<float, 4> border{};
+        float PaddingBorderWidth() const {
+            return padding[SideLeft] + padding[SideRight] + border[SideLeft] + border[SideRight];
+        }
+        float PaddingBorderHeight() const {
+            return padding[SideTop] + padding[SideBottom] + border[SideTop] + border[SideBottom];
+        }
+    };
+    Box box;
+    bool hasBox = false;
+    // The last measurement that placed the items as a layout at its size would, and where it placed this box
+    // among its siblings.
+    bool hasPlaced = false;
+    Entry placed;
+    Rect placedRect;
+    bool boxPercent = false;
+    float boxOwnerWidth = 0;
     std::array<Entry, MeasureSlots> measures{};
     std::uint8_t measureCount = 0;
     std::uint8_t nextSlot = 0;
@@ -54,6 +72,8 @@ struct Element::LayoutCache {
         }
         measureCount = 0;
         nextSlot = 0;
+        hasBox = false;
+        hasPlaced = false;
         overwrote = false;
         hasLayout = false;
     }
@@ -63,15 +83,37 @@ struct Element::LayoutCache {
         return wantMode == MeasureMode::Exactly && hadMode != MeasureMode::Exactly && std::abs(want - result) < 1e-4f &&
                (hadMode == MeasureMode::Undefined || want <= had + 1e-4f);
     }
-    static bool Matches(const Key& want, const Entry& entry) {
-        return Key::Same(want.ownerWidth, entry.key.ownerWidth) && Key::Same(want.ownerHeight, entry.key.ownerHeight) &&
+    // Which of the owner's sizes the box's own lengths refer to (percentages of padding, min and max): the
+    // other answers any owner alike. Entries are cleared whenever the style changes, so the style that made them
+    // decides.
+    struct Owner {
+        bool width = true;
+        bool height = true;
+    };
+    static Owner OwnerOf(const ComputedStyle::Box& box) {
+        const auto percent = [](const Length& l) { return l.unit == LengthUnit::Percent; };
+        return {std::any_of(box.padding.begin(), box.padding.end(), percent) || percent(box.minWidth) ||
+                    percent(box.maxWidth),
+                percent(box.minHeight) || percent(box.maxHeight)};
+    }
+    static bool Owners(const Key& want, const Key& had, Owner owner) {
+        return (!owner.width || Key::Same(want.ownerWidth, had.ownerWidth)) &&
+               (!owner.height || Key::Same(want.ownerHeight, had.ownerHeight));
+    }
+    static bool Matches(const Key& want, const Entry& entry, Owner owner) {
+        return Owners(want, entry.key, owner) &&
                AxisMatches(want.width, want.widthMode, entry.key.width, entry.key.widthMode, entry.size.x) &&
                AxisMatches(want.height, want.heightMode, entry.key.height, entry.key.heightMode, entry.size.y);
     }
-    const Vec2* Find(const Key& key) const {
-        if (hasLayout && layout.key == key) return &layout.size;
+    bool SameLayout(const Key& key, Owner owner) const {
+        const Key& had = layout.key;
+        return hasLayout && key.widthMode == had.widthMode && key.heightMode == had.heightMode &&
+               Key::Same(key.width, had.width) && Key::Same(key.height, had.height) && Owners(key, had, owner);
+    }
+    const Vec2* Find(const Key& key, Owner owner) const {
+        if (SameLayout(key, owner)) return &layout.size;
         for (std::size_t i = 0; i < measureCount; ++i)
-            if (Matches(key, measures[i])) return &measures[i].size;
+            if (Matches(key, measures[i], owner)) return &measures[i].size;
         return nullptr;
     }
     void Store(const Key& key, Vec2 size) {

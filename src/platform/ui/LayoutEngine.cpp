@@ -95,25 +95,16 @@ Distribution Distribute(Mode mode, float free, std::size_t n, bool reversed) {
     }
 }
 
-struct Resolved {
-    std::array<float, 4> padding{};
-    std::array<float, 4> border{};
-    float PaddingBorderWidth() const {
-        return padding[SideLeft] + padding[SideRight] + border[SideLeft] + border[SideRight];
-    }
-    float PaddingBorderHeight() const {
-        return padding[SideTop] + padding[SideBottom] + border[SideTop] + border[SideBottom];
-    }
-};
+bool IsPercent(const Length& l) {
+    return l.unit == LengthUnit::Percent;
+}
 
-// Padding percentages refer to the containing block's width, in both directions.
-Resolved ResolveBox(const ComputedStyle::Box& box, float ownerWidth) {
-    Resolved r;
-    for (int i = 0; i < 4; ++i) {
-        r.padding[i] = std::max(0.f, OrZero(Resolve(box.padding[i], ownerWidth)));
-        r.border[i] = std::min(std::max(0.f, box.border[i]), MaxLength);
-    }
-    return r;
+// Whether an item's lengths that its container resolves refer to the container's size.
+bool RefersToOwner(const ComputedStyle::Box& box) {
+    return std::any_of(box.margin.begin(), box.margin.end(), IsPercent) ||
+           std::any_of(box.padding.begin(), box.padding.end(), IsPercent) || IsPercent(box.width) ||
+           IsPercent(box.height) || IsPercent(box.minWidth) || IsPercent(box.maxWidth) || IsPercent(box.minHeight) ||
+           IsPercent(box.maxHeight) || IsPercent(box.flexBasis);
 }
 
 }  // namespace
@@ -154,6 +145,21 @@ struct LayoutEngine::Scratch {
     std::vector<Item> items;
     std::vector<Line> lines;
 };
+
+// Padding percentages refer to the containing block's width, in both directions.
+void LayoutEngine::ResolveBoxOf(Element& e, float ownerWidth) {
+    auto& cache = *e.layoutCache_;
+    if (cache.hasBox && (!cache.boxPercent || Element::LayoutCache::Key::Same(cache.boxOwnerWidth, ownerWidth))) return;
+    const auto& box = e.computed_->box;
+    cache.boxPercent = false;
+    for (int i = 0; i < 4; ++i) {
+        cache.box.padding[i] = std::max(0.f, OrZero(Resolve(box.padding[i], ownerWidth)));
+        cache.box.border[i] = std::min(std::max(0.f, box.border[i]), MaxLength);
+        cache.boxPercent = cache.boxPercent || box.padding[i].unit == LengthUnit::Percent;
+    }
+    cache.hasBox = true;
+    cache.boxOwnerWidth = ownerWidth;
+}
 
 LayoutEngine::LayoutEngine() = default;
 LayoutEngine::~LayoutEngine() = default;
@@ -218,8 +224,9 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
     auto& cache = *e.layoutCache_;
     Revalidate(e);
     Element::LayoutCache::Key key{width, height, widthMode, heightMode, ownerWidth, ownerHeight};
+    const auto owner = Element::LayoutCache::OwnerOf(e.computed_->box);
     if (perform) {
-        if (cache.hasLayout && cache.layout.key == key) {
+        if (cache.SameLayout(key, owner)) {
             // The boxes stand where they are; below them, the changed ones are laid out again.
             if (e.childLayoutDirty_) {
                 for (auto& child : e.children_) {
@@ -235,14 +242,19 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
             e.layoutDirty_ = e.childLayoutDirty_ = false;
             return cache.layout.size;
         }
-        Vec2 size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, true);
+        Vec2 size{width, height};
+        if (widthMode == MeasureMode::Exactly && heightMode == MeasureMode::Exactly && cache.hasPlaced &&
+            Element::LayoutCache::Matches(key, cache.placed, owner))
+            PlaceAsMeasured(e, size);
+        else
+            size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, true);
         e.worldDirty_ = true;  // children may have moved
         cache.layout = {key, size};
         cache.hasLayout = true;
         e.layoutDirty_ = e.childLayoutDirty_ = false;
         return size;
     }
-    if (const Vec2* found = cache.Find(key)) return *found;
+    if (const Vec2* found = cache.Find(key, owner)) return *found;
     Vec2 size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, false);
     cache.Store(key, size);
     return size;
@@ -309,7 +321,8 @@ float LayoutEngine::RowContentWidth(std::vector<Item>& items, bool minContent, b
 Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
                         float ownerH, bool perform) {
     const auto& box = e.computed_->box;
-    Resolved own = ResolveBox(box, ownerW);
+    ResolveBoxOf(e, ownerW);
+    const auto& own = e.layoutCache_->box;
     e.layoutCache_->padding = own.padding;
     // A box given both sizes whose content is its own (text, a picture) or nothing is that size: no flex runs.
     if (wm == MeasureMode::Exactly && hm == MeasureMode::Exactly && (e.measure_ || e.children_.empty())) {
@@ -381,6 +394,9 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     } leave{*this};
     std::vector<Item>& items = scratch.items;
     items.clear();
+    // Whether laying the box out at the size this measurement gives would place its items where it places them:
+    // not when lengths of theirs refer to the box's size, which a measurement may not know yet.
+    bool placesAsLaidOut = !perform && !wrap && !IsPercent(box.rowGap) && !IsPercent(box.columnGap);
     for (auto& childPtr : e.children_) {
         Element& child = *childPtr;
         const auto& cb = child.computed_->box;
@@ -392,6 +408,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         Item& item = items.emplace_back();  // the recursion below works in a list of its own depth
         item.element = &child;
         item.box = &cb;
+        placesAsLaidOut = placesAsLaidOut && !RefersToOwner(cb);
         auto margin = [&](Side side, float& value, bool& isAuto) {
             isAuto = cb.margin[side].IsAuto();
             value = isAuto ? 0.f : OrZero(Resolve(cb.margin[side], innerW));
@@ -400,7 +417,8 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         margin(row ? SideRight : SideBottom, item.marginMainEnd, item.autoMainEnd);
         margin(row ? SideTop : SideLeft, item.marginCrossStart, item.autoCrossStart);
         margin(row ? SideBottom : SideRight, item.marginCrossEnd, item.autoCrossEnd);
-        Resolved cr = ResolveBox(cb, innerW);
+        ResolveBoxOf(child, innerW);
+        const auto& cr = child.layoutCache_->box;
         item.pbMain = row ? cr.PaddingBorderWidth() : cr.PaddingBorderHeight();
         float pbCross = row ? cr.PaddingBorderHeight() : cr.PaddingBorderWidth();
         const Length& minMainL = row ? cb.minWidth : cb.minHeight;
@@ -493,13 +511,17 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
             used += items[i].hypothetical + items[i].MarginsMain() + (i > line.begin ? gapMain : 0);
         const bool grow = innerMain - used > 0;
         float initialFree = innerMain;
+        bool atBase = true;  // every item that may flex stands at its flex base size
         for (std::size_t i = line.begin; i < line.end; ++i) {
             Item& it = items[i];
             it.target = it.hypothetical;
             float factor = grow ? it.box->flexGrow : it.box->flexShrink;
             it.frozen = factor == 0 || (grow && it.base > it.hypothetical) || (!grow && it.base < it.hypothetical);
+            atBase = atBase && (it.frozen || it.base == it.hypothetical);
             initialFree -= it.MarginsMain() + (i > line.begin ? gapMain : 0) + (it.frozen ? it.target : it.base);
         }
+        // No space to share out (a line that fills its box, or one whose size follows the items): the sizes stand.
+        if (atBase && initialFree == 0) continue;
         // Every round freezes at least one item, so a line settles in as many rounds as it has items; rounding
         // can leave a violation that never reaches zero, and then the sizes of the last round stand.
         for (std::size_t round = line.begin; round < line.end; ++round) {
@@ -646,9 +668,13 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     }
 
     Vec2 size = finish(row ? innerMain : innerCross, row ? innerCross : innerMain);
-    if (!perform) return size;
+    auto& cache = *e.layoutCache_;
+    if (!perform && !placesAsLaidOut) {
+        cache.hasPlaced = false;
+        return size;
+    }
 
-    // --- place and lay out children ---
+    // --- place and lay out children; a measurement keeps the places for a layout at its size ---
     const float childOwnerW = size.x - pbW, childOwnerH = size.y - pbH;
     const float left = own.padding[SideLeft] + own.border[SideLeft];
     const float top = own.padding[SideTop] + own.border[SideTop];
@@ -663,11 +689,41 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         if (!Defined(dx)) dx = -OrZero(Resolve(cb.right, childOwnerW));
         float dy = Resolve(cb.top, childOwnerH);
         if (!Defined(dy)) dy = -OrZero(Resolve(cb.bottom, childOwnerH));
-        Place(*it.element, {x + dx, y + dy, w, h});
+        const Rect rect{x + dx, y + dy, w, h};
+        if (!perform) {
+            it.element->layoutCache_->placedRect = rect;
+            continue;
+        }
+        Place(*it.element, rect);
         Node(*it.element, w, MeasureMode::Exactly, h, MeasureMode::Exactly, childOwnerW, childOwnerH, true);
+    }
+    if (!perform) {
+        cache.placed = {{availW, availH, wm, hm, ownerW, ownerH}, size};
+        cache.hasPlaced = true;
+        return size;
     }
     LayoutAbsoluteChildren(e, size, row);
     return size;
+}
+
+// A box whose last measurement gave the size it is now laid out at: its items go where that measurement put them.
+void LayoutEngine::PlaceAsMeasured(Element& e, Vec2 size) {
+    const auto& own = e.layoutCache_->box;
+    const float childOwnerW = size.x - own.PaddingBorderWidth(), childOwnerH = size.y - own.PaddingBorderHeight();
+    for (auto& childPtr : e.children_) {
+        Element& child = *childPtr;
+        const auto& cb = child.computed_->box;
+        if (cb.display == Display::None) {
+            Place(child, {});
+            continue;
+        }
+        if (cb.position == Position::Absolute) continue;
+        const Rect rect = child.layoutCache_->placedRect;
+        Place(child, rect);
+        Node(child, rect.width, MeasureMode::Exactly, rect.height, MeasureMode::Exactly, childOwnerW, childOwnerH,
+             true);
+    }
+    LayoutAbsoluteChildren(e, size, IsRow(e.computed_->box.flexDirection));
 }
 
 void LayoutEngine::LayoutAbsoluteChildren(Element& container, Vec2 size, bool row) {
@@ -684,15 +740,16 @@ void LayoutEngine::LayoutAbsoluteChildren(Element& container, Vec2 size, bool ro
 void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size, bool row) {
     const auto& box = container.computed_->box;
     const auto& cb = child.computed_->box;
-    Resolved own = ResolveBox(box, Nan);
-    own.padding = container.layoutCache_->padding;
+    // The container's border, and its padding as its layout resolved it.
+    const Element::LayoutCache::Box own{container.layoutCache_->padding, container.layoutCache_->box.border};
     const float cbW = size.x - own.border[SideLeft] - own.border[SideRight];
     const float cbH = size.y - own.border[SideTop] - own.border[SideBottom];
     float l = Resolve(cb.left, cbW), r = Resolve(cb.right, cbW);
     float t = Resolve(cb.top, cbH), b = Resolve(cb.bottom, cbH);
     float ml = OrZero(Resolve(cb.margin[SideLeft], cbW)), mr = OrZero(Resolve(cb.margin[SideRight], cbW));
     float mt = OrZero(Resolve(cb.margin[SideTop], cbW)), mb = OrZero(Resolve(cb.margin[SideBottom], cbW));
-    Resolved cr = ResolveBox(cb, cbW);
+    ResolveBoxOf(child, cbW);
+    const auto& cr = child.layoutCache_->box;
     float minW = std::max(OrZero(Resolve(cb.minWidth, cbW)), cr.PaddingBorderWidth());
     float minH = std::max(OrZero(Resolve(cb.minHeight, cbH)), cr.PaddingBorderHeight());
     float maxW = ResolveMax(cb.maxWidth, cbW);

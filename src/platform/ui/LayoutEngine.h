@@ -15,7 +15,8 @@ namespace quorvel::ui {
 // padding and border). A flex item's automatic minimum size is 0. A box whose width is neither given nor
 // stretched is shrink-to-fit: the space it is given, but no wider than its content at its widest (max-content)
 // and no narrower than at its narrowest (min-content). Clean subtrees answer from their memo, so a frame
-// relayouts only what changed.
+// relayouts only what changed; a box laid out at the size its measurement gave keeps the places that measurement
+// found for its items, so the flex algorithm runs once for it.
 class LayoutEngine {
 public:
     LayoutEngine();
@@ -38,6 +39,7 @@ private:
     struct Line;
     struct Scratch;
     Scratch& Enter();
+    static void ResolveBoxOf(Element& e, float ownerWidth);
     bool Revalidate(Element& e);
     bool AnswersAsBefore(Element& child);
     Vec2 Node(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
@@ -49,6 +51,7 @@ private:
     float ContentMain(Item& item, bool row, float ownerWidth, float ownerHeight);
     float RowContentWidth(std::vector<Item>& items, bool minContent, bool wrap, float gap, float ownerWidth,
                           float ownerHeight);
+    void PlaceAsMeasured(Element& e, Vec2 size);
     void LayoutAbsolute(Element& container, Element& child, Vec2 size, bool row);
     void LayoutAbsoluteChildren(Element& container, Vec2 size, bool row);
     void Place(Element& child, Rect rect);

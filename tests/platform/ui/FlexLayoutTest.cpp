@@ -654,6 +654,43 @@ TEST_F(FlexLayout, ContentChangesLandWhereAFreshLayoutPutsThem) {
     }
 }
 
+// A shrink-to-fit column of rows, each a padded box around a word beside two words of text: every box is measured
+// for its size and then placed where that measurement put it, each laid out once.
+TEST_F(FlexLayout, BoxesLaidOutAtTheSizeTheyMeasuredAreLaidOutOnce) {
+    std::vector<Child> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(Child("flex-direction: row; align-items: center; column-gap: 2",
+                             {Child("padding: 4 10", {Text("", 1)}), Text("", 2)}));
+    auto boxes = Layout("", rows);
+    EXPECT_LE(panel.Layout().LastStats().computed, static_cast<int>(boxes.size()) + 1) << "the root and each box once";
+    ExpectRect(boxes[0], R(0, 0, 112, 84), "column");
+    for (int i = 0; i < 3; ++i) {
+        const float y = 28.f * static_cast<float>(i);
+        const std::string row = "row " + std::to_string(i);
+        ExpectRect(boxes[1 + 4 * i], R(0, y, 112, 28), row);
+        ExpectRect(boxes[2 + 4 * i], R(0, y, 50, 28), row + " box");
+        ExpectRect(boxes[3 + 4 * i], R(10, y + 4, 30, 20), row + " word");
+        ExpectRect(boxes[4 + 4 * i], R(52, y + 4, 60, 20), row + " text");
+    }
+}
+
+// A box that does not shrink is first measured inside a shrink-to-fit row whose width is not known yet (its
+// percentages count as nothing), then laid out in it once it is: what it measured is reused only where its own
+// lengths do not refer to that width. Two words of text-like content, 60 × 20 on one line.
+TEST_F(FlexLayoutTable, AMeasurementInAnOwnerOfUnknownSizeIsReusedOnlyWhereItCannotDependOnIt) {
+    Run({
+        {"pixel padding",
+         "flex-direction: row",
+         {Child("flex-shrink: 0; padding: 4", {Text("", 2)})},
+         {R(0, 0, 68, 28), R(0, 0, 68, 28), R(4, 4, 60, 20)}},
+        // The row is as wide as the text alone; laid out in it, the box takes 10% of those 60 px on each side.
+        {"percentage padding",
+         "flex-direction: row",
+         {Child("flex-shrink: 0; padding: 10%", {Text("", 2)})},
+         {R(0, 0, 60, 20), R(0, 0, 72, 20), R(6, 6, 60, 8)}},
+    });
+}
+
 TEST_F(FlexLayout, WorldBoundsFollowTransforms) {
     Element* box = Layout("width: 200; height: 200; padding: 10", {"width: 40; height: 20; translate: 5px 50%"})[1];
     EXPECT_EQ(box->WorldBound(), R(15, 20, 40, 20));

@@ -45,7 +45,9 @@ Vec2 MeasureText(TextEngine* engine, std::string_view text, const TextStyle& sty
     } else if (engine && widthMode == MeasureMode::Undefined) {
         size = own();
     } else if (engine) {
-        size = engine->Measure(text, style, width);
+        // In a width it fits unbroken (and when it never wraps) the text has its own height: no line breaks.
+        if (natural) size = own();
+        if (!natural || (style.wrap && size.x > width)) size = engine->Measure(text, style, width);
     }
     if (widthMode == MeasureMode::Exactly) size.x = width;
     if (heightMode == MeasureMode::Exactly) size.y = height;
