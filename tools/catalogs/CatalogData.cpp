@@ -102,6 +102,14 @@ constexpr ItemData ItemTable[] = {
      "Le forgeron en veut toujours davantage.", Art::Tusk, 0xf1e6c8, 0x9a8a6a},
     {2003, 2, 7, 0, 0, true, true, true, 6, "Wisp Ember", "Braise de feu follet", "It never quite goes out.",
      "Elle ne s'éteint jamais tout à fait.", Art::Ember, 0xff7a2c, 0xffe08a},
+    // The family farm's feed and the ribbon that lets a resident go.
+    {2077, 2, 7, 0, 0, true, true, true, 2, "Hay Bundle", "Botte de foin", "Sweet hay for the farm's residents.",
+     "Du foin odorant pour les résidents de la ferme.", Art::Bread, 0xd8c060, 0x8a7a2a},
+    {2078, 2, 7, 0, 0, true, true, true, 4, "Grain Sack", "Sac de grain", "Mixed grain; the hens love it.",
+     "Des grains mêlés ; les poules l'adorent.", Art::Knapsack, 0xc8a870, 0x7a5a30},
+    {2088, 2, 7, 0, 0, false, true, true, 0, "Farewell Ribbon", "Ruban d'adieu",
+     "Tied on a resident of the family farm, it lets it go back to the wild.",
+     "Noué à un résident de la ferme familiale, il le rend à la nature.", Art::Bracelet, 0xd8485a, 0xf6d8dc},
     {2101, 2, 18, 0, 0, false, false, false, 0, "Warden's Letter", "Lettre du gardien",
      "A sealed letter for the Innkeeper. Do not lose it.", "Une lettre scellée pour l'aubergiste. Ne la perdez pas.",
      Art::Letter, 0xf3ead2, 0xb5322f},
@@ -113,6 +121,11 @@ constexpr ItemData ItemTable[] = {
      "Un endroit où se reposer dans votre miniland.", Art::Bench, 0xa8773f, 0x6d4a2a},
     {3002, 3, 8, 0, 0, true, true, true, 8, "Flower Pot", "Pot de fleurs", "A splash of colour by the door.",
      "Une touche de couleur près de la porte.", Art::FlowerPot, 0xb5562f, 0xe85a8a},
+    // The family farm's structures.
+    {3190, 3, 8, 0, 0, false, false, false, 0, "Paddock Fence", "Clôture d'enclos", "Keeps the residents in the yard.",
+     "Garde les résidents dans la cour.", Art::Bench, 0x9a6a3a, 0x5a3a1a},
+    {3192, 3, 8, 0, 0, false, false, false, 0, "Family Barn", "Grange familiale",
+     "Shelter and stores of the family farm.", "Abri et réserves de la ferme familiale.", Art::Box, 0xa8382a, 0xf0e8d8},
 };
 
 // Race icons 18101 to 18104 (18150 is every player's); element icons 17100 plus the element (0 neutral, 1 fire,
@@ -126,6 +139,9 @@ constexpr MonsterData MonsterTable[] = {
     {303, 25, 2303, 18104, 17101, 1, "Smith", "Forgeron", Art::Smith, 0x5a4634, 0xff9a3c},
     // Companions: the pebble pup a new character brings along.
     {901, 3, 2901, 18102, 17100, 1, "Pebble Pup", "Chiot caillou", Art::Slime, 0x9aa0a8, 0x4a4f58},
+    // The family farm's residents.
+    {920, 1, 2920, 18102, 17100, 1, "Woolly Lamb", "Agneau laineux", Art::Lamb, 0xf2efe6, 0x4a4038},
+    {921, 1, 2921, 18102, 17100, 1, "Speckled Hen", "Poule mouchetée", Art::Hen, 0xc8703a, 0xe8c040},
 };
 
 // The blade (primary) and the bow (secondary) are the character's basic attacks; 201 to 204 are the monsters'.
@@ -204,11 +220,16 @@ std::string BuffCards(bool french) {
     return text;
 }
 
-// Tab-separated: family ("B" for buff cards), number, icon id.
+// Tab-separated: family ("B" for buff cards, "M" for the farm's residents by monster number), number, icon id.
 std::string PartyIconCatalog() {
     std::string text;
     for (const IconData& icon : IconTable) {
         if (icon.buffCard > 0) text += "B\t" + std::to_string(icon.buffCard) + "\t" + std::to_string(icon.id) + "\n";
+    }
+    for (const MonsterData& monster : MonsterTable) {
+        if (IsFarmAnimal(monster)) {
+            text += "M\t" + std::to_string(monster.vnum) + "\t" + std::to_string(monster.portrait) + "\n";
+        }
     }
     return text;
 }
