@@ -9,6 +9,7 @@
 #include "app/MobileLanguage.h"
 #include "app/MobileLocalizedContent.h"
 #include "app/MobileUi.h"
+#include "content/MobileContentAssets.h"
 #include "content/MobileInventory.h"
 #include "content/MobileItems.h"
 #include "economy/Miniland.h"
@@ -19,6 +20,7 @@
 #include "group/Party.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/InlineStyle.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
@@ -383,11 +385,13 @@ void FamilyFarm::DrawFarmStructure(const FarmStructure& structure) {
 void FamilyFarm::DrawFarmFeed() {
     ElementRef cells = MobileUi::Element("farm-food-row");
     const bool choosing = farmFeedDeposit || farmFeedMove;
+    const auto slotArt = MobileContentAssets::LoadTexture(std::string(MobileInventory::ArtPath) + "slot");
     for (std::int32_t cell = 0; cell < FoodCells; ++cell) {
         auto button = MobileUi::Action(
             "", [this, cell] { ChooseFarmFeedCell(cell); }, "exchange-cell");
         button->Style().SetWidth(ui::Length::Px(43));
         button->Style().SetHeight(ui::Length::Px(43));
+        if (slotArt) button->Style().SetBackgroundImage(slotArt);
         const auto food = farmState->Food.find(cell);
         const bool filled = food != farmState->Food.end();
         button->SetEnabled(choosing || (filled && Manages()));

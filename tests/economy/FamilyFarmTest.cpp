@@ -10,6 +10,7 @@
 #include "economy/FamilyFarm.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/InlineStyle.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/IntegerField.h"
 #include "platform/ui/controls/Label.h"
@@ -281,6 +282,13 @@ TEST_F(FamilyFarmTest, TheQuantityFormSendsTheTypedCount) {
     Receive("inv 1 0.2077.120");
     Snapshot(0, {"farm_food 0 2077 40 10"});
     Farm().SelectFarmTab(FamilyFarm::FarmTab::Food);
+    const auto cells = Farm().farmContent->QueryAll({}, "exchange-cell");
+    ASSERT_EQ(cells.size(), 10u);
+    for (const ui::Element* cell : cells) {
+        const ui::StyleValue* art = cell->Style().Get(ui::PropertyId::BackgroundImage);
+        EXPECT_TRUE(art && std::holds_alternative<ui::ImageRef>(*art) && std::get<ui::ImageRef>(*art).texture)
+            << "every cell stands on the inventory's slot art";
+    }
     struct Case {
         const char* typed;
         const char* deposit;

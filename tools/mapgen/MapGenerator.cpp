@@ -356,8 +356,8 @@ Blueprint Miniland() {
 // The family miniland: a meadow inside a low fence, the farm's trodden yard in the north where the barn stands,
 // a path down to where the family arrives, and a tree in each corner.
 Blueprint FamilyMiniland() {
-    Blueprint map{FamilyMinilandMapId, "Family Miniland", 28, 28, 14,     20, {146, 182, 200},
-                  {0, 40, 40},         {40, 8, 12},       {}, {}, -10.0f, {}, {}};
+    Blueprint map{FamilyMinilandMapId, "Family Farm", 28, 28, 14,     20, {146, 182, 200},
+                  {0, 40, 40},         {40, 8, 12},   {}, {}, -10.0f, {}, {}};
     map.surface = [](glm::vec2) { return 0.0f; };
     const glm::vec2 yardLow = CellCenter(7, 4), yardHigh = CellCenter(20, 12);
     const std::vector<glm::vec2> path{CellCenter(14, 12), CellCenter(14, 22)};
