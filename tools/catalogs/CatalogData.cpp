@@ -541,8 +541,9 @@ std::map<std::string, std::string> CatalogFiles() {
     for (const MessageData& message : MessageTable) {
         frenchMessages += std::string(message.key) + "\t" + message.french + "\n";
     }
-    std::string frenchMonsters;
+    std::string englishMonsters, frenchMonsters;
     for (const MonsterData& monster : MonsterTable) {
+        englishMonsters += std::to_string(monster.vnum) + "\t" + monster.nameEn + "\n";
         frenchMonsters += std::to_string(monster.vnum) + "\t" + monster.nameFr + "\n";
     }
     std::map<std::string, std::string> files{
@@ -558,6 +559,7 @@ std::map<std::string, std::string> CatalogFiles() {
         {"packs/fr.json", Text(Json{{"Locale", "fr"}})},
         {"packs/fr/Quorvel/Localization/items.json", Text(FrenchItems())},
         {"packs/fr/Quorvel/Localization/quests.json", Text(QuestCatalog(true))},
+        {"packs/en/Quorvel/Localization/monsters.txt", englishMonsters},
         {"packs/fr/Quorvel/Localization/monsters.txt", frenchMonsters},
         {"resources/Quorvel/Equipment/achievement-sections.txt", AchievementSections},
         {ActTexts[0][0], ActTexts[0][1]},

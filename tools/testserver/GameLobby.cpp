@@ -841,8 +841,16 @@ std::string GameLobby::Command(const std::string& line) {
     }
     if (fields.size() == 1 && fields[0] == "farm") {
         std::size_t moved = 0;
-        for (const std::int32_t player : players) moved += EnterFamilyMiniland(player);
-        return Text::Format("farm: {0} character(s) taken to the family miniland", moved);
+        for (const std::int32_t player : players) {
+            if (EnterFamilyMiniland(player)) {
+                ++moved;
+            } else {
+                // One in no family is asked to found one first, as a family keeper would.
+                Push(player, {"inbox #glmk^ 14 1 Create"});
+            }
+        }
+        return Text::Format("farm: {0} character(s) taken to the family miniland, the others asked to found a family",
+                            moved);
     }
     if (fields.size() == 2 && fields[0] == "drop" && Text::TryParseInt(fields[1]).value_or(0) > 0) {
         std::size_t dropped = 0;

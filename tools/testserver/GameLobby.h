@@ -171,7 +171,7 @@ public:
     std::int32_t DropGroundItem(std::int32_t mapId, std::int32_t x, std::int32_t y, std::int32_t vnum,
                                 std::int32_t amount = 1);
     // A command typed on the stand-in's input: "miniland" takes every character in the world into its miniland,
-    // "farm" every character in a family to the family miniland,
+    // "farm" every character in a family to the family miniland (and asks the others to found one),
     // "drop VNUM" lays that item beside every character in the world, "story ID" and "weather KIND [night]" go to
     // the scenes (GameScenes::Command) for each character's map, "attack" makes every character in the world
     // attack its nearest monster (AttackNearest), "effect NUMBER" shows that world effect ("eff") on every
