@@ -23,8 +23,8 @@ namespace quorvel::testserver {
 //   "farm breed {id} {id}"                 (manager) two residents able to breed, one of each gender: both paired
 //                                          for BreedingSeconds, after which a baby of the mother's kind joins
 //                                          (while there is room) and the parents are free again;
-//   "farm repair {slot} {durability}"      a worn structure at that durability: its materials and RepairGold
-//                                          gold a point are taken from the bags, it is whole again;
+//   "farm repair {slot} {durability}"      a worn structure at that durability: its materials, and RepairGold
+//                                          gold for every ten points restored, are taken; it is whole again;
 //   "deposit {bag} {slot} {count} {cell}"  food from bags 1 and 2 into a feed cell, empty or of the same food,
 //                                          up to MaxFood;
 //   "withdraw {cell} {count}"              (manager) food back to the bags;
@@ -41,7 +41,7 @@ public:
     static constexpr std::int32_t ReleaseItem = 2088;
     static constexpr std::int32_t Lamb = 920, Hen = 921;
     static constexpr std::int32_t FullDurability = 10000;
-    static constexpr std::int32_t RepairGold = 1;  // a tenth of a durability point
+    static constexpr std::int32_t RepairGold = 1;  // for every ten durability points
     static constexpr std::int32_t MaxFood = 99;
     static constexpr std::int32_t FoodCells = 10;
     static constexpr std::size_t Capacity = 10;
