@@ -9,15 +9,18 @@
 #include "app/MobileLanguage.h"
 #include "app/MobileLocalizedContent.h"
 #include "app/MobileUi.h"
+#include "content/MobileContentAssets.h"
 #include "content/MobileInventory.h"
 #include "content/MobileItems.h"
 #include "economy/Miniland.h"
 #include "economy/Npc.h"
+#include "economy/PersonalShop.h"
 #include "economy/PlacedElements.h"
 #include "economy/Warehouse.h"
 #include "group/Party.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/InlineStyle.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
@@ -382,11 +385,13 @@ void FamilyFarm::DrawFarmStructure(const FarmStructure& structure) {
 void FamilyFarm::DrawFarmFeed() {
     ElementRef cells = MobileUi::Element("farm-food-row");
     const bool choosing = farmFeedDeposit || farmFeedMove;
+    const auto slotArt = MobileContentAssets::LoadTexture(std::string(MobileInventory::ArtPath) + "slot");
     for (std::int32_t cell = 0; cell < FoodCells; ++cell) {
         auto button = MobileUi::Action(
             "", [this, cell] { ChooseFarmFeedCell(cell); }, "exchange-cell");
         button->Style().SetWidth(ui::Length::Px(43));
         button->Style().SetHeight(ui::Length::Px(43));
+        if (slotArt) button->Style().SetBackgroundImage(slotArt);
         const auto food = farmState->Food.find(cell);
         const bool filled = food != farmState->Food.end();
         button->SetEnabled(choosing || (filled && Manages()));
@@ -461,12 +466,14 @@ void FamilyFarm::OpenFarmFoodDeposit() {
     for (const MobileInventory::ItemSlot& item : app_.gameInventory->UnprotectedCarriedItems()) {
         if (item.Bag < 0 || item.Bag > 2 || !IsFoodItem(item.Vnum)) continue;
         any = true;
-        choices->Content().Add(
-            MobileUi::Action(Text::Format("{0} ×{1}", MobileItems::NameOf(item.Vnum), item.Quantity), [this, item] {
+        choices->Content().Add(app_.personalShop->NpcCommerceRow(
+            item.Vnum, Text::Format("{0} ×{1}", MobileItems::NameOf(item.Vnum), item.Quantity), "",
+            [this, item] {
                 if (!app_.gameInventory || !app_.gameInventory->IsAvailableUnprotected(item)) return;
                 farmFeedDeposit = item;
                 RefreshFamilyFarm();
-            }));
+            },
+            false));
     }
     if (!any) {
         choices->Content().Add(
@@ -485,13 +492,16 @@ void FamilyFarm::ClearFarmFeedSelection() {
 
 void FamilyFarm::ChooseFarmFeedCell(std::int32_t cell) {
     if (farmBusy || !farmState) return;
+    const auto close = [this] { ClearFarmFeedSelection(); };
     if (farmFeedDeposit) {
-        const MobileInventory::ItemSlot item = *std::exchange(farmFeedDeposit, std::nullopt);
-        if (app_.gameInventory && app_.gameInventory->IsAvailableUnprotected(item)) {
-            SendFarmCommand(Text::Format("deposit {0} {1} {2} {3}", item.Bag, item.Slot,
-                                         std::min(item.Quantity, MaxFoodQuantity), cell));
-        }
-        RefreshFamilyFarm();
+        const MobileInventory::ItemSlot item = *farmFeedDeposit;
+        app_.warehouse->ShowWarehouseQuantity(
+            MobileItems::NameOf(item.Vnum), item.Quantity,
+            [this, item, cell](std::int32_t count) {
+                if (!app_.gameInventory || !app_.gameInventory->IsAvailableUnprotected(item)) return;
+                SendFarmCommand(Text::Format("deposit {0} {1} {2} {3}", item.Bag, item.Slot, count, cell));
+            },
+            "Deposit", "Déposer", nullptr, farmFeedDetails, close);
         return;
     }
     if (!Manages()) return;
@@ -506,23 +516,22 @@ void FamilyFarm::ChooseFarmFeedCell(std::int32_t cell) {
         return;
     }
     const auto food = farmState->Food.find(cell);
-    if (food == farmState->Food.end() || !farmFeedDetails) return;
-    farmFeedDetails->Clear();
-    farmFeedDetails->Add(Miniland::MinilandLabel(
-        Text::Format("{0} ×{1}", MobileItems::NameOf(food->second.Vnum), food->second.Quantity)));
-    farmFeedDetails->Add(
-        MobileUi::Action(MobileLanguage::Text("Withdraw", "Retirer"), [this, cell, held = food->second] {
+    if (food == farmState->Food.end()) return;
+    const FarmFood held = food->second;
+    app_.warehouse->ShowWarehouseQuantity(
+        MobileItems::NameOf(held.Vnum), held.Quantity,
+        [this, cell, held](std::int32_t count) {
             if (!Manages()) return;
             const auto current = farmState->Food.find(cell);
             if (current == farmState->Food.end() || !(current->second == held)) return;
-            SendFarmCommand(Text::Format("withdraw {0} {1}", cell, held.Quantity));
-        }));
-    farmFeedDetails->Add(MobileUi::Action(MobileLanguage::Text("Move", "Déplacer"), [this, cell, held = food->second] {
-        farmFeedMove = FeedMove{cell, held.Vnum, held.Quantity};
-        RefreshFamilyFarm();
-    }));
-    farmFeedDetails->Add(
-        MobileUi::Action(MobileLanguage::Text("Cancel", "Annuler"), [this] { ClearFarmFeedSelection(); }));
+            SendFarmCommand(Text::Format("withdraw {0} {1}", cell, count));
+        },
+        "Withdraw", "Retirer",
+        [this, cell, held](std::int32_t count) {
+            farmFeedMove = FeedMove{cell, held.Vnum, count};
+            RefreshFamilyFarm();
+        },
+        farmFeedDetails, close);
 }
 
 // Clocks and resident gauges -------------------------------------------------------------------------------------

@@ -27,7 +27,6 @@ public:
     static constexpr std::size_t MaxStructures = 256;
     static constexpr std::int32_t FoodCells = 10;
     static constexpr std::int32_t ReleaseVnum = 2088;
-    static constexpr std::int32_t MaxFoodQuantity = 99;
 
     struct FarmAnimal {
         std::string Id;

@@ -1,6 +1,6 @@
 // The Family farm window as the desktop runtime draws it: the residents with their meters and a breeding
-// countdown, the maintenance tab with a structure to repair, and the feed store, at a desktop and a wide phone
-// screen. The frames are saved as build artifacts.
+// countdown, the maintenance tab with a structure to repair, and the feed store, then the residents in the scene
+// under their gauges, at a desktop and a wide phone screen. The frames are saved as build artifacts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "app/MobileGameWindows.h"
 #include "economy/FamilyFarm.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Element.h"
 #include "support/PageRender.h"
 #include "world/MobileWorld.h"
 
@@ -29,14 +30,19 @@ TEST_P(FamilyFarmScreenshotTest, ResidentsMaintenanceAndFeed) {
     for (const std::string& line : {
              Text::Format("at {0} {1} 14 16 2 0", Player, MobileWorld::FamilyMinilandMap),
              std::string("mlobjlst 5.1.5.20.2.1.100.0.0"),
+             // Two residents standing beside the player, with their gauges.
+             std::string("in 2 920 60001 12 15 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 -"),
+             std::string("in 2 921 60002 16 15 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 -"),
+             std::string("farm_vitals 60001 100 100 1000"),
+             std::string("farm_vitals 60002 80 35 640"),
              std::string("farm_begin 4 5 true true 3 10 754"),
-             Text::Format("farm_animal {0} 2500 0 1000 100 100 false Jo%20Ann x y -1 - 0", male),
-             Text::Format("farm_animal {0} 2501 1 640 80 35 false - x y 5025 {1} 0", female, male),
-             Text::Format("farm_animal {0} 2502 1 120 100 100 true - x y -1 - 0", baby),
-             std::string("farm_structure 3 3190 6400 true 2030:4,2031:2"),
+             Text::Format("farm_animal {0} 920 0 1000 100 100 false Jo%20Ann x y -1 - 0", male),
+             Text::Format("farm_animal {0} 920 1 640 80 35 false - x y 5025 {1} 0", female, male),
+             Text::Format("farm_animal {0} 921 1 120 100 100 true - x y -1 - 0", baby),
+             std::string("farm_structure 3 3190 6400 true 2001:4,2002:2"),
              std::string("farm_structure 4 3192 10000 false -"),
              std::string("farm_food 0 2077 12 10"),
-             std::string("farm_food 3 2115 99 40"),
+             std::string("farm_food 3 2078 99 30"),
              std::string("farm_enclosure 30"),
              std::string("farm_end 1500 42"),
          }) {
@@ -65,6 +71,14 @@ TEST_P(FamilyFarmScreenshotTest, ResidentsMaintenanceAndFeed) {
     render.Settle();
     render.ExpectOnScreen({"99", french ? "Déposer de la nourriture" : "Deposit food"});
     render.Save("farm-feed");
+
+    // The window closed: the residents in the yard under their loyalty, health and mana gauges.
+    app.gameWindows->Close();
+    render.Settle();
+    render.Settle();
+    ASSERT_EQ(farm.farmSceneGauges.size(), 2u);
+    for (const auto& [entity, gauges] : farm.farmSceneGauges) EXPECT_TRUE(gauges[0]->IsVisible()) << entity;
+    render.Save("farm-scene");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FamilyFarmScreenshotTest,

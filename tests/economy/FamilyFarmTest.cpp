@@ -10,7 +10,9 @@
 #include "economy/FamilyFarm.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/InlineStyle.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/IntegerField.h"
 #include "platform/ui/controls/Label.h"
 #include "social/Family.h"
 #include "support/HeadlessApp.h"
@@ -109,6 +111,17 @@ protected:
         return nullptr;
     }
     std::vector<std::string> Commands() const { return connection.SentStartingWith({"farm ", "u_i "}); }
+    // The quantity form in the feed details: the typed count, then its button.
+    void Submit(const std::string& typed, std::string_view action) {
+        ASSERT_TRUE(Farm().farmFeedDetails);
+        auto* field = Farm().farmFeedDetails->Query<ui::IntegerField>();
+        ASSERT_TRUE(field);
+        field->SetValue(typed);
+        for (ui::Button* button : Farm().farmFeedDetails->QueryAll<ui::Button>()) {
+            if (button->Text() == action) return headless.Tap(*button);
+        }
+        FAIL() << "no " << action;
+    }
 
     HeadlessApp headless;
     RecordingConnection& connection;
@@ -262,6 +275,48 @@ TEST_F(FamilyFarmTest, AMoveToItsOwnCellCancelsAndAStaleOneSendsNothing) {
         EXPECT_FALSE(Farm().farmFeedMove);
     }
     EXPECT_EQ(connection.SentStartingWith({"repos "}), (std::vector<std::string>{"repos 0 3 2"}));
+}
+
+// The warehouse's form: 1 for nothing or less, at most the stack and 99; a move takes the typed count along.
+TEST_F(FamilyFarmTest, TheQuantityFormSendsTheTypedCount) {
+    Receive("inv 1 0.2077.120");
+    Snapshot(0, {"farm_food 0 2077 40 10"});
+    Farm().SelectFarmTab(FamilyFarm::FarmTab::Food);
+    const auto cells = Farm().farmContent->QueryAll({}, "exchange-cell");
+    ASSERT_EQ(cells.size(), 10u);
+    for (const ui::Element* cell : cells) {
+        const ui::StyleValue* art = cell->Style().Get(ui::PropertyId::BackgroundImage);
+        EXPECT_TRUE(art && std::holds_alternative<ui::ImageRef>(*art) && std::get<ui::ImageRef>(*art).texture)
+            << "every cell stands on the inventory's slot art";
+    }
+    struct Case {
+        const char* typed;
+        const char* deposit;
+        const char* withdraw;
+    };
+    for (const Case& c : {Case{"-3", "deposit 1 0 1 2", "withdraw 0 1"}, Case{"7", "deposit 1 0 7 2", "withdraw 0 7"},
+                          Case{"500", "deposit 1 0 99 2", "withdraw 0 40"}}) {
+        connection.sent.clear();
+        Farm().OpenFarmFoodDeposit();
+        headless.Tap(*Farm().farmFeedDetails->QueryAll({}, "npc-commerce-row").at(0));
+        ASSERT_TRUE(Farm().farmFeedDeposit);
+        Farm().ChooseFarmFeedCell(2);
+        Submit(c.typed, "Deposit");
+        EXPECT_FALSE(Farm().farmFeedDeposit) << "the form's end drops the choice";
+        Receive("farm_ready");
+        Farm().ChooseFarmFeedCell(0);
+        Submit(c.typed, "Withdraw");
+        Receive("farm_ready");
+        EXPECT_EQ(connection.SentStartingWith({"deposit ", "withdraw "}),
+                  (std::vector<std::string>{c.deposit, c.withdraw}))
+            << c.typed;
+    }
+    Farm().ChooseFarmFeedCell(0);
+    Submit("6", "Move");
+    ASSERT_TRUE(Farm().farmFeedMove);
+    EXPECT_EQ(Farm().farmFeedMove->Quantity, 6);
+    Farm().ChooseFarmFeedCell(3);
+    EXPECT_EQ(connection.SentStartingWith({"repos "}), (std::vector<std::string>{"repos 0 6 3"}));
 }
 
 TEST_F(FamilyFarmTest, AClockWithoutCountdownShowsZero) {

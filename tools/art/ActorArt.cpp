@@ -878,6 +878,51 @@ void DrawCreature(Painter& painter, Vec2 anchor, int kind, const CreaturePose& p
         Ellipse(painter, {base.x + len * 0.7f * s, base.y - 18}, {7, 6.5f}, stone);
         Ellipse(painter, {base.x - 3 + 3 * s, base.y - 16}, {3, 1.8f}, Color{1, 1, 1, 0.35f * alpha});
         eyes({base.x + len * 0.75f * s, base.y - 19}, 3, 1.8f);
+    } else if (kind == 920) {  // woolly lamb: a cloud of fleece on four dark legs, a dark face
+        const Color wool = Hex(0xf2efe6, alpha), shade = Hex(0xd8d2c4, alpha), face = Hex(0x4a4038, alpha);
+        const float len = 11 + 7 * std::abs(s);
+        for (int leg = 0; leg < 4; ++leg) {
+            const float lx =
+                (leg < 2 ? -1.0f : 1.0f) * len * 0.5f * std::abs(s) + (leg % 2 ? 4.0f : -4.0f) * std::abs(c);
+            const float swing = (leg % 2 ? pose.step : -pose.step) * 2.5f * s;
+            Line(painter, {base.x + lx, base.y - 7}, {base.x + lx + swing, base.y}, 3.5f, face);
+        }
+        const float body = base.y - 15 - 2 * pose.squash;
+        for (int curl = -2; curl <= 2; ++curl) {
+            Ellipse(painter, {base.x + float(curl) * len * 0.38f, body - 5 + std::abs(float(curl))}, {6, 6}, shade);
+        }
+        Ellipse(painter, {base.x, body}, {len, 9 * (1 - 0.15f * pose.squash)}, wool);
+        if (c > -0.3f || std::abs(s) > 0.3f) {
+            const Vec2 head{base.x + len * 0.8f * s, base.y - 19};
+            Ellipse(painter, {head.x - 6 * c, head.y - 2}, {3, 2}, face);
+            Ellipse(painter, {head.x + 6 * c, head.y - 2}, {3, 2}, face);
+            Ellipse(painter, head, {5.5f, 6.5f}, face);
+            Ellipse(painter, {head.x, head.y - 6}, {4.5f, 3}, wool);
+            eyes({head.x - 8 * s, head.y - 1}, 2.5f, 1.4f);
+        }
+    } else if (kind == 921) {  // speckled hen: a round brown body on two thin legs, a red comb
+        const Color feathers = Hex(0xc8703a, alpha), dark = Hex(0x8a4a22, alpha), beak = Hex(0xe8c040, alpha);
+        for (const float side : {-1.0f, 1.0f}) {
+            const float swing = side * pose.step * 2 * s;
+            Line(painter, {base.x + side * 3 * std::abs(c), base.y - 8},
+                 {base.x + side * 3 * std::abs(c) + swing, base.y}, 2, beak);
+        }
+        const float body = base.y - 15 - 2 * pose.squash;
+        Ellipse(painter, {base.x - 9 * s, body - 5}, {5, 7}, dark);
+        Ellipse(painter, {base.x, body}, {10 + 2 * std::abs(s), 8 * (1 - 0.15f * pose.squash)}, feathers);
+        for (const Vec2 speck : {Vec2{-4, -2}, Vec2{3, 1}, Vec2{0, -5}}) {
+            Ellipse(painter, {base.x + speck.x * c, body + speck.y}, {1.4f, 1.4f}, Color{1, 0.97f, 0.9f, alpha});
+        }
+        const Vec2 head{base.x + 8 * s, body - 10};
+        Ellipse(painter, {head.x, head.y - 5}, {3, 2.5f}, Hex(0xd83a2a, alpha));
+        Ellipse(painter, head, {5, 5}, feathers);
+        if (c > -0.3f || std::abs(s) > 0.3f) {
+            painter.BeginPath();
+            painter.Polygon(std::vector<Vec2>{
+                {head.x + 4 * s - 1.5f, head.y}, {head.x + 4 * s + 1.5f, head.y}, {head.x + 8 * s, head.y + 2}});
+            painter.Fill(beak);
+            eyes({head.x - 6 * s, head.y - 1}, 2, 1.2f);
+        }
     } else {  // ember wisp
         const Vec2 core{base.x, base.y - 22 - 3 * pose.squash};
         Glow(painter, core, {22, 22}, Hex(0xffa040, 0.55f * alpha));
@@ -911,7 +956,8 @@ void WriteCreatures(const std::filesystem::path& folder) {
         {Hit, false, {{{.squash = 1, .lunge = -0.6f}, 3}, {{.squash = 0.4f}, 3}}},
         {Death, false, {{{.squash = 1}, 3}, {{.squash = 1, .fade = 0.5f}, 4}, {{.squash = 1, .fade = 0.85f}, 4}}},
     };
-    for (const int kind : {1, 2, 3, 901}) {
+    // Monsters, the companion, then the family farm's residents.
+    for (const int kind : {1, 2, 3, 901, 920, 921}) {
         std::map<std::pair<int, int>, int> cells;
         Library library(Idle);
         for (const Clip& clip : clips) {

@@ -552,6 +552,44 @@ void DrawMonster(Painter& p, const catalogs::MonsterData& monster) {
         Sparkle(p, {30, 40}, 6);
         Sparkle(p, {98, 92}, 5);
         break;
+    case Art::Lamb: {
+        // A woolly fleece of small curls around a dark face with floppy ears.
+        Oval(p, {64, 106}, 36, 6, Rgb(0, 0, 0, 0.22f), 0);
+        for (int i = 0; i < 10; ++i) {
+            const float t = static_cast<float>(i) * 0.6283f;
+            Disc(p, {64 + 30 * std::cos(t), 74 + 24 * std::sin(t)}, 13, Shade(c, 0.94f), 1.5f);
+        }
+        Oval(p, {64, 74}, 30, 24, c, 0);
+        Shape(p, {{44, 62}, {30, 72}, {44, 74}}, Shade(a, 1.2f), 1.5f);
+        Shape(p, {{84, 62}, {98, 72}, {84, 74}}, Shade(a, 1.2f), 1.5f);
+        Oval(p, {64, 72}, 17, 21, a, 2);
+        for (const float x : {57.f, 71.f}) {
+            Disc(p, {x, 68}, 3.4f, Rgb(255, 255, 255), 0);
+            Disc(p, {x + 0.8f, 68.5f}, 1.8f, Ink, 0);
+        }
+        Oval(p, {64, 84}, 6, 4, Shade(a, 1.5f), 0);
+        for (const float x : {56.f, 64.f, 72.f}) Disc(p, {x, 50}, 6, Shade(c, 1.03f), 1.2f);
+        break;
+    }
+    case Art::Hen: {
+        // A round speckled body, a red comb and wattle, a yellow beak.
+        const Color red = Hex(0xd83a2a);
+        Oval(p, {64, 106}, 30, 6, Rgb(0, 0, 0, 0.22f), 0);
+        Shape(p, {{88, 70}, {108, 50}, {104, 78}}, Shade(c, 0.8f), 2);
+        Oval(p, {62, 80}, 30, 24, c, 2.5f);
+        for (const Vec2 speck : {Vec2{50, 78}, Vec2{62, 90}, Vec2{74, 76}, Vec2{56, 68}, Vec2{80, 88}}) {
+            Disc(p, speck, 2.6f, Rgb(250, 244, 230), 0);
+        }
+        Disc(p, {48, 54}, 16, c, 2.5f);
+        for (const float x : {40.f, 47.f, 54.f}) Disc(p, {x, 38}, 5, red, 1.2f);
+        Shape(p, {{32, 54}, {20, 58}, {32, 62}}, a, 1.5f);
+        Oval(p, {36, 68}, 4, 6, red, 1.2f);
+        Disc(p, {44, 52}, 3, Ink, 0);
+        Disc(p, {45, 51}, 1, Rgb(255, 255, 255), 0);
+        Shape(p, {{56, 100}, {54, 110}, {60, 110}}, a, 1.2f);
+        Shape(p, {{70, 100}, {68, 110}, {74, 110}}, a, 1.2f);
+        break;
+    }
     case Art::Warden:
     case Art::Innkeeper:
     case Art::Smith:
@@ -685,6 +723,12 @@ void WriteCatalogArt(const std::filesystem::path& folder) {
         WritePicture(
             PortraitSize, folder / "Target" / (std::to_string(monster.portrait) + ".png"),
             [&](Painter& p) { DrawMonster(p, monster); }, PortraitRound);
+        // The farm window pictures its residents by their party icon, the same portrait.
+        if (catalogs::IsFarmAnimal(monster)) {
+            WritePicture(
+                PortraitSize, folder / "Party/Icons" / (std::to_string(monster.portrait) + ".png"),
+                [&](Painter& p) { DrawMonster(p, monster); }, PortraitRound);
+        }
         // NPC conversations show the same portrait by the same number.
         if (NpcLook(monster.vnum)) {
             WritePicture(

@@ -133,6 +133,14 @@ constexpr ItemData ItemTable[] = {
      "Le forgeron en veut toujours davantage.", Art::Tusk, 0xf1e6c8, 0x9a8a6a},
     {2003, 2, 7, 0, 0, true, true, true, 6, "Wisp Ember", "Braise de feu follet", "It never quite goes out.",
      "Elle ne s'éteint jamais tout à fait.", Art::Ember, 0xff7a2c, 0xffe08a},
+    // The family farm's feed and the ribbon that lets a resident go.
+    {2077, 2, 7, 0, 0, true, true, true, 2, "Hay Bundle", "Botte de foin", "Sweet hay for the farm's residents.",
+     "Du foin odorant pour les résidents de la ferme.", Art::Bread, 0xd8c060, 0x8a7a2a},
+    {2078, 2, 7, 0, 0, true, true, true, 4, "Grain Sack", "Sac de grain", "Mixed grain; the hens love it.",
+     "Des grains mêlés ; les poules l'adorent.", Art::Knapsack, 0xc8a870, 0x7a5a30},
+    {2088, 2, 7, 0, 0, false, true, true, 0, "Farewell Ribbon", "Ruban d'adieu",
+     "Tied on a resident of the family farm, it lets it go back to the wild.",
+     "Noué à un résident de la ferme familiale, il le rend à la nature.", Art::Bracelet, 0xd8485a, 0xf6d8dc},
     {2101, 2, 18, 0, 0, false, false, false, 0, "Warden's Letter", "Lettre du gardien",
      "A sealed letter for the Innkeeper. Do not lose it.", "Une lettre scellée pour l'aubergiste. Ne la perdez pas.",
      Art::Letter, 0xf3ead2, 0xb5322f},
@@ -148,6 +156,11 @@ constexpr ItemData ItemTable[] = {
      "A miniland building: it bakes production boxes while it holds together.",
      "Un bâtiment du miniland : il cuit des boîtes de production tant qu'il tient debout.", Art::Kiln, 0x8a5a3a,
      0xff7a2c},
+    // The family farm's structures.
+    {3190, 3, 8, 0, 0, false, false, false, 0, "Paddock Fence", "Clôture d'enclos", "Keeps the residents in the yard.",
+     "Garde les résidents dans la cour.", Art::Bench, 0x9a6a3a, 0x5a3a1a},
+    {3192, 3, 8, 0, 0, false, false, false, 0, "Family Barn", "Grange familiale",
+     "Shelter and stores of the family farm.", "Abri et réserves de la ferme familiale.", Art::Box, 0xa8382a, 0xf0e8d8},
 };
 
 constexpr std::int32_t ProductionBuildingTable[] = {3003};
@@ -163,6 +176,9 @@ constexpr MonsterData MonsterTable[] = {
     {303, 25, 2303, 18104, 17101, 1, "Smith", "Forgeron", Art::Smith, 0x5a4634, 0xff9a3c},
     // Companions: the pebble pup a new character brings along.
     {901, 3, 2901, 18102, 17100, 1, "Pebble Pup", "Chiot caillou", Art::Slime, 0x9aa0a8, 0x4a4f58},
+    // The family farm's residents.
+    {920, 1, 2920, 18102, 17100, 1, "Woolly Lamb", "Agneau laineux", Art::Lamb, 0xf2efe6, 0x4a4038},
+    {921, 1, 2921, 18102, 17100, 1, "Speckled Hen", "Poule mouchetée", Art::Hen, 0xc8703a, 0xe8c040},
 };
 
 // The blade (primary) and the bow (secondary) are the character's basic attacks; 201 to 204 are the monsters'.
@@ -241,11 +257,16 @@ std::string BuffCards(bool french) {
     return text;
 }
 
-// Tab-separated: family ("B" for buff cards), number, icon id.
+// Tab-separated: family ("B" for buff cards, "M" for the farm's residents by monster number), number, icon id.
 std::string PartyIconCatalog() {
     std::string text;
     for (const IconData& icon : IconTable) {
         if (icon.buffCard > 0) text += "B\t" + std::to_string(icon.buffCard) + "\t" + std::to_string(icon.id) + "\n";
+    }
+    for (const MonsterData& monster : MonsterTable) {
+        if (IsFarmAnimal(monster)) {
+            text += "M\t" + std::to_string(monster.vnum) + "\t" + std::to_string(monster.portrait) + "\n";
+        }
     }
     return text;
 }
@@ -561,8 +582,9 @@ std::map<std::string, std::string> CatalogFiles() {
     for (const MessageData& message : MessageTable) {
         frenchMessages += std::string(message.key) + "\t" + message.french + "\n";
     }
-    std::string frenchMonsters;
+    std::string englishMonsters, frenchMonsters;
     for (const MonsterData& monster : MonsterTable) {
+        englishMonsters += std::to_string(monster.vnum) + "\t" + monster.nameEn + "\n";
         frenchMonsters += std::to_string(monster.vnum) + "\t" + monster.nameFr + "\n";
     }
     std::string production = std::to_string(RepairGoldPerPoint) + "\n";
@@ -581,6 +603,7 @@ std::map<std::string, std::string> CatalogFiles() {
         {"packs/fr.json", Text(Json{{"Locale", "fr"}})},
         {"packs/fr/Quorvel/Localization/items.json", Text(FrenchItems())},
         {"packs/fr/Quorvel/Localization/quests.json", Text(QuestCatalog(true))},
+        {"packs/en/Quorvel/Localization/monsters.txt", englishMonsters},
         {"packs/fr/Quorvel/Localization/monsters.txt", frenchMonsters},
         {"resources/Quorvel/Equipment/achievement-sections.txt", AchievementSections},
         {ActTexts[0][0], ActTexts[0][1]},

@@ -18,8 +18,8 @@ enum class Art {
     BladeSkin, Card, Robe, PartyHat, Potion, Bread, Box, Cellon, Knapsack, Jelly, Tusk, Ember, Letter, MapScrap,
     Bench, FlowerPot, Kiln, Coupon,
     // Portraits, race, element and buff icons.
-    Slime, Boar, Wisp, Warden, Innkeeper, Smith, RaceOoze, RaceBeast, RaceSpirit, RaceFolk, RacePlayer, Element,
-    BuffBlessing, BuffPoison, BuffHaste, BuffGuard,
+    Slime, Boar, Wisp, Warden, Innkeeper, Smith, Lamb, Hen, RaceOoze, RaceBeast, RaceSpirit, RaceFolk, RacePlayer,
+    Element, BuffBlessing, BuffPoison, BuffHaste, BuffGuard,
 };
 
 struct ItemData {
@@ -97,6 +97,10 @@ struct CellonData {
 std::span<const ItemData> Items();
 std::span<const CellonData> Cellons();
 std::span<const MonsterData> Monsters();
+// The residents of the family farm, whose portraits are party icons too.
+constexpr bool IsFarmAnimal(const MonsterData& monster) {
+    return monster.art == Art::Lamb || monster.art == Art::Hen;
+}
 std::span<const IconData> TargetIcons();
 // The character's basic attacks come first, the primary one, then the secondary one.
 std::span<const SkillData> Skills();

@@ -392,6 +392,30 @@ Blueprint Miniland() {
     return map;
 }
 
+// The family miniland: a meadow inside a low fence, the farm's trodden yard in the north where the barn stands,
+// a path down to where the family arrives, and a tree in each corner.
+Blueprint FamilyMiniland() {
+    Blueprint map{FamilyMinilandMapId, "Family Farm", 28, 28, 14,     20, {146, 182, 200},
+                  {0, 40, 40},         {40, 8, 12},   {}, {}, -10.0f, {}, {}};
+    map.surface = [](glm::vec2) { return 0.0f; };
+    const glm::vec2 yardLow = CellCenter(7, 4), yardHigh = CellCenter(20, 12);
+    const std::vector<glm::vec2> path{CellCenter(14, 12), CellCenter(14, 22)};
+    map.groundColor = [=](glm::vec2 p, float) {
+        // CellCenter mirrors x, so the yard's x runs from its high cell down to its low one.
+        const bool yard = p.x <= yardLow.x && p.x >= yardHigh.x && p.y >= yardLow.y && p.y <= yardHigh.y;
+        if (yard) return Varied({0.6f, 0.48f, 0.32f}, p, 0.1f);
+        if (PathDistance(p, path) < 0.55f) return Varied({0.56f, 0.46f, 0.32f}, p, 0.08f);
+        return Varied({0.38f, 0.6f, 0.3f}, p, 0.12f);
+    };
+    AddBoundaryWalls(map, 0.12f, 0.45f, {0.55f, 0.4f, 0.24f});
+    Heightfield ground(map);
+    Draws draws(0x3000);
+    for (const glm::vec2 at : {CellCenter(3, 3), CellCenter(24, 3), CellCenter(3, 24), CellCenter(24, 24)}) {
+        AddTree(map, ground, at, draws);
+    }
+    return map;
+}
+
 // The time-space hall: grey flagstones inside dark walls, a dais at the north end where the exit opens.
 Blueprint TimespaceHall() {
     Blueprint map{TimespaceMapId, "Time-Space Hall", 24, 24, 12,     18, {34, 30, 52},
@@ -421,6 +445,8 @@ Blueprint MakeBlueprint(std::int32_t id) {
             return Village();
         case MinilandMapId:
             return Miniland();
+        case FamilyMinilandMapId:
+            return FamilyMiniland();
         case TimespaceMapId:
             return TimespaceHall();
         default:
@@ -543,7 +569,7 @@ std::string Glb(const Blueprint& map, const MeshBuilder& groundMesh) {
 }  // namespace
 
 std::vector<std::int32_t> MapIds() {
-    return {1, 2, MinilandMapId, TimespaceMapId};
+    return {1, 2, MinilandMapId, FamilyMinilandMapId, TimespaceMapId};
 }
 
 std::vector<FurnitureModel> FurnitureModels() {
@@ -586,6 +612,15 @@ std::vector<FurnitureModel> FurnitureModels() {
     for (const float z : {-0.12f, 0.0f, 0.12f}) bench.Box({-0.48f, 0.24f, z - 0.055f}, {0.48f, 0.28f, z + 0.055f}, wood);
     bench.Box({-0.48f, 0.28f, -0.2f}, {0.48f, 0.5f, -0.16f}, wood * 0.92f);
     models.push_back({5, SingleMeshGlb(bench, "Bench")});
+    // The family farm's barn over 4 × 3 cells: red walls under a dark roof in two steps, a pale door on +Z.
+    MeshBuilder barn;
+    const glm::vec3 red{0.66f, 0.22f, 0.18f}, roof{0.3f, 0.24f, 0.22f}, trim{0.92f, 0.88f, 0.8f};
+    barn.Box({-0.95f, 0, -0.7f}, {0.95f, 0.9f, 0.7f}, red);
+    barn.Box({-1.0f, 0.9f, -0.75f}, {1.0f, 1.05f, 0.75f}, roof);
+    barn.Box({-0.7f, 1.05f, -0.5f}, {0.7f, 1.3f, 0.5f}, roof * 0.85f);
+    barn.Box({-0.3f, 0, 0.7f}, {0.3f, 0.7f, 0.73f}, trim);
+    barn.Box({-0.26f, 0.04f, 0.72f}, {0.26f, 0.66f, 0.75f}, red * 0.8f);
+    models.push_back({6, SingleMeshGlb(barn, "Barn")});
     return models;
 }
 

@@ -25,6 +25,9 @@ struct GeneratedMap {
 // The personal miniland, the map a character's furniture stands on.
 constexpr std::int32_t MinilandMapId = 20001;
 
+// The family miniland, shared by a family: a meadow with the farm's yard, where the farm stands.
+constexpr std::int32_t FamilyMinilandMapId = 3000;
+
 // The time-space's one room: a paved hall the stand-in's time-space is played on. Entering a time-space needs its
 // content on the device.
 constexpr std::int32_t TimespaceMapId = 4100;
@@ -35,10 +38,10 @@ constexpr std::int32_t FieldStumpNode = 7;
 constexpr std::int32_t FieldStumpX = 51;
 constexpr std::int32_t FieldStumpY = 46;
 
-// Maps a character reaches only through what leads there (the miniland, the time-space), never by entering the
+// Maps a character reaches only through what leads there (the minilands, the time-space), never by entering the
 // world or through the public portals.
 constexpr bool IsInstancedMap(std::int32_t id) {
-    return id == MinilandMapId || id == TimespaceMapId;
+    return id == MinilandMapId || id == FamilyMinilandMapId || id == TimespaceMapId;
 }
 
 // The ids of every map we make, in order.
@@ -56,7 +59,7 @@ std::string MarkerModel();
 std::string FairyModel();
 
 // Miniland furniture ("Quorvel/Miniland/{model}.glb"): each stands on its origin, centred on its footprint, at
-// the size of the footprint (0.5 units a cell) when shown at scale 1.
+// the size of the footprint (0.5 units a cell) when shown at scale 1. Model 4 is the family farm's barn.
 struct FurnitureModel {
     std::int32_t model = 0;
     std::string glb;

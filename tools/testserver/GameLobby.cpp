@@ -125,6 +125,7 @@ struct GameLobby::State {
     GameMinilandFurnishing furnishing;
     GameTrades trades;
     GameWarehouses warehouses;
+    GameFarm farm;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
     std::uint64_t characterRevision = 0;                                      // of what StoredCharacters gives
@@ -279,8 +280,23 @@ struct GameLobby::State {
         }
         GameTrades::Outcome outcome = trades.Answer(inventory, player, packet, names, maps);
         for (auto& [other, line] : outcome.others) pushed[other].push_back(std::move(line));
-        for (std::string& line : warehouses.Answer(inventory, player, packet)) outcome.reply.push_back(std::move(line));
+        // On the family miniland the farm's feed store takes the deposits, withdrawals and moves.
+        const std::optional<GameFarm::Member> member = FarmMember(player);
+        std::optional<std::vector<std::string>> farmed;
+        if (member) farmed = farm.Answer(inventory, *member, packet, world.Now());
+        for (std::string& line : farmed ? *farmed : warehouses.Answer(inventory, player, packet)) {
+            outcome.reply.push_back(std::move(line));
+        }
         return std::move(outcome.reply);
+    }
+
+    // Under the lock: a character in a family standing on the family miniland, as the farm knows it.
+    std::optional<GameFarm::Member> FarmMember(std::int32_t player) const {
+        const auto at = world.Find(1, player);
+        const auto family = families.FamilyOf(player);
+        if (!at || at->mapId != mapgen::FamilyMinilandMapId || !family) return std::nullopt;
+        // The head and the assistants manage the farm.
+        return GameFarm::Member{player, *family, families.RoleOf(player).value_or(3) <= 1};
     }
 
     bool NameInUse(const std::string& name) const {
@@ -788,6 +804,25 @@ bool GameLobby::EnterMiniland(std::int32_t playerId) {
     return true;
 }
 
+bool GameLobby::EnterFamilyMiniland(std::int32_t playerId) {
+    const std::lock_guard lock(state_->mutex);
+    if (!state_->present.contains(playerId) || !state_->families.FamilyOf(playerId)) return false;
+    auto packets =
+        state_->world.ChangeMap(playerId, mapgen::FamilyMinilandMapId, GameFarm::ArrivalX, GameFarm::ArrivalY);
+    if (packets.empty()) return false;
+    for (std::string& line : state_->farm.Enter(*state_->FarmMember(playerId), state_->world.Now())) {
+        packets.push_back(std::move(line));
+    }
+    for (std::string& line : state_->groundItems.Enter(mapgen::FamilyMinilandMapId)) packets.push_back(std::move(line));
+    auto& queued = state_->pushed[playerId];
+    queued.insert(queued.end(), packets.begin(), packets.end());
+    return true;
+}
+
+GameFarm& GameLobby::Farm() {
+    return state_->farm;
+}
+
 std::int32_t GameLobby::DropGroundItem(std::int32_t mapId, std::int32_t x, std::int32_t y, std::int32_t vnum,
                                        std::int32_t amount) {
     const std::lock_guard lock(state_->mutex);
@@ -812,6 +847,19 @@ std::string GameLobby::Command(const std::string& line) {
         std::size_t moved = 0;
         for (const std::int32_t player : players) moved += EnterMiniland(player);
         return Text::Format("miniland: {0} character(s) taken in", moved);
+    }
+    if (fields.size() == 1 && fields[0] == "farm") {
+        std::size_t moved = 0;
+        for (const std::int32_t player : players) {
+            if (EnterFamilyMiniland(player)) {
+                ++moved;
+            } else {
+                // One in no family is asked to found one first, as a family keeper would.
+                Push(player, {"inbox #glmk^ 14 1 Create"});
+            }
+        }
+        return Text::Format("farm: {0} character(s) taken to the family miniland, the others asked to found a family",
+                            moved);
     }
     if (fields.size() == 2 && fields[0] == "drop" && Text::TryParseInt(fields[1]).value_or(0) > 0) {
         std::size_t dropped = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "testserver/GameCompanions.h"
+#include "testserver/GameFarm.h"
 #include "testserver/GameGroundItems.h"
 #include "testserver/GameInventory.h"
 #include "testserver/GameMaps.h"
@@ -154,6 +155,7 @@ public:
     GameGroundItems& GroundItems();
     GameQuests& Quests();
     GameQuicklist& Quicklist();
+    GameFarm& Farm();
     // Starts a timed buff on a character in the world; its "bf" goes with the reply to its next packet, its end
     // with the first reply after its time is up.
     void ApplyBuff(std::int32_t playerId, std::int32_t card, std::int32_t tenths);
@@ -161,11 +163,15 @@ public:
     // Takes a character in the world into its personal miniland (its arrival cell), with the furniture and the
     // items lying there; false when it is not in the world.
     bool EnterMiniland(std::int32_t playerId);
+    // Takes a character in the world and in a family to the family miniland (the farm's arrival cell), with the
+    // farm and the items lying there; false when it is not in the world or in no family.
+    bool EnterFamilyMiniland(std::int32_t playerId);
     // Lays an item on a map cell and tells the characters on that map; the item's id. What a monster's death
     // leaves behind goes through here.
     std::int32_t DropGroundItem(std::int32_t mapId, std::int32_t x, std::int32_t y, std::int32_t vnum,
                                 std::int32_t amount = 1);
     // A command typed on the stand-in's input: "miniland" takes every character in the world into its miniland,
+    // "farm" every character in a family to the family miniland (and asks the others to found one),
     // "drop VNUM" lays that item beside every character in the world, "story ID" and "weather KIND [night]" go to
     // the scenes (GameScenes::Command) for each character's map, "attack" makes every character in the world
     // attack its nearest monster (AttackNearest), "effect NUMBER" shows that world effect ("eff") on every

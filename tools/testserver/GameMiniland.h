@@ -27,9 +27,9 @@ public:
 
     static const std::vector<Furniture>& Pieces();
     // Whether placed furniture covers the cell (the server refuses walks onto it).
-    static bool Covers(std::int32_t x, std::int32_t y);
+    static bool Covers(std::int32_t x, std::int32_t y, const std::vector<Furniture>& pieces = Pieces());
     // What follows the "at" of the miniland: the footprints ("mlobjlst") and one "mlmodel" per piece.
-    static std::vector<std::string> FurniturePackets();
+    static std::vector<std::string> FurniturePackets(const std::vector<Furniture>& pieces = Pieces());
 };
 
 }  // namespace quorvel::testserver

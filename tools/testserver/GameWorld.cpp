@@ -4,6 +4,7 @@
 
 #include "catalogs/NpcData.h"
 #include "platform/core/Text.h"
+#include "testserver/GameFarm.h"
 #include "testserver/GameMiniland.h"
 
 namespace quorvel::testserver {
@@ -93,6 +94,7 @@ bool GameWorld::Walkable(std::int32_t mapId, std::int32_t x, std::int32_t y) con
     const MapState* state = MapOf(mapId);
     if (!state || x < 0 || y < 0 || x >= state->map.width || y >= state->map.height) return false;
     if (mapId == mapgen::MinilandMapId && GameMiniland::Covers(x, y)) return false;
+    if (mapId == mapgen::FamilyMinilandMapId && GameMiniland::Covers(x, y, GameFarm::Pieces())) return false;
     return (static_cast<unsigned char>(state->map.grid[4 + static_cast<std::size_t>(x + y * state->map.width)]) & 1) ==
            0;
 }
@@ -120,8 +122,9 @@ std::vector<std::string> GameWorld::Enter(const LobbyCharacterRecord& character,
     const std::lock_guard lock(mutex_);
     auto [at, first] = players_.try_emplace(playerId);
     WorldActor& player = at->second;
-    // The miniland is left with the connection: its furniture comes only with the way in.
-    if (first || !MapOf(player.mapId) || player.mapId == mapgen::MinilandMapId) {
+    // The minilands are left with the connection: their furniture comes only with the way in.
+    if (first || !MapOf(player.mapId) || player.mapId == mapgen::MinilandMapId ||
+        player.mapId == mapgen::FamilyMinilandMapId) {
         player.mapId = EntryMap(character.slot);
         const MapState& entry = maps_.at(player.mapId);
         player.x = entry.map.spawnX;
