@@ -204,11 +204,16 @@ std::string BuffCards(bool french) {
     return text;
 }
 
-// Tab-separated: family ("B" for buff cards), number, icon id.
+// Tab-separated: family ("B" for buff cards, "M" for companions by monster number), number, icon id.
 std::string PartyIconCatalog() {
     std::string text;
     for (const IconData& icon : IconTable) {
         if (icon.buffCard > 0) text += "B\t" + std::to_string(icon.buffCard) + "\t" + std::to_string(icon.id) + "\n";
+    }
+    for (const MonsterData& monster : MonsterTable) {
+        if (IsCompanion(monster)) {
+            text += "M\t" + std::to_string(monster.vnum) + "\t" + std::to_string(monster.portrait) + "\n";
+        }
     }
     return text;
 }

@@ -97,6 +97,12 @@ struct CellonData {
 std::span<const ItemData> Items();
 std::span<const CellonData> Cellons();
 std::span<const MonsterData> Monsters();
+// Portraits from this number on are companions'; the party rows show them through the party icon catalog, under
+// the same icon id.
+constexpr std::int32_t FirstCompanionPortrait = 2901;
+constexpr bool IsCompanion(const MonsterData& monster) {
+    return monster.portrait >= FirstCompanionPortrait;
+}
 std::span<const IconData> TargetIcons();
 // The character's basic attacks come first, the primary one, then the secondary one.
 std::span<const SkillData> Skills();
