@@ -15,6 +15,8 @@
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "play/MobileMapViews.h"
+#include "world/MobileSceneActor.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -56,6 +58,10 @@ TEST_F(GroupRoadTest, ABotInThePartyShowsItsRowBuffsAndFallingHealth) {
     EXPECT_GE(bot->Buffs[0], 1) << "its buffs";
     TickUntil([&bot, first] { return bot->Hp < first; }, 10, "its health falling");
     EXPECT_EQ(bot->HpBar->Style().Get(ui::PropertyId::Width) != nullptr, true);
+
+    TickUntil([this, &bot] { return App().world->FindActor(1, bot->Id) != nullptr; }, 10, "the bot on the map");
+    const Cell start = App().world->FindActor(1, bot->Id)->Cell;
+    TickUntil([this, &bot, start] { return App().world->FindActor(1, bot->Id)->Cell != start; }, 30, "the bot walking");
 }
 
 TEST_F(GroupRoadTest, ASecondPlayerJoinsThePartyAndSeesItsPings) {

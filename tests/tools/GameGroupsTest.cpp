@@ -3,11 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "app/GamePacket.h"
 #include "group/Raids.h"
 #include "platform/core/Text.h"
+#include "testserver/GameWorld.h"
 
 namespace quorvel::testserver {
 namespace {
@@ -16,12 +21,13 @@ using ::testing::Contains;
 using ::testing::Pair;
 using Lines = GameGroups::Lines;
 
-GameGroups Groups() {
-    return GameGroups([](std::int32_t id) { return id == 1001 ? "Aria" : id == 1002 ? "Bea" : ""; });
+GameGroups Groups(GameWorld& world) {
+    return GameGroups(world, [](std::int32_t id) { return id == 1001 ? "Aria" : id == 1002 ? "Bea" : ""; });
 }
 
 TEST(GameGroups, AnInvitationFormsAPartyWhosePingsReachTheOthers) {
-    GameGroups groups = Groups();
+    GameWorld world;
+    GameGroups groups = Groups(world);
     EXPECT_THAT(groups.Answer(1001, "pjoin 0 1002"),
                 Contains(Pair(1002, "dlgi #pjoin^3^1001 #pjoin^4^1001 233 PARTY_JOIN_REQUEST Aria")));
     const Lines joined = groups.Answer(1002, "#pjoin^3^1001");
@@ -35,7 +41,8 @@ TEST(GameGroups, AnInvitationFormsAPartyWhosePingsReachTheOthers) {
 }
 
 TEST(GameGroups, BotsFightEverySecondAndTheRaidsResultReadsBack) {
-    GameGroups groups = Groups();
+    GameWorld world;
+    GameGroups groups = Groups(world);
     ASSERT_TRUE(groups.Command("party bot Brin", {1001}));
     const std::int32_t bot = GameGroups::FirstBot;
     EXPECT_THAT(groups.Tick(0), Contains(Pair(1001, Text::Format("pst 1 {0} 1 90 95 0 0 1 2", bot))));
@@ -51,6 +58,41 @@ TEST(GameGroups, BotsFightEverySecondAndTheRaidsResultReadsBack) {
     Raids::RaidResult parsed;
     EXPECT_TRUE(Raids::TryParseRaidResult(GamePacket(result), parsed)) << result;
     EXPECT_EQ(parsed.Name, GameGroups::RaidName);
+}
+
+TEST(GameGroups, ABotWalksBesideItsLeadAndLeavesWithTheParty) {
+    GameWorld world;
+    LobbyCharacterRecord aria;
+    aria.name = "Aria";
+    world.Enter(aria, 1001);
+    const WorldActor lead = *world.Find(1, 1001);
+    GameGroups groups = Groups(world);
+    ASSERT_TRUE(groups.Command("party bot Brin", {1001}));
+    const std::int32_t bot = GameGroups::FirstBot;
+    const auto seen = [](const Lines& lines, const std::string& start) {
+        return std::ranges::count_if(
+            lines, [&](const auto& line) { return line.first == 1001 && line.second.starts_with(start); });
+    };
+    const Lines first = groups.Tick(0);
+    ASSERT_EQ(seen(first, Text::Format("in 1 Brin - {0} ", bot)), 1) << "shown beside its lead";
+    EXPECT_EQ(seen(first, "mv "), 0);
+    // It paces between the cells above and below the one beside its lead, a step a second.
+    std::set<std::pair<std::int32_t, std::int32_t>> cells;
+    for (int second = 1; second <= 4; ++second) {
+        const Lines step = groups.Tick(second);
+        ASSERT_EQ(seen(step, Text::Format("mv 1 {0} ", bot)), 1) << second;
+        const auto fields = Text::SplitFields(
+            std::ranges::find_if(step, [](const auto& line) { return line.second.starts_with("mv "); })->second);
+        const std::int32_t x = *Text::TryParseInt(fields[3]);
+        const std::int32_t y = *Text::TryParseInt(fields[4]);
+        EXPECT_LE(std::abs(x - lead.x), 2) << second;
+        EXPECT_LE(std::abs(y - lead.y), 2) << second;
+        EXPECT_TRUE(world.Walkable(lead.mapId, x, y));
+        cells.emplace(x, y);
+    }
+    EXPECT_GE(cells.size(), 2U) << "it walks";
+    EXPECT_THAT(groups.Answer(1001, "pleave"), Contains(Pair(1001, Text::Format("out 1 {0}", bot))));
+    EXPECT_EQ(seen(groups.Tick(10), ""), 0) << "gone with the party";
 }
 
 }  // namespace

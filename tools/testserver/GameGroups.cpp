@@ -1,8 +1,10 @@
 #include "testserver/GameGroups.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/Text.h"
+#include "testserver/GameWorld.h"
 
 namespace quorvel::testserver {
 
@@ -90,15 +92,25 @@ void GameGroups::Remove(std::int32_t member, Lines& out) {
     for (auto at = parties_.begin(); at != parties_.end(); ++at) {
         Party& party = at->second;
         if (std::erase(party.members, member) == 0) continue;
-        if (!bots_.contains(member)) {
+        if (const auto bot = bots_.find(member); bot != bots_.end()) {
+            Hide(bot->second, out);
+        } else {
             out.emplace_back(member, Text::Format("pidx -1 1.{0}", member));
             out.emplace_back(member, "pinit 0");
+            // The party's bots no longer walk beside one who left it.
+            for (const std::int32_t rest : party.members) {
+                if (const auto other = bots_.find(rest); other != bots_.end() && other->second.shownTo.erase(member)) {
+                    out.emplace_back(member, Text::Format("out 1 {0}", rest));
+                }
+            }
         }
         const bool characters =
             std::ranges::any_of(party.members, [this](std::int32_t m) { return !bots_.contains(m); });
         if (!characters || party.members.size() < 2) {
             for (const std::int32_t rest : party.members) {
-                if (!bots_.contains(rest)) {
+                if (const auto bot = bots_.find(rest); bot != bots_.end()) {
+                    Hide(bot->second, out);
+                } else {
                     out.emplace_back(rest, Text::Format("pidx -1 1.{0}", rest));
                     out.emplace_back(rest, "pinit 0");
                 }
@@ -212,10 +224,12 @@ GameGroups::Lines GameGroups::Tick(double now) {
     if (now < nextTick_) return out;
     nextTick_ = now + 1;
     for (const auto& [id, party] : parties_) {
+        std::size_t place = 0;
         for (const std::int32_t member : party.members) {
             const auto bot = bots_.find(member);
             if (bot == bots_.end()) continue;
             Bot& fighter = bot->second;
+            Walk(party, fighter, place++, out);
             // A fight takes a tenth of its health and a twentieth of its mana; it stands up again when down.
             fighter.hp = fighter.hp <= 10 ? 100 : fighter.hp - 10;
             fighter.mp = fighter.mp <= 5 ? 100 : fighter.mp - 5;
@@ -243,6 +257,56 @@ GameGroups::Lines GameGroups::Tick(double now) {
         }
     }
     return out;
+}
+
+void GameGroups::Walk(const Party& party, Bot& bot, std::size_t place, Lines& out) {
+    std::optional<WorldActor> lead;
+    for (const std::int32_t member : party.members) {
+        if (!bots_.contains(member) && (lead = world_.Find(1, member))) break;
+    }
+    if (!lead) return;
+    // It paces one cell a second between two cells beside its lead, each bot of the party a column farther out;
+    // it joins a lead gone to another map or out of reach at once.
+    ++bot.stride;
+    const auto [wantX, wantY] = world_.NearestOpen(lead->mapId, lead->x + 1 + static_cast<std::int32_t>(place),
+                                                   lead->y + (bot.stride % 2 == 0 ? 1 : -1));
+    bool moved = false;
+    if (bot.mapId != lead->mapId || std::abs(bot.x - wantX) > 2 || std::abs(bot.y - wantY) > 2) {
+        Hide(bot, out);
+        bot.mapId = lead->mapId;
+        bot.x = wantX;
+        bot.y = wantY;
+    } else {
+        const std::int32_t toX = bot.x + (wantX > bot.x) - (wantX < bot.x);
+        const std::int32_t toY = bot.y + (wantY > bot.y) - (wantY < bot.y);
+        moved = (toX != bot.x || toY != bot.y) && world_.Walkable(bot.mapId, toX, toY);
+        if (moved) {
+            bot.x = toX;
+            bot.y = toY;
+        }
+    }
+    const WorldActor actor{.type = 1, .id = bot.id, .mapId = bot.mapId, .x = bot.x, .y = bot.y, .name = bot.name};
+    LobbyCharacterRecord look;
+    look.classId = bot.characterClass;
+    look.gender = bot.gender;
+    for (const std::int32_t member : party.members) {
+        if (bots_.contains(member)) continue;
+        const auto at = world_.Find(1, member);
+        if (!at || at->mapId != bot.mapId) {
+            // A client forgets a map's actors when it leaves the map.
+            bot.shownTo.erase(member);
+        } else if (bot.shownTo.insert(member).second) {
+            out.emplace_back(member, GameWorld::SpawnPacket(actor, &look));
+        } else if (moved) {
+            out.emplace_back(member,
+                             Text::Format("mv 1 {0} {1} {2} {3}", bot.id, bot.x, bot.y, GameWorld::PlayerSpeed));
+        }
+    }
+}
+
+void GameGroups::Hide(Bot& bot, Lines& out) {
+    for (const std::int32_t member : bot.shownTo) out.emplace_back(member, Text::Format("out 1 {0}", bot.id));
+    bot.shownTo.clear();
 }
 
 void GameGroups::TellRaid(Lines& out) const {
@@ -315,7 +379,7 @@ std::optional<GameGroups::Lines> GameGroups::Command(const std::string& line,
     Lines out;
     if (fields.size() == 3 && fields[0] == "party" && fields[1] == "bot") {
         const std::int32_t id = nextBot_++;
-        bots_[id] = Bot{id, fields[2], 40 + id % 10, 1 + id % 3, id % 2, 100, 100, {1}};
+        bots_[id] = Bot{id, fields[2], 40 + id % 10, 1 + id % 3, id % 2, 100, 100, {1}, 0, 0, 0, 0, {}};
         if (!present.empty()) Join(Form(present.front()), id, out);
         return out;
     }
@@ -323,7 +387,7 @@ std::optional<GameGroups::Lines> GameGroups::Command(const std::string& line,
         raid_ = present;
         for (const char* name : {"Raider^Ash", "Raider^Elm"}) {
             const std::int32_t id = nextBot_++;
-            bots_[id] = Bot{id, name, 45, 2, 1, 100, 100, {}};
+            bots_[id] = Bot{id, name, 45, 2, 1, 100, 100, {}, 0, 0, 0, 0, {}};
             raid_.push_back(id);
         }
         raidRunning_ = false;

@@ -13,6 +13,8 @@
 // calls it under its lock.
 namespace quorvel::testserver {
 
+class GameWorld;
+
 // A party holds the characters in it and the bots the server plays. It answers a character's
 //   "pjoin 0 {id}" naming a bot          -> the bot joins (the inviter leads a party it forms);
 //   "#pjoin^3^{id}" from an invited one  -> it joins the party of `id`;
@@ -24,7 +26,9 @@ namespace quorvel::testserver {
 //   "duel_open", "duel_join", "duel_leave" -> the duel lobby, a queue that pairs two characters (or one with the
 //                                           duel bot, see Command), a forfeit that ends the duel.
 // Every second (Tick) a bot in a party fights: it loses health and its buffs change, told as "pst" to the
-// characters of its party; a raid's boss loses a part of its health to the raid's attacks.
+// characters of its party; a raid's boss loses a part of its health to the raid's attacks. A bot also walks: it
+// paces beside its party's first character, shown ("in", then "mv" every step) to the party's characters on that
+// map, and leaves their maps ("out") with the party.
 class GameGroups {
 public:
     struct Bot {
@@ -36,6 +40,12 @@ public:
         std::int32_t hp = 100;
         std::int32_t mp = 100;
         std::vector<std::int32_t> buffs;
+        // Where it walks, and the characters whose clients were shown it there.
+        std::int32_t mapId = 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t stride = 0;
+        std::set<std::int32_t> shownTo;
     };
     struct Party {
         std::int32_t id = 0;
@@ -50,8 +60,9 @@ public:
     static constexpr std::int32_t RaidIcon = 12;
     static constexpr const char* RaidName = "Crypt of Ash";
 
-    // `names` gives a character's name by its player id.
-    explicit GameGroups(std::function<std::string(std::int32_t)> names) : names_(std::move(names)) {}
+    // `names` gives a character's name by its player id; `world` where the characters stand.
+    GameGroups(GameWorld& world, std::function<std::string(std::int32_t)> names)
+        : world_(world), names_(std::move(names)) {}
 
     Lines Answer(std::int32_t player, const std::string& packet);
     // The lobby's answer to a character's "party_ping", passed on to the others of its party.
@@ -79,7 +90,12 @@ private:
     void StartRaid(Lines& out);
     void EndDuel(std::int32_t winner, Lines& out);
     std::string Fighter(std::int32_t id) const;
+    // A bot's step beside its party's first character, and what the party's characters on its map see of it.
+    void Walk(const Party& party, Bot& bot, std::size_t place, Lines& out);
+    // The characters shown the bot see it go.
+    void Hide(Bot& bot, Lines& out);
 
+    GameWorld& world_;
     std::function<std::string(std::int32_t)> names_;
     std::map<std::int32_t, Bot> bots_;
     std::map<std::int32_t, Party> parties_;

@@ -112,7 +112,7 @@ struct GameLobby::State {
     GameQuests quests;
     GameQuicklist quicklist;
     GameBuffs buffs;
-    GameGroups groups{[this](std::int32_t player) { return NameOf(player); }};
+    GameGroups groups{world, [this](std::int32_t player) { return NameOf(player); }};
     GameShops shops;
     GameChat chat;
     GameFamilies families;
