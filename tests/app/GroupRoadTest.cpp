@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "TwoPlayerLoopback.h"
@@ -7,6 +8,7 @@
 #include "group/Arena.h"
 #include "group/Party.h"
 #include "group/Raids.h"
+#include "mapgen/MapGenerator.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/InlineStyle.h"
@@ -14,7 +16,10 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "play/Journeys.h"
 #include "play/MobileMapViews.h"
+#include "play/Movement.h"
+#include "testserver/GameGroups.h"
 #include "world/MobileSceneActor.h"
 #include "world/MobileWorld.h"
 
@@ -100,10 +105,29 @@ TEST_F(GroupRoadTest, ARaidRunsFromItsLobbyToItsResult) {
     Tap(WindowButton("Start raid"));
     TickUntil([this] { return App().raids->raidActive && App().raids->raidBoss[0].MaxHp > 0; }, 10, "the start");
     EXPECT_TRUE(Received("mkraid"));
+    EXPECT_EQ(App().journeys->worldMapId, mapgen::RaidMapId) << "in the crypt";
+    ASSERT_NE(App().world->FindActor(3, testserver::GameGroups::RaidBoss), nullptr) << "its boss";
+    const auto objectives = [this] { return App().raids->raidObjectives->Text(); };
+    EXPECT_EQ(objectives(), "Monsters 0/3  Levers 0/0  Lives 3/3");
     TickUntil([this] { return App().raids->raidBoss[0].Hp < App().raids->raidBoss[0].MaxHp; }, 10, "the boss hurt");
     EXPECT_EQ(App().raids->raidTitle->Text(), "Crypt of Ash  3/3");
-    lobby.Command("raid clear");
-    TickUntil([this] { return App().gameWindows->Panel() == GameMenuPanel::RaidResult; }, 10, "the result window");
+
+    // The guards nearer the entrance fall first; the boss's fall on its dais ends the raid.
+    const auto strike = [this](const std::function<bool()>& until) {
+        for (int blow = 0; blow < 60 && !until(); ++blow) {
+            lobby.AttackNearest();
+            App().SendGame("0");
+            Tick(0.5);
+        }
+    };
+    strike([&] { return objectives().starts_with("Monsters 2/3"); });
+    ASSERT_EQ(objectives(), "Monsters 2/3  Levers 0/0  Lives 3/3") << "both guards fell";
+    const Cell dais{mapgen::RaidDaisX, mapgen::RaidDaisY + 2};
+    App().movement->WalkToMapCell(mapgen::RaidMapId, dais, 0);
+    TickUntil([&] { return App().movement->predictedCell == dais; }, 20, "the way to the dais");
+    strike([this] { return App().gameWindows->Panel() == GameMenuPanel::RaidResult; });
+    ASSERT_EQ(App().gameWindows->Panel(), GameMenuPanel::RaidResult) << "the boss fell";
+    EXPECT_EQ(objectives(), "Monsters 3/3  Levers 0/0  Lives 3/3");
     EXPECT_EQ(App().raids->raidOutcome, 1);
     EXPECT_EQ(App().gameWindows->Overlay()->Query<ui::Label>({}, "window-title")->Text(), "Crypt of Ash");
 }

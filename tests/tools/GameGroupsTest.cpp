@@ -60,6 +60,52 @@ TEST(GameGroups, BotsFightEverySecondAndTheRaidsResultReadsBack) {
     EXPECT_EQ(parsed.Name, GameGroups::RaidName);
 }
 
+TEST(GameGroups, ARaidIsFoughtInTheCryptWhoseBossEndsIt) {
+    GameWorld world;
+    LobbyCharacterRecord aria;
+    aria.name = "Aria";
+    world.Enter(aria, 1001);
+    const WorldActor before = *world.Find(1, 1001);
+    GameGroups groups = Groups(world);
+    ASSERT_TRUE(groups.Command("raid lobby", {1001}));
+    const Lines started = groups.Answer(1001, "mkraid");
+    const auto crypt = mapgen::GenerateMap(mapgen::RaidMapId);
+    EXPECT_THAT(started, Contains(Pair(1001, Text::Format("at 1001 {0} {1} {2} 2 0 {0} 0 0", mapgen::RaidMapId,
+                                                          crypt.spawnX, crypt.spawnY))));
+    EXPECT_THAT(started, Contains(Pair(1001, "raidmbf 3 3 0 0 3 3 3")));
+    EXPECT_EQ(world.Find(1, 1001)->mapId, mapgen::RaidMapId);
+    const auto boss = world.Find(3, GameGroups::RaidBoss);
+    ASSERT_TRUE(boss);
+    EXPECT_EQ(boss->mapId, mapgen::RaidMapId);
+    EXPECT_EQ(boss->appearance, GameGroups::BossMonster);
+
+    struct Case {
+        std::int32_t monster;
+        const char* told;  // the last line, none when the fall does not count
+    };
+    const Case cases[] = {
+        {2001, nullptr},  // a monster of another map
+        {GameGroups::RaidGuards[0], "raidmbf 3 2 0 0 3 3 3"},
+        {GameGroups::RaidGuards[1], "raidmbf 3 1 0 0 3 3 3"},
+        {GameGroups::RaidGuards[1], nullptr},  // it stood again: the guards are down
+        {GameGroups::RaidBoss, "rdres"},
+        {GameGroups::RaidBoss, nullptr},  // the raid is over
+    };
+    for (const Case& c : cases) {
+        const Lines told = groups.CountDefeat(*world.Find(3, c.monster));
+        if (!c.told) {
+            EXPECT_TRUE(told.empty()) << c.monster;
+            continue;
+        }
+        ASSERT_FALSE(told.empty()) << c.monster;
+        EXPECT_TRUE(told.back().second.starts_with(c.told)) << told.back().second;
+    }
+    EXPECT_THAT(
+        groups.Answer(1001, "rd 2"),
+        Contains(Pair(1001, Text::Format("at 1001 {0} {1} {2} 2 0 {0} 0 0", before.mapId, before.x, before.y))));
+    EXPECT_EQ(world.Find(1, 1001)->mapId, before.mapId) << "back where it was";
+}
+
 TEST(GameGroups, ABotWalksBesideItsLeadAndLeavesWithTheParty) {
     GameWorld world;
     LobbyCharacterRecord aria;

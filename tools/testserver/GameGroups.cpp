@@ -177,6 +177,12 @@ GameGroups::Lines GameGroups::Answer(std::int32_t player, const std::string& pac
             out.emplace_back(player, "raid 1 0");
             TellRaid(out);
         }
+        if (const auto back = raidReturns_.find(player); back != raidReturns_.end()) {
+            for (std::string& line : world_.ChangeMap(player, back->second.mapId, back->second.x, back->second.y)) {
+                out.emplace_back(player, std::move(line));
+            }
+            raidReturns_.erase(back);
+        }
     } else if (header == "duel_open") {
         out.emplace_back(
             player, Text::Format("duel_state {0} 1", duels_.contains(player)                                     ? 2
@@ -330,14 +336,58 @@ void GameGroups::TellRaid(Lines& out) const {
 void GameGroups::StartRaid(Lines& out) {
     raidRunning_ = true;
     bossHealth_ = BossHealth;
+    guardsLeft_ = static_cast<std::int32_t>(std::size(RaidGuards));
+    const mapgen::GeneratedMap crypt = mapgen::GenerateMap(mapgen::RaidMapId);
     for (const std::int32_t member : raid_) {
         if (bots_.contains(member)) continue;
+        if (const auto at = world_.Find(1, member); at && at->mapId != mapgen::RaidMapId) {
+            raidReturns_.insert_or_assign(member, *at);
+        }
+        for (std::string& line : world_.ChangeMap(member, mapgen::RaidMapId, crypt.spawnX, crypt.spawnY)) {
+            out.emplace_back(member, std::move(line));
+        }
         out.emplace_back(member, "raid 5 1");
         out.emplace_back(member, Text::Format("rdinfo {0} {1}", RaidIcon, RaidName));
-        out.emplace_back(member, Text::Format("raidmbf 12 12 2 2 3 3 {0}", raid_.size()));
         out.emplace_back(member, Text::Format("rboss 0 1 {0} {0} {1}", BossHealth, BossMonster));
         out.emplace_back(member, Text::Format("evnt 1 0 {0} {0}", RaidSeconds * 10));
     }
+    TellObjectives(out);
+}
+
+void GameGroups::TellObjectives(Lines& out) const {
+    // The guards and the boss are the monsters; the crypt has no levers.
+    const auto monsters = static_cast<std::int32_t>(std::size(RaidGuards)) + 1;
+    const std::int32_t left = guardsLeft_ + (bossHealth_ > 0 ? 1 : 0);
+    for (const std::int32_t member : raid_) {
+        if (bots_.contains(member)) continue;
+        out.emplace_back(member,
+                         Text::Format("raidmbf {0} {1} 0 0 {2} {2} {3}", monsters, left, RaidLives, raid_.size()));
+    }
+}
+
+GameGroups::Lines GameGroups::CountDefeat(const WorldActor& monster) {
+    Lines out;
+    if (!raidRunning_ || monster.mapId != mapgen::RaidMapId) return out;
+    if (monster.id == RaidBoss) {
+        EndRaid(out);
+    } else if (std::ranges::find(RaidGuards, monster.id) != std::end(RaidGuards) && guardsLeft_ > 0) {
+        --guardsLeft_;
+        TellObjectives(out);
+    }
+    return out;
+}
+
+void GameGroups::EndRaid(Lines& out) {
+    bossHealth_ = 0;
+    TellObjectives(out);
+    const std::string result = RaidResult();
+    for (const std::int32_t member : raid_) {
+        if (bots_.contains(member)) continue;
+        out.emplace_back(member, Text::Format("rboss 0 1 0 {0} {1}", BossHealth, BossMonster));
+        out.emplace_back(member, Text::Format("raidbf 0 1 {0}", raid_.size()));
+        out.emplace_back(member, result);
+    }
+    raidRunning_ = false;
 }
 
 std::string GameGroups::RaidResult() const {
@@ -395,15 +445,7 @@ std::optional<GameGroups::Lines> GameGroups::Command(const std::string& line,
         return out;
     }
     if (fields.size() == 2 && fields[0] == "raid" && fields[1] == "clear" && raidRunning_) {
-        bossHealth_ = 0;
-        const std::string result = RaidResult();
-        for (const std::int32_t member : raid_) {
-            if (bots_.contains(member)) continue;
-            out.emplace_back(member, Text::Format("rboss 0 1 0 {0} {1}", BossHealth, BossMonster));
-            out.emplace_back(member, Text::Format("raidbf 0 1 {0}", raid_.size()));
-            out.emplace_back(member, result);
-        }
-        raidRunning_ = false;
+        EndRaid(out);
         return out;
     }
     if (fields.size() == 2 && fields[0] == "duel" && fields[1] == "bot" && !duelQueue_.empty()) {

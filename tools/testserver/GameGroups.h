@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "testserver/GameWorld.h"
+
 // The game server's parties, raids, duels and family arena rounds, for the stand-in's channel endpoint. The lobby
 // calls it under its lock.
 namespace quorvel::testserver {
-
-class GameWorld;
 
 // A party holds the characters in it and the bots the server plays. It answers a character's
 //   "pjoin 0 {id}" naming a bot          -> the bot joins (the inviter leads a party it forms);
@@ -21,12 +21,15 @@ class GameWorld;
 //   "pleave", "pcl 1 0", "pcl 0 {id}"    -> leaving, disbanding (the leader), removing (the leader);
 //   "psl 0", "pcl 2 0"                   -> the party told again ("pidx" and "pinit");
 //   "party_ping ..."                     -> nothing of its own: Relay passes the lobby's answer to the others;
-//   "mkraid" from the raid's leader       -> the raid starts (raid 5, "rdinfo", "raidmbf", a boss, the clock);
-//   "rdready 0", "rdready 1 {check} {answer}", "rd 2" -> readiness and leaving;
+//   "mkraid" from the raid's leader       -> the raid starts: its characters go into the crypt (a map of ours),
+//                                           then raid 5, "rdinfo", "raidmbf", the boss's bar, the clock;
+//   "rdready 0", "rdready 1 {check} {answer}", "rd 2" -> readiness and leaving (back where it was before the
+//                                           crypt);
 //   "duel_open", "duel_join", "duel_leave" -> the duel lobby, a queue that pairs two characters (or one with the
 //                                           duel bot, see Command), a forfeit that ends the duel.
 // Every second (Tick) a bot in a party fights: it loses health and its buffs change, told as "pst" to the
-// characters of its party; a raid's boss loses a part of its health to the raid's attacks. A bot also walks: it
+// characters of its party; a raid's boss loses a part of its health to the raid's attacks. A raid's objectives
+// count the crypt's monsters its characters fell (CountDefeat); felling the boss wins the raid. A bot also walks: it
 // paces beside its party's first character, shown ("in", then "mv" every step) to the party's characters on that
 // map, and leaves their maps ("out") with the party.
 class GameGroups {
@@ -54,7 +57,11 @@ public:
     // Lines for characters: (player id, line).
     using Lines = std::vector<std::pair<std::int32_t, std::string>>;
     static constexpr std::int32_t FirstBot = 900001;
-    static constexpr std::int32_t BossMonster = 2105;
+    // The crypt's boss and its two guards, monsters of the world on the raid's map; the boss is an Ember Wisp.
+    static constexpr std::int32_t RaidBoss = 2201;
+    static constexpr std::int32_t RaidGuards[] = {2202, 2203};
+    static constexpr std::int32_t BossMonster = 3;
+    static constexpr std::int32_t RaidLives = 3;
     static constexpr std::int64_t BossHealth = 30'000'000;
     static constexpr std::int32_t RaidSeconds = 300;
     static constexpr std::int32_t RaidIcon = 12;
@@ -69,6 +76,9 @@ public:
     Lines Relay(std::int32_t player, const std::vector<std::string>& answer) const;
     // What time did to the bots and the raid's boss, at most once a second.
     Lines Tick(double now);
+    // A monster a character felled: on the running raid's map it counts, told to the raid as "raidmbf"; the boss
+    // ends the raid with its result, as "raid clear" does.
+    Lines CountDefeat(const WorldActor& monster);
     // "party bot NAME": a bot joins the first character's party; "raid lobby": a raid of the characters in the
     // world and two bots, the first character leading; "raid clear": the boss falls and the raid ends with its
     // result; "duel bot": the first character waiting in the duel queue fights the duel bot; "duel end": every
@@ -88,6 +98,8 @@ private:
     void TellRaid(Lines& out) const;
     std::string RaidResult() const;
     void StartRaid(Lines& out);
+    void TellObjectives(Lines& out) const;
+    void EndRaid(Lines& out);
     void EndDuel(std::int32_t winner, Lines& out);
     std::string Fighter(std::int32_t id) const;
     // A bot's step beside its party's first character, and what the party's characters on its map see of it.
@@ -108,6 +120,9 @@ private:
     std::int32_t raidCheck_ = 0;
     std::map<std::int32_t, std::int32_t> readiness_;
     std::int64_t bossHealth_ = 0;
+    std::int32_t guardsLeft_ = 0;
+    // Where each character of the raid stood before the crypt.
+    std::map<std::int32_t, WorldActor> raidReturns_;
     // Duels: the queue and the pairs fighting (each fighter to the other; the bot is FirstBot - 1).
     std::vector<std::int32_t> duelQueue_;
     std::map<std::int32_t, std::int32_t> duels_;

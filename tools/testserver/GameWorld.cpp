@@ -12,7 +12,7 @@ namespace {
 // Who lives where: a handful of NPCs and monsters near each map's spawn, on cells the generator left open. Their
 // appearances are monster and NPC numbers of the built-in target catalog (tools/catalogs), which share one
 // numbering: monsters from 1, NPCs from 301. The time-space hall's two guardians stand between the party and the
-// exit.
+// exit; in the raid's crypt two boars guard the way to the boss on its dais.
 struct Resident {
     std::int32_t mapId;
     std::int32_t type;
@@ -24,10 +24,13 @@ struct Resident {
 };
 
 constexpr Resident Residents[] = {
-    {1, 2, 101, 301, -3, -2, "Warden"},   {1, 3, 2001, 1, 6, 3, "Meadow^Slime"}, {1, 3, 2002, 1, 8, -4, "Meadow^Slime"},
-    {1, 3, 2003, 2, -7, 6, "Thorn^Boar"}, {1, 3, 2004, 3, 10, 8, "Ember^Wisp"},  {2, 2, 201, 302, -2, -4, "Innkeeper"},
-    {2, 2, 202, 303, 4, -3, "Smith"},     {2, 2, 203, 301, 0, 6, "Guard"},
+    {1, 2, 101, 301, -3, -2, "Warden"},       {1, 3, 2001, 1, 6, 3, "Meadow^Slime"},
+    {1, 3, 2002, 1, 8, -4, "Meadow^Slime"},   {1, 3, 2003, 2, -7, 6, "Thorn^Boar"},
+    {1, 3, 2004, 3, 10, 8, "Ember^Wisp"},     {2, 2, 201, 302, -2, -4, "Innkeeper"},
+    {2, 2, 202, 303, 4, -3, "Smith"},         {2, 2, 203, 301, 0, 6, "Guard"},
     {4100, 3, 2101, 2, -3, -6, "Thorn^Boar"}, {4100, 3, 2102, 3, 3, -6, "Ember^Wisp"},
+    {4200, 3, 2201, 3, 0, -22, "Ember^Wisp"}, {4200, 3, 2202, 2, -3, -11, "Thorn^Boar"},
+    {4200, 3, 2203, 2, 3, -11, "Thorn^Boar"},
 };
 
 }  // namespace
