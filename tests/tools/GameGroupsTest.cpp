@@ -25,6 +25,14 @@ GameGroups Groups(GameWorld& world) {
     return GameGroups(world, [](std::int32_t id) { return id == 1001 ? "Aria" : id == 1002 ? "Bea" : ""; });
 }
 
+// Aria (1001) in the world where a new character enters; where she stands.
+WorldActor EnterAria(GameWorld& world) {
+    LobbyCharacterRecord aria;
+    aria.name = "Aria";
+    world.Enter(aria, 1001);
+    return *world.Find(1, 1001);
+}
+
 TEST(GameGroups, AnInvitationFormsAPartyWhosePingsReachTheOthers) {
     GameWorld world;
     GameGroups groups = Groups(world);
@@ -62,10 +70,7 @@ TEST(GameGroups, BotsFightEverySecondAndTheRaidsResultReadsBack) {
 
 TEST(GameGroups, ARaidIsFoughtInTheCryptWhoseBossEndsIt) {
     GameWorld world;
-    LobbyCharacterRecord aria;
-    aria.name = "Aria";
-    world.Enter(aria, 1001);
-    const WorldActor before = *world.Find(1, 1001);
+    const WorldActor before = EnterAria(world);
     GameGroups groups = Groups(world);
     ASSERT_TRUE(groups.Command("raid lobby", {1001}));
     const Lines started = groups.Answer(1001, "mkraid");
@@ -108,10 +113,7 @@ TEST(GameGroups, ARaidIsFoughtInTheCryptWhoseBossEndsIt) {
 
 TEST(GameGroups, ABotWalksBesideItsLeadAndLeavesWithTheParty) {
     GameWorld world;
-    LobbyCharacterRecord aria;
-    aria.name = "Aria";
-    world.Enter(aria, 1001);
-    const WorldActor lead = *world.Find(1, 1001);
+    const WorldActor lead = EnterAria(world);
     GameGroups groups = Groups(world);
     ASSERT_TRUE(groups.Command("party bot Brin", {1001}));
     const std::int32_t bot = GameGroups::FirstBot;
