@@ -149,5 +149,45 @@ TEST_F(GroupRoadTest, ADuelWithTheSparringBotEndsInItsResult) {
     EXPECT_EQ(heading->Text(), "Winner  Sparring Golem") << "the martial artist wins the forfeited duel";
 }
 
+TEST_F(GroupRoadTest, TwoPlayersDuelAndTheForfeitGivesTheOtherTheWin) {
+    EnterPeer();
+    EnterField();
+    App().arena->OpenDuel();
+    TickUntil([this] { return App().arena->duelArenaReady; }, 10, "the duel lobby");
+    Tap(WindowButton("Subscribe"));
+    TickUntil([this] { return App().arena->duelMode == 1; }, 10, "the queue");
+    PeerSend("duel_join");
+    AwaitPeer([](const std::string& p) { return p == "duel_state 2 1"; }, "the second player's fight");
+    TickUntil([this] { return App().arena->duelMode == 2; }, 10, "the fight");
+    Tap(*App().arena->duelLeaveHud);
+    Tap(WindowButton("Forfeit"));
+    TickUntil([this] { return App().gameWindows->Panel() == GameMenuPanel::DuelResult; }, 10, "the result");
+    EXPECT_EQ(App().gameWindows->Overlay()->Query<ui::Label>({}, "arena-heading")->Text(), "Winner  Brin");
+    AwaitPeer([](const std::string& p) { return p.starts_with("duel_result 95 1 Brin|"); },
+              "the result on the second player's side");
+}
+
+TEST_F(GroupRoadTest, AFamilyArenaRoundGoesFromItsLobbyToItsPodium) {
+    EnterField();
+    lobby.Command("arena lobby");
+    TickUntil([this] { return App().gameWindows->Panel() == GameMenuPanel::FamilyArenaLobby; }, 10, "the lobby");
+    ASSERT_TRUE(App().arena->familyArenaLobby);
+    EXPECT_EQ(App().arena->familyArenaLobby->Self, 0);
+    EXPECT_EQ(App().arena->familyArenaLobby->Queue.size(), 8U);
+    Tap(WindowButton("Join"));
+    TickUntil([this] { return App().arena->familyArenaLobby->Self == -2; }, 10, "the second seat");
+    ASSERT_TRUE(App().arena->familyArenaLobby->Seats[1]);
+    EXPECT_EQ(App().arena->familyArenaLobby->Seats[1]->Name, "Aria");
+    EXPECT_EQ(App().arena->familyArenaJoin->Text(), "Withdraw");
+
+    lobby.Command("arena result");
+    TickUntil([this] { return App().gameWindows->Panel() == GameMenuPanel::FamilyArenaResult; }, 10, "the podium");
+    EXPECT_EQ(App().gameWindows->Overlay()->QueryAll<ui::Label>({}, "arena-podium-family").size(), 3U);
+    const ui::Element* first = App().gameWindows->Overlay()->Query({}, "arena-rank-0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Query<ui::Label>({}, "arena-podium-family")->Text(), "Oak Clan");
+    EXPECT_EQ(first->Query<ui::Label>({}, "arena-podium-count")->Text(), "2/2 at finish") << "Bo and Aria";
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -11,6 +11,8 @@ namespace quorvel::testserver {
 namespace {
 
 constexpr std::int32_t DuelBot = GameGroups::FirstBot - 1;
+// A family's seats in an arena round.
+constexpr std::size_t ArenaSeats = 6;
 // The buff cards a fighting bot goes through (all in the party icon catalog).
 constexpr std::int32_t BotBuffs[] = {1, 2, 3, 4};
 
@@ -208,6 +210,11 @@ GameGroups::Lines GameGroups::Answer(std::int32_t player, const std::string& pac
             out.emplace_back(first, "duel_state 2 1");
             out.emplace_back(second, "duel_state 2 1");
         }
+    } else if (header == "guri" && fields.size() == 2 && (fields[1] == "507" || fields[1] == "5071") && arenaOpen_) {
+        const bool seated = std::ranges::find(arenaSeats_, player) != arenaSeats_.end();
+        if (fields[1] == "507" && !seated && arenaSeats_.size() + 1 < ArenaSeats) arenaSeats_.push_back(player);
+        if (fields[1] == "5071") std::erase(arenaSeats_, player);
+        out.emplace_back(player, ArenaLobby(player, false));
     } else if (header == "duel_leave") {
         if (std::erase(duelQueue_, player) > 0) out.emplace_back(player, "duel_state 0 1");
         if (const auto found = duels_.find(player); found != duels_.end()) EndDuel(found->second, out);
@@ -423,6 +430,18 @@ std::string GameGroups::Fighter(std::int32_t id) const {
                         25'000'000 + id % 1000);
 }
 
+std::string GameGroups::ArenaLobby(std::int32_t player, bool open) const {
+    const auto seat = std::ranges::find(arenaSeats_, player);
+    const std::int32_t self =
+        seat == arenaSeats_.end() ? 0 : -2 - static_cast<std::int32_t>(seat - arenaSeats_.begin());
+    std::string lobby = Text::Format("fa_lobby 300 {0} Oak%20Clan {1} Bo|42|0|4|1", open ? "true" : "false", self);
+    for (std::size_t at = 0; at + 1 < ArenaSeats; ++at) {
+        lobby += at < arenaSeats_.size() ? Text::Format(" {0}|40|0|0|0", Escaped(Name(arenaSeats_[at]))) : " -";
+    }
+    for (int i = 1; i <= 8; ++i) lobby += Text::Format(" Wait{0}|{1}|0|{2}|{3}", i, 30 + i, i % 5, i % 2);
+    return lobby;
+}
+
 std::optional<GameGroups::Lines> GameGroups::Command(const std::string& line,
                                                      const std::vector<std::int32_t>& present) {
     const auto fields = Text::SplitFields(line);
@@ -464,22 +483,23 @@ std::optional<GameGroups::Lines> GameGroups::Command(const std::string& line,
         return out;
     }
     if (fields.size() == 2 && fields[0] == "arena" && fields[1] == "lobby") {
-        for (const std::int32_t player : present) {
-            std::string lobby =
-                Text::Format("fa_lobby 300 true Oak%20Clan 0 {0}|40|0|0|0 - Bo|42|0|4|1 - - -", Escaped(Name(player)));
-            for (int i = 1; i <= 8; ++i) lobby += Text::Format(" Wait{0}|{1}|0|{2}|{3}", i, 30 + i, i % 5, i % 2);
-            out.emplace_back(player, lobby);
-        }
+        arenaOpen_ = true;
+        arenaSeats_.clear();
+        for (const std::int32_t player : present) out.emplace_back(player, ArenaLobby(player, true));
         return out;
     }
     if (fields.size() == 2 && fields[0] == "arena" && fields[1] == "result") {
-        for (const std::int32_t player : present) {
-            out.emplace_back(player,
-                             Text::Format("fa_result 410 true Oak%20Clan|1200|3 {0}|40|0|0|0|true Bo|42|0|4|1|true "
-                                          "Cy|38|0|2|0|false Elm|800|2 Di|35|0|1|1|false Ed|36|0|3|0|true "
-                                          "Fir|400|1 Fay|30|0|0|1|false",
-                                          Escaped(Name(player))));
-        }
+        // The winning family fought with Bo and everyone seated in the round.
+        arenaOpen_ = false;
+        std::string winners = Text::Format("Oak%20Clan|1200|{0} Bo|42|0|4|1|true", arenaSeats_.size() + 1);
+        for (const std::int32_t seated : arenaSeats_)
+            winners += Text::Format(" {0}|40|0|0|0|true", Escaped(Name(seated)));
+        const std::string result = Text::Format(
+            "fa_result 410 true {0} Elm|800|2 Di|35|0|1|1|false "
+            "Ed|36|0|3|0|true Fir|400|1 Fay|30|0|0|1|false",
+            winners);
+        for (const std::int32_t player : present) out.emplace_back(player, result);
+        arenaSeats_.clear();
         return out;
     }
     return std::nullopt;

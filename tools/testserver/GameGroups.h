@@ -26,7 +26,9 @@ namespace quorvel::testserver {
 //   "rdready 0", "rdready 1 {check} {answer}", "rd 2" -> readiness and leaving (back where it was before the
 //                                           crypt);
 //   "duel_open", "duel_join", "duel_leave" -> the duel lobby, a queue that pairs two characters (or one with the
-//                                           duel bot, see Command), a forfeit that ends the duel.
+//                                           duel bot, see Command), a forfeit that ends the duel;
+//   "guri 507", "guri 5071"               -> joining the open family arena round (a seat while one is free) and
+//                                           withdrawing, the lobby told again to the one who asked.
 // Every second (Tick) a bot in a party fights: it loses health and its buffs change, told as "pst" to the
 // characters of its party; a raid's boss loses a part of its health to the raid's attacks. A raid's objectives
 // count the crypt's monsters its characters fell (CountDefeat); felling the boss wins the raid. A bot also walks: it
@@ -82,8 +84,9 @@ public:
     // "party bot NAME": a bot joins the first character's party; "raid lobby": a raid of the characters in the
     // world and two bots, the first character leading; "raid clear": the boss falls and the raid ends with its
     // result; "duel bot": the first character waiting in the duel queue fights the duel bot; "duel end": every
-    // duel ends, the first fighter winning; "arena lobby" and "arena result": a family arena's lobby and its
-    // podium for every character. Returns the lines, or none for another command.
+    // duel ends, the first fighter winning; "arena lobby": a family arena round opens, its lobby shown to every
+    // character; "arena result": the round ends with its podium for every character. Returns the lines, or none for
+    // another command.
     std::optional<Lines> Command(const std::string& line, const std::vector<std::int32_t>& present);
     const std::map<std::int32_t, Bot>& Bots() const { return bots_; }
     std::optional<Party> PartyOf(std::int32_t member) const;
@@ -102,6 +105,9 @@ private:
     void EndRaid(Lines& out);
     void EndDuel(std::int32_t winner, Lines& out);
     std::string Fighter(std::int32_t id) const;
+    // The family arena's lobby as `player` sees it: the family's first seat is Bo's, then the characters who
+    // joined, and a waiting list of eight.
+    std::string ArenaLobby(std::int32_t player, bool open) const;
     // A bot's step beside its party's first character, and what the party's characters on its map see of it.
     void Walk(const Party& party, Bot& bot, std::size_t place, Lines& out);
     // The characters shown the bot see it go.
@@ -126,6 +132,9 @@ private:
     // Duels: the queue and the pairs fighting (each fighter to the other; the bot is FirstBot - 1).
     std::vector<std::int32_t> duelQueue_;
     std::map<std::int32_t, std::int32_t> duels_;
+    // The family arena round: open for joining, and the characters seated in the order they joined.
+    bool arenaOpen_ = false;
+    std::vector<std::int32_t> arenaSeats_;
 };
 
 }  // namespace quorvel::testserver
