@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -26,9 +27,10 @@
 namespace quorvel {
 namespace {
 
-// Party, raid and duel against the stand-in over loopback TLS: a bot joins the party and fights, a second player
-// joins and receives the party's pings, a raid runs from its lobby to its result, and a duel with the stand-in's
-// sparring bot ends in its result.
+// Party, raid, duels and the family arena against the stand-in over loopback TLS: a bot joins the party, walks and
+// fights, a second player joins and the two see each other's pings, a raid is fought in its crypt from its lobby
+// to its result, duels with the stand-in's sparring bot and between the two players end in their results, and an
+// arena round goes from its lobby to its podium.
 class GroupRoadTest : public TwoPlayerLoopback {
 protected:
     std::int32_t EnterField() {
@@ -93,6 +95,30 @@ TEST_F(GroupRoadTest, ASecondPlayerJoinsThePartyAndSeesItsPings) {
             return p.starts_with("party_ping ") && p.ends_with(" 1 Aria") && p.find(" 1 1 ") != std::string::npos;
         },
         "the ping on the second player's map");
+
+    // The other way, the app is the second client: the partner's ping is drawn on its minimap where the cell lies,
+    // and pointing at it names the partner.
+    const Cell cell{App().world->avatar->Cell.x + 3, App().world->avatar->Cell.y};
+    PeerSend(Text::Format("party_ping {0} {1} {2} 2", HeadlessApp::MapId, cell.x, cell.y));
+    MobileMapViews& views = *App().mapViews;
+    TickUntil(
+        [&views] {
+            return std::ranges::any_of(views.minimapPings, [](const auto& p) { return p.second.sender == "Brin"; });
+        },
+        10, "the partner's ping on the minimap");
+    ASSERT_TRUE(views.pingLayer);
+    EXPECT_EQ(views.pingLayer->Parent(), views.minimapImage.get()) << "drawn over the minimap";
+    App().panel->Update(Headless().Now());
+    const ui::Rect layer = views.pingLayer->WorldBound();
+    const mapgen::GeneratedMap field = mapgen::GenerateMap(HeadlessApp::MapId);
+    const ui::Vec2 at{layer.x + (static_cast<float>(cell.x) + 0.5f) * layer.width / static_cast<float>(field.width),
+                      layer.y + (static_cast<float>(cell.y) + 0.5f) * layer.height / static_cast<float>(field.height)};
+    ui::Panel& panel = *App().panel;
+    Headless().Runner().Inject([&panel, at] {
+        panel.PointerMove({ui::PointerInput::MousePointer, 0, panel.PanelToScreen(at), 0});
+    });
+    Tick();
+    EXPECT_EQ(views.minimapImage->Tooltip(), "Brin · " + MobileMapViews::PartyPingName(2));
 }
 
 TEST_F(GroupRoadTest, ARaidRunsFromItsLobbyToItsResult) {
