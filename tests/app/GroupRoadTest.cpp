@@ -17,6 +17,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
+#include "play/HudLayers.h"
 #include "play/Journeys.h"
 #include "play/MobileMapViews.h"
 #include "play/Movement.h"
@@ -67,6 +68,9 @@ TEST_F(GroupRoadTest, ABotInThePartyShowsItsRowBuffsAndFallingHealth) {
     EXPECT_EQ(bot->HpBar->Style().Get(ui::PropertyId::Width) != nullptr, true);
 
     TickUntil([this, &bot] { return App().world->FindActor(1, bot->Id) != nullptr; }, 10, "the bot on the map");
+    const auto nameplate = App().hudLayers->worldNameplates.find({1, bot->Id});
+    ASSERT_NE(nameplate, App().hudLayers->worldNameplates.end());
+    EXPECT_EQ(nameplate->second->FamilyName, std::nullopt) << "a bot of no family";
     const Cell start = App().world->FindActor(1, bot->Id)->Cell;
     TickUntil([this, &bot, start] { return App().world->FindActor(1, bot->Id)->Cell != start; }, 30, "the bot walking");
 }
@@ -126,8 +130,7 @@ TEST_F(GroupRoadTest, ARaidRunsFromItsLobbyToItsResult) {
     lobby.Command("raid lobby");
     TickUntil([this] { return App().raids->raidMembers.size() == 3; }, 10, "the raid's roster");
     EXPECT_TRUE(App().raids->raidHud->IsDisplayed());
-    App().raids->raidPrompt = Raids::RaidPrompt{0, 0, 3, 3};
-    App().raids->ShowRaidPrompt();
+    TickUntil([this] { return App().gameWindows->Panel() == GameMenuPanel::RaidPrompt; }, 10, "the start prompt");
     Tap(WindowButton("Start raid"));
     TickUntil([this] { return App().raids->raidActive && App().raids->raidBoss[0].MaxHp > 0; }, 10, "the start");
     EXPECT_TRUE(Received("mkraid"));

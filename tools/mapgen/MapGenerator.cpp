@@ -377,7 +377,7 @@ Blueprint TimespaceHall() {
 // The raid's crypt: ash-grey slabs between two rows of pillars, a path of darker slabs from the entrance in the
 // south to the boss's dais in the north, a brazier on each side of the dais.
 Blueprint RaidCrypt() {
-    Blueprint map{RaidMapId,   "Crypt of Ash", 28, 32, 14,     27, {26, 20, 24},
+    Blueprint map{RaidMapId,   "Crypt of Ash", 28, 32, 14,     25, {26, 20, 24},
                   {0, 40, 40}, {42, 8, 12},    {}, {}, -10.0f, {}, {}};
     map.surface = [](glm::vec2) { return 0.0f; };
     const glm::vec2 dais = CellCenter(RaidDaisX, RaidDaisY);

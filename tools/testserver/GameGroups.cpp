@@ -454,13 +454,19 @@ std::optional<GameGroups::Lines> GameGroups::Command(const std::string& line,
     }
     if (fields.size() == 2 && fields[0] == "raid" && fields[1] == "lobby") {
         raid_ = present;
-        for (const char* name : {"Raider^Ash", "Raider^Elm"}) {
+        // Character names have no spaces; the bots' have none either.
+        for (const char* name : {"Ashen", "Elmar"}) {
             const std::int32_t id = nextBot_++;
             bots_[id] = Bot{id, name, 45, 2, 1, 100, 100, {}, 0, 0, 0, 0, {}};
             raid_.push_back(id);
         }
         raidRunning_ = false;
         TellRaid(out);
+        // The leader is asked to start, the bots counted ready.
+        if (!present.empty()) {
+            out.emplace_back(raid_.front(),
+                             Text::Format("rdask 0 0 {0} {1}", raid_.size() - present.size(), raid_.size()));
+        }
         return out;
     }
     if (fields.size() == 2 && fields[0] == "raid" && fields[1] == "clear" && raidRunning_) {

@@ -66,7 +66,8 @@ public:
     static constexpr std::int32_t RaidLives = 3;
     static constexpr std::int64_t BossHealth = 30'000'000;
     static constexpr std::int32_t RaidSeconds = 300;
-    static constexpr std::int32_t RaidIcon = 12;
+    // The raid's seal: its boss's portrait.
+    static constexpr std::int32_t RaidIcon = 2103;
     static constexpr const char* RaidName = "Crypt of Ash";
 
     // `names` gives a character's name by its player id; `world` where the characters stand.
