@@ -23,7 +23,7 @@ TEST(GroupScreenshot, PartyRaidDuelAndArena) {
     auto feed = [&app](const std::string& line) { app.HandleGameWindowPacket(GamePacket(line)); };
 
     feed("pidx 17 1.77 1.4021 1.4022");
-    feed("pinit 3 1|4021|1|55|Aria^Vel|0|1|2 1|4022|2|48|Brin|0|0|4 2|9001|3|30|Pup|0|2105|0");
+    feed("pinit 3 1|4021|1|55|Aria^Vel|0|1|2 1|4022|2|48|Brin|0|0|4 2|9001|3|30|Pup|0|901|0");
     feed("pst 1 4021 1 80 60 0 0 1 2 3 4");
     feed("pst 1 4022 2 35 90 0 0 2");
     feed("pst 2 9001 3 12 40 0 0");

@@ -72,5 +72,14 @@ TEST(PartyIcon, AnAppStartedLaterReadsItsOwnCatalog) {
     }
 }
 
+TEST(PartyIcon, TheBuiltInCatalogShowsTheCompanionsPortrait) {
+    HeadlessApp headless;
+    constexpr std::int32_t PebblePup = 901;
+    EXPECT_EQ(Party::PartyIconId("M", PebblePup), 2901) << "the portrait number of the target panel";
+    const auto icon = Party::PartyIcon("M", PebblePup);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->Width(), 128);
+}
+
 }  // namespace
 }  // namespace quorvel

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(GameCombatTest, EntryEndsWithTheSkillListAndEverySlotCastsItsSkill) {
     ASSERT_FALSE(entry.empty());
-    EXPECT_EQ(entry.back(), "ski 1 2 3 4 5 6 100 200");
+    EXPECT_EQ(entry.back(), "ski 1 2 3 4 5 6 100 200 87");
     struct Case {
         std::int32_t slot;
         std::string cast;  // the skill and cooldown of the character's "su"

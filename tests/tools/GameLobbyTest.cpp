@@ -188,7 +188,7 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     rest.erase(rest.end() - static_cast<std::ptrdiff_t>(portals.size()), rest.end());
     // The character's skill list closes the world's part, the basic attacks first.
     ASSERT_FALSE(rest.empty());
-    EXPECT_EQ(rest.back(), "ski 1 2 3 4 5 6 100 200");
+    EXPECT_EQ(rest.back(), "ski 1 2 3 4 5 6 100 200 87");
     rest.pop_back();
     ASSERT_EQ(rest.size() + 1, actors.size());
     for (const WorldActor& actor : actors) {

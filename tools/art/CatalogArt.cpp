@@ -720,21 +720,15 @@ void WriteCatalogArt(const std::filesystem::path& folder) {
                      [&](Painter& p) { DrawArt(p, item.art, item.color, item.accent); });
     }
     for (const auto& monster : catalogs::Monsters()) {
-        WritePicture(
-            PortraitSize, folder / "Target" / (std::to_string(monster.portrait) + ".png"),
-            [&](Painter& p) { DrawMonster(p, monster); }, PortraitRound);
-        // The farm window pictures its residents by their party icon, the same portrait.
-        if (catalogs::IsFarmAnimal(monster)) {
+        const auto portrait = [&](const std::filesystem::path& where) {
             WritePicture(
-                PortraitSize, folder / "Party/Icons" / (std::to_string(monster.portrait) + ".png"),
+                PortraitSize, where / (std::to_string(monster.portrait) + ".png"),
                 [&](Painter& p) { DrawMonster(p, monster); }, PortraitRound);
-        }
-        // NPC conversations show the same portrait by the same number.
-        if (NpcLook(monster.vnum)) {
-            WritePicture(
-                PortraitSize, folder / "Npc/Portraits" / (std::to_string(monster.portrait) + ".png"),
-                [&](Painter& p) { DrawMonster(p, monster); }, PortraitRound);
-        }
+        };
+        portrait(folder / "Target");
+        // NPC conversations, a companion's party row and the farm window show the same portrait by the same number.
+        if (NpcLook(monster.vnum)) portrait(folder / "Npc/Portraits");
+        if (catalogs::HasPartyIcon(monster)) portrait(folder / "Party/Icons");
     }
     for (const auto& skill : catalogs::Skills()) {
         if (skill.icon <= 0) continue;

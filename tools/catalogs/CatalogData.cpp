@@ -194,6 +194,8 @@ constexpr SkillData SkillTable[] = {
     {100, -1, 0, 0, 0, 5110, 0, "Sword Mastery", "Maîtrise de l'épée", 0, 0, "", 0, true, Art::Card, 0xc8a040,
      0x5a3a1a},
     {200, -1, 0, 0, 0, 5111, 3, "Rest", "Repos", 1, 0, "", 0, true, Art::Bench, 0x8a6a4a, 0xd8c0a0},
+    // The duel action opens the duel lobby.
+    {87, -1, 0, 0, 0, 5115, 3, "Duel", "Duel", 1, 0, "", 0, true, Art::Sword, 0xd84a3a, 0xf2e0c0},
     // Emotes: actions the hotbar sends as "guri 10 1 {player} {number}".
     {973, -1, 0, 0, 0, 5112, 3, "Wave", "Saluer", 1, 0, "", 0, false, Art::Gloves, 0xe0b890, 0x8a5a3a},
     {974, -1, 0, 0, 0, 5113, 3, "Cheer", "Acclamer", 1, 0, "", 0, false, Art::PartyHat, 0xf2c94c, 0xc23b5a},
@@ -257,14 +259,15 @@ std::string BuffCards(bool french) {
     return text;
 }
 
-// Tab-separated: family ("B" for buff cards, "M" for the farm's residents by monster number), number, icon id.
+// Tab-separated: family ("B" for buff cards, "M" for companions and the farm's residents by monster number),
+// number, icon id.
 std::string PartyIconCatalog() {
     std::string text;
     for (const IconData& icon : IconTable) {
         if (icon.buffCard > 0) text += "B\t" + std::to_string(icon.buffCard) + "\t" + std::to_string(icon.id) + "\n";
     }
     for (const MonsterData& monster : MonsterTable) {
-        if (IsFarmAnimal(monster)) {
+        if (HasPartyIcon(monster)) {
             text += "M\t" + std::to_string(monster.vnum) + "\t" + std::to_string(monster.portrait) + "\n";
         }
     }

@@ -101,6 +101,16 @@ std::span<const MonsterData> Monsters();
 constexpr bool IsFarmAnimal(const MonsterData& monster) {
     return monster.art == Art::Lamb || monster.art == Art::Hen;
 }
+// Portraits from this number on are companions'; the party rows show them through the party icon catalog, under
+// the same icon id.
+constexpr std::int32_t FirstCompanionPortrait = 2901;
+constexpr bool IsCompanion(const MonsterData& monster) {
+    return monster.portrait >= FirstCompanionPortrait;
+}
+// Monsters whose portrait the party icon catalog also lists: companions (party rows) and farm residents.
+constexpr bool HasPartyIcon(const MonsterData& monster) {
+    return IsCompanion(monster) || IsFarmAnimal(monster);
+}
 std::span<const IconData> TargetIcons();
 // The character's basic attacks come first, the primary one, then the secondary one.
 std::span<const SkillData> Skills();

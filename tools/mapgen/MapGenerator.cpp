@@ -437,6 +437,37 @@ Blueprint TimespaceHall() {
     return map;
 }
 
+// The raid's crypt: ash-grey slabs between two rows of pillars, a path of darker slabs from the entrance in the
+// south to the boss's dais in the north, a brazier on each side of the dais.
+Blueprint RaidCrypt() {
+    Blueprint map{RaidMapId,   "Crypt of Ash", 28, 32, 14,     25, {26, 20, 24},
+                  {0, 40, 40}, {42, 8, 12},    {}, {}, -10.0f, {}, {}};
+    map.surface = [](glm::vec2) { return 0.0f; };
+    const glm::vec2 dais = CellCenter(RaidDaisX, RaidDaisY);
+    const float path = CellCenter(14, 0).x;
+    map.groundColor = [=](glm::vec2 p, float) {
+        if (glm::length(p - dais) < 2.0f) return glm::vec3(0.55f, 0.22f, 0.16f);
+        if (std::abs(p.x - path) < 0.7f) return Varied(glm::vec3(0.3f, 0.28f, 0.3f), p, 0.03f);
+        const bool odd = (static_cast<int>(std::floor(p.x * 1.2f)) + static_cast<int>(std::floor(p.y * 0.8f))) & 1;
+        return Varied(odd ? glm::vec3(0.46f, 0.44f, 0.42f) : glm::vec3(0.4f, 0.38f, 0.37f), p, 0.04f);
+    };
+    AddBoundaryWalls(map, 0.3f, 1.4f, {0.2f, 0.17f, 0.2f});
+    for (float y = 9; y <= 25; y += 4) {
+        for (const float x : {8.0f, 20.0f}) {
+            const glm::vec2 at = CellCenter(x, y);
+            map.scenery.Box({at.x - 0.22f, 0, at.y - 0.22f}, {at.x + 0.22f, 1.6f, at.y + 0.22f}, {0.34f, 0.3f, 0.32f});
+            map.obstacles.push_back({at, {0.22f, 0.22f}, false});
+        }
+    }
+    for (const float x : {10.0f, 18.0f}) {
+        const glm::vec2 at = CellCenter(x, RaidDaisY);
+        map.scenery.Ring({at.x, 0, at.y}, 0.35f, 0.1f, 0.5f, 8, {0.3f, 0.26f, 0.24f});
+        map.scenery.Cone({at.x, 0.5f, at.y}, 0.25f, 0.45f, 6, 0, {0.95f, 0.45f, 0.15f});
+        map.obstacles.push_back({at, {0.4f, 0}, true});
+    }
+    return map;
+}
+
 Blueprint MakeBlueprint(std::int32_t id) {
     switch (id) {
         case 1:
@@ -449,6 +480,8 @@ Blueprint MakeBlueprint(std::int32_t id) {
             return FamilyMiniland();
         case TimespaceMapId:
             return TimespaceHall();
+        case RaidMapId:
+            return RaidCrypt();
         default:
             throw std::invalid_argument("no map " + std::to_string(id));
     }
@@ -569,7 +602,7 @@ std::string Glb(const Blueprint& map, const MeshBuilder& groundMesh) {
 }  // namespace
 
 std::vector<std::int32_t> MapIds() {
-    return {1, 2, MinilandMapId, FamilyMinilandMapId, TimespaceMapId};
+    return {1, 2, MinilandMapId, FamilyMinilandMapId, TimespaceMapId, RaidMapId};
 }
 
 std::vector<FurnitureModel> FurnitureModels() {

@@ -38,10 +38,15 @@ constexpr std::int32_t FieldStumpNode = 7;
 constexpr std::int32_t FieldStumpX = 51;
 constexpr std::int32_t FieldStumpY = 46;
 
-// Maps a character reaches only through what leads there (the minilands, the time-space), never by entering the
-// world or through the public portals.
+// The raid's crypt: a long vault the stand-in's raid is fought in, its boss on a dais at the north end.
+constexpr std::int32_t RaidMapId = 4200;
+constexpr std::int32_t RaidDaisX = 14;
+constexpr std::int32_t RaidDaisY = 5;
+
+// Maps a character reaches only through what leads there (the minilands, the time-space, the raid), never by
+// entering the world or through the public portals.
 constexpr bool IsInstancedMap(std::int32_t id) {
-    return id == MinilandMapId || id == FamilyMinilandMapId || id == TimespaceMapId;
+    return id == MinilandMapId || id == FamilyMinilandMapId || id == TimespaceMapId || id == RaidMapId;
 }
 
 // The ids of every map we make, in order.

@@ -1,14 +1,18 @@
 #include "testserver/GameGroups.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/Text.h"
+#include "testserver/GameWorld.h"
 
 namespace quorvel::testserver {
 
 namespace {
 
 constexpr std::int32_t DuelBot = GameGroups::FirstBot - 1;
+// A family's seats in an arena round.
+constexpr std::size_t ArenaSeats = 6;
 // The buff cards a fighting bot goes through (all in the party icon catalog).
 constexpr std::int32_t BotBuffs[] = {1, 2, 3, 4};
 
@@ -90,15 +94,25 @@ void GameGroups::Remove(std::int32_t member, Lines& out) {
     for (auto at = parties_.begin(); at != parties_.end(); ++at) {
         Party& party = at->second;
         if (std::erase(party.members, member) == 0) continue;
-        if (!bots_.contains(member)) {
+        if (const auto bot = bots_.find(member); bot != bots_.end()) {
+            Hide(bot->second, out);
+        } else {
             out.emplace_back(member, Text::Format("pidx -1 1.{0}", member));
             out.emplace_back(member, "pinit 0");
+            // The party's bots no longer walk beside one who left it.
+            for (const std::int32_t rest : party.members) {
+                if (const auto other = bots_.find(rest); other != bots_.end() && other->second.shownTo.erase(member)) {
+                    out.emplace_back(member, Text::Format("out 1 {0}", rest));
+                }
+            }
         }
         const bool characters =
             std::ranges::any_of(party.members, [this](std::int32_t m) { return !bots_.contains(m); });
         if (!characters || party.members.size() < 2) {
             for (const std::int32_t rest : party.members) {
-                if (!bots_.contains(rest)) {
+                if (const auto bot = bots_.find(rest); bot != bots_.end()) {
+                    Hide(bot->second, out);
+                } else {
                     out.emplace_back(rest, Text::Format("pidx -1 1.{0}", rest));
                     out.emplace_back(rest, "pinit 0");
                 }
@@ -165,6 +179,12 @@ GameGroups::Lines GameGroups::Answer(std::int32_t player, const std::string& pac
             out.emplace_back(player, "raid 1 0");
             TellRaid(out);
         }
+        if (const auto back = raidReturns_.find(player); back != raidReturns_.end()) {
+            for (std::string& line : world_.ChangeMap(player, back->second.mapId, back->second.x, back->second.y)) {
+                out.emplace_back(player, std::move(line));
+            }
+            raidReturns_.erase(back);
+        }
     } else if (header == "duel_open") {
         out.emplace_back(
             player, Text::Format("duel_state {0} 1", duels_.contains(player)                                     ? 2
@@ -190,6 +210,11 @@ GameGroups::Lines GameGroups::Answer(std::int32_t player, const std::string& pac
             out.emplace_back(first, "duel_state 2 1");
             out.emplace_back(second, "duel_state 2 1");
         }
+    } else if (header == "guri" && fields.size() == 2 && (fields[1] == "507" || fields[1] == "5071") && arenaOpen_) {
+        const bool seated = std::ranges::find(arenaSeats_, player) != arenaSeats_.end();
+        if (fields[1] == "507" && !seated && arenaSeats_.size() + 1 < ArenaSeats) arenaSeats_.push_back(player);
+        if (fields[1] == "5071") std::erase(arenaSeats_, player);
+        out.emplace_back(player, ArenaLobby(player, false));
     } else if (header == "duel_leave") {
         if (std::erase(duelQueue_, player) > 0) out.emplace_back(player, "duel_state 0 1");
         if (const auto found = duels_.find(player); found != duels_.end()) EndDuel(found->second, out);
@@ -212,10 +237,12 @@ GameGroups::Lines GameGroups::Tick(double now) {
     if (now < nextTick_) return out;
     nextTick_ = now + 1;
     for (const auto& [id, party] : parties_) {
+        std::size_t place = 0;
         for (const std::int32_t member : party.members) {
             const auto bot = bots_.find(member);
             if (bot == bots_.end()) continue;
             Bot& fighter = bot->second;
+            Walk(party, fighter, place++, out);
             // A fight takes a tenth of its health and a twentieth of its mana; it stands up again when down.
             fighter.hp = fighter.hp <= 10 ? 100 : fighter.hp - 10;
             fighter.mp = fighter.mp <= 5 ? 100 : fighter.mp - 5;
@@ -256,6 +283,56 @@ GameGroups::Lines GameGroups::JoinRaid(std::int32_t player) {
     return out;
 }
 
+void GameGroups::Walk(const Party& party, Bot& bot, std::size_t place, Lines& out) {
+    std::optional<WorldActor> lead;
+    for (const std::int32_t member : party.members) {
+        if (!bots_.contains(member) && (lead = world_.Find(1, member))) break;
+    }
+    if (!lead) return;
+    // It paces one cell a second between two cells beside its lead, each bot of the party a column farther out;
+    // it joins a lead gone to another map or out of reach at once.
+    ++bot.stride;
+    const auto [wantX, wantY] = world_.NearestOpen(lead->mapId, lead->x + 1 + static_cast<std::int32_t>(place),
+                                                   lead->y + (bot.stride % 2 == 0 ? 1 : -1));
+    bool moved = false;
+    if (bot.mapId != lead->mapId || std::abs(bot.x - wantX) > 2 || std::abs(bot.y - wantY) > 2) {
+        Hide(bot, out);
+        bot.mapId = lead->mapId;
+        bot.x = wantX;
+        bot.y = wantY;
+    } else {
+        const std::int32_t toX = bot.x + (wantX > bot.x) - (wantX < bot.x);
+        const std::int32_t toY = bot.y + (wantY > bot.y) - (wantY < bot.y);
+        moved = (toX != bot.x || toY != bot.y) && world_.Walkable(bot.mapId, toX, toY);
+        if (moved) {
+            bot.x = toX;
+            bot.y = toY;
+        }
+    }
+    const WorldActor actor{.type = 1, .id = bot.id, .mapId = bot.mapId, .x = bot.x, .y = bot.y, .name = bot.name};
+    LobbyCharacterRecord look;
+    look.classId = bot.characterClass;
+    look.gender = bot.gender;
+    for (const std::int32_t member : party.members) {
+        if (bots_.contains(member)) continue;
+        const auto at = world_.Find(1, member);
+        if (!at || at->mapId != bot.mapId) {
+            // A client forgets a map's actors when it leaves the map.
+            bot.shownTo.erase(member);
+        } else if (bot.shownTo.insert(member).second) {
+            out.emplace_back(member, GameWorld::SpawnPacket(actor, &look));
+        } else if (moved) {
+            out.emplace_back(member,
+                             Text::Format("mv 1 {0} {1} {2} {3}", bot.id, bot.x, bot.y, GameWorld::PlayerSpeed));
+        }
+    }
+}
+
+void GameGroups::Hide(Bot& bot, Lines& out) {
+    for (const std::int32_t member : bot.shownTo) out.emplace_back(member, Text::Format("out 1 {0}", bot.id));
+    bot.shownTo.clear();
+}
+
 void GameGroups::TellRaid(Lines& out) const {
     std::string members = "raid 0";
     std::string roster = "rdlst 1 2 3";
@@ -277,14 +354,58 @@ void GameGroups::TellRaid(Lines& out) const {
 void GameGroups::StartRaid(Lines& out) {
     raidRunning_ = true;
     bossHealth_ = BossHealth;
+    guardsLeft_ = static_cast<std::int32_t>(std::size(RaidGuards));
+    const mapgen::GeneratedMap crypt = mapgen::GenerateMap(mapgen::RaidMapId);
     for (const std::int32_t member : raid_) {
         if (bots_.contains(member)) continue;
+        if (const auto at = world_.Find(1, member); at && at->mapId != mapgen::RaidMapId) {
+            raidReturns_.insert_or_assign(member, *at);
+        }
+        for (std::string& line : world_.ChangeMap(member, mapgen::RaidMapId, crypt.spawnX, crypt.spawnY)) {
+            out.emplace_back(member, std::move(line));
+        }
         out.emplace_back(member, "raid 5 1");
         out.emplace_back(member, Text::Format("rdinfo {0} {1}", RaidIcon, RaidName));
-        out.emplace_back(member, Text::Format("raidmbf 12 12 2 2 3 3 {0}", raid_.size()));
         out.emplace_back(member, Text::Format("rboss 0 1 {0} {0} {1}", BossHealth, BossMonster));
         out.emplace_back(member, Text::Format("evnt 1 0 {0} {0}", RaidSeconds * 10));
     }
+    TellObjectives(out);
+}
+
+void GameGroups::TellObjectives(Lines& out) const {
+    // The guards and the boss are the monsters; the crypt has no levers.
+    const auto monsters = static_cast<std::int32_t>(std::size(RaidGuards)) + 1;
+    const std::int32_t left = guardsLeft_ + (bossHealth_ > 0 ? 1 : 0);
+    for (const std::int32_t member : raid_) {
+        if (bots_.contains(member)) continue;
+        out.emplace_back(member,
+                         Text::Format("raidmbf {0} {1} 0 0 {2} {2} {3}", monsters, left, RaidLives, raid_.size()));
+    }
+}
+
+GameGroups::Lines GameGroups::CountDefeat(const WorldActor& monster) {
+    Lines out;
+    if (!raidRunning_ || monster.mapId != mapgen::RaidMapId) return out;
+    if (monster.id == RaidBoss) {
+        EndRaid(out);
+    } else if (std::ranges::find(RaidGuards, monster.id) != std::end(RaidGuards) && guardsLeft_ > 0) {
+        --guardsLeft_;
+        TellObjectives(out);
+    }
+    return out;
+}
+
+void GameGroups::EndRaid(Lines& out) {
+    bossHealth_ = 0;
+    TellObjectives(out);
+    const std::string result = RaidResult();
+    for (const std::int32_t member : raid_) {
+        if (bots_.contains(member)) continue;
+        out.emplace_back(member, Text::Format("rboss 0 1 0 {0} {1}", BossHealth, BossMonster));
+        out.emplace_back(member, Text::Format("raidbf 0 1 {0}", raid_.size()));
+        out.emplace_back(member, result);
+    }
+    raidRunning_ = false;
 }
 
 std::string GameGroups::RaidResult() const {
@@ -320,37 +441,47 @@ std::string GameGroups::Fighter(std::int32_t id) const {
                         25'000'000 + id % 1000);
 }
 
+std::string GameGroups::ArenaLobby(std::int32_t player, bool open) const {
+    const auto seat = std::ranges::find(arenaSeats_, player);
+    const std::int32_t self =
+        seat == arenaSeats_.end() ? 0 : -2 - static_cast<std::int32_t>(seat - arenaSeats_.begin());
+    std::string lobby = Text::Format("fa_lobby 300 {0} Oak%20Clan {1} Bo|42|0|4|1", open ? "true" : "false", self);
+    for (std::size_t at = 0; at + 1 < ArenaSeats; ++at) {
+        lobby += at < arenaSeats_.size() ? Text::Format(" {0}|40|0|0|0", Escaped(Name(arenaSeats_[at]))) : " -";
+    }
+    for (int i = 1; i <= 8; ++i) lobby += Text::Format(" Wait{0}|{1}|0|{2}|{3}", i, 30 + i, i % 5, i % 2);
+    return lobby;
+}
+
 std::optional<GameGroups::Lines> GameGroups::Command(const std::string& line,
                                                      const std::vector<std::int32_t>& present) {
     const auto fields = Text::SplitFields(line);
     Lines out;
     if (fields.size() == 3 && fields[0] == "party" && fields[1] == "bot") {
         const std::int32_t id = nextBot_++;
-        bots_[id] = Bot{id, fields[2], 40 + id % 10, 1 + id % 3, id % 2, 100, 100, {1}};
+        bots_[id] = Bot{id, fields[2], 40 + id % 10, 1 + id % 3, id % 2, 100, 100, {1}, 0, 0, 0, 0, {}};
         if (!present.empty()) Join(Form(present.front()), id, out);
         return out;
     }
     if (fields.size() == 2 && fields[0] == "raid" && fields[1] == "lobby") {
         raid_ = present;
-        for (const char* name : {"Raider^Ash", "Raider^Elm"}) {
+        // Character names have no spaces; the bots' have none either.
+        for (const char* name : {"Ashen", "Elmar"}) {
             const std::int32_t id = nextBot_++;
-            bots_[id] = Bot{id, name, 45, 2, 1, 100, 100, {}};
+            bots_[id] = Bot{id, name, 45, 2, 1, 100, 100, {}, 0, 0, 0, 0, {}};
             raid_.push_back(id);
         }
         raidRunning_ = false;
         TellRaid(out);
+        // The leader is asked to start, the bots counted ready.
+        if (!present.empty()) {
+            out.emplace_back(raid_.front(),
+                             Text::Format("rdask 0 0 {0} {1}", raid_.size() - present.size(), raid_.size()));
+        }
         return out;
     }
     if (fields.size() == 2 && fields[0] == "raid" && fields[1] == "clear" && raidRunning_) {
-        bossHealth_ = 0;
-        const std::string result = RaidResult();
-        for (const std::int32_t member : raid_) {
-            if (bots_.contains(member)) continue;
-            out.emplace_back(member, Text::Format("rboss 0 1 0 {0} {1}", BossHealth, BossMonster));
-            out.emplace_back(member, Text::Format("raidbf 0 1 {0}", raid_.size()));
-            out.emplace_back(member, result);
-        }
-        raidRunning_ = false;
+        EndRaid(out);
         return out;
     }
     if (fields.size() == 2 && fields[0] == "duel" && fields[1] == "bot" && !duelQueue_.empty()) {
@@ -369,22 +500,23 @@ std::optional<GameGroups::Lines> GameGroups::Command(const std::string& line,
         return out;
     }
     if (fields.size() == 2 && fields[0] == "arena" && fields[1] == "lobby") {
-        for (const std::int32_t player : present) {
-            std::string lobby =
-                Text::Format("fa_lobby 300 true Oak%20Clan 0 {0}|40|0|0|0 - Bo|42|0|4|1 - - -", Escaped(Name(player)));
-            for (int i = 1; i <= 8; ++i) lobby += Text::Format(" Wait{0}|{1}|0|{2}|{3}", i, 30 + i, i % 5, i % 2);
-            out.emplace_back(player, lobby);
-        }
+        arenaOpen_ = true;
+        arenaSeats_.clear();
+        for (const std::int32_t player : present) out.emplace_back(player, ArenaLobby(player, true));
         return out;
     }
     if (fields.size() == 2 && fields[0] == "arena" && fields[1] == "result") {
-        for (const std::int32_t player : present) {
-            out.emplace_back(player,
-                             Text::Format("fa_result 410 true Oak%20Clan|1200|3 {0}|40|0|0|0|true Bo|42|0|4|1|true "
-                                          "Cy|38|0|2|0|false Elm|800|2 Di|35|0|1|1|false Ed|36|0|3|0|true "
-                                          "Fir|400|1 Fay|30|0|0|1|false",
-                                          Escaped(Name(player))));
-        }
+        // The winning family fought with Bo and everyone seated in the round.
+        arenaOpen_ = false;
+        std::string winners = Text::Format("Oak%20Clan|1200|{0} Bo|42|0|4|1|true", arenaSeats_.size() + 1);
+        for (const std::int32_t seated : arenaSeats_)
+            winners += Text::Format(" {0}|40|0|0|0|true", Escaped(Name(seated)));
+        const std::string result = Text::Format(
+            "fa_result 410 true {0} Elm|800|2 Di|35|0|1|1|false "
+            "Ed|36|0|3|0|true Fir|400|1 Fay|30|0|0|1|false",
+            winners);
+        for (const std::int32_t player : present) out.emplace_back(player, result);
+        arenaSeats_.clear();
         return out;
     }
     return std::nullopt;

@@ -113,7 +113,7 @@ struct GameLobby::State {
     GameQuests quests;
     GameQuicklist quicklist;
     GameBuffs buffs;
-    GameGroups groups{[this](std::int32_t player) { return NameOf(player); }};
+    GameGroups groups{world, [this](std::int32_t player) { return NameOf(player); }};
     GameShops shops;
     GameChat chat;
     GameFamilies families;
@@ -180,6 +180,9 @@ struct GameLobby::State {
             }
             for (std::string& line : quests.CountKill(player, monster.appearance)) lines.push_back(std::move(line));
             for (std::string& line : timespaces.CountDefeat(player, monster)) lines.push_back(std::move(line));
+            for (auto& [to, line] : groups.CountDefeat(monster)) {
+                (to == player ? lines : pushed[to]).push_back(std::move(line));
+            }
             if (const auto loot = GameGroundItems::LootOf(monster.appearance)) {
                 Lay(monster.mapId, monster.x, monster.y, *loot, 1);
             }

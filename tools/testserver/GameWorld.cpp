@@ -13,7 +13,7 @@ namespace {
 // Who lives where: a handful of NPCs and monsters near each map's spawn, on cells the generator left open. Their
 // appearances are monster and NPC numbers of the built-in target catalog (tools/catalogs), which share one
 // numbering: monsters from 1, NPCs from 301. The time-space hall's two guardians stand between the party and the
-// exit.
+// exit; in the raid's crypt two boars guard the way to the boss on its dais.
 struct Resident {
     std::int32_t mapId;
     std::int32_t type;
@@ -25,10 +25,13 @@ struct Resident {
 };
 
 constexpr Resident Residents[] = {
-    {1, 2, 101, 301, -3, -2, "Warden"},   {1, 3, 2001, 1, 6, 3, "Meadow^Slime"}, {1, 3, 2002, 1, 8, -4, "Meadow^Slime"},
-    {1, 3, 2003, 2, -7, 6, "Thorn^Boar"}, {1, 3, 2004, 3, 10, 8, "Ember^Wisp"},  {2, 2, 201, 302, -2, -4, "Innkeeper"},
-    {2, 2, 202, 303, 4, -3, "Smith"},     {2, 2, 203, 301, 0, 6, "Guard"},
+    {1, 2, 101, 301, -3, -2, "Warden"},       {1, 3, 2001, 1, 6, 3, "Meadow^Slime"},
+    {1, 3, 2002, 1, 8, -4, "Meadow^Slime"},   {1, 3, 2003, 2, -7, 6, "Thorn^Boar"},
+    {1, 3, 2004, 3, 10, 8, "Ember^Wisp"},     {2, 2, 201, 302, -2, -4, "Innkeeper"},
+    {2, 2, 202, 303, 4, -3, "Smith"},         {2, 2, 203, 301, 0, 6, "Guard"},
     {4100, 3, 2101, 2, -3, -6, "Thorn^Boar"}, {4100, 3, 2102, 3, 3, -6, "Ember^Wisp"},
+    {4200, 3, 2201, 3, 0, -20, "Ember^Wisp"}, {4200, 3, 2202, 2, -3, -9, "Thorn^Boar"},
+    {4200, 3, 2203, 2, 3, -9, "Thorn^Boar"},
 };
 
 }  // namespace
@@ -109,9 +112,11 @@ std::string GameWorld::SpawnPacket(const WorldActor& actor, const LobbyCharacter
     if (actor.type == 1) {
         const LobbyCharacterRecord plain;
         const LobbyCharacterRecord& c = character ? *character : plain;
-        // in 1 name - id x y direction 0 gender hair colour class gear hp% mp% resting ... morph
-        return Text::Format("in 1 {0} - {1} {2} {3} {4} 0 {5} {6} {7} {8} -1 100 100 0 0 0 0 0 0 0 0 0 0 0", actor.name,
-                            actor.id, actor.x, actor.y, actor.direction, c.gender, c.hairStyle, c.hairColor, c.classId);
+        // in 1 name - id x y direction 0 gender hair colour class gear hp% mp% resting ... morph ... family id
+        // (-1: none) family name reputation
+        return Text::Format("in 1 {0} - {1} {2} {3} {4} 0 {5} {6} {7} {8} -1 100 100 0 0 0 0 0 0 0 0 -1 - 0",
+                            actor.name, actor.id, actor.x, actor.y, actor.direction, c.gender, c.hairStyle, c.hairColor,
+                            c.classId);
     }
     // in type appearance id x y direction hp% mp% dialog 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 name
     return Text::Format("in {0} {1} {2} {3} {4} {5} 100 100 {6} 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 {7}", actor.type,
