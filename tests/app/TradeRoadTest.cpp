@@ -9,6 +9,7 @@
 
 #include "TwoPlayerLoopback.h"
 #include "app/MobileGameWindows.h"
+#include "combat/SkillWindow.h"
 #include "content/MobileInventory.h"
 #include "economy/Exchange.h"
 #include "economy/Npc.h"
@@ -174,7 +175,15 @@ TEST_F(TradeRoadTest, ACancelledTradeLeavesBothBagsAsTheyWere) {
 
 TEST_F(TradeRoadTest, AShopIsOpenedSoldFromAndBoughtFromThroughItsSign) {
     PersonalShop& shop = *App().personalShop;
-    shop.RequestPersonalShop();
+    // A new character sets up its shop with the action of its skill window, tapped twice.
+    SkillWindow& skills = *App().skillWindow;
+    skills.OpenSkillWindow();
+    skills.SelectSkillTab(SkillWindow::EmotesTab);
+    Tick();
+    ui::Element* shopAction = skills.skillGrid->Query("skill-5");
+    ASSERT_NE(shopAction, nullptr) << "the shop action";
+    Headless().Tap(*shopAction);
+    Headless().Tap(*shopAction);
     Await([&] { return shop.personalShopBody != nullptr; }, "the shop's setup");
     Click(*shop.personalShopBody->QueryAll<ui::Button>({}, "npc-shop-slot").at(0));
     Click(*shop.personalShopDetails->QueryAll({}, "npc-commerce-row").at(0));
@@ -217,8 +226,9 @@ TEST_F(TradeRoadTest, AShopIsOpenedSoldFromAndBoughtFromThroughItsSign) {
     EXPECT_EQ(Held(lobby, player, GameInventory::Jelly), jellies + 2);
 }
 
-TEST_F(TradeRoadTest, ADepositStaysInTheWarehouseAcrossVisits) {
+TEST_F(TradeRoadTest, ADepositStaysInTheAccountsWarehouseForItsOtherCharacters) {
     Warehouse& store = *App().warehouse;
+    const std::int32_t account = App().activeChannel->first.id;
     Command("warehouse");
     ASSERT_EQ(App().gameWindows->Panel(), GameMenuPanel::Warehouse);
     const std::int32_t potions = Carried(App(), GameInventory::HealingPotion);
@@ -245,7 +255,33 @@ TEST_F(TradeRoadTest, ADepositStaysInTheWarehouseAcrossVisits) {
     Command("warehouse");
     ASSERT_TRUE(store.warehouseStock.contains(4));
     EXPECT_EQ(store.warehouseStock.at(4).Count, 3);
-    EXPECT_EQ(lobby.Warehouses().Of(player).at(4).item.quantity, 3);
+    EXPECT_EQ(lobby.Warehouses().Of(account).at(4).item.quantity, 3);
+
+    // Another character of the same account opens the same warehouse and takes one out.
+    App().gameWindows->Close();
+    ReturnToLobby();
+    App().ShowLobby(1, 1);
+    Press("Create character");
+    Fill("Name", "Bram");
+    Press("Create");
+    Await([this] { return !App().awaitingLobbyAction; }, "the list with Bram");
+    ASSERT_EQ(App().characterSlot, 1);
+    EnterWorld();
+    const std::int32_t bram = lobby.PlayerId(account, 1);
+    ASSERT_NE(bram, player);
+    // Bram starts in the village, where the innkeeper's sign takes its title from the shop-title table.
+    const auto inn = App().shopSigns->worldShopBanners.find({2, 201});
+    ASSERT_NE(inn, App().shopSigns->worldShopBanners.end());
+    EXPECT_EQ(inn->second->Query<ui::Label>("title")->Text(), "Inn Provisions");
+    const std::int32_t bramPotions = Carried(App(), GameInventory::HealingPotion);
+    Command("warehouse");
+    ASSERT_TRUE(store.warehouseStock.contains(4)) << "Aria's deposit";
+    Click(*store.warehouseStockView->QueryAll<ui::Button>({}, "exchange-cell").at(4));
+    ClickText(*store.warehouseDetails, "Withdraw");
+    Await([&] { return store.warehouseStock.contains(4) && store.warehouseStock.at(4).Count == 2; }, "the withdrawal");
+    EXPECT_EQ(Carried(App(), GameInventory::HealingPotion), bramPotions + 1);
+    EXPECT_EQ(Held(lobby, bram, GameInventory::HealingPotion), bramPotions + 1);
+    EXPECT_EQ(lobby.Warehouses().Of(account).at(4).item.quantity, 2);
 }
 
 // Two characters trade and buy from each other on one map of the stand-in: Aria in the app, and Cato on a second
