@@ -3,6 +3,7 @@
 #include <boost/asio/awaitable.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@
 #include "social/PlayerInvitation.h"
 #include "testserver/GameInventory.h"
 #include "testserver/GameTrades.h"
+#include "testserver/GameWarehouses.h"
 #include "world/MobileWorld.h"
 
 namespace quorvel {
@@ -119,6 +121,22 @@ protected:
         Tick(MobileApp::KeepaliveSeconds);
     }
     Exchange& Trade() { return *App().exchange; }
+    // Into the open warehouse's cell, `count` healing potions, as a player picks them.
+    void DepositPotions(std::int32_t cell, std::int32_t count) {
+        Warehouse& store = *App().warehouse;
+        ClickText(*store.warehouseDetails, "Deposit an item");
+        for (ui::Element* row : store.warehouseDetails->QueryAll({}, "npc-commerce-row")) {
+            if (row->Query<ui::Label>({}, "npc-commerce-item")->Text().starts_with("Small Healing Potion")) {
+                Click(*row);
+                break;
+            }
+        }
+        ASSERT_TRUE(store.warehouseDepositItem);
+        Click(*store.warehouseStockView->QueryAll<ui::Button>({}, "exchange-cell").at(static_cast<std::size_t>(cell)));
+        store.warehouseDetails->Query<ui::IntegerField>()->SetValue(std::to_string(count));
+        ClickText(*store.warehouseDetails, "Deposit");
+        Await([&] { return store.warehouseStock.contains(cell); }, "the deposit");
+    }
     // Brin asks to trade, the invitation is accepted, and 2 potions and 100 gold go into the offer.
     void OfferToBrin() {
         Command("trade");
@@ -229,21 +247,13 @@ TEST_F(TradeRoadTest, AShopIsOpenedSoldFromAndBoughtFromThroughItsSign) {
 TEST_F(TradeRoadTest, ADepositStaysInTheAccountsWarehouseForItsOtherCharacters) {
     Warehouse& store = *App().warehouse;
     const std::int32_t account = App().activeChannel->first.id;
+    std::atomic<int> kept = 0;
+    lobby.OnCharactersChanged([&kept] { ++kept; });
     Command("warehouse");
     ASSERT_EQ(App().gameWindows->Panel(), GameMenuPanel::Warehouse);
     const std::int32_t potions = Carried(App(), GameInventory::HealingPotion);
-    ClickText(*store.warehouseDetails, "Deposit an item");
-    for (ui::Element* row : store.warehouseDetails->QueryAll({}, "npc-commerce-row")) {
-        if (row->Query<ui::Label>({}, "npc-commerce-item")->Text().starts_with("Small Healing Potion")) {
-            Click(*row);
-            break;
-        }
-    }
-    ASSERT_TRUE(store.warehouseDepositItem);
-    Click(*store.warehouseStockView->QueryAll<ui::Button>({}, "exchange-cell").at(4));
-    store.warehouseDetails->Query<ui::IntegerField>()->SetValue("3");
-    ClickText(*store.warehouseDetails, "Deposit");
-    Await([&] { return store.warehouseStock.contains(4); }, "the deposit");
+    DepositPotions(4, 3);
+    EXPECT_GT(kept, 0) << "the store is written again";
     EXPECT_EQ(store.warehouseStock.at(4).Vnum, GameInventory::HealingPotion);
     EXPECT_EQ(store.warehouseStock.at(4).Count, 3);
     EXPECT_EQ(Carried(App(), GameInventory::HealingPotion), potions - 3);
@@ -282,6 +292,33 @@ TEST_F(TradeRoadTest, ADepositStaysInTheAccountsWarehouseForItsOtherCharacters) 
     EXPECT_EQ(Carried(App(), GameInventory::HealingPotion), bramPotions + 1);
     EXPECT_EQ(Held(lobby, bram, GameInventory::HealingPotion), bramPotions + 1);
     EXPECT_EQ(lobby.Warehouses().Of(account).at(4).item.quantity, 2);
+}
+
+TEST_F(TradeRoadTest, TheFamilyWarehouseRecordsWhoDepositedAndWithdrewWhat) {
+    Warehouse& store = *App().warehouse;
+    EXPECT_EQ(lobby.Command("familywarehouse"), "familywarehouse: opened for 0 character(s)") << "in no family yet";
+    App().SendGame("#glmk^Tidewater");
+    Await([this] { return Received("#glmk^Tidewater"); }, "the new family");
+    Command("familywarehouse");
+    ASSERT_EQ(App().gameWindows->Panel(), GameMenuPanel::Warehouse);
+    EXPECT_EQ(store.warehouseCapacity, testserver::GameWarehouses::FamilyCapacity);
+    DepositPotions(0, 2);
+    Click(*store.warehouseStockView->QueryAll<ui::Button>({}, "exchange-cell").at(0));
+    ClickText(*store.warehouseDetails, "Withdraw");
+    Await([&] { return store.warehouseStock.at(0).Count == 1; }, "the withdrawal");
+    EXPECT_TRUE(lobby.Warehouses().Of(App().activeChannel->first.id).empty()) << "the account's is another";
+
+    // The family's first page, as the keeper shows it, newest first.
+    const std::vector<std::string> page = Text::SplitFields(lobby.Warehouses().HistoryPageOf(1, 0));
+    ASSERT_EQ(page.size(), 6u);
+    EXPECT_EQ(page[3], "0") << "no older page";
+    EXPECT_TRUE(page[4].ends_with("|Aria|withdraw|1001|1|0|0")) << page[4];
+    EXPECT_TRUE(page[5].ends_with("|Aria|deposit|1001|2|0|0")) << page[5];
+    for (const std::string& token : {page[4], page[5]}) {
+        const auto movement = Warehouse::TryParseWarehouseMovement(token);
+        ASSERT_TRUE(movement) << token << " is a movement the history window reads";
+        EXPECT_EQ(movement->Character, "Aria");
+    }
 }
 
 // Two characters trade and buy from each other on one map of the stand-in: Aria in the app, and Cato on a second

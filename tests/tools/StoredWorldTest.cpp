@@ -134,7 +134,7 @@ protected:
     std::filesystem::path path = folder.path() / "build" / "world.json";
 };
 
-TEST_F(StoredWorldFileTest, ARestartOnTheSameFileFindsTheAccountAndItsCharacters) {
+TEST_F(StoredWorldFileTest, ARestartOnTheSameFileFindsTheAccountItsCharactersAndItsWarehouse) {
     int changes = 0;
     AccountBackend::Settings settings;
     settings.changed = [&changes] { ++changes; };
@@ -161,6 +161,7 @@ TEST_F(StoredWorldFileTest, ARestartOnTheSameFileFindsTheAccountAndItsCharacters
     aria.name = "Aria";
     aria.level = 3;
     lobby.AddCharacter(game, aria);
+    lobby.Warehouses().Restore({{game, {{3, {2, {2001, 4, 0, 0}}}}}});
     ASSERT_TRUE(file.Save());
 
     const std::string text = *Files::ReadCapped(path, StoredWorld::MaxBytes);
@@ -169,7 +170,8 @@ TEST_F(StoredWorldFileTest, ARestartOnTheSameFileFindsTheAccountAndItsCharacters
     AccountBackend after(clock);
     GameLobby restarted;
     EXPECT_EQ(StoredWorldFile(path, after, restarted).Open(false),
-              "store: 1 account(s), 1 character(s) and 0 warehouse(s) from " + path.string());
+              "store: 1 account(s), 1 character(s) and 1 warehouse(s) from " + path.string());
+    EXPECT_EQ(restarted.Warehouses().Accounts(), lobby.Warehouses().Accounts());
     EXPECT_EQ(SignIn(after, Key).status, 200);
     EXPECT_EQ(SignIn(after, std::string(64, 'b')).status, 401);
     EXPECT_EQ(restarted.Characters(game).at(0), aria);
