@@ -152,11 +152,13 @@ bool PersonalShop::HandlePersonalShopPacket(const GamePacket& fields) {
         if (!own) return false;
         if (fields[3] == "0") {
             ClosePersonalShopState();
-        } else if (fields[3] == "1" && count > 6) {
+        } else if (fields[3] == "1" && count > 5) {
             personalShopOpen = true;
             personalShopSubmitting = false;
+            // The name starts where the sign over the owner reads its title (ShopSigns), so the window and the
+            // sign name the shop alike.
             personalShopName =
-                MobileChatText::CleanChatText(MobileChatText::DecodeChatText(fields.Join(6)), ReportedNameLength);
+                MobileChatText::CleanChatText(MobileChatText::DecodeChatText(fields.Join(5)), ReportedNameLength);
             if (Shown()) DrawPersonalShop();
         }
         return false;

@@ -211,7 +211,11 @@ TEST_F(TradeRoadTest, AShopIsOpenedSoldFromAndBoughtFromThroughItsSign) {
     shop.personalShopNameInput->SetValue("Aria's corner");
     ClickText(*shop.personalShopBody, "Open shop");
     Await([&] { return shop.personalShopOpen && !shop.shopStock.empty(); }, "the open shop");
-    EXPECT_TRUE(App().shopSigns->worldShopBanners.contains({1, player})) << "the sign over the owner";
+    const auto ownSign = App().shopSigns->worldShopBanners.find({1, player});
+    ASSERT_NE(ownSign, App().shopSigns->worldShopBanners.end()) << "the sign over the owner";
+    // The window and the sign name the shop alike, every word of it.
+    EXPECT_EQ(ownSign->second->Query<ui::Label>("title")->Text(), "Aria's corner");
+    EXPECT_EQ(shop.personalShopName, "Aria's corner");
 
     const std::int32_t gold = App().gameInventory->Gold();
     const std::int32_t listed = shop.shopStock.begin()->second.Vnum;
