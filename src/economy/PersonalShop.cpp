@@ -152,11 +152,13 @@ bool PersonalShop::HandlePersonalShopPacket(const GamePacket& fields) {
         if (!own) return false;
         if (fields[3] == "0") {
             ClosePersonalShopState();
-        } else if (fields[3] == "1" && count > 6) {
+        } else if (fields[3] == "1" && count > 5) {
             personalShopOpen = true;
             personalShopSubmitting = false;
+            // The name starts where the sign over the owner reads its title (ShopSigns), so the window and the
+            // sign name the shop alike.
             personalShopName =
-                MobileChatText::CleanChatText(MobileChatText::DecodeChatText(fields.Join(6)), ReportedNameLength);
+                MobileChatText::CleanChatText(MobileChatText::DecodeChatText(fields.Join(5)), ReportedNameLength);
             if (Shown()) DrawPersonalShop();
         }
         return false;
@@ -252,8 +254,13 @@ void PersonalShop::DrawPersonalShop() {
         }
     }
     personalShopBody->Add(std::move(stock));
+    // The details pane scrolls: when the window runs short it gives way, and a form taller than what is left
+    // (an item's price and its "Set price") stays reachable instead of running under the buttons below.
+    auto detailsPane = MobileUi::VerticalScroll();
     personalShopDetails = MobileUi::Element("npc-commerce-detail");
-    personalShopBody->Add(personalShopDetails);
+    detailsPane->Content().Add(personalShopDetails);
+    const ui::Element* shrinking = detailsPane.get();
+    personalShopBody->Add(std::move(detailsPane));
     if (personalShopOpen) {
         personalShopBody->Add(
             Npc::NpcLabel(Text::Format("{0} {1:N0} G", MobileLanguage::Text("Takings", "Recettes"), personalShopSold),
@@ -270,7 +277,7 @@ void PersonalShop::DrawPersonalShop() {
     // Only the details pane gives way when the window runs short; the other parts keep their size.
     for (std::size_t i = 0; i < personalShopBody->ChildCount(); ++i) {
         ui::Element& part = personalShopBody->ChildAt(i);
-        part.Style().SetFlexShrink(&part == personalShopDetails.get() ? 1 : 0);
+        part.Style().SetFlexShrink(&part == shrinking ? 1 : 0);
     }
 }
 

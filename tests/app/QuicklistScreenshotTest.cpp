@@ -35,7 +35,7 @@ class QuicklistScreenshotTest : public testing::Test {
 protected:
     QuicklistScreenshotTest() : connection_(page_.Headless().EnterWorld(Player)) {
         Receive(Text::Format("cond 1 {0} 0 0 10", Player));
-        Receive("ski 1 2 3 4 5 6 100 200");
+        Receive("ski 1 2 3 4 5 6 7 100 200");
         Receive("inv 1 0.1001.12");
         testserver::GameQuicklist stand;
         for (const std::string& line : stand.Enter(Player)) Receive(line);

@@ -3,12 +3,14 @@
 #include <boost/asio/awaitable.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "TwoPlayerLoopback.h"
 #include "app/MobileGameWindows.h"
+#include "combat/SkillWindow.h"
 #include "content/MobileInventory.h"
 #include "economy/Exchange.h"
 #include "economy/Npc.h"
@@ -28,6 +30,7 @@
 #include "social/PlayerInvitation.h"
 #include "testserver/GameInventory.h"
 #include "testserver/GameTrades.h"
+#include "testserver/GameWarehouses.h"
 #include "world/MobileWorld.h"
 
 namespace quorvel {
@@ -118,6 +121,22 @@ protected:
         Tick(MobileApp::KeepaliveSeconds);
     }
     Exchange& Trade() { return *App().exchange; }
+    // Into the open warehouse's cell, `count` healing potions, as a player picks them.
+    void DepositPotions(std::int32_t cell, std::int32_t count) {
+        Warehouse& store = *App().warehouse;
+        ClickText(*store.warehouseDetails, "Deposit an item");
+        for (ui::Element* row : store.warehouseDetails->QueryAll({}, "npc-commerce-row")) {
+            if (row->Query<ui::Label>({}, "npc-commerce-item")->Text().starts_with("Small Healing Potion")) {
+                Click(*row);
+                break;
+            }
+        }
+        ASSERT_TRUE(store.warehouseDepositItem);
+        Click(*store.warehouseStockView->QueryAll<ui::Button>({}, "exchange-cell").at(static_cast<std::size_t>(cell)));
+        store.warehouseDetails->Query<ui::IntegerField>()->SetValue(std::to_string(count));
+        ClickText(*store.warehouseDetails, "Deposit");
+        Await([&] { return store.warehouseStock.contains(cell); }, "the deposit");
+    }
     // Brin asks to trade, the invitation is accepted, and 2 potions and 100 gold go into the offer.
     void OfferToBrin() {
         Command("trade");
@@ -174,7 +193,15 @@ TEST_F(TradeRoadTest, ACancelledTradeLeavesBothBagsAsTheyWere) {
 
 TEST_F(TradeRoadTest, AShopIsOpenedSoldFromAndBoughtFromThroughItsSign) {
     PersonalShop& shop = *App().personalShop;
-    shop.RequestPersonalShop();
+    // A new character sets up its shop with the action of its skill window, tapped twice.
+    SkillWindow& skills = *App().skillWindow;
+    skills.OpenSkillWindow();
+    skills.SelectSkillTab(SkillWindow::EmotesTab);
+    Tick();
+    ui::Element* shopAction = skills.skillGrid->Query("skill-5");
+    ASSERT_NE(shopAction, nullptr) << "the shop action";
+    Headless().Tap(*shopAction);
+    Headless().Tap(*shopAction);
     Await([&] { return shop.personalShopBody != nullptr; }, "the shop's setup");
     Click(*shop.personalShopBody->QueryAll<ui::Button>({}, "npc-shop-slot").at(0));
     Click(*shop.personalShopDetails->QueryAll({}, "npc-commerce-row").at(0));
@@ -184,7 +211,11 @@ TEST_F(TradeRoadTest, AShopIsOpenedSoldFromAndBoughtFromThroughItsSign) {
     shop.personalShopNameInput->SetValue("Aria's corner");
     ClickText(*shop.personalShopBody, "Open shop");
     Await([&] { return shop.personalShopOpen && !shop.shopStock.empty(); }, "the open shop");
-    EXPECT_TRUE(App().shopSigns->worldShopBanners.contains({1, player})) << "the sign over the owner";
+    const auto ownSign = App().shopSigns->worldShopBanners.find({1, player});
+    ASSERT_NE(ownSign, App().shopSigns->worldShopBanners.end()) << "the sign over the owner";
+    // The window and the sign name the shop alike, every word of it.
+    EXPECT_EQ(ownSign->second->Query<ui::Label>("title")->Text(), "Aria's corner");
+    EXPECT_EQ(shop.personalShopName, "Aria's corner");
 
     const std::int32_t gold = App().gameInventory->Gold();
     const std::int32_t listed = shop.shopStock.begin()->second.Vnum;
@@ -217,23 +248,16 @@ TEST_F(TradeRoadTest, AShopIsOpenedSoldFromAndBoughtFromThroughItsSign) {
     EXPECT_EQ(Held(lobby, player, GameInventory::Jelly), jellies + 2);
 }
 
-TEST_F(TradeRoadTest, ADepositStaysInTheWarehouseAcrossVisits) {
+TEST_F(TradeRoadTest, ADepositStaysInTheAccountsWarehouseForItsOtherCharacters) {
     Warehouse& store = *App().warehouse;
+    const std::int32_t account = App().activeChannel->first.id;
+    std::atomic<int> kept = 0;
+    lobby.OnCharactersChanged([&kept] { ++kept; });
     Command("warehouse");
     ASSERT_EQ(App().gameWindows->Panel(), GameMenuPanel::Warehouse);
     const std::int32_t potions = Carried(App(), GameInventory::HealingPotion);
-    ClickText(*store.warehouseDetails, "Deposit an item");
-    for (ui::Element* row : store.warehouseDetails->QueryAll({}, "npc-commerce-row")) {
-        if (row->Query<ui::Label>({}, "npc-commerce-item")->Text().starts_with("Small Healing Potion")) {
-            Click(*row);
-            break;
-        }
-    }
-    ASSERT_TRUE(store.warehouseDepositItem);
-    Click(*store.warehouseStockView->QueryAll<ui::Button>({}, "exchange-cell").at(4));
-    store.warehouseDetails->Query<ui::IntegerField>()->SetValue("3");
-    ClickText(*store.warehouseDetails, "Deposit");
-    Await([&] { return store.warehouseStock.contains(4); }, "the deposit");
+    DepositPotions(4, 3);
+    EXPECT_GT(kept, 0) << "the store is written again";
     EXPECT_EQ(store.warehouseStock.at(4).Vnum, GameInventory::HealingPotion);
     EXPECT_EQ(store.warehouseStock.at(4).Count, 3);
     EXPECT_EQ(Carried(App(), GameInventory::HealingPotion), potions - 3);
@@ -245,7 +269,60 @@ TEST_F(TradeRoadTest, ADepositStaysInTheWarehouseAcrossVisits) {
     Command("warehouse");
     ASSERT_TRUE(store.warehouseStock.contains(4));
     EXPECT_EQ(store.warehouseStock.at(4).Count, 3);
-    EXPECT_EQ(lobby.Warehouses().Of(player).at(4).item.quantity, 3);
+    EXPECT_EQ(lobby.Warehouses().Of(account).at(4).item.quantity, 3);
+
+    // Another character of the same account opens the same warehouse and takes one out.
+    App().gameWindows->Close();
+    ReturnToLobby();
+    App().ShowLobby(1, 1);
+    Press("Create character");
+    Fill("Name", "Bram");
+    Press("Create");
+    Await([this] { return !App().awaitingLobbyAction; }, "the list with Bram");
+    ASSERT_EQ(App().characterSlot, 1);
+    EnterWorld();
+    const std::int32_t bram = lobby.PlayerId(account, 1);
+    ASSERT_NE(bram, player);
+    // Bram starts in the village, where the innkeeper's sign takes its title from the shop-title table.
+    const auto inn = App().shopSigns->worldShopBanners.find({2, 201});
+    ASSERT_NE(inn, App().shopSigns->worldShopBanners.end());
+    EXPECT_EQ(inn->second->Query<ui::Label>("title")->Text(), "Inn Provisions");
+    const std::int32_t bramPotions = Carried(App(), GameInventory::HealingPotion);
+    Command("warehouse");
+    ASSERT_TRUE(store.warehouseStock.contains(4)) << "Aria's deposit";
+    Click(*store.warehouseStockView->QueryAll<ui::Button>({}, "exchange-cell").at(4));
+    ClickText(*store.warehouseDetails, "Withdraw");
+    Await([&] { return store.warehouseStock.contains(4) && store.warehouseStock.at(4).Count == 2; }, "the withdrawal");
+    EXPECT_EQ(Carried(App(), GameInventory::HealingPotion), bramPotions + 1);
+    EXPECT_EQ(Held(lobby, bram, GameInventory::HealingPotion), bramPotions + 1);
+    EXPECT_EQ(lobby.Warehouses().Of(account).at(4).item.quantity, 2);
+}
+
+TEST_F(TradeRoadTest, TheFamilyWarehouseRecordsWhoDepositedAndWithdrewWhat) {
+    Warehouse& store = *App().warehouse;
+    EXPECT_EQ(lobby.Command("familywarehouse"), "familywarehouse: opened for 0 character(s)") << "in no family yet";
+    App().SendGame("#glmk^Tidewater");
+    Await([this] { return Received("#glmk^Tidewater"); }, "the new family");
+    Command("familywarehouse");
+    ASSERT_EQ(App().gameWindows->Panel(), GameMenuPanel::Warehouse);
+    EXPECT_EQ(store.warehouseCapacity, testserver::GameWarehouses::FamilyCapacity);
+    DepositPotions(0, 2);
+    Click(*store.warehouseStockView->QueryAll<ui::Button>({}, "exchange-cell").at(0));
+    ClickText(*store.warehouseDetails, "Withdraw");
+    Await([&] { return store.warehouseStock.at(0).Count == 1; }, "the withdrawal");
+    EXPECT_TRUE(lobby.Warehouses().Of(App().activeChannel->first.id).empty()) << "the account's is another";
+
+    // The family's first page, as the keeper shows it, newest first.
+    const std::vector<std::string> page = Text::SplitFields(lobby.Warehouses().HistoryPageOf(1, 0));
+    ASSERT_EQ(page.size(), 6u);
+    EXPECT_EQ(page[3], "0") << "no older page";
+    EXPECT_TRUE(page[4].ends_with("|Aria|withdraw|1001|1|0|0")) << page[4];
+    EXPECT_TRUE(page[5].ends_with("|Aria|deposit|1001|2|0|0")) << page[5];
+    for (const std::string& token : {page[4], page[5]}) {
+        const auto movement = Warehouse::TryParseWarehouseMovement(token);
+        ASSERT_TRUE(movement) << token << " is a movement the history window reads";
+        EXPECT_EQ(movement->Character, "Aria");
+    }
 }
 
 // Two characters trade and buy from each other on one map of the stand-in: Aria in the app, and Cato on a second

@@ -20,6 +20,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/IntegerField.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/controls/TextField.h"
 #include "play/StatusHud.h"
 #include "support/PageRender.h"
@@ -100,7 +101,31 @@ TEST_P(TradeScreenshotTest, APersonalShopIsSetUpAndOpened) {
     ClickRow(*shop.personalShopDetails, "npc-commerce-row", fr ? "Petite potion de soin" : "Small Healing Potion");
     shop.personalShopDetails->Query<ui::IntegerField>()->SetValue("5");
     shop.personalShopDetails->QueryAll<ui::TextField>().back()->SetValue("2147483647");
-    Press(*shop.personalShopDetails, fr ? "Fixer le prix" : "Set price");
+    // The price form is taller than the room the stock grid leaves: its pane scrolls to its button, which stays
+    // clear of the "Open shop" button below it.
+    const std::string setPrice = fr ? "Fixer le prix" : "Set price";
+    ui::ScrollView* pane = nullptr;
+    for (ui::Element* up = shop.personalShopDetails->Parent(); up && up != shop.personalShopBody.get() && !pane;
+         up = up->Parent()) {
+        pane = dynamic_cast<ui::ScrollView*>(up);
+    }
+    ASSERT_NE(pane, nullptr) << "the details pane scrolls";
+    ui::Button* submit = nullptr;
+    for (ui::Button* button : shop.personalShopDetails->QueryAll<ui::Button>()) {
+        if (button->Text() == setPrice) submit = button;
+    }
+    ASSERT_NE(submit, nullptr);
+    render->Settle();
+    pane->ScrollTo(*submit);
+    Shot("personal-shop-price", {setPrice});
+    ui::Button* open = nullptr;
+    for (ui::Button* button : shop.personalShopBody->QueryAll<ui::Button>()) {
+        if (button->Text() == (fr ? "Ouvrir la boutique" : "Open shop")) open = button;
+    }
+    ASSERT_NE(open, nullptr);
+    EXPECT_LE(submit->WorldBound().Bottom(), open->WorldBound().y + 0.5f);
+    EXPECT_LE(submit->WorldBound().Bottom(), pane->WorldBound().Bottom() + 0.5f) << "inside the pane's view";
+    Press(*shop.personalShopDetails, setPrice);
     Click(*shop.personalShopBody->QueryAll<ui::Button>({}, "npc-shop-slot").at(1));
     shop.personalShopNameInput->SetValue("Aria's corner");
     Shot("personal-shop-setup",

@@ -187,7 +187,7 @@ TEST_F(WorldRulesRoadTest, AnAccountAndItsCharacterSurviveARestartOfTheStandIn) 
     testserver::AccountBackend restarted(backendClock, BackendSettings());
     testserver::GameLobby reopened;
     ASSERT_EQ(testserver::StoredWorldFile(path, restarted, reopened).Open(false),
-              "store: 1 account(s) and 1 character(s) from " + path.string());
+              "store: 1 account(s), 1 character(s) and 0 warehouse(s) from " + path.string());
     testserver::LoginSettings relogin = login;
     relogin.accepted = std::bind_front(&testserver::GameLobby::OpenSession, &reopened);
     const auto serve = [this](testserver::AccountBackend& accounts, testserver::GameLobby& channels,

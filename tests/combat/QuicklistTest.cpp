@@ -77,7 +77,7 @@ class QuicklistTest : public testing::Test {
 protected:
     QuicklistTest() : connection(headless.EnterWorld(Player)) {
         Receive(Text::Format("cond 1 {0} 0 0 10", Player));
-        Receive("ski 1 2 3 4 5 6 100 200");
+        Receive("ski 1 2 3 4 5 6 7 100 200");
         connection.sent.clear();
     }
 

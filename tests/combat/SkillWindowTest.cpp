@@ -33,7 +33,7 @@ class SkillWindowTest : public testing::Test {
 protected:
     SkillWindowTest() : connection(headless.EnterWorld(Player)) {
         Receive(Text::Format("cond 1 {0} 0 0 10", Player));
-        Receive("ski 1 2 3 4 5 6 100 200");
+        Receive("ski 1 2 3 4 5 6 7 100 200");
         Receive("qset 0 0 1.1.0");
         Receive("qset 0 1 1.1.1");
         Window().OpenSkillWindow();
@@ -89,7 +89,7 @@ TEST_F(SkillWindowTest, TabsListTrainingsSkillsByCastSlotAndTheSupportedActions)
     EXPECT_EQ(App().gameWindows->Panel(), GameMenuPanel::Skills);
     EXPECT_TRUE(Window().skillTabs[1]->HasClass("mobile-skills-tab-selected"));
     EXPECT_EQ(CellNames(),
-              (std::vector<std::string>{"skill-1", "skill-2", "skill-3", "skill-4", "skill-5", "skill-6"}));
+              (std::vector<std::string>{"skill-1", "skill-2", "skill-3", "skill-4", "skill-7", "skill-6"}));
     EXPECT_EQ(Window().skillHint->Text(), "Drag an icon to a shortcut.");
     EXPECT_EQ(Window().skillSetStatus->Text(), "Set 1 · Swipe");
     EXPECT_FALSE(Window().removeShortcut->IsDisplayed());

@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const StoredWorld world = StoredWorld::Parse(text);
         const StoredWorld again = StoredWorld::Parse(world.Write());
-        if (again.accounts != world.accounts || again.characters.size() != world.characters.size()) std::abort();
+        if (again.accounts != world.accounts || again.characters.size() != world.characters.size() ||
+            again.warehouses != world.warehouses) {
+            std::abort();
+        }
         for (std::size_t i = 0; i < world.characters.size(); ++i) {
             if (again.characters[i].gameAccountId != world.characters[i].gameAccountId ||
                 !(again.characters[i].character == world.characters[i].character)) {

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(GameCombatTest, EntryEndsWithTheSkillListAndEverySlotCastsItsSkill) {
     ASSERT_FALSE(entry.empty());
-    EXPECT_EQ(entry.back(), "ski 1 2 3 4 5 6 100 200 87");
+    EXPECT_EQ(entry.back(), "ski 1 2 3 4 7 6 100 200 87 5");
     struct Case {
         std::int32_t slot;
         std::string cast;  // the skill and cooldown of the character's "su"
@@ -84,7 +84,7 @@ TEST_F(GameCombatTest, GuardsAndHealsOnACharacterHurtNobodyAndTheHealRestoresIts
     };
     const Case cases[] = {
         {3, 4, 120, {}, 320},
-        {4, 5, 90, {Text::Format("rc 1 {0} {1}", Player, GameWorld::HealAmount)}, 320 + GameWorld::HealAmount},
+        {4, 7, 90, {Text::Format("rc 1 {0} {1}", Player, GameWorld::HealAmount)}, 320 + GameWorld::HealAmount},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.skill);

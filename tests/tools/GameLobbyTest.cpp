@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "catalogs/NpcData.h"
 #include "net/GameConnection.h"
 #include "net/GameProtocolLogin.h"
 #include "net/LauncherApiLoopback.h"
@@ -188,8 +190,17 @@ TEST_F(GameLobbyTest, GameStartAfterASelectionEntersTheWorld) {
     rest.erase(rest.end() - static_cast<std::ptrdiff_t>(portals.size()), rest.end());
     // The character's skill list closes the world's part, the basic attacks first.
     ASSERT_FALSE(rest.empty());
-    EXPECT_EQ(rest.back(), "ski 1 2 3 4 5 6 100 200 87");
+    EXPECT_EQ(rest.back(), "ski 1 2 3 4 7 6 100 200 87 5");
     rest.pop_back();
+    // The shopkeepers' signs follow their spawns.
+    for (const WorldActor& actor : actors) {
+        const catalogs::ShopSignData* sign = actor.type == 2 ? catalogs::ShopSignOf(actor.id) : nullptr;
+        if (!sign) continue;
+        const auto at = std::find(rest.begin(), rest.end(), Text::Format("shopi 2 {0} 1 0 {1}", actor.id, sign->key));
+        ASSERT_NE(at, rest.end()) << actor.id;
+        EXPECT_EQ(at[-1], GameWorld::SpawnPacket(actor));
+        rest.erase(at);
+    }
     ASSERT_EQ(rest.size() + 1, actors.size());
     for (const WorldActor& actor : actors) {
         EXPECT_TRUE(world.Walkable(actor.mapId, actor.x, actor.y)) << actor.id;

@@ -49,6 +49,8 @@ StoredWorld Sample() {
     aria.slot = 0;
     aria.name = "Bram";
     world.characters.push_back({4, aria});
+    world.warehouses[4][0] = {2, {2001, 15, 0, 0}};
+    world.warehouses[4][23] = {0, {21, 1, 3, 7}};
     return world;
 }
 
@@ -61,7 +63,11 @@ TEST(StoredWorldTest, WhatIsWrittenReadsBackTheSame) {
         EXPECT_EQ(read.characters[i].gameAccountId, world.characters[i].gameAccountId);
         EXPECT_EQ(read.characters[i].character, world.characters[i].character);
     }
+    EXPECT_EQ(read.warehouses, world.warehouses);
     EXPECT_TRUE(StoredWorld::Parse(StoredWorld{}.Write()).accounts.empty());
+    Json older = Json::parse(world.Write());
+    older.erase("warehouses");
+    EXPECT_TRUE(StoredWorld::Parse(older.dump()).warehouses.empty()) << "a file of before the warehouses";
 }
 
 TEST(StoredWorldTest, AFileThatIsNotSuchAStoreIsRefused) {
@@ -92,6 +98,13 @@ TEST(StoredWorldTest, AFileThatIsNotSuchAStoreIsRefused) {
         {"a character of nobody", [](Json& f) { f["characters"][0]["gameAccount"] = 9; }},
         {"two characters in a slot", [](Json& f) { f["characters"][1] = f["characters"][0]; }},
         {"gear with a space", [](Json& f) { f["characters"][0]["gear"] = "1 2"; }},
+        {"a warehouse of nobody", [](Json& f) { f["warehouses"][0]["gameAccount"] = 9; }},
+        {"a warehouse twice", [](Json& f) { f["warehouses"].push_back(f["warehouses"][0]); }},
+        {"a cell past the capacity", [](Json& f) { f["warehouses"][0]["cells"][0]["cell"] = 24; }},
+        {"a cell twice", [](Json& f) { f["warehouses"][0]["cells"][1]["cell"] = 0; }},
+        {"an empty stack", [](Json& f) { f["warehouses"][0]["cells"][0]["quantity"] = 0; }},
+        {"two pieces of equipment in a cell", [](Json& f) { f["warehouses"][0]["cells"][1]["quantity"] = 2; }},
+        {"a fourth bag", [](Json& f) { f["warehouses"][0]["cells"][0]["bag"] = 3; }},
     };
     const Json sound = Json::parse(Sample().Write());
     for (const Case& c : cases) {
@@ -121,7 +134,7 @@ protected:
     std::filesystem::path path = folder.path() / "build" / "world.json";
 };
 
-TEST_F(StoredWorldFileTest, ARestartOnTheSameFileFindsTheAccountAndItsCharacters) {
+TEST_F(StoredWorldFileTest, ARestartOnTheSameFileFindsTheAccountItsCharactersAndItsWarehouse) {
     int changes = 0;
     AccountBackend::Settings settings;
     settings.changed = [&changes] { ++changes; };
@@ -148,6 +161,7 @@ TEST_F(StoredWorldFileTest, ARestartOnTheSameFileFindsTheAccountAndItsCharacters
     aria.name = "Aria";
     aria.level = 3;
     lobby.AddCharacter(game, aria);
+    lobby.Warehouses().Restore({{game, {{3, {2, {2001, 4, 0, 0}}}}}});
     ASSERT_TRUE(file.Save());
 
     const std::string text = *Files::ReadCapped(path, StoredWorld::MaxBytes);
@@ -156,7 +170,8 @@ TEST_F(StoredWorldFileTest, ARestartOnTheSameFileFindsTheAccountAndItsCharacters
     AccountBackend after(clock);
     GameLobby restarted;
     EXPECT_EQ(StoredWorldFile(path, after, restarted).Open(false),
-              "store: 1 account(s) and 1 character(s) from " + path.string());
+              "store: 1 account(s), 1 character(s) and 1 warehouse(s) from " + path.string());
+    EXPECT_EQ(restarted.Warehouses().Accounts(), lobby.Warehouses().Accounts());
     EXPECT_EQ(SignIn(after, Key).status, 200);
     EXPECT_EQ(SignIn(after, std::string(64, 'b')).status, 401);
     EXPECT_EQ(restarted.Characters(game).at(0), aria);

@@ -188,14 +188,17 @@ constexpr SkillData SkillTable[] = {
     {3, 2, 5, 10, 0, 5103, 1, "Fire Burst", "Gerbe de feu", 0, 0, "0,-1 -1,-2 0,-2 1,-2 0,-3", 60, true, Art::Ember,
      0xe8582a, 0xffd27a},
     {4, 3, 0, 0, 0, 5104, 1, "Guard Stance", "Posture de garde", 1, 0, "", 120, true, Art::Amulet, 0x5a7ab4, 0xe0e8f4},
-    {5, 4, 4, 20, 0, 5105, 1, "Mending Light", "Lumière apaisante", 2, 2, "", 90, true, Art::Potion, 0x6ad08a,
+    {7, 4, 4, 20, 0, 5105, 1, "Mending Light", "Lumière apaisante", 2, 2, "", 90, true, Art::Potion, 0x6ad08a,
      0xf0fff0},
     {6, 5, 2, 5, 0, 5106, 1, "Piercing Thrust", "Estoc perçant", 0, 0, "", 40, true, Art::Dagger, 0xb0b8c4, 0x4a3a6a},
     {100, -1, 0, 0, 0, 5110, 0, "Sword Mastery", "Maîtrise de l'épée", 0, 0, "", 0, true, Art::Card, 0xc8a040,
      0x5a3a1a},
     {200, -1, 0, 0, 0, 5111, 3, "Rest", "Repos", 1, 0, "", 0, true, Art::Bench, 0x8a6a4a, 0xd8c0a0},
     // The duel action opens the duel lobby.
-    {87, -1, 0, 0, 0, 5115, 3, "Duel", "Duel", 1, 0, "", 0, true, Art::Sword, 0xd84a3a, 0xf2e0c0},
+    {87, -1, 0, 0, 0, 5116, 3, "Duel", "Duel", 1, 0, "", 0, true, Art::Sword, 0xd84a3a, 0xf2e0c0},
+    // Every character may set up a personal shop: the action the quicklist and the skill window know as 5.
+    {5, -1, 0, 0, 0, 5115, 3, "Personal Shop", "Boutique personnelle", 1, 0, "", 0, true, Art::Knapsack, 0xd8a040,
+     0x6a3a1a},
     // Emotes: actions the hotbar sends as "guri 10 1 {player} {number}".
     {973, -1, 0, 0, 0, 5112, 3, "Wave", "Saluer", 1, 0, "", 0, false, Art::Gloves, 0xe0b890, 0x8a5a3a},
     {974, -1, 0, 0, 0, 5113, 3, "Cheer", "Acclamer", 1, 0, "", 0, false, Art::PartyHat, 0xf2c94c, 0xc23b5a},

@@ -137,7 +137,18 @@ constexpr WorkshopStepData StepTable[] = {
 
 constexpr FusionStepData FusionTable[] = {{1, 200}, {2, 400}, {3, 800}, {4, 1600}, {5, 3200}, {6, 6400}};
 
+constexpr ShopSignData SignTable[] = {
+    {201, "SHOP_INN_PROVISIONS", "Inn Provisions", "Provisions de l'auberge"},
+    {202, "SHOP_SMITHY", "Greenhill Smithy", "Forge de Verte-Colline"},
+};
+
 }  // namespace
+
+const ShopSignData* ShopSignOf(std::int32_t npc) {
+    const auto found =
+        std::find_if(std::begin(SignTable), std::end(SignTable), [npc](const ShopSignData& s) { return s.npc == npc; });
+    return found == std::end(SignTable) ? nullptr : &*found;
+}
 
 std::span<const NpcScriptData> NpcScripts() {
     return ScriptTable;
@@ -173,6 +184,10 @@ std::map<std::string, std::string> NpcFiles() {
         files["packs/fr" + name] = script.french;
     }
     files["packs/en.json"] = "{\n  \"Locale\": \"en\"\n}\n";
+    std::string titles;
+    for (const ShopSignData& sign : SignTable)
+        titles += std::string(sign.key) + "\t" + sign.english + "\t" + sign.french + "\n";
+    files["resources/Quorvel/Shops/titles.txt"] = titles;
     nlohmann::ordered_json steps = nlohmann::ordered_json::array();
     for (const FusionStepData& step : FusionTable)
         steps.push_back({{"material_quantity", step.materialQuantity}, {"gold", step.gold}});

@@ -54,6 +54,15 @@ struct FusionStepData {
     std::int32_t gold;
 };
 
+// The sign an NPC's shop shows over its head: the key of the shop-title table ("Quorvel/Shops/titles") and the
+// English and French titles it holds.
+struct ShopSignData {
+    std::int32_t npc;
+    const char* key;
+    const char* english;
+    const char* french;
+};
+
 // The runner of "n_run" that opens a workshop; its argument is the workshop type.
 constexpr std::int32_t WorkshopRunner = 30;
 constexpr std::int32_t CraftingRunner = 14;
@@ -63,11 +72,14 @@ std::span<const NpcScriptData> NpcScripts();
 // 0 for an NPC without a conversation.
 std::int32_t NpcDialog(std::int32_t npc);
 std::span<const ShopOfferData> ShopOffers();
+// The NPC's shop sign; none for an NPC without one.
+const ShopSignData* ShopSignOf(std::int32_t npc);
 std::span<const RecipeData> Recipes();
 std::span<const WorkshopStepData> WorkshopSteps();
 std::span<const FusionStepData> FusionSteps();
 
-// The files of the NPC data: the scripts in both packs, the fusion rules and the skill shop table.
+// The files of the NPC data: the scripts in both packs, the fusion rules, the skill shop table and the shop-title
+// table.
 std::map<std::string, std::string> NpcFiles();
 
 }  // namespace quorvel::catalogs

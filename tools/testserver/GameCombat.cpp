@@ -12,7 +12,7 @@ namespace quorvel::testserver {
 namespace {
 
 constexpr std::int32_t MonsterSkill = 202;  // the tusk charge
-constexpr std::int32_t HealingSkill = 5;    // the mending light
+constexpr std::int32_t HealingSkill = 7;    // the mending light
 constexpr std::int32_t BleedAmount = 6;
 constexpr std::int32_t RecoveryAmount = 30;
 // A character below this many hit points recovers after the monster's strike.

@@ -128,7 +128,7 @@ struct GameLobby::State {
     GameFarm farm;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> playerIds;  // (game account, slot) -> id
     std::map<std::int32_t, std::vector<std::string>> pushed;                  // player id -> packets to send
-    std::uint64_t characterRevision = 0;                                      // of what StoredCharacters gives
+    std::uint64_t characterRevision = 0;  // of what the store keeps: StoredCharacters and the warehouses
     std::function<void()> charactersChanged;
 
     // Outside the lock: tells the store of a change since `before`.
@@ -244,17 +244,19 @@ struct GameLobby::State {
         return players;
     }
 
+    static std::int64_t UnixNow() {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+
     // Under the lock: a family, friends or community packet of `player`; its reply lines, the others' queued.
     std::vector<std::string> Social(std::int32_t player, const std::string& packet) {
         const std::vector<SocialPlayer> players = SocialPlayers();
         const SocialPlayer* sender = FindSocialPlayer(players, player);
         if (!sender) return {};
-        const auto unixNow =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
         std::vector<std::string> reply;
         for (SocialOutcome outcome :
-             {families.Answer(*sender, players, packet, unixNow), friends.Answer(*sender, players, packet),
+             {families.Answer(*sender, players, packet, UnixNow()), friends.Answer(*sender, players, packet),
               community.Answer(*sender, players, families, groups, packet)}) {
             for (auto& [other, line] : outcome.others) pushed[other].push_back(std::move(line));
             for (std::string& line : outcome.reply) reply.push_back(std::move(line));
@@ -284,12 +286,16 @@ struct GameLobby::State {
         GameTrades::Outcome outcome = trades.Answer(inventory, player, packet, names, maps);
         for (auto& [other, line] : outcome.others) pushed[other].push_back(std::move(line));
         // On the family miniland the farm's feed store takes the deposits, withdrawals and moves.
-        const std::optional<GameFarm::Member> member = FarmMember(player);
-        std::optional<std::vector<std::string>> farmed;
-        if (member) farmed = farm.Answer(inventory, *member, packet, world.Now());
-        for (std::string& line : farmed ? *farmed : warehouses.Answer(inventory, player, packet)) {
-            outcome.reply.push_back(std::move(line));
+        if (const std::optional<GameFarm::Member> member = FarmMember(player)) {
+            if (auto farmed = farm.Answer(inventory, *member, packet, world.Now())) {
+                for (std::string& line : *farmed) outcome.reply.push_back(std::move(line));
+                return std::move(outcome.reply);
+            }
         }
+        const std::vector<std::string> stored = warehouses.Answer(inventory, WarehouseActor(player), packet, UnixNow());
+        // A warehouse's change is kept in the store with the characters.
+        if (!stored.empty()) ++characterRevision;
+        for (const std::string& line : stored) outcome.reply.push_back(line);
         return std::move(outcome.reply);
     }
 
@@ -300,6 +306,37 @@ struct GameLobby::State {
         if (!at || at->mapId != mapgen::FamilyMinilandMapId || !family) return std::nullopt;
         // The head and the assistants manage the farm.
         return GameFarm::Member{player, *family, families.RoleOf(player).value_or(3) <= 1};
+    }
+    // Under the lock: who a warehouse packet comes from.
+    GameWarehouses::Actor WarehouseActor(std::int32_t player) {
+        GameWarehouses::Actor actor{player, 0, families.FamilyOf(player), NameOf(player)};
+        for (const auto& [key, id] : playerIds) {
+            if (id == player) actor.account = key.first;
+        }
+        return actor;
+    }
+
+    // Under the lock: the warehouse of each character in the world, its account's or (`family`) its family's;
+    // how many were opened.
+    std::size_t OpenWarehouses(bool family) {
+        std::size_t opened = 0;
+        for (const std::int32_t player : present) {
+            const GameWarehouses::Actor actor = WarehouseActor(player);
+            if (family && !actor.family) continue;
+            auto& lines = pushed[player];
+            if (!family) {
+                lines.push_back(warehouses.Open(player, actor.account));
+            } else {
+                lines.push_back(warehouses.OpenFamily(player, *actor.family));
+                // On the family miniland the keeper shows the newest movements too.
+                const std::optional<WorldActor> at = world.Find(1, player);
+                if (at && at->mapId == mapgen::FamilyMinilandMapId) {
+                    lines.push_back(warehouses.HistoryPageOf(*actor.family, 0));
+                }
+            }
+            ++opened;
+        }
+        return opened;
     }
 
     bool NameInUse(const std::string& name) const {
@@ -947,12 +984,10 @@ std::string GameLobby::Command(const std::string& line) {
         }
         return Text::Format("{0}: {1} character(s) told", fields[0], told);
     }
-    if (fields.size() == 1 && fields[0] == "warehouse") {
+    if (fields.size() == 1 && (fields[0] == "warehouse" || fields[0] == "familywarehouse")) {
         const std::lock_guard lock(state_->mutex);
-        for (const std::int32_t player : state_->present) {
-            state_->pushed[player].push_back(state_->warehouses.Open(player));
-        }
-        return Text::Format("warehouse: opened for {0} character(s)", state_->present.size());
+        const std::size_t opened = state_->OpenWarehouses(fields[0] == "familywarehouse");
+        return Text::Format("{0}: opened for {1} character(s)", fields[0], opened);
     }
     if (fields.size() == 1 && fields[0] == "family") {
         // The prompt an NPC's family founding opens: the name goes back as "#glmk^NAME".

@@ -187,7 +187,8 @@ public:
     GameScenes& Scenes();
     // Trades and personal shops (GameTrades), and the warehouses (GameWarehouses): "trade" has Brin ask every
     // character in the world to trade, "brinshop" opens his shop beside each, "brinbuys" has him buy from each
-    // character's shop, "warehouse" opens each character's warehouse.
+    // character's shop, "warehouse" opens each character's warehouse (its game account's), "familywarehouse" that
+    // of each character's family (with its newest movements on the family miniland).
     GameTrades& Trades();
     GameWarehouses& Warehouses();
     // The player id the world knows a lobby character by (the same on every connection and channel).

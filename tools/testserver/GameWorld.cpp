@@ -157,7 +157,13 @@ std::vector<std::string> GameWorld::MapPackets(const WorldActor& player) {
         Text::Format("cond 1 {0} 0 0 {1}", player.id, PlayerSpeed),
         SpawnPacket(player, &character),
     };
-    for (const WorldActor& actor : MapOf(player.mapId)->residents) packets.push_back(SpawnPacket(actor));
+    for (const WorldActor& actor : MapOf(player.mapId)->residents) {
+        packets.push_back(SpawnPacket(actor));
+        // A shopkeeper's sign, its title a key of the shop-title table.
+        if (const catalogs::ShopSignData* sign = actor.type == 2 ? catalogs::ShopSignOf(actor.id) : nullptr) {
+            packets.push_back(Text::Format("shopi 2 {0} 1 0 {1}", actor.id, sign->key));
+        }
+    }
     for (const auto& [id, other] : players_) {
         if (id == player.id || other.mapId != player.mapId || !present_.contains(id)) continue;
         packets.push_back(SpawnPacket(other, &present_.at(id)));

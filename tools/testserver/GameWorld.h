@@ -63,7 +63,8 @@ public:
 
     // Puts the character into the world under `playerId` (on its map's spawn cell the first time, where it left
     // otherwise) and returns the packets a server sends for it: the character ("c_info", "at" with the map id as
-    // the map's music key, "cond", its own "in"), an "in" for every other actor of the map, then its skill list.
+    // the map's music key, "cond", its own "in"), an "in" for every other actor of the map (followed by the sign,
+    // "shopi", of a shopkeeper), then its skill list.
     std::vector<std::string> Enter(const LobbyCharacterRecord& character, std::int32_t playerId);
     // Takes a character in the world to a cell of another map (or of its own) and returns what the server sends
     // for it: "at", "cond", its own "in" and an "in" for every other actor there. Nothing for a character not in

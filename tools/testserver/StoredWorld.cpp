@@ -108,6 +108,25 @@ StoredCharacter ReadCharacter(const Json& object) {
     return stored;
 }
 
+// One game account's warehouse: its id and its cells.
+std::pair<std::int32_t, GameWarehouses::Cells> ReadWarehouse(const Json& object) {
+    const std::int32_t account = NumberOf(object, "gameAccount", 1, std::numeric_limits<std::int32_t>::max());
+    GameWarehouses::Cells cells;
+    for (const Json& entry : ListOf(object, "cells")) {
+        const Json& cell = ObjectIn(entry);
+        GameWarehouses::Stored stored;
+        const std::int32_t at = NumberOf(cell, "cell", 0, GameWarehouses::Capacity - 1);
+        stored.bag = NumberOf(cell, "bag", 0, 2);
+        stored.item.vnum = NumberOf(cell, "vnum", 1, std::numeric_limits<std::int32_t>::max());
+        // Equipment is kept one piece a cell.
+        stored.item.quantity = NumberOf(cell, "quantity", 1, stored.bag == 0 ? 1 : 32767);
+        stored.item.rarity = NumberOf(cell, "rarity", -128, 127);
+        stored.item.upgrade = NumberOf(cell, "upgrade", 0, 255);
+        if (!cells.emplace(at, stored).second) Refuse("a warehouse cell twice");
+    }
+    return {account, std::move(cells)};
+}
+
 }  // namespace
 
 std::string StoredWorld::Write() const {
@@ -142,10 +161,24 @@ std::string StoredWorld::Write() const {
                                  {"companions", c.companions},
                                  {"summonedCompanions", c.summonedCompanions}});
     }
+    Json warehouseList = Json::array();
+    for (const auto& [account, cells] : warehouses) {
+        Json cellList = Json::array();
+        for (const auto& [cell, stored] : cells) {
+            cellList.push_back({{"cell", cell},
+                                {"bag", stored.bag},
+                                {"vnum", stored.item.vnum},
+                                {"quantity", stored.item.quantity},
+                                {"rarity", stored.item.rarity},
+                                {"upgrade", stored.item.upgrade}});
+        }
+        warehouseList.push_back({{"gameAccount", account}, {"cells", std::move(cellList)}});
+    }
     const Json file = {{"format", Format},
                        {"version", Version},
                        {"accounts", std::move(accountList)},
-                       {"characters", std::move(characterList)}};
+                       {"characters", std::move(characterList)},
+                       {"warehouses", std::move(warehouseList)}};
     return file.dump(2) + "\n";
 }
 
@@ -172,6 +205,13 @@ StoredWorld StoredWorld::Parse(std::string_view text) {
         if (!games.contains(stored.gameAccountId)) Refuse("a character of an unknown game account");
         if (!slots.insert({stored.gameAccountId, stored.character.slot}).second) Refuse("two characters in a slot");
         world.characters.push_back(std::move(stored));
+    }
+    if (file.contains("warehouses")) {
+        for (const Json& entry : ListOf(file, "warehouses")) {
+            auto [account, cells] = ReadWarehouse(ObjectIn(entry));
+            if (!games.contains(account)) Refuse("a warehouse of an unknown game account");
+            if (!world.warehouses.emplace(account, std::move(cells)).second) Refuse("a warehouse twice");
+        }
     }
     return world;
 }

@@ -5,9 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "testserver/GameWarehouses.h"
 #include "testserver/LobbyCharacterRecord.h"
 
-// What the stand-in keeps across its runs: the backend's accounts and the lobby's characters, in one JSON file
+// What the stand-in keeps across its runs: the backend's accounts, the lobby's characters and the game accounts'
+// warehouses, in one JSON file
 // (docs/formats.md, "Stand-in world store"). No secret is kept: an account holds only a salted hash of the key
 // its client derives from the password.
 namespace quorvel::testserver {
@@ -43,6 +45,7 @@ struct StoredCharacter {
 struct StoredWorld {
     std::vector<StoredAccount> accounts;
     std::vector<StoredCharacter> characters;
+    std::map<std::int32_t, GameWarehouses::Cells> warehouses;  // by game account
 
     static constexpr std::int32_t Version = 1;
     // The largest file read back.
@@ -50,7 +53,8 @@ struct StoredWorld {
 
     // The file's text, and back. Parse throws FormatError for anything that is not such a file: wrong JSON, a
     // field missing or of the wrong kind or range, a game account named twice, a character of an unknown game
-    // account, two characters in one slot.
+    // account, two characters in one slot, a warehouse of an unknown game account or with a cell out of range or
+    // named twice. A file without warehouses (an older one) has none.
     std::string Write() const;
     static StoredWorld Parse(std::string_view text);
 };

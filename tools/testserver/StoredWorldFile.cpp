@@ -48,13 +48,15 @@ std::string StoredWorldFile::Open(bool fresh) {
     }
     backend_.Restore(world.accounts);
     for (const StoredCharacter& stored : world.characters) lobby_.AddCharacter(stored.gameAccountId, stored.character);
-    return Text::Format("store: {0} account(s) and {1} character(s) from {2}", world.accounts.size(),
-                        world.characters.size(), path_.string());
+    const std::size_t warehouses = world.warehouses.size();
+    lobby_.Warehouses().Restore(std::move(world.warehouses));
+    return Text::Format("store: {0} account(s), {1} character(s) and {2} warehouse(s) from {3}", world.accounts.size(),
+                        world.characters.size(), warehouses, path_.string());
 }
 
 bool StoredWorldFile::Save() {
     const std::lock_guard lock(mutex_);
-    const StoredWorld world{backend_.Accounts(), lobby_.StoredCharacters()};
+    const StoredWorld world{backend_.Accounts(), lobby_.StoredCharacters(), lobby_.Warehouses().Accounts()};
     try {
         Files::ReplaceAtomically(path_, world.Write());
         return true;
