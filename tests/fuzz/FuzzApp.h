@@ -10,10 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "app/AppServices.h"
 #include "app/MobileApp.h"
 #include "app/MobileUi.h"
 #include "app/UiRefs.h"
+#include "net/GameConnection.h"
 #include "platform/core/Preferences.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/engine/SceneObject.h"
@@ -25,6 +27,15 @@ struct StartedApp {
     HeadlessRunner runner;
     MobileApp* app = nullptr;
 };
+
+// LLVMFuzzerInitialize of a target that drives the app: inputs of packet lines, each at most a packet long, and no
+// leak check after each input. The one app keeps what it caches, names and destroys at its next frame from one
+// input to the next, so nearly every input ends with more allocations than frees; libFuzzer would then run it again
+// and scan the whole heap for leaks, which took most of the time of such targets (it stops by itself after 1,000
+// such scans, long after a minute's run).
+inline int SetupApp(int* argc, char*** argv) {
+    return Setup(argc, argv, GameConnection::MaxPacketBytes, {"-detect_leaks=0"});
+}
 
 // The application started through its start hook on a headless engine, with a preference file of its own named
 // after `name` and the process, for the whole run: its clock, built-in resources and panel.
