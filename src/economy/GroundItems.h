@@ -35,6 +35,8 @@ public:
     static constexpr double PickupReplySeconds = 4;
     // A tap picks a marker within this many panel pixels (squared).
     static constexpr float PickRadiusSquared = 324;
+    // The actor type of "in" and "out" that names an item or lever lying on the map: a marker here, never an actor.
+    static constexpr std::int32_t ActorType = 9;
 
     struct GroundItem {
         ::quorvel::Cell Cell;

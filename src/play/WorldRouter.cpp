@@ -260,6 +260,8 @@ void WorldRouter::PlaceActor(const GamePacket& fields) {
         PlaceWorldPlayer(fields);
         return;
     }
+    // What lies on the ground is drawn as its marker alone; as an actor it would stand there as a body.
+    if (type == GroundItems::ActorType) return;
     const std::size_t n = fields.Count();
     std::int32_t creatureForm = -1;
     bool elite = false;

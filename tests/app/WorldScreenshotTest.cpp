@@ -29,6 +29,7 @@
 #include "support/HeadlessApp.h"
 #include "support/RenderSupport.h"
 #include "support/TextFaults.h"
+#include "testserver/GameGroundItems.h"
 #include "testserver/GameMiniland.h"
 #include "testserver/GameWorld.h"
 #include "world/MobileSceneActor.h"
@@ -183,6 +184,38 @@ TEST_P(WorldScreenshotTest, RainSnowAndAStorySlideCoverTheScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMaps, WorldScreenshotTest, testing::Values(1, 2));
+
+// An item already lying beside the arrival cell, as the stand-in shows it on entering the map: its marker alone.
+// Where a body would stand above the cell, the frame with the marker hidden matches the one without the item.
+TEST_F(WorldScreenshotTest, AnItemMetOnEntryIsItsMarkerAlone) {
+    const mapgen::GeneratedMap generated = mapgen::GenerateMap(1);
+    testserver::GameWorld stand;
+    stand.Place(Player, 1, generated.spawnX, generated.spawnY);
+    RecordingConnection& connection = EnterWorld(stand);
+    testserver::GameGroundItems ground;
+    const Cell cell{generated.spawnX + 2, generated.spawnY};
+    const auto item = ground.Drop(1, cell.x, cell.y, 2001, 3);
+    connection.Receive(ground.Enter(1));
+    Save("world-ground-item-on-entry");
+    const auto& markers = App().groundItems->groundItems;
+    ASSERT_EQ(markers.count(item.id), 1u);
+    ASSERT_TRUE(markers.at(item.id).Visible);
+
+    MobileWorld& world = *App().world;
+    glm::vec3 floor;
+    ASSERT_TRUE(world.TryGetGroundItemPosition(cell, floor));
+    std::vector<glm::vec3> above;
+    for (const float up : {0.2f, 0.45f, 0.7f})
+        above.push_back(world.view->WorldToScreenPoint(floor + glm::vec3(0, up, 0)));
+    markers.at(item.id).Marker->SetDisplayed(false);
+    const Snapshot hidden = Save("world-ground-item-on-entry-hidden");
+    connection.Receive(Text::Format("out 9 {0}", item.id));
+    const Snapshot gone = Save("world-ground-item-on-entry-gone");
+    for (const glm::vec3& point : above) {
+        ASSERT_TRUE(InView(point));
+        EXPECT_FALSE(Differs(At(hidden, point), At(gone, point))) << point.x << "," << point.y;
+    }
+}
 
 TEST_F(WorldScreenshotTest, TheMinilandsFurnitureAndAnItemOnTheFloor) {
     testserver::GameWorld stand;

@@ -10,6 +10,7 @@
 #include "platform/ui/controls/Label.h"
 #include "play/Movement.h"
 #include "support/HeadlessApp.h"
+#include "world/MobileWorld.h"
 
 namespace quorvel {
 namespace {
@@ -53,6 +54,18 @@ protected:
     HeadlessApp headless;
     RecordingConnection& connection;
 };
+
+// An item met on entering a map and one dropped in sight look the same: a marker, with no actor standing there.
+TEST_F(GroundItemsTest, WhatLiesOnTheGroundIsAMarkerAndNoActor) {
+    const std::size_t actors = App().world->actors.size();
+    Receive("in 9 2001 88 10 12 3 0 0 -1");
+    Receive("in 9 1000 89 11 12 1 0 0 0");
+    Receive("drop 2001 90 12 12 3 0 0 0");
+    EXPECT_EQ(Items().groundItems.size(), 3u);
+    EXPECT_EQ(App().world->actors.size(), actors);
+    EXPECT_EQ(App().world->FindActor(GroundItems::ActorType, 88), nullptr);
+    EXPECT_EQ(App().world->FindActor(GroundItems::ActorType, 89), nullptr);
+}
 
 TEST_F(GroundItemsTest, MarkersFromThePackets) {
     Receive("in 9 2001 88 10 12 3 0 0 -1");

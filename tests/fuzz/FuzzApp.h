@@ -10,10 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "app/AppServices.h"
 #include "app/MobileApp.h"
 #include "app/MobileUi.h"
 #include "app/UiRefs.h"
+#include "net/GameConnection.h"
 #include "platform/core/Preferences.h"
 #include "platform/engine/HeadlessRunner.h"
 #include "platform/engine/SceneObject.h"
@@ -25,6 +27,18 @@ struct StartedApp {
     HeadlessRunner runner;
     MobileApp* app = nullptr;
 };
+
+// LLVMFuzzerInitialize of a target that drives the app: inputs of packet lines, each at most a packet long, chosen by
+// the plain coverage schedule, and no leak check after each input.
+// - An input through the app hits tens of thousands of features (the packet router's about 60,000). The entropic
+//   schedule keeps a frequency for each of them per input and passes over the whole corpus for each new rare one;
+//   in one minute that cost the app-driving targets 1.8 to 5.6 times their inputs, for about the same edges.
+// - The one app keeps what it caches, names and destroys at its next frame from one input to the next, so nearly
+//   every input ends with more allocations than frees; libFuzzer would then run it again and scan the whole heap
+//   for leaks (it stops by itself after 1,000 such scans, long after a minute's run).
+inline int SetupApp(int* argc, char*** argv) {
+    return Setup(argc, argv, GameConnection::MaxPacketBytes, {"-entropic=0", "-detect_leaks=0"});
+}
 
 // The application started through its start hook on a headless engine, with a preference file of its own named
 // after `name` and the process, for the whole run: its clock, built-in resources and panel.

@@ -2,15 +2,17 @@
 
 // Shared by the fuzz targets. Setup is what every libFuzzer program does first, from its LLVMFuzzerInitialize:
 // it lets libFuzzer make inputs as large as the target's real input can be (left to itself it stops at 4 KiB or at the
-// largest seed, far below what a reply, a pack or a packet may hold; a -max_len on the command line still wins), and
-// drops the log lines the code under test writes (they are formatted all the same), which would otherwise bury
-// libFuzzer's own output.
+// largest seed, far below what a reply, a pack or a packet may hold; a -max_len on the command line still wins), passes
+// the further flags a target asks for (again unless the command line sets them), and drops the log lines the code under
+// test writes (they are formatted all the same), which would otherwise bury libFuzzer's own output.
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,18 +21,24 @@
 
 namespace quorvel::fuzz {
 
-inline int Setup(int* argc, char*** argv, std::size_t maxInputBytes) {
+inline int Setup(int* argc, char*** argv, std::size_t maxInputBytes,
+                 std::initializer_list<std::string_view> flags = {}) {
     Log::SetSink([](LogLevel, std::string_view) {});
-    for (int i = 1; i < *argc; ++i) {
-        if (std::string_view((*argv)[i]).starts_with("-max_len=")) return 0;
-    }
-    static std::string flag;
+    // Each flag goes in unless the command line sets it already.
+    static std::vector<std::string> added;
+    added.assign({"-max_len=" + std::to_string(maxInputBytes)});
+    added.insert(added.end(), flags.begin(), flags.end());
     static std::vector<char*> arguments;
-    flag = "-max_len=" + std::to_string(maxInputBytes);
     arguments.assign(*argv, *argv + *argc);
-    arguments.push_back(flag.data());
+    for (std::string& flag : added) {
+        const std::string_view name = std::string_view(flag).substr(0, flag.find('=') + 1);
+        if (std::none_of(*argv + 1, *argv + *argc,
+                         [&](const char* given) { return std::string_view(given).starts_with(name); })) {
+            arguments.push_back(flag.data());
+        }
+    }
+    *argc = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
-    *argc += 1;
     *argv = arguments.data();
     return 0;
 }

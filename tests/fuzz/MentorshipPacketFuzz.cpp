@@ -19,7 +19,7 @@
 #include "social/Mentorship.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    return quorvel::fuzz::Setup(argc, argv, quorvel::GameConnection::MaxPacketBytes);
+    return quorvel::fuzz::SetupApp(argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -56,7 +56,7 @@ void Check(const quorvel::MobileNotices& notices, const quorvel::ui::Element& pa
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Packet lines are at most a packet long; several make up one input.
-    return quorvel::fuzz::Setup(argc, argv, quorvel::GameConnection::MaxPacketBytes);
+    return quorvel::fuzz::SetupApp(argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzApp.h"
 #include "FuzzSupport.h"
 #include "app/AppServices.h"
 #include "app/MobileApp.h"
@@ -84,7 +85,7 @@ quorvel::HeadlessRunner& Runner() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Packet lines are at most a packet long; several make up one input.
-    return quorvel::fuzz::Setup(argc, argv, quorvel::GameConnection::MaxPacketBytes);
+    return quorvel::fuzz::SetupApp(argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -59,7 +59,7 @@ void Check(const MobileShortcut& binding) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Packet lines are at most a packet long; several make up one input.
-    return quorvel::fuzz::Setup(argc, argv, quorvel::GameConnection::MaxPacketBytes);
+    return quorvel::fuzz::SetupApp(argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
