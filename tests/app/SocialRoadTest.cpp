@@ -201,10 +201,10 @@ TEST_F(SocialRoadTest, ARaidListedOnTheBoardShowsItsMembersAndIsJoinedFromTheOth
 
     // Its members, leader first, then back to the listing.
     PressInWindow("Members");
-    TickUntil([this] { return Listed("Raider_Elm · Lv. 45"); }, 15, "the raid's members");
+    TickUntil([this] { return Listed("Elmar · Lv. 45"); }, 15, "the raid's members");
     EXPECT_TRUE(Received("cmrmem " + raid));
     EXPECT_TRUE(Listed("Brin · Lv. 1"));
-    EXPECT_TRUE(Listed("Raider_Ash · Lv. 45"));
+    EXPECT_TRUE(Listed("Ashen · Lv. 45"));
     PressInWindow("Back to raids");
     EXPECT_EQ(community.viewedRaid, 0u);
 

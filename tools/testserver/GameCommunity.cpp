@@ -114,9 +114,7 @@ std::string GameCommunity::RaidMembersLine(const std::vector<SocialPlayer>& play
         std::string name = "?";
         std::int32_t level = 0;
         if (const auto bot = groups.Bots().find(id); bot != groups.Bots().end()) {
-            // A bot's name keeps its space as "^" for the raid's own packets; a listed name is one plain word.
             name = bot->second.name;
-            std::replace(name.begin(), name.end(), '^', '_');
             level = bot->second.level;
         } else if (const SocialPlayer* known = FindSocialPlayer(players, id)) {
             name = known->name;
