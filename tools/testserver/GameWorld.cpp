@@ -107,9 +107,11 @@ std::string GameWorld::SpawnPacket(const WorldActor& actor, const LobbyCharacter
     if (actor.type == 1) {
         const LobbyCharacterRecord plain;
         const LobbyCharacterRecord& c = character ? *character : plain;
-        // in 1 name - id x y direction 0 gender hair colour class gear hp% mp% resting ... morph
-        return Text::Format("in 1 {0} - {1} {2} {3} {4} 0 {5} {6} {7} {8} -1 100 100 0 0 0 0 0 0 0 0 0 0 0", actor.name,
-                            actor.id, actor.x, actor.y, actor.direction, c.gender, c.hairStyle, c.hairColor, c.classId);
+        // in 1 name - id x y direction authority gender hair colour class gear hp% mp% resting party ... morph 0 0
+        // family-id family-name reputation level: the family is told apart ("gidx"), so none is claimed here.
+        return Text::Format("in 1 {0} - {1} {2} {3} {4} 0 {5} {6} {7} {8} -1 100 100 0 0 0 0 0 0 0 0 0 0 -1 - 0 {9}",
+                            actor.name, actor.id, actor.x, actor.y, actor.direction, c.gender, c.hairStyle, c.hairColor,
+                            c.classId, c.level);
     }
     // in type appearance id x y direction hp% mp% dialog 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 name
     return Text::Format("in {0} {1} {2} {3} {4} {5} 100 100 {6} 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 {7}", actor.type,
