@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/MobileApp.h"
 #include "platform/ui/controls/Label.h"
 #include "play/HudLayers.h"
@@ -36,6 +40,22 @@ TEST(GameWorldTest, AnotherCharactersSpawnCarriesItsLevelAndNoFamily) {
     EXPECT_EQ(plate.Name, "Bram");
     EXPECT_FALSE(plate.FamilyName.has_value());
     EXPECT_EQ(plate.Family->IsDisplayed() ? plate.Family->Text() : "", "");
+}
+
+// A character that levelled up in the world is shown at its new level to one who comes onto its map later.
+TEST(GameWorldTest, ALevelReachedInTheWorldReachesLaterSpawns) {
+    GameWorld world;
+    LobbyCharacterRecord aria;
+    aria.name = "Aria";
+    LobbyCharacterRecord bram;
+    bram.name = "Bram";
+    world.Enter(bram, 2);
+    world.SetLevel(2, 9);
+    const std::vector<std::string> entry = world.Enter(aria, 1);
+    const auto spawn =
+        std::ranges::find_if(entry, [](const std::string& line) { return line.starts_with("in 1 Bram "); });
+    ASSERT_NE(spawn, entry.end());
+    EXPECT_TRUE(spawn->ends_with(" 9")) << *spawn;
 }
 
 }  // namespace

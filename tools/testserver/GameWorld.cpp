@@ -190,6 +190,11 @@ void GameWorld::Leave(std::int32_t playerId) {
     present_.erase(playerId);
 }
 
+void GameWorld::SetLevel(std::int32_t playerId, std::int32_t level) {
+    const std::lock_guard lock(mutex_);
+    if (const auto found = present_.find(playerId); found != present_.end()) found->second.level = level;
+}
+
 void GameWorld::Place(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y) {
     const std::lock_guard lock(mutex_);
     WorldActor& player = players_[playerId];

@@ -71,6 +71,8 @@ public:
     std::vector<std::string> ChangeMap(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y);
     // The character leaves the world (its connection ended); it keeps its place for the next entry.
     void Leave(std::int32_t playerId);
+    // A character in the world reached `level`: those who see it come into view from now on are told it.
+    void SetLevel(std::int32_t playerId, std::int32_t level);
 
     // Puts a character that is not in the world on a map cell for its next entry (tests choose where it starts).
     void Place(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y);
