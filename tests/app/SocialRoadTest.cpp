@@ -121,6 +121,7 @@ TEST_F(SocialRoadTest, FriendsTalkPrivatelyAndARecruitmentPostReachesTheOther) {
 
     // Aria sees Brin on the Players tab and asks him to be friends; he accepts.
     TickUntil([&] { return App().targetHud->targetEntities.contains({1, brin}); }, 15, "Brin in view");
+    EXPECT_EQ(App().targetHud->targetEntities.at({1, brin})->Level, 1) << "a new character's level";
     Friends& friends = *App().friends;
     friends.OpenFriendsWindow();
     Tap(*friends.friendsTabs[2]);

@@ -176,6 +176,7 @@ struct GameLobby::State {
                 status.Gain(player, GameStatus::KillExperience(level), GameStatus::KillJobExperience(level));
             if (LobbyCharacterRecord* character = CharacterOf(player); character && character->level != reached) {
                 character->level = reached;
+                world.SetLevel(player, reached);
                 ++characterRevision;
             }
             for (std::string& line : quests.CountKill(player, monster.appearance)) lines.push_back(std::move(line));

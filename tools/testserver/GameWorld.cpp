@@ -112,11 +112,11 @@ std::string GameWorld::SpawnPacket(const WorldActor& actor, const LobbyCharacter
     if (actor.type == 1) {
         const LobbyCharacterRecord plain;
         const LobbyCharacterRecord& c = character ? *character : plain;
-        // in 1 name - id x y direction 0 gender hair colour class gear hp% mp% resting ... morph ... family id
-        // (-1: none) family name reputation
-        return Text::Format("in 1 {0} - {1} {2} {3} {4} 0 {5} {6} {7} {8} -1 100 100 0 0 0 0 0 0 0 0 -1 - 0",
+        // in 1 name - id x y direction authority gender hair colour class gear hp% mp% resting party ... morph 0 0
+        // family-id family-name reputation level: the family is told apart ("gidx"), so none is claimed here.
+        return Text::Format("in 1 {0} - {1} {2} {3} {4} 0 {5} {6} {7} {8} -1 100 100 0 0 0 0 0 0 0 0 0 0 -1 - 0 {9}",
                             actor.name, actor.id, actor.x, actor.y, actor.direction, c.gender, c.hairStyle, c.hairColor,
-                            c.classId);
+                            c.classId, c.level);
     }
     // in type appearance id x y direction hp% mp% dialog 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 name
     return Text::Format("in {0} {1} {2} {3} {4} {5} 100 100 {6} 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 {7}", actor.type,
@@ -200,6 +200,11 @@ std::vector<std::string> GameWorld::Teleport(std::int32_t playerId, std::int32_t
 void GameWorld::Leave(std::int32_t playerId) {
     const std::lock_guard lock(mutex_);
     present_.erase(playerId);
+}
+
+void GameWorld::SetLevel(std::int32_t playerId, std::int32_t level) {
+    const std::lock_guard lock(mutex_);
+    if (const auto found = present_.find(playerId); found != present_.end()) found->second.level = level;
 }
 
 void GameWorld::Place(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y) {

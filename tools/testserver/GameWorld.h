@@ -72,6 +72,8 @@ public:
     std::vector<std::string> ChangeMap(std::int32_t playerId, std::int32_t mapId, std::int32_t x, std::int32_t y);
     // The character leaves the world (its connection ended); it keeps its place for the next entry.
     void Leave(std::int32_t playerId);
+    // A character in the world reached `level`: those who see it come into view from now on are told it.
+    void SetLevel(std::int32_t playerId, std::int32_t level);
 
     // Puts a character on a map cell: one not in the world enters there next (tests choose where it starts); one in
     // the world stands there now, moved by the server (a glide, a teleport) with what tells its client.

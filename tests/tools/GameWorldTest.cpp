@@ -1,0 +1,62 @@
+#include "testserver/GameWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/MobileApp.h"
+#include "platform/ui/controls/Label.h"
+#include "play/HudLayers.h"
+#include "play/TargetHud.h"
+#include "support/HeadlessApp.h"
+#include "testserver/LobbyCharacterRecord.h"
+
+namespace quorvel::testserver {
+namespace {
+
+// Another character's spawn, read by the client as it reads a server's: its level reaches the target table (the
+// Players tab) and no family is made up for its nameplate.
+TEST(GameWorldTest, AnotherCharactersSpawnCarriesItsLevelAndNoFamily) {
+    HeadlessApp headless;
+    RecordingConnection& connection = headless.EnterWorld(77);
+    LobbyCharacterRecord bram;
+    bram.name = "Bram";
+    bram.level = 7;
+    WorldActor actor;
+    actor.type = 1;
+    actor.id = 500;
+    actor.name = bram.name;
+    actor.x = HeadlessApp::EntryCell.x + 1;
+    actor.y = HeadlessApp::EntryCell.y;
+    connection.Receive(GameWorld::SpawnPacket(actor, &bram));
+    headless.Step();
+
+    const auto& entities = headless.App().targetHud->targetEntities;
+    ASSERT_TRUE(entities.contains({1, 500}));
+    EXPECT_EQ(entities.at({1, 500})->Level, 7);
+    const WorldNameplate& plate = *headless.App().hudLayers->worldNameplates.at({1, 500});
+    EXPECT_EQ(plate.Name, "Bram");
+    EXPECT_FALSE(plate.FamilyName.has_value());
+    EXPECT_EQ(plate.Family->IsDisplayed() ? plate.Family->Text() : "", "");
+}
+
+// A character that levelled up in the world is shown at its new level to one who comes onto its map later.
+TEST(GameWorldTest, ALevelReachedInTheWorldReachesLaterSpawns) {
+    GameWorld world;
+    LobbyCharacterRecord aria;
+    aria.name = "Aria";
+    LobbyCharacterRecord bram;
+    bram.name = "Bram";
+    world.Enter(bram, 2);
+    world.SetLevel(2, 9);
+    const std::vector<std::string> entry = world.Enter(aria, 1);
+    const auto spawn =
+        std::ranges::find_if(entry, [](const std::string& line) { return line.starts_with("in 1 Bram "); });
+    ASSERT_NE(spawn, entry.end());
+    EXPECT_TRUE(spawn->ends_with(" 9")) << *spawn;
+}
+
+}  // namespace
+}  // namespace quorvel::testserver
