@@ -396,7 +396,7 @@ Blueprint Miniland() {
 // a path down to where the family arrives, and a tree in each corner.
 Blueprint FamilyMiniland() {
     Blueprint map{FamilyMinilandMapId, "Family Farm", 28, 28, 14,     20, {146, 182, 200},
-                  {0, 40, 40},         {40, 8, 12},   {}, {}, -10.0f, {}, {}};
+                  {0, 40, 40},         {40, 8, 12},   {}, {}, -10.0f, {}, {}, {}};
     map.surface = [](glm::vec2) { return 0.0f; };
     const glm::vec2 yardLow = CellCenter(7, 4), yardHigh = CellCenter(20, 12);
     const std::vector<glm::vec2> path{CellCenter(14, 12), CellCenter(14, 22)};
@@ -441,7 +441,7 @@ Blueprint TimespaceHall() {
 // south to the boss's dais in the north, a brazier on each side of the dais.
 Blueprint RaidCrypt() {
     Blueprint map{RaidMapId,   "Crypt of Ash", 28, 32, 14,     25, {26, 20, 24},
-                  {0, 40, 40}, {42, 8, 12},    {}, {}, -10.0f, {}, {}};
+                  {0, 40, 40}, {42, 8, 12},    {}, {}, -10.0f, {}, {}, {}};
     map.surface = [](glm::vec2) { return 0.0f; };
     const glm::vec2 dais = CellCenter(RaidDaisX, RaidDaisY);
     const float path = CellCenter(14, 0).x;
