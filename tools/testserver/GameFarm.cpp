@@ -76,10 +76,11 @@ GameFarm::Resident& GameFarm::AddResident(std::int32_t family, Farm& farm, std::
     resident.baby = baby;
     resident.entity = nextEntity_++;
     // The first free spot of the yard.
-    for (const auto& [x, y] : Spots) {
-        if (std::ranges::none_of(farm.residents, [&](const Resident& r) { return r.x == x && r.y == y; })) {
-            resident.x = x;
-            resident.y = y;
+    for (const auto& spot : Spots) {
+        if (std::ranges::none_of(farm.residents,
+                                 [&](const Resident& r) { return r.x == spot.first && r.y == spot.second; })) {
+            resident.x = spot.first;
+            resident.y = spot.second;
             break;
         }
     }
