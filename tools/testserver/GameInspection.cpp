@@ -182,12 +182,12 @@ std::vector<std::string> GameInspection::Answer(std::int32_t playerId, const std
         return {};
     }
     if (header.starts_with("#u_i^") && fields.size() == 1) {
-        const auto parts = Text::Split(header, '^');
-        if (parts.size() != 6 || Text::TryParseInt(parts[2]) != playerId || parts[3] != "1" ||
-            Text::TryParseInt(parts[5]) != GameInventory::ResetPotion) {
+        const auto tokens = Text::Split(header, '^');
+        if (tokens.size() != 6 || Text::TryParseInt(tokens[2]) != playerId || tokens[3] != "1" ||
+            Text::TryParseInt(tokens[5]) != GameInventory::ResetPotion) {
             return {};
         }
-        const auto slot = Text::TryParseInt(parts[4]);
+        const auto slot = Text::TryParseInt(tokens[4]);
         const auto used = slot ? inventory_.UseOne(playerId, 1, *slot, GameInventory::ResetPotion) : std::nullopt;
         if (!used) return {};
         {
