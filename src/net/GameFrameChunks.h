@@ -47,12 +47,11 @@ constexpr std::size_t OutputRoom(std::size_t bytes) {
 // here is always inlined, so it is built for the same processor. Clang, used for the fuzz targets, takes the
 // lanes one by one.
 [[gnu::always_inline]] inline Block PackedCharacters(Block code) {
-    constexpr Block Alphabet = {CompressedAlphabet[0],  CompressedAlphabet[1],  CompressedAlphabet[2],
-                                CompressedAlphabet[3],  CompressedAlphabet[4],  CompressedAlphabet[5],
-                                CompressedAlphabet[6],  CompressedAlphabet[7],  CompressedAlphabet[8],
-                                CompressedAlphabet[9],  CompressedAlphabet[10], CompressedAlphabet[11],
-                                CompressedAlphabet[12], CompressedAlphabet[13], CompressedAlphabet[14],
-                                CompressedAlphabet[15]};
+    constexpr Block Alphabet = {
+        CompressedAlphabet[0],  CompressedAlphabet[1],  CompressedAlphabet[2],  CompressedAlphabet[3],
+        CompressedAlphabet[4],  CompressedAlphabet[5],  CompressedAlphabet[6],  CompressedAlphabet[7],
+        CompressedAlphabet[8],  CompressedAlphabet[9],  CompressedAlphabet[10], CompressedAlphabet[11],
+        CompressedAlphabet[12], CompressedAlphabet[13], CompressedAlphabet[14], CompressedAlphabet[15]};
 #if defined(__clang__)
     Block characters;
     for (int lane = 0; lane < 16; ++lane) characters[lane] = Alphabet[code[lane] & 0x0F];
@@ -83,74 +82,101 @@ struct Run {
     const std::uint8_t* next;  // the first byte not decoded: a frame end, the end, or a chunk that ran past it
     char* out;                 // the end of the decoded characters
     bool broken;               // stopped at a chunk count of 0
-    Block raw;                 // the characters of the raw chunks, or-ed together
-
     // A character outside ASCII: the text is counted, and repaired where malformed. Packed characters are all
     // ASCII.
-    bool NonAscii() const { return AnyLane(raw & 0x80); }
+    bool nonAscii;
 };
 
-// Takes in a raw block's characters; only the first `characters` lanes (1 to 16) when given: the lanes past them
-// are another chunk's, or past the frame. Kept beside the decoding, off the chain of chunk headers that bounds it,
-// instead of a second pass over the text.
-[[gnu::always_inline]] inline void Note(Run& run, Block block) {
-    run.raw |= block;
+// Takes a raw block's characters into `raw`, the raw characters or-ed together; only the first `characters` lanes
+// (1 to 16) when given: the lanes past them are another chunk's, or past the frame. Kept beside the decoding, off
+// the chain of chunk headers that bounds it, instead of a second pass over the text; `raw` is a local of the
+// decoding, so that it stays in a register.
+[[gnu::always_inline]] inline void Note(Block& raw, Block block) {
+    raw |= block;
 }
 
-[[gnu::always_inline]] inline void Note(Run& run, Block block, std::size_t characters) {
+[[gnu::always_inline]] inline void Note(Block& raw, Block block, std::size_t characters) {
     static constexpr std::uint8_t Window[2 * BlockBytes] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     Block inside;
     std::memcpy(&inside, Window + BlockBytes - characters, BlockBytes);
-    run.raw |= block & inside;
+    raw |= block & inside;
 }
+
+// How one chunk's step ended.
+enum class Step { Next, Stop, Broken };
+
+// Decodes the chunk at p, moving p and out past it: Stop at a frame end (when StopAtFrameEnd) or, when Checked, at a
+// chunk whose data runs past end; Broken at a chunk count of 0. Unchecked, the caller makes sure that the longest
+// chunk and its last block's load end before `end` (RoomyBytes).
+template <bool StopAtFrameEnd, bool Checked>
+[[gnu::always_inline]] inline Step DecodeChunk(const std::uint8_t*& p, const std::uint8_t* end, char*& out,
+                                               Block& raw) {
+    const std::uint8_t header = *p;
+    if (StopAtFrameEnd && header == FrameEnd) return Step::Stop;
+    const std::size_t count = header & ChunkCountMask;
+    if (count == 0) return Step::Broken;
+    const std::uint8_t* data = p + 1;
+    const std::size_t size = (header & PackedChunk) ? (count + 1) / 2 : count;
+    if (Checked && static_cast<std::size_t>(end - data) < size) return Step::Stop;
+    const auto load = [&](std::size_t i) {
+        if constexpr (Checked) return Load(data + i, end);
+        Block block;
+        std::memcpy(&block, data + i, BlockBytes);
+        return block;
+    };
+    if (header & PackedChunk) {
+        // An odd count leaves the low half of its last byte unused: its character lands past the chunk's.
+        for (std::size_t i = 0; i < size; i += BlockBytes) {
+            const Block bytes = load(i);
+            const Block first = PackedCharacters(bytes >> 4);
+            const Block second = PackedCharacters(bytes & 0x0F);
+            Store(out + 2 * i,
+                  __builtin_shufflevector(first, second, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+            Store(out + 2 * i + BlockBytes,
+                  __builtin_shufflevector(first, second, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+        }
+    } else {
+        std::size_t i = 0;
+        for (; i + BlockBytes < count; i += BlockBytes) {
+            const Block characters = RawCharacters(load(i));
+            Store(out + i, characters);
+            Note(raw, characters);
+        }
+        const Block characters = RawCharacters(load(i));
+        Store(out + i, characters);
+        Note(raw, characters, count - i);
+    }
+    p = data + size;
+    out += count;
+    return Step::Next;
+}
+
+// A chunk that begins more than this many bytes before the end fits before it, loads and all: the longest, a header
+// and 127 raw bytes, loads its last block from its 113th data byte on, to 129 bytes from its header.
+inline constexpr std::ptrdiff_t RoomyBytes = 1 + (MaxChunkCharacters - 1) / BlockBytes * BlockBytes + BlockBytes - 1;
 
 // Decodes chunks from p until end, a chunk whose data runs past end (run.next then points at its header), or,
 // when StopAtFrameEnd, a header byte that is the frame end. A stored 0xFF header is a packed chunk of 127
 // characters in a frame given by its length; in the byte stream it ends the frame. Invalid codes and raw bytes
 // decode to the character 0, which HasZero finds afterwards: looking at the characters once costs less than
-// checking them chunk by chunk.
+// checking them chunk by chunk. Where every chunk fits before end, as in all but the last bytes of a read, no
+// chunk's size nor any block's load is checked against it.
 template <bool StopAtFrameEnd>
 [[gnu::always_inline]] inline Run DecodeChunks(const std::uint8_t* p, const std::uint8_t* end, char* out) {
-    Run run{p, out, false, Block{}};
-    while (p < end) {
-        const std::uint8_t header = *p;
-        if (StopAtFrameEnd && header == FrameEnd) break;
-        const std::size_t count = header & ChunkCountMask;
-        if (count == 0) {
-            run.broken = true;
-            break;
+    Run run{p, out, false, false};
+    Block raw{};
+    Step step = Step::Next;
+    if (end - p > RoomyBytes) {
+        for (const std::uint8_t* const roomy = end - RoomyBytes; step == Step::Next && p < roomy;) {
+            step = DecodeChunk<StopAtFrameEnd, false>(p, end, out, raw);
         }
-        const std::uint8_t* data = p + 1;
-        const std::size_t size = (header & PackedChunk) ? (count + 1) / 2 : count;
-        if (static_cast<std::size_t>(end - data) < size) break;
-        if (header & PackedChunk) {
-            // An odd count leaves the low half of its last byte unused: its character lands past the chunk's.
-            for (std::size_t i = 0; i < size; i += BlockBytes) {
-                const Block bytes = Load(data + i, end);
-                const Block first = PackedCharacters(bytes >> 4);
-                const Block second = PackedCharacters(bytes & 0x0F);
-                Store(out + 2 * i, __builtin_shufflevector(first, second, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21,
-                                                           6, 22, 7, 23));
-                Store(out + 2 * i + BlockBytes, __builtin_shufflevector(first, second, 8, 24, 9, 25, 10, 26, 11, 27,
-                                                                        12, 28, 13, 29, 14, 30, 15, 31));
-            }
-        } else {
-            std::size_t i = 0;
-            for (; i + BlockBytes < count; i += BlockBytes) {
-                const Block characters = RawCharacters(Load(data + i, end));
-                Store(out + i, characters);
-                Note(run, characters);
-            }
-            const Block characters = RawCharacters(Load(data + i, end));
-            Store(out + i, characters);
-            Note(run, characters, count - i);
-        }
-        p = data + size;
-        out += count;
     }
+    while (step == Step::Next && p < end) step = DecodeChunk<StopAtFrameEnd, true>(p, end, out, raw);
     run.next = p;
     run.out = out;
+    run.broken = step == Step::Broken;
+    run.nonAscii = AnyLane(raw & 0x80);
     return run;
 }
 

@@ -20,7 +20,7 @@ bool Commit(PacketBatch& batch, PacketRoom room, std::size_t start, const Chunks
     auto end = static_cast<std::size_t>(run.out - text.data());
     if (Chunks::HasZero(text.data() + start, end - start)) return false;
     auto units = static_cast<std::int64_t>(end - start);
-    if (run.NonAscii()) {
+    if (run.nonAscii) {
         text.resize(end);
         units = static_cast<std::int64_t>(Chunks::FinishText(text, start, true));
         end = text.size();
@@ -32,74 +32,101 @@ bool Commit(PacketBatch& batch, PacketRoom room, std::size_t start, const Chunks
     return true;
 }
 
-// How a walk over the frames of one read ended.
-struct Walk {
-    enum { Done, Partial, Stopped } end;
-    Chunks::Run run;  // Partial: how far the frame that goes on in the next read was decoded
-};
+// How a walk over the frames of one read ended: Partial when a frame goes on in the next read.
+enum class Walk { Done, Partial, Stopped };
 
 // Decodes the frames of one read in turn, each at text[out, ...), skipping empty ones; `onFrame(run, frame)` takes
 // each whole frame (`frame` where its bytes begin) and says whether to go on. Always inlined, so that it is built
 // for the same processor as its caller. `p` is left at the frame that goes on in the next read, or where the walk
 // stopped.
 template <class OnFrame>
-[[gnu::always_inline]] inline Walk WalkFrames(const std::uint8_t*& p, const std::uint8_t* end, PacketBatch& batch, const std::size_t& out,
-                       OnFrame&& onFrame) {
+[[gnu::always_inline]] inline Walk WalkFrames(const std::uint8_t*& p, const std::uint8_t* end, PacketBatch& batch,
+                                              const std::size_t& out, OnFrame&& onFrame) {
     while (p < end) {
         if (*p == FrameEnd) {
             ++p;
             continue;
         }
         const auto run = Chunks::DecodeChunks<true>(p, end, batch.text.data() + out);
-        if (run.next == end || *run.next != FrameEnd) return {Walk::Partial, run};
-        if (!onFrame(run, p)) return {Walk::Stopped, run};
+        if (run.next == end || *run.next != FrameEnd) return Walk::Partial;
+        if (!onFrame(run, p)) return Walk::Stopped;
         p = run.next + 1;
     }
-    return {Walk::Done, Chunks::Run{}};
+    return Walk::Done;
 }
 
 }  // namespace
 
+// One loop over every chunk of the read, frame ends among them, with the walk's state in registers.
 [[gnu::always_inline]] inline bool GameFrameDecoder::DecodeAtOnce(const std::uint8_t* p, const std::uint8_t* end,
-                                                                 PacketBatch& batch, PacketRoom room) {
-    if (static_cast<std::size_t>(end - p) > maxFrameBytes_) return false;
+                                                                  PacketBatch& batch, PacketRoom room) {
+    const auto bytes = static_cast<std::size_t>(end - p);
+    if (bytes > maxFrameBytes_) return false;
     auto& text = batch.text;
     const std::size_t start = text.size();
-    const std::size_t firstEntry = batch.entries.size();
-    const std::int64_t unitsBefore = batch.units;
     const auto undo = [&] {
         text.resize(start);
-        batch.entries.resize(firstEntry);
-        batch.units = unitsBefore;
         return false;
     };
-
-    text.resize(start + Chunks::OutputRoom(static_cast<std::size_t>(end - p)));
-    std::size_t out = start;
-    // Frames with characters outside ASCII count their UTF-16 units; malformed UTF-8 takes the closer look.
-    const auto walk = WalkFrames(p, end, batch, out, [&](const Chunks::Run& run, const std::uint8_t*) {
-        const auto decodedEnd = static_cast<std::size_t>(run.out - text.data());
-        auto units = static_cast<std::int64_t>(decodedEnd - out);
-        if (run.NonAscii()) units = Chunks::Utf16Units(text.data() + out, decodedEnd - out);
-        if (units < 0) return false;
-        batch.Add(decodedEnd, units);
-        out = decodedEnd;
+    text.resize(start + Chunks::OutputRoom(bytes));
+    // The packets are noted apart until the read is checked: a packet takes three bytes at least (a header, a
+    // data byte and its frame end).
+    if (frames_.size() < bytes / 3 + 1) frames_.resize(bytes / 3 + 1);
+    PacketBatch::Entry* const frames = frames_.data();
+    std::size_t packets = 0;
+    std::int64_t units = 0;
+    char* const base = text.data();
+    char* out = base + start;
+    char* frameOut = out;             // where the characters of the frame under way begin
+    const std::uint8_t* frameIn = p;  // and its bytes
+    Chunks::Block raw{};              // its raw characters, or-ed together
+    // At the frame end at p. Frames with characters outside ASCII count their UTF-16 units; malformed UTF-8 takes
+    // the closer look.
+    const auto endFrame = [&] {
+        if (out != frameOut) {
+            auto frameUnits = static_cast<std::int64_t>(out - frameOut);
+            if (Chunks::AnyLane(raw & 0x80)) {
+                frameUnits = Chunks::Utf16Units(frameOut, static_cast<std::size_t>(out - frameOut));
+                if (frameUnits < 0) return false;
+            }
+            frames[packets++] = {static_cast<std::size_t>(out - base), frameUnits};
+            units += frameUnits;
+        }
+        raw = Chunks::Block{};
+        frameOut = out;
+        frameIn = ++p;
         return true;
-    });
-    if (walk.end == Walk::Stopped || (walk.end == Walk::Partial && (walk.run.broken || HasFrameEnd(p, end)))) {
+    };
+    if (bytes > Chunks::RoomyBytes) {
+        for (const std::uint8_t* const roomy = end - Chunks::RoomyBytes; p < roomy;) {
+            const auto step = Chunks::DecodeChunk<true, false>(p, end, out, raw);
+            if (step == Chunks::Step::Broken || (step == Chunks::Step::Stop && !endFrame())) return undo();
+        }
+    }
+    while (p < end) {
+        const auto step = Chunks::DecodeChunk<true, true>(p, end, out, raw);
+        if (step == Chunks::Step::Broken) return undo();
+        if (step == Chunks::Step::Next) continue;
+        if (*p != FrameEnd) break;  // a chunk that goes on in the next read
+        if (!endFrame()) return undo();
+    }
+    // The frame that goes on in the next read is cut short here by a frame end among its data.
+    if (frameIn != end && HasFrameEnd(frameIn, end)) return undo();
+    const auto decoded = static_cast<std::size_t>(frameOut - base);
+    if (Chunks::HasZero(base + start, decoded - start)) return undo();
+    if (static_cast<std::int64_t>(batch.entries.size() + packets) > room.packets ||
+        batch.units + units > room.characters) {
         return undo();
     }
-    if (Chunks::HasZero(text.data() + start, out - start)) return undo();
-    if (static_cast<std::int64_t>(batch.entries.size()) > room.packets || batch.units > room.characters) {
-        return undo();
-    }
-    text.resize(out);
-    if (walk.end == Walk::Partial) pending_.assign(p, end);
+    batch.entries.insert(batch.entries.end(), frames, frames + packets);
+    batch.units += units;
+    text.resize(decoded);
+    if (frameIn != end) pending_.assign(frameIn, end);
     return true;
 }
 
 [[gnu::always_inline]] inline bool GameFrameDecoder::DecodeEach(const std::uint8_t* p, const std::uint8_t* end,
-                                                               PacketBatch& batch, PacketRoom room) {
+                                                                PacketBatch& batch, PacketRoom room) {
     auto& text = batch.text;
     std::size_t out = text.size();
     text.resize(out + Chunks::OutputRoom(static_cast<std::size_t>(end - p)));
@@ -114,18 +141,18 @@ template <class OnFrame>
     });
     // The frame that goes on in the next read waits for it, unless a frame end among its bytes cuts it short
     // here, which leaves it broken.
-    if (walk.end == Walk::Stopped ||
-        (walk.end == Walk::Partial && (HasFrameEnd(p, end) || static_cast<std::size_t>(end - p) > maxFrameBytes_))) {
+    if (walk == Walk::Stopped ||
+        (walk == Walk::Partial && (HasFrameEnd(p, end) || static_cast<std::size_t>(end - p) > maxFrameBytes_))) {
         return Stop(batch, out);
     }
-    if (walk.end == Walk::Partial) pending_.assign(p, end);
+    if (walk == Walk::Partial) pending_.assign(p, end);
     text.resize(out);
     return true;
 }
 
 // What is decoded for Feed, inlined into each build of it.
 [[gnu::always_inline]] inline bool GameFrameDecoder::FeedHere(std::span<const std::uint8_t> bytes, PacketBatch& batch,
-                                                             PacketRoom room) {
+                                                              PacketRoom room) {
     if (stopped_) return false;
     const std::uint8_t* p = bytes.data();
     const std::uint8_t* const end = p + bytes.size();

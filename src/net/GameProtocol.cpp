@@ -39,8 +39,7 @@ std::vector<std::uint8_t> EncodeGameFrame(std::string_view packet, int key) {
     return frame;
 }
 
-std::size_t DecodeGameFrame(std::span<const std::uint8_t> encoded, std::size_t length,
-                                                std::string& text) {
+std::size_t DecodeGameFrame(std::span<const std::uint8_t> encoded, std::size_t length, std::string& text) {
     if (length > encoded.size()) throw std::invalid_argument("DecodeGameFrame: length beyond the bytes given");
     text.resize(Chunks::OutputRoom(length));
     const std::uint8_t* in = encoded.data();
@@ -51,7 +50,7 @@ std::size_t DecodeGameFrame(std::span<const std::uint8_t> encoded, std::size_t l
         throw InvalidDataError(std::string(InvalidFrameMessage));
     }
     text.resize(size);
-    return Chunks::FinishText(text, 0, run.NonAscii());
+    return Chunks::FinishText(text, 0, run.nonAscii);
 }
 
 std::string DecodeGameFrame(std::span<const std::uint8_t> encoded, std::size_t length) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/GameProtocol.h"
+#include "platform/core/Text.h"
 #include "testserver/ServerFrameCodec.h"
 
 namespace quorvel {
@@ -97,6 +98,40 @@ TEST_P(ReadSizes, EveryCutOfTheStreamGivesThePacketsTheFramesHold) {
 
 INSTANTIATE_TEST_SUITE_P(Bytes, ReadSizes, testing::Values(1, 2, 3, 15, 16, 17, 100, 4096, 1 << 20));
 
+// Chunks of every length around the sixteen-byte blocks, of both kinds and of text outside ASCII, each packet in
+// turn the last, and the stream cut into two reads at every place near its end: so each chunk falls where its size
+// and loads are checked against the read's end, and where they are not.
+TEST(GameFrameDecoder, ChunksOfEveryLengthDecodeWhereverTheyFallInARead) {
+    std::vector<std::string> packets;
+    for (const std::size_t n : {1, 2, 15, 16, 17, 31, 32, 33, 63, 64, 65, 126}) packets.push_back(std::string(n, '7'));
+    for (const std::size_t n : {1, 15, 16, 17, 32, 33, 127}) packets.push_back(std::string(n, 'x'));
+    std::string accents;
+    for (int i = 0; i < 63; ++i) accents += "\xC3\xA9";
+    packets.push_back(accents + "!");                 // one raw chunk of 127 characters outside ASCII
+    packets.push_back("mv 3 2043 \xC3\xA9 17 x 10");  // short chunks of either kind in turn
+    for (const auto chunking : {testserver::Chunking::Smallest, testserver::Chunking::Alternating}) {
+        for (std::size_t last = 0; last < packets.size(); ++last) {
+            std::vector<std::string> inTurn(packets.begin() + static_cast<std::ptrdiff_t>(last) + 1, packets.end());
+            inTurn.insert(inTurn.end(), packets.begin(), packets.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+            std::vector<std::int64_t> units;
+            Bytes stream;
+            for (const auto& packet : inTurn) {
+                units.push_back(static_cast<std::int64_t>(Text::Utf16Length(packet)));
+                testserver::AppendServerFrame(stream, packet, chunking);
+            }
+            // The first read ends `cut` bytes before the stream does, inside a chunk or after one.
+            for (std::size_t cut = 1; cut < 150; ++cut) {
+                const auto at = stream.begin() + static_cast<std::ptrdiff_t>(stream.size() - cut);
+                GameFrameDecoder decoder(Limit);
+                const auto decoded = FeedAll(decoder, {Bytes(stream.begin(), at), Bytes(at, stream.end())});
+                ASSERT_TRUE(decoded.going) << last << " " << cut;
+                ASSERT_EQ(decoded.packets, inTurn) << last << " " << cut;
+                ASSERT_EQ(decoded.units, units) << last << " " << cut;
+            }
+        }
+    }
+}
+
 TEST(GameFrameDecoder, AFrameWaitsForItsEndAcrossReads) {
     GameFrameDecoder decoder(Limit);
     PacketBatch batch;
@@ -118,8 +153,8 @@ struct LimitCase {
     bool going;
 };
 
-const Bytes ZeroOne = {0x82, 0x45, 0xFF};  // "01"
-const Bytes Accent = {0x02, 0x84, 0x2E, 0xFF};  // "é": two bytes, one unit
+const Bytes ZeroOne = {0x82, 0x45, 0xFF};          // "01"
+const Bytes Accent = {0x02, 0x84, 0x2E, 0xFF};     // "é": two bytes, one unit
 const Bytes Emoji = Frames({"\xF0\x9F\x99\x82"});  // four bytes, two units
 
 // A frame of exactly `bytes` encoded bytes (two or more) before its frame end, of raw chunks of 'a'.
@@ -159,8 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Characters are UTF-16 units, not bytes: "é" and the emoji take 1 + 2 of them in 2 + 4 bytes.
         LimitCase{"UnitsFillTheRoom", {Joined({Accent, Emoji})}, {10, 3}, {"\xC3\xA9", "\xF0\x9F\x99\x82"}, true},
         LimitCase{"OneUnitPastTheRoom", {Joined({Accent, Emoji})}, {10, 2}, {"\xC3\xA9"}, false},
-        LimitCase{"LongestFrameOverReads", Cut(LongestFrame, 4096), Unbounded, {std::string(Limit - 4096, 'a')},
-                  true},
+        LimitCase{"LongestFrameOverReads", Cut(LongestFrame, 4096), Unbounded, {std::string(Limit - 4096, 'a')}, true},
         LimitCase{"LongestFrameInOneRead", {LongestFrame}, Unbounded, {std::string(Limit - 4096, 'a')}, true},
         LimitCase{"FrameOneByteTooLongOverReads", Cut(TooLongFrame, 4096), Unbounded, {}, false},
         LimitCase{"FrameOneByteTooLongInOneRead", {TooLongFrame}, Unbounded, {}, false}),
@@ -186,14 +220,13 @@ TEST_P(BrokenFrames, StopTheStreamAndKeepThePacketsBefore) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BrokenFrames,
-    testing::Values(BrokenCase{"CountZero", {0x02, 0xB6, 0xB6, 0x80, 0xFF}},
-                    BrokenCase{"PackedCodeThatMayNotOccur", {0x82, 0x40, 0xFF}},
-                    BrokenCase{"FrameEndInsideRawData", {0x03, 0xB6, 0xFF, 0xB6, 0xFF}},
-                    BrokenCase{"PackedDataRunningPastTheFrameEnd", {0x83, 0x45, 0xFF}},
-                    BrokenCase{"RawDataRunningPastTheFrameEnd", {0x7F, 0xB6, 0xB6, 0xFF}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenFrames,
+                         testing::Values(BrokenCase{"CountZero", {0x02, 0xB6, 0xB6, 0x80, 0xFF}},
+                                         BrokenCase{"PackedCodeThatMayNotOccur", {0x82, 0x40, 0xFF}},
+                                         BrokenCase{"FrameEndInsideRawData", {0x03, 0xB6, 0xFF, 0xB6, 0xFF}},
+                                         BrokenCase{"PackedDataRunningPastTheFrameEnd", {0x83, 0x45, 0xFF}},
+                                         BrokenCase{"RawDataRunningPastTheFrameEnd", {0x7F, 0xB6, 0xB6, 0xFF}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GameFrameDecoder, MalformedUtf8IsRepairedAndCountedAsRepaired) {
     GameFrameDecoder decoder(Limit);
