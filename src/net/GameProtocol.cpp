@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -64,10 +65,14 @@ std::int64_t Chunks::Utf16Units(const char* text, std::size_t size) {
     const auto length = static_cast<std::int32_t>(size);
     std::int64_t units = length;
     for (std::int32_t i = 0; i < length;) {
-        // Chat text is mostly ASCII: eight bytes at a time up to the next byte outside it.
-        if (length - i >= 8) {
+        // Chat text is mostly ASCII: eight bytes at a time up to the next byte outside it; the last bytes of a text
+        // of eight or more as the end of its last eight, without those already looked at.
+        if (length >= 8) {
             std::uint64_t word;
-            std::memcpy(&word, bytes + i, 8);
+            const std::int32_t at = std::min(i, length - 8);
+            std::memcpy(&word, bytes + at, 8);
+            const int seen = 8 * (i - at);
+            word = std::endian::native == std::endian::little ? word >> seen : word << seen;
             const std::uint64_t high = word & 0x8080808080808080u;
             if (high == 0) {
                 i += 8;

@@ -118,7 +118,8 @@ TEST(DecodeGameFrame, EveryPackedAndRawByteDecodesAsTheCodecTablesSay) {
         const auto b = static_cast<std::uint8_t>(value);
         const char high = static_cast<char>(GameProtocol::CompressedAlphabet[b >> 4]);
         const char low = static_cast<char>(GameProtocol::CompressedAlphabet[b & 0x0F]);
-        const Bytes packed = Repeat(static_cast<std::uint8_t>(0x80 | (2 * Bytes40 - 1)), b, Bytes40);  // the last low half unused
+        const Bytes packed =
+            Repeat(static_cast<std::uint8_t>(0x80 | (2 * Bytes40 - 1)), b, Bytes40);  // the last low half unused
         if (high == 0 || low == 0) {
             EXPECT_THROW(GameProtocol::DecodeGameFrame(packed, packed.size()), InvalidDataError) << value;
         } else {
@@ -182,15 +183,25 @@ TEST_P(TextCases, CountTheirUnitsAndRepairWhatIsMalformed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextCases,
-    testing::Values(TextCase{"AccentAcrossBlocks", Fifteen + Accent + "b", Fifteen + Accent + "b", 17},
-                    TextCase{"AccentEndingABlock", "a" + Fifteen.substr(1) + "x" + Accent, Fifteen + "x" + Accent, 17},
-                    TextCase{"LeadLastInAFullBlock", Fifteen + "\xC3", Fifteen + Replacement, 16},
-                    TextCase{"LeadLastInAShortText", "ab\xC3", "ab" + Replacement, 3},
-                    TextCase{"LoneContinuation", "a\xA9" "b", "a" + Replacement + "b", 3},
-                    TextCase{"OverlongLead", "\xC0\x80", Replacement + Replacement, 2},
-                    TextCase{"ThreeByteSequence", Accent + Euro, Accent + Euro, 2},
-                    TextCase{"FourByteSequence", "\xF0\x9F\x99\x82" + Accent, "\xF0\x9F\x99\x82" + Accent, 3},
-                    TextCase{"AccentsOnly", Accent + Accent + Accent, Accent + Accent + Accent, 3}),
+    testing::Values(
+        TextCase{"AccentAcrossBlocks", Fifteen + Accent + "b", Fifteen + Accent + "b", 17},
+        TextCase{"AccentEndingABlock", "a" + Fifteen.substr(1) + "x" + Accent, Fifteen + "x" + Accent, 17},
+        TextCase{"LeadLastInAFullBlock", Fifteen + "\xC3", Fifteen + Replacement, 16},
+        TextCase{"LeadLastInAShortText", "ab\xC3", "ab" + Replacement, 3},
+        TextCase{"LoneContinuation",
+                 "a\xA9"
+                 "b",
+                 "a" + Replacement + "b", 3},
+        TextCase{"OverlongLead", "\xC0\x80", Replacement + Replacement, 2},
+        TextCase{"ThreeByteSequence", Accent + Euro, Accent + Euro, 2},
+        TextCase{"FourByteSequence", "\xF0\x9F\x99\x82" + Accent, "\xF0\x9F\x99\x82" + Accent, 3},
+        TextCase{"AccentsOnly", Accent + Accent + Accent, Accent + Accent + Accent, 3},
+        // The last bytes of a text are looked at as the end of its last eight.
+        TextCase{"AccentInTheLastEight", "abcdefghij" + Accent, "abcdefghij" + Accent, 11},
+        TextCase{"FourByteSequenceInTheLastEight", "abcdefghi\xF0\x9F\x99\x82", "abcdefghi\xF0\x9F\x99\x82", 11},
+        TextCase{"LeadLastInTheLastEight", "abcdefghij\xC3", "abcdefghij" + Replacement, 11},
+        TextCase{"AsciiInTheLastEightAfterAnAccent", Accent + "abcdefghij", Accent + "abcdefghij", 11},
+        TextCase{"AccentSeenBeforeTheLastEight", "abcdefg" + Accent + "xyz", "abcdefg" + Accent + "xyz", 11}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
