@@ -7,7 +7,7 @@
 //
 // Beside them, the walk over the chunk headers alone, which decodes and writes nothing: the one step no decoder
 // of these frames can leave out, since where a chunk begins is known only from the header before it. It shows
-// how far below memcpy of whole reads (sixteen bytes or more per cycle, the cache's own speed) any decoding of
+// how far below memcpy of whole reads (ten bytes or more per cycle, the cache's own speed) any decoding of
 // these frames stays: here the walk itself reaches 0.08 of it with numeric packets (two chunks and a frame end in
 // 20 bytes), 0.18 with text ones and 0.04 with alternating chunks, while decoding reaches 0.06, 0.06 and 0.03. The
 // decoder's share of memcpy frame by frame, which pays a call per frame as the decoder pays its work per frame, is the
