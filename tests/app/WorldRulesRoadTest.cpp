@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "LobbyLoopback.h"
 #include "combat/Skills.h"
@@ -135,21 +136,25 @@ TEST_F(WorldRulesRoadTest, FiveSlainSlimesCompleteSlimeTroubleAndTheQuestSurvive
     // A double tap on the Warden gives the quest; its first step is done by coming back to it.
     for (int tap = 0; tap < 2; ++tap) App().sceneTaps->TapScene(ActorViewport(*App().world, 2, GameQuests::QuestGiver));
     Await([this] { return Tracked() == "A Warden's Welcome"; }, "the Warden's quest");
+    const std::int32_t gold = App().gameInventory->Gold();
+    const std::int32_t potions = Held(1, 0);
     Headless().Tap(*App().questLog->questTracker);
     Press("Complete");
     Await([this] { return Tracked() == "Slime Trouble"; }, "the slimes' step");
     ASSERT_EQ(Progress(), "0/5");
+    // The step's announced reward: its gold and a potion (with a bread) reach the bags.
+    Await([&] { return App().gameInventory->Gold() == gold + 100; }, "the first step's gold");
+    EXPECT_EQ(Held(1, 0), potions + 1);
 
     // Each slime slain counts once and gives experience; the fifth raises the level.
     const std::int32_t level = App().statusHud->statusLevel;
+    const auto experience = [this] { return std::pair(App().statusHud->statusLevel, App().statusHud->statusXp.first); };
     for (int slain = 1; slain <= 5; ++slain) {
         SCOPED_TRACE(slain);
-        const std::int32_t xp = App().statusHud->statusXp.first;
+        const auto before = experience();
         Slay(StandingSlime());
         TickUntil([&] { return Progress() == Text::Format("{0}/5", slain); }, 5, "the quest's count");
-        if (slain < 5) {
-            EXPECT_GT(App().statusHud->statusXp.first, xp) << "experience for the kill";
-        }
+        EXPECT_GT(experience(), before) << "experience for the kill";
     }
     EXPECT_EQ(App().statusHud->statusLevel, level + 1);
     EXPECT_EQ(App().statusHud->statusLevelLabel->Text(), std::to_string(level + 1));
@@ -171,9 +176,12 @@ TEST_F(WorldRulesRoadTest, FiveSlainSlimesCompleteSlimeTroubleAndTheQuestSurvive
     EXPECT_EQ(Held(2, 0), jelly + 1);
     EXPECT_EQ(App().statusHud->statusLevel, level + 1);
 
+    const auto [reached, xp] = experience();
     Headless().Tap(*App().questLog->questTracker);
     Press("Complete");
     Await([this] { return Tracked() == "Tusks for the Smith"; }, "the next step");
+    Await([&] { return App().gameInventory->Gold() == gold + 100 + 250; }, "the slimes' gold");
+    Await([&] { return experience() == std::pair(reached, xp + 400); }, "the slimes' experience");
 }
 
 TEST_F(WorldRulesRoadTest, AnAccountAndItsCharacterSurviveARestartOfTheStandIn) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testserver/GameInventory.h"
@@ -57,6 +59,42 @@ TEST(GameQuests, TheLastStepEndsTheChainAndProgressIsKeptWithinItsCount) {
     quests.Answer(world, Player, "qt 1 1102");
     EXPECT_EQ(quests.Answer(world, Player, "qt 1 1103"), (Lines{"qop complete completed x", "qsti 1.0.0.0.0.0"}));
     EXPECT_TRUE(quests.Of(Player).empty());
+}
+
+TEST(GameQuests, ACompletedStepNamesItselfAndBringsWhatItAnnounces) {
+    GameWorld world;
+    GameQuests quests;
+    std::optional<std::int32_t> completed;
+    quests.Answer(world, Player, "qt 1 1100", &completed);
+    EXPECT_FALSE(completed) << "no quest held";
+    quests.Answer(world, Player, "npc_req 2 101", &completed);
+    quests.Answer(world, Player, "qt 1 1101", &completed);
+    EXPECT_FALSE(completed) << "not the held step";
+    quests.Answer(world, Player, "qt 1 1100", &completed);
+    EXPECT_EQ(completed, 1100);
+
+    using Items = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    struct Case {
+        std::int32_t quest;
+        std::int32_t classId;
+        std::int32_t gold, xp, jobXp;
+        Items items;
+    };
+    const Case cases[] = {
+        {1100, 0, 100, 50, 0, {{1001, 1}, {1003, 1}}},  // a potion and a bread
+        {1101, 0, 250, 400, 100, {{4, 1}}},             // the item of every other class
+        {1101, 2, 250, 400, 100, {{2, 1}}},             // the item of class 2
+        {1102, 0, 0, 600, 150, {}},                     // possible items only: none for certain
+        {9999, 0, 0, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.quest << " class " << c.classId);
+        const GameQuests::Reward reward = GameQuests::RewardOf(c.quest, c.classId);
+        EXPECT_EQ(reward.gold, c.gold);
+        EXPECT_EQ(reward.xp, c.xp);
+        EXPECT_EQ(reward.jobXp, c.jobXp);
+        EXPECT_EQ(reward.items, c.items);
+    }
 }
 
 TEST(GameQuests, ObjectivesCountTheirOwnKillsAndPickupsAndEveryEntryTellsTheKeptQuests) {

@@ -42,6 +42,36 @@ TEST(GameWorldTest, AnotherCharactersSpawnCarriesItsLevelAndNoFamily) {
     EXPECT_EQ(plate.Family->IsDisplayed() ? plate.Family->Text() : "", "");
 }
 
+// An NPC is named by the look it wears unless it has a name of its own: the village's guard, in the Warden's
+// look, is the Guard to the player, while the Warden and the Innkeeper keep their looks' (localized) names.
+TEST(GameWorldTest, AnNpcInAnotherNpcsLookIsShownByItsOwnName) {
+    HeadlessApp headless;
+    RecordingConnection& connection = headless.EnterWorld(77);
+    struct Case {
+        std::int32_t id;
+        std::int32_t look;
+        const char* name;
+    };
+    const Case cases[] = {{101, 301, "Warden"}, {203, 301, "Guard"}, {201, 302, "Innkeeper"}};
+    for (const Case& c : cases) {
+        WorldActor npc;
+        npc.type = 2;
+        npc.id = c.id;
+        npc.appearance = c.look;
+        npc.name = c.name;
+        npc.x = HeadlessApp::EntryCell.x + 2;
+        npc.y = HeadlessApp::EntryCell.y;
+        connection.Receive(GameWorld::SpawnPacket(npc));
+    }
+    headless.Step();
+    const auto& entities = headless.App().targetHud->targetEntities;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(entities.contains({2, c.id}));
+        EXPECT_EQ(entities.at({2, c.id})->Name, c.name);
+    }
+}
+
 // A character that levelled up in the world is shown at its new level to one who comes onto its map later.
 TEST(GameWorldTest, ALevelReachedInTheWorldReachesLaterSpawns) {
     GameWorld world;

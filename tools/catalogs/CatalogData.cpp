@@ -277,24 +277,6 @@ std::string PartyIconCatalog() {
     return text;
 }
 
-struct QuestData {
-    std::int32_t id;
-    std::int32_t next;
-    std::vector<std::int32_t> rewardIds;
-    const char* titleEn;
-    const char* titleFr;
-    const char* descriptionEn;
-    const char* descriptionFr;
-};
-
-// Reward kinds: 7 possible items (four item numbers, then the amount), 8 items, 14 the item of the player's
-// class (classes 1 to 3, then every other class, then the amount), 17 and 18 levels, 19 job levels.
-struct RewardData {
-    std::int32_t id;
-    std::int32_t type;
-    std::vector<std::int32_t> data;
-};
-
 const std::vector<QuestData>& QuestTable() {
     static const std::vector<QuestData> quests = {
         {1100,
@@ -577,6 +559,14 @@ constexpr const char* ActTexts[][2] = {
 
 std::span<const CellonData> Cellons() {
     return CellonTable();
+}
+
+std::span<const QuestData> Quests() {
+    return QuestTable();
+}
+
+std::span<const RewardData> QuestRewards() {
+    return RewardTable();
 }
 
 std::span<const std::int32_t> ProductionBuildings() {

@@ -86,6 +86,25 @@ struct SkillData {
     std::uint32_t accent;
 };
 
+// A step of a quest chain, with the rewards it brings (ids of the reward table).
+struct QuestData {
+    std::int32_t id;
+    std::int32_t next;
+    std::vector<std::int32_t> rewardIds;
+    const char* titleEn;
+    const char* titleFr;
+    const char* descriptionEn;
+    const char* descriptionFr;
+};
+
+// Reward kinds: 7 possible items (four item numbers, then the amount), 8 items, 14 the item of the player's
+// class (classes 1 to 3, then every other class, then the amount), 17 and 18 levels, 19 job levels.
+struct RewardData {
+    std::int32_t id;
+    std::int32_t type;
+    std::vector<std::int32_t> data;
+};
+
 // What one insertion of a Cellon costs and the options it can grant.
 struct CellonData {
     std::int32_t vnum;
@@ -96,6 +115,8 @@ struct CellonData {
 
 std::span<const ItemData> Items();
 std::span<const CellonData> Cellons();
+std::span<const QuestData> Quests();
+std::span<const RewardData> QuestRewards();
 std::span<const MonsterData> Monsters();
 // The residents of the family farm, whose portraits are party icons too.
 constexpr bool IsFarmAnimal(const MonsterData& monster) {

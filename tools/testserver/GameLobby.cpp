@@ -172,13 +172,7 @@ struct GameLobby::State {
         for (const WorldActor& monster : world.TakeFelled(player)) {
             const auto data = std::ranges::find(catalogs::Monsters(), monster.appearance, &catalogs::MonsterData::vnum);
             const std::int32_t level = data == catalogs::Monsters().end() ? 1 : data->level;
-            const std::int32_t reached =
-                status.Gain(player, GameStatus::KillExperience(level), GameStatus::KillJobExperience(level));
-            if (LobbyCharacterRecord* character = CharacterOf(player); character && character->level != reached) {
-                character->level = reached;
-                world.SetLevel(player, reached);
-                ++characterRevision;
-            }
+            Experience(player, GameStatus::KillExperience(level), GameStatus::KillJobExperience(level));
             for (std::string& line : quests.CountKill(player, monster.appearance)) lines.push_back(std::move(line));
             for (std::string& line : timespaces.CountDefeat(player, monster)) lines.push_back(std::move(line));
             for (auto& [to, line] : groups.CountDefeat(monster)) {
@@ -188,6 +182,36 @@ struct GameLobby::State {
                 Lay(monster.mapId, monster.x, monster.y, *loot, 1);
             }
         }
+        return lines;
+    }
+
+    // Under the lock: experience and job experience for the character; the lobby lists the level it reaches.
+    void Experience(std::int32_t player, std::int32_t xp, std::int32_t jobXp) {
+        const std::int32_t reached = status.Gain(player, xp, jobXp);
+        if (LobbyCharacterRecord* character = CharacterOf(player); character && character->level != reached) {
+            character->level = reached;
+            world.SetLevel(player, reached);
+            ++characterRevision;
+        }
+    }
+
+    // Under the lock: what a completed quest step brings the character, as its rewards announce: the items into
+    // the bags, the gold, and the experience. The lines for the player's own reply.
+    std::vector<std::string> Reward(std::int32_t player, std::int32_t questId) {
+        const LobbyCharacterRecord* character = CharacterOf(player);
+        const GameQuests::Reward reward = GameQuests::RewardOf(questId, character ? character->classId : 0);
+        std::vector<std::string> lines;
+        for (const auto& [vnum, amount] : reward.items) {
+            for (std::string& line : inventory.Give(player, vnum, amount)) lines.push_back(std::move(line));
+        }
+        if (reward.gold > 0) {
+            const auto paid = inventory.Transact(player, [&reward](GameInventory::Bags& bags) {
+                bags.gold += reward.gold;
+                return std::optional<std::vector<GameInventory::SlotKey>>(std::in_place);
+            });
+            if (paid) lines.insert(lines.end(), paid->begin(), paid->end());
+        }
+        Experience(player, reward.xp, reward.jobXp);
         return lines;
     }
 
@@ -598,8 +622,15 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : mapLines) AppendServerFrame(reply, line);
                         state_->Deliver(*inWorld, state_->groups.Relay(*inWorld, mapLines), reply);
                         state_->Deliver(*inWorld, state_->groups.Answer(*inWorld, packet), reply);
-                        for (const std::string& line : state_->quests.Answer(state_->world, *inWorld, packet)) {
+                        std::optional<std::int32_t> completed;
+                        for (const std::string& line :
+                             state_->quests.Answer(state_->world, *inWorld, packet, &completed)) {
                             AppendServerFrame(reply, line);
+                        }
+                        if (completed) {
+                            for (const std::string& line : state_->Reward(*inWorld, *completed)) {
+                                AppendServerFrame(reply, line);
+                            }
                         }
                         for (const std::string& line :
                              state_->shops.Answer(state_->world, state_->inventory, *inWorld, packet)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "catalogs/CatalogData.h"
 #include "platform/core/Text.h"
 #include "testserver/GameInventory.h"
 #include "testserver/GameWorld.h"
@@ -13,23 +14,29 @@ namespace {
 using Objective = GameQuests::Objective;
 
 // The chain the Warden gives: quest, objective count (0: none), what it counts (the monster slain or the item
-// picked up), next step, and the scalar rewards announced.
+// picked up), next step, and the scalar rewards announced and given on completion.
 struct Step {
     std::int32_t id;
     std::int32_t total;
     Objective objective;
     std::int32_t counted;
     std::int32_t next;
-    const char* rewards;  // gold.xp.jobxp.reputation
+    std::int32_t gold;
+    std::int32_t xp;
+    std::int32_t jobXp;
+    std::int32_t reputation;
 };
 
 constexpr std::int32_t MeadowSlime = 1;
+// The reward kinds given for certain: fixed items, and the item of the character's class.
+constexpr std::int32_t ItemsReward = 8;
+constexpr std::int32_t ClassItemReward = 14;
 
 constexpr Step Chain[] = {
-    {1100, 0, Objective::None, 0, 1101, "100.50.0.0"},
-    {1101, 5, Objective::Kill, MeadowSlime, 1102, "250.400.100.5"},
-    {1102, 3, Objective::Collect, GameInventory::Tusk, 1103, "0.600.150.10"},
-    {1103, 0, Objective::None, 0, 0, "1000.1500.300.20"},
+    {1100, 0, Objective::None, 0, 1101, 100, 50, 0, 0},
+    {1101, 5, Objective::Kill, MeadowSlime, 1102, 250, 400, 100, 5},
+    {1102, 3, Objective::Collect, GameInventory::Tusk, 1103, 0, 600, 150, 10},
+    {1103, 0, Objective::None, 0, 0, 1000, 1500, 300, 20},
 };
 
 const Step* StepOf(std::int32_t id) {
@@ -43,13 +50,16 @@ std::string Entry(std::int32_t slot, const GameQuests::Quest& quest) {
 
 std::string Rewards() {
     std::string line = "qstqty";
-    for (const Step& step : Chain) line += Text::Format(" {0}.{1}", step.id, step.rewards);
+    for (const Step& step : Chain) {
+        line += Text::Format(" {0}.{1}.{2}.{3}.{4}", step.id, step.gold, step.xp, step.jobXp, step.reputation);
+    }
     return line;
 }
 
 }  // namespace
 
-std::vector<std::string> GameQuests::Answer(GameWorld& world, std::int32_t playerId, const std::string& packet) {
+std::vector<std::string> GameQuests::Answer(GameWorld& world, std::int32_t playerId, const std::string& packet,
+                                            std::optional<std::int32_t>* completed) {
     const std::vector<std::string> fields = Text::SplitFields(packet);
     const std::string& header = fields[0];
     if (header == "n_run" && fields.size() == 5 && fields[1] == std::to_string(TeleportService) && fields[3] == "2") {
@@ -76,6 +86,7 @@ std::vector<std::string> GameQuests::Answer(GameWorld& world, std::int32_t playe
         if (held == slots.end()) return {"qop complete failed quest_not_active"};
         Quest& quest = held->second;
         if (quest.total > 0 && quest.current < quest.total) return {"qop complete failed objectives_incomplete"};
+        if (completed) *completed = quest.id;
         const Step* next = StepOf(StepOf(quest.id)->next);
         const std::int32_t slot = held->first;
         if (!next) {
@@ -98,6 +109,31 @@ std::vector<std::string> GameQuests::Enter(std::int32_t playerId) {
     std::string list = "qstlist";
     for (const auto& [slot, quest] : quests_[playerId]) list += " " + Entry(slot, quest);
     return {list, Rewards()};
+}
+
+GameQuests::Reward GameQuests::RewardOf(std::int32_t questId, std::int32_t classId) {
+    Reward reward;
+    if (const Step* step = StepOf(questId)) {
+        reward.gold = step->gold;
+        reward.xp = step->xp;
+        reward.jobXp = step->jobXp;
+    }
+    const auto quest = std::ranges::find(catalogs::Quests(), questId, &catalogs::QuestData::id);
+    if (quest == catalogs::Quests().end()) return reward;
+    for (const std::int32_t id : quest->rewardIds) {
+        const auto found = std::ranges::find(catalogs::QuestRewards(), id, &catalogs::RewardData::id);
+        if (found == catalogs::QuestRewards().end()) continue;
+        const std::vector<std::int32_t>& data = found->data;
+        if (found->type == ItemsReward) {
+            for (std::size_t i = 0; i < std::min<std::size_t>(data.size(), 4); ++i) {
+                if (data[i] > 0) reward.items.emplace_back(data[i], 1);
+            }
+        } else if (found->type == ClassItemReward && data.size() >= 5) {
+            const std::size_t index = classId >= 1 && classId <= 3 ? static_cast<std::size_t>(classId - 1) : 3;
+            if (data[index] > 0) reward.items.emplace_back(data[index], std::max(1, data[4]));
+        }
+    }
+    return reward;
 }
 
 std::vector<std::string> GameQuests::CountKill(std::int32_t playerId, std::int32_t monsterVnum) {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel::testserver {
@@ -16,7 +18,8 @@ class GameWorld;
 // (service 16, argument = the map) to that map's spawn cell. It answers
 //   "npc_req 2 101"          -> "qstlist" and "qstqty" with the first step the first time, nothing later;
 //   "qt 1 {quest}"           -> "qop complete completed x" and "qsti" with the next step (or the slot emptied), or
-//                               "qop complete failed objectives_incomplete" / "quest_not_active";
+//                               "qop complete failed objectives_incomplete" / "quest_not_active"; the completed
+//                               quest goes to `completed`, for its caller to give its reward (RewardOf);
 //   "qt_abt {slot}"          -> "qop abandon completed x" and "qsti {slot}.0.0.0.0.0", or "quest_not_active";
 //   "n_run 16 {map} 2 {npc}" -> the map entry of the destination (GameWorld::Teleport);
 // anything else is not answered here. A kill objective counts the monsters of its kind the character slays, a
@@ -38,7 +41,18 @@ public:
         std::int32_t total = 0;
     };
 
-    std::vector<std::string> Answer(GameWorld& world, std::int32_t playerId, const std::string& packet);
+    // What completing a step brings: the gold, experience and job experience it announces, and the items its
+    // catalog rewards give for certain (fixed items, and the item of the character's class) with their amounts.
+    struct Reward {
+        std::int32_t gold = 0;
+        std::int32_t xp = 0;
+        std::int32_t jobXp = 0;
+        std::vector<std::pair<std::int32_t, std::int32_t>> items;
+    };
+
+    std::vector<std::string> Answer(GameWorld& world, std::int32_t playerId, const std::string& packet,
+                                    std::optional<std::int32_t>* completed = nullptr);
+    static Reward RewardOf(std::int32_t questId, std::int32_t classId);
     // The packets of the character's quests, sent after its world entry: "qstlist" (empty without a quest) and
     // the rewards "qstqty".
     std::vector<std::string> Enter(std::int32_t playerId);

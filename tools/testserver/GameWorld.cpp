@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogs/CatalogData.h"
 #include "catalogs/NpcData.h"
 #include "platform/core/Text.h"
 #include "testserver/GameFarm.h"
@@ -118,9 +119,16 @@ std::string GameWorld::SpawnPacket(const WorldActor& actor, const LobbyCharacter
                             actor.name, actor.id, actor.x, actor.y, actor.direction, c.gender, c.hairStyle, c.hairColor,
                             c.classId, c.level);
     }
-    // in type appearance id x y direction hp% mp% dialog 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 name
-    return Text::Format("in {0} {1} {2} {3} {4} {5} 100 100 {6} 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0 {7}", actor.type,
-                        actor.appearance, actor.id, actor.x, actor.y, actor.direction, actor.dialog, actor.name);
+    // in type appearance id x y direction hp% mp% dialog 0 0 -1 1 0 -1 own-name 0 -1 0 0 0 0 0 0 name. An NPC
+    // named otherwise than the look it wears (the village's guard wears the Warden's) says its own name, which the
+    // client shows in place of the look's.
+    std::string shown = actor.name;
+    std::ranges::replace(shown, '^', ' ');
+    const auto look = std::ranges::find(catalogs::Monsters(), actor.appearance, &catalogs::MonsterData::vnum);
+    const bool ownName = actor.type == 2 && look != catalogs::Monsters().end() && shown != look->nameEn;
+    return Text::Format("in {0} {1} {2} {3} {4} {5} 100 100 {6} 0 0 -1 1 0 -1 {7} 0 -1 0 0 0 0 0 0 {8}", actor.type,
+                        actor.appearance, actor.id, actor.x, actor.y, actor.direction, actor.dialog,
+                        ownName ? actor.name : "-", actor.name);
 }
 
 std::vector<std::string> GameWorld::Enter(const LobbyCharacterRecord& character, std::int32_t playerId) {
