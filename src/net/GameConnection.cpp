@@ -96,10 +96,25 @@ Task<bool> Refused() {
     co_return false;
 }
 
+// Counts the packets and starts the send's deadline, which runs from the call; none when the connection cannot
+// send.
+std::optional<CancellationSource> StartSend(State& state, bool withPreceding) {
+    if (!state.Active() || !SocketIs(state, {WebSocket::State::Open})) return std::nullopt;
+    state.sentPackets += withPreceding ? 2 : 1;
+    auto deadline = CancellationSource::LinkedTo({state.lifetime.Token()});
+    deadline.CancelAfter(GameConnection::SendDeadlineSeconds);
+    return deadline;
+}
+
 // Awaits a send already handed over. The deadline stays here, so that a send awaited to its end has its deadline
 // end on the calling thread, and its timer leaves the main loop's queue from it.
 Task<bool> AwaitSent(Task<bool> sending, CancellationSource deadline) {
     co_return co_await std::move(sending);
+}
+
+// A send nobody awaits runs on the network thread with its deadline.
+Task<void> SendUnawaited(Task<bool> sending, CancellationSource deadline) {
+    co_await std::move(sending);
 }
 
 // On the network thread: receives into one reused buffer and decodes each receive's worth there and then, so that
@@ -168,21 +183,22 @@ Task<void> GameConnection::Connect(LauncherApi::GameTicket ticket, int sessionKe
 }
 
 Task<bool> GameConnection::Send(std::string packet, std::optional<std::string> preceding) {
-    const auto state = state_;
-    if (!state->Active() || !SocketIs(*state, {WebSocket::State::Open})) return Refused();
-    state->sentPackets += preceding ? 2 : 1;
-    auto deadline = CancellationSource::LinkedTo({state->lifetime.Token()});
-    deadline.CancelAfter(SendDeadlineSeconds);
+    auto deadline = StartSend(*state_, preceding.has_value());
+    if (!deadline) return Refused();
     // Handed to the network thread now, so sends leave in call order without waiting for the caller's next turn.
     auto sending = AwaitOn(NetworkContext(transport_.Network()).get_executor(),
-                           SendOnNetwork(state, std::move(packet), std::move(preceding), deadline.Token()));
-    return AwaitSent(std::move(sending), std::move(deadline));
+                           SendOnNetwork(state_, std::move(packet), std::move(preceding), deadline->Token()));
+    return AwaitSent(std::move(sending), std::move(*deadline));
 }
 
 void GameConnection::SendDetached(std::string_view packet, std::optional<std::string_view> preceding) {
-    // The send is already on its way when Send returns; only its result, which nobody wants here, is dropped.
-    [[maybe_unused]] const auto dropped =
-        Send(std::string(packet), preceding ? std::optional<std::string>(*preceding) : std::nullopt);
+    auto deadline = StartSend(*state_, preceding.has_value());
+    if (!deadline) return;
+    auto sending = SendOnNetwork(state_, std::string(packet),
+                                 preceding ? std::optional<std::string>(*preceding) : std::nullopt, deadline->Token());
+    // Spawned now, in call order with Send's hand-overs.
+    Spawn(NetworkContext(transport_.Network()).get_executor(), SendUnawaited(std::move(sending), std::move(*deadline)),
+          "GameConnection::SendDetached");
 }
 
 bool GameConnection::TryRead(std::string& packet) {
