@@ -85,7 +85,7 @@ struct WorldFrames {
         packets += static_cast<long>(lines.size());
         ++frame;
         headless.Runner().Step(1, FrameSeconds);
-        connection.sent.clear();
+        connection.ForgetSent();
     }
 };
 

@@ -158,7 +158,7 @@ public:
 
     // --- sending and the game windows ---
     // Sends through the game connection without waiting for the result; nothing without a connection.
-    void SendGame(std::string packet, std::optional<std::string> preceding = std::nullopt);
+    void SendGame(std::string_view packet, std::optional<std::string_view> preceding = std::nullopt);
     void SendWindowPacket(const std::string& packet) { SendGame(packet); }
     void OnGameWindowClosed(GameMenuPanel panel);
     // A new HUD page hosts the game windows: the open one closes and NPC interactions start afresh.

@@ -38,7 +38,6 @@
 #include "group/Raids.h"
 #include "group/Timespaces.h"
 #include "net/GameConnection.h"
-#include "platform/async/Spawn.h"
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
@@ -71,18 +70,11 @@ constexpr double ResumeProbeSeconds = 5;
 constexpr std::size_t MaxFailureLength = 512;
 constexpr std::int32_t SystemChatChannel = 13;
 
-// Keeps the connection alive until its send has finished; the result is not needed.
-Task<void> AwaitSend(std::shared_ptr<GameConnection> connection, Task<bool> sending) {
-    co_await std::move(sending);
-}
-
 }  // namespace
 
-void MobileApp::SendGame(std::string packet, std::optional<std::string> preceding) {
-    if (!game) return;
-    // Send is called now, so packets keep the order in which features send them.
-    Task<bool> sending = game->Send(std::move(packet), std::move(preceding));
-    Spawn(GetEngine().GetMainLoop(), AwaitSend(game, std::move(sending)), "GameConnection::Send");
+void MobileApp::SendGame(std::string_view packet, std::optional<std::string_view> preceding) {
+    // Handed over now, so packets keep the order in which features send them.
+    if (game) game->SendDetached(packet, preceding);
 }
 
 void MobileApp::OnGameWindowClosed(GameMenuPanel panel) {

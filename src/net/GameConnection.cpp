@@ -1,6 +1,7 @@
 #include "net/GameConnection.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <boost/asio/awaitable.hpp>
 #include <span>
@@ -27,7 +28,7 @@ struct GameConnection::State {
     std::unique_ptr<WebSocket> socket;
     CancellationSource lifetime;
     PacketHandOver packets;  // counts waiting packets, their UTF-16 units and packets received
-    AsyncLock sending;
+    AsyncLock closing;
     int key = 0;
     std::atomic<bool> disposed{false};
     std::atomic<bool> serverEnded{false};
@@ -39,6 +40,7 @@ struct GameConnection::State {
 namespace {
 
 using State = GameConnection::State;
+using Bytes = std::vector<std::uint8_t>;
 
 bool SocketIs(const State& state, std::initializer_list<WebSocket::State> states) {
     if (!state.socket) return false;
@@ -58,7 +60,7 @@ Task<void> CloseOutput(std::shared_ptr<State> state, std::uint16_t status, std::
     CancellationSource deadline;
     deadline.CancelAfter(GameConnection::CloseDeadlineSeconds);
     try {
-        const auto held = co_await state->sending.Acquire(deadline.Token());
+        const auto held = co_await state->closing.Acquire(deadline.Token());
         if (SocketIs(*state, {WebSocket::State::Open, WebSocket::State::CloseReceived})) {
             co_await state->socket->CloseOutput(status, std::move(description), deadline.Token());
         }
@@ -68,14 +70,18 @@ Task<void> CloseOutput(std::shared_ptr<State> state, std::uint16_t status, std::
     }
 }
 
-// The lock, the frames and the release all happen on the network thread, so a send that waits behind another
-// goes out as soon as that one is written, not when the main thread next polls. The deadline runs from the call.
+// The frames are made and queued on the network thread in one step, so a preceding packet and its packet stay
+// back to back without a lock, and a send that arrives while another is being written leaves with the next write
+// rather than waiting its turn for a write of its own. The deadline runs from the call.
 Task<bool> SendOnNetwork(std::shared_ptr<State> state, std::string packet, std::optional<std::string> preceding,
                          CancellationToken deadline) {
     try {
-        const auto held = co_await state->sending.Acquire(deadline);
-        if (preceding) co_await SendFrame(*state, *preceding, state->key, deadline);
-        co_await SendFrame(*state, packet, state->key, deadline);
+        deadline.ThrowIfCancelled();
+        const auto before = preceding ? GameProtocol::EncodeGameFrame(*preceding, state->key) : Bytes{};
+        const auto frame = GameProtocol::EncodeGameFrame(packet, state->key);
+        const std::array<std::span<const std::uint8_t>, 2> both = {before, frame};
+        co_await state->socket->SendAll(std::span(both).subspan(preceding ? 0 : 1), WebSocket::MessageType::Binary,
+                                        deadline);
     } catch (const OperationCancelled&) {
         co_return false;
     } catch (const WebSocketError&) {
@@ -84,6 +90,31 @@ Task<bool> SendOnNetwork(std::shared_ptr<State> state, std::string packet, std::
         co_return false;
     }
     co_return true;
+}
+
+Task<bool> Refused() {
+    co_return false;
+}
+
+// Counts the packets and starts the send's deadline, which runs from the call; none when the connection cannot
+// send.
+std::optional<CancellationSource> StartSend(State& state, bool withPreceding) {
+    if (!state.Active() || !SocketIs(state, {WebSocket::State::Open})) return std::nullopt;
+    state.sentPackets += withPreceding ? 2 : 1;
+    auto deadline = CancellationSource::LinkedTo({state.lifetime.Token()});
+    deadline.CancelAfter(GameConnection::SendDeadlineSeconds);
+    return deadline;
+}
+
+// Awaits a send already handed over. The deadline stays here, so that a send awaited to its end has its deadline
+// end on the calling thread, and its timer leaves the main loop's queue from it.
+Task<bool> AwaitSent(Task<bool> sending, CancellationSource deadline) {
+    co_return co_await std::move(sending);
+}
+
+// A send nobody awaits runs on the network thread with its deadline.
+Task<void> SendUnawaited(Task<bool> sending, CancellationSource deadline) {
+    co_await std::move(sending);
 }
 
 // On the network thread: receives into one reused buffer and decodes each receive's worth there and then, so that
@@ -144,7 +175,7 @@ Task<void> GameConnection::Connect(LauncherApi::GameTicket ticket, int sessionKe
     if (state->disposed) throw OperationCancelled();
     state->socket = std::move(socket);
     state->key = sessionKey;
-    // Nothing else can send before Connect completes, so the opening frames need no send lock.
+    // Nothing else can send before Connect completes, so the opening frames go one after another.
     co_await SendFrame(*state, Text::Format("{0}", sessionKey), GameProtocol::PreSessionKey, deadline.Token());
     co_await SendFrame(*state, ticket.username, state->key, deadline.Token());
     co_await SendFrame(*state, ticket.token, state->key, deadline.Token());
@@ -152,14 +183,22 @@ Task<void> GameConnection::Connect(LauncherApi::GameTicket ticket, int sessionKe
 }
 
 Task<bool> GameConnection::Send(std::string packet, std::optional<std::string> preceding) {
-    const auto state = state_;
-    if (!state->Active() || !SocketIs(*state, {WebSocket::State::Open})) co_return false;
-    state->sentPackets += preceding ? 2 : 1;
-    auto deadline = CancellationSource::LinkedTo({state->lifetime.Token()});
-    deadline.CancelAfter(SendDeadlineSeconds);
-    // The deadline stays here, so that it ends on this thread and its timer leaves the main loop's queue from it.
-    co_return co_await AwaitOn(NetworkContext(transport_.Network()).get_executor(),
-                               SendOnNetwork(state, std::move(packet), std::move(preceding), deadline.Token()));
+    auto deadline = StartSend(*state_, preceding.has_value());
+    if (!deadline) return Refused();
+    // Handed to the network thread now, so sends leave in call order without waiting for the caller's next turn.
+    auto sending = AwaitOn(NetworkContext(transport_.Network()).get_executor(),
+                           SendOnNetwork(state_, std::move(packet), std::move(preceding), deadline->Token()));
+    return AwaitSent(std::move(sending), std::move(*deadline));
+}
+
+void GameConnection::SendDetached(std::string_view packet, std::optional<std::string_view> preceding) {
+    auto deadline = StartSend(*state_, preceding.has_value());
+    if (!deadline) return;
+    auto sending = SendOnNetwork(state_, std::string(packet),
+                                 preceding ? std::optional<std::string>(*preceding) : std::nullopt, deadline->Token());
+    // Spawned now, in call order with Send's hand-overs.
+    Spawn(NetworkContext(transport_.Network()).get_executor(), SendUnawaited(std::move(sending), std::move(*deadline)),
+          "GameConnection::SendDetached");
 }
 
 bool GameConnection::TryRead(std::string& packet) {

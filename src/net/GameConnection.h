@@ -42,9 +42,13 @@ public:
     // the ticket's user name and its token, and starts the receive loop. Fails with OperationCancelled (the
     // deadline, or Dispose meanwhile) or the WebSocket's errors.
     Task<void> Connect(LauncherApi::GameTicket ticket, int sessionKey, GameProtocol::Channel channel);
-    // Sends `preceding` (when given) and `packet` back to back under the send lock, within 5 s. False when the
-    // connection is not open or the send failed; never throws for those.
+    // Sends `preceding` (when given) and `packet` back to back, nothing else between them, within 5 s. The packets
+    // are handed to the network thread at the call, so sends leave in call order; the task only waits for the
+    // result.
+    // False when the connection is not open or the send failed; never throws for those.
     virtual Task<bool> Send(std::string packet, std::optional<std::string> preceding = std::nullopt);
+    // As Send, for a caller that does not want the result: nothing is left on the calling thread to wait for it.
+    virtual void SendDetached(std::string_view packet, std::optional<std::string_view> preceding = std::nullopt);
     // Takes the oldest received packet; false at once when none waits.
     virtual bool TryRead(std::string& packet);
     virtual bool Active() const;
@@ -57,7 +61,7 @@ public:
     int QueuedPackets() const;
     // Close status 4000 "leave_world" (while the socket is open), then Dispose.
     virtual Task<void> Leave();
-    // Sends a close frame under the send lock within 2 s; swallows socket, deadline and state failures.
+    // Sends a close frame within 2 s, one close at a time; swallows socket, deadline and state failures.
     Task<void> CloseOutput(std::uint16_t status, std::string description);
     // Once only: ends the connection and drops the socket.
     virtual void Dispose();

@@ -166,11 +166,14 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         }
     }
 
-    Task<void> Send(std::span<const std::uint8_t> message, MessageType type, CancellationToken cancellation) {
+    Task<void> Send(std::span<const std::span<const std::uint8_t>> messages, MessageType type,
+                    CancellationToken cancellation) {
         const auto self = shared_from_this();
         const AbortOnCancel abort(cancellation, executor, [this] { Abort(); });
         if (state != State::Open && state != State::CloseReceived) throw WebSocketError(NotOpenMessage);
-        if (!frames.QueueMessage(message, type)) throw WebSocketError(NotOpenMessage);
+        for (const auto message : messages) {
+            if (!frames.QueueMessage(message, type)) throw WebSocketError(NotOpenMessage);
+        }
         try {
             co_await Flush();
         } catch (const WebSocketError&) {
@@ -280,8 +283,16 @@ Task<WebSocket::ReceiveResult> WebSocket::Receive(std::span<std::uint8_t> buffer
 }
 
 Task<void> WebSocket::Send(std::span<const std::uint8_t> message, MessageType type, CancellationToken cancellation) {
+    // The message's span lives in the lambda, which the returned task keeps until the end.
     return OnSocketThread(impl_->executor, [impl = impl_.get(), message, type, cancellation] {
-        return impl->Send(message, type, cancellation);
+        return impl->Send(std::span(&message, 1), type, cancellation);
+    });
+}
+
+Task<void> WebSocket::SendAll(std::span<const std::span<const std::uint8_t>> messages, MessageType type,
+                              CancellationToken cancellation) {
+    return OnSocketThread(impl_->executor, [impl = impl_.get(), messages, type, cancellation] {
+        return impl->Send(messages, type, cancellation);
     });
 }
 

@@ -49,6 +49,10 @@ public:
     Task<ReceiveResult> Receive(std::span<std::uint8_t> buffer, CancellationToken cancellation);
     // Sends one whole message and completes once it is written.
     Task<void> Send(std::span<const std::uint8_t> message, MessageType type, CancellationToken cancellation);
+    // Sends whole messages back to back: they are queued together, so nothing sent meanwhile comes between them.
+    // The caller keeps `messages` alive until the task completes.
+    Task<void> SendAll(std::span<const std::span<const std::uint8_t>> messages, MessageType type,
+                       CancellationToken cancellation);
     // Sends the close frame without waiting for the peer's. After the peer's close the answer has already gone
     // (the peer's status, 1000 when it gave none, without a description), and this does nothing.
     Task<void> CloseOutput(std::uint16_t status, std::string description, CancellationToken cancellation);

@@ -57,7 +57,8 @@ void Movement::SetJoystickOffset(ui::Vec2 offset) {
     const float length = std::hypot(offset.x, offset.y);
     if (length > 1) offset = offset * (1 / length);
     if (joystickKnob) {
-        joystickKnob->Style().SetTranslate(ui::Length::Px(offset.x * KnobTravel), ui::Length::Px(offset.y * KnobTravel));
+        joystickKnob->Style().SetTranslate(ui::Length::Px(offset.x * KnobTravel),
+                                           ui::Length::Px(offset.y * KnobTravel));
     }
     // The UI's y grows downward, the grid heading's upward.
     movement = {offset.x, -offset.y};
@@ -161,7 +162,8 @@ void Movement::SendWalk() {
     walkedDistance = 0;
     if (predictedCell == playerCell) return;
     playerCell = predictedCell;
-    app_.SendGame(Text::Format("walk {0} {1} 0 {2}", playerCell.x, playerCell.y, moveSpeed));
+    Text::FormatInto(walkPacket, "walk {0} {1} 0 {2}", playerCell.x, playerCell.y, moveSpeed);
+    app_.SendGame(walkPacket);
 }
 
 void Movement::ResetWalkPrediction(Cell cell, bool keepAttack) {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/UiRefs.h"
 #include "platform/ui/Geometry.h"
@@ -66,6 +67,8 @@ public:
     bool attackBlocked = false;
     // Grid distance walked since the last "walk" was sent.
     double walkedDistance = 0;
+    // The last "walk" sent: its storage serves the next one.
+    std::string walkPacket;
     // 1 for a straight step, √2 for a diagonal one.
     double stepLength = 0;
     // Unscaled time at which the current step ends; 0 when no step runs.

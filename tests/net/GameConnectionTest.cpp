@@ -174,6 +174,29 @@ TEST_F(GameConnectionTest, PrecedingPacketsStayBackToBackWhileSendsRace) {
     EXPECT_EQ(walks.size(), static_cast<std::size_t>(Pairs));
 }
 
+// Sends are handed to the network thread as they are called: they leave in call order, awaited or not, and
+// without the calling thread's loop turning meanwhile.
+TEST_F(GameConnectionTest, SendsLeaveInCallOrderWithoutWaitingForTheCallersTurn) {
+    Connect();
+    connection_->SendDetached("walk 1 2 0 10");
+    bool done = false;
+    bool sent = false;
+    boost::asio::co_spawn(loop_.Context(), connection_->Send("ncif 1 7"), [&](std::exception_ptr, bool result) {
+        sent = result;
+        done = true;
+    });
+    connection_->SendDetached("walk 2 2 0 10", "0");
+    const std::vector<std::string> expected = {"walk 1 2 0 10", "ncif 1 7", "0", "walk 2 2 0 10"};
+    EXPECT_TRUE(side_.WaitFor([&] { return side_.packets.size() >= expected.size(); }));
+    {
+        std::lock_guard lock(side_.mutex);
+        EXPECT_EQ(side_.packets, expected);
+    }
+    ASSERT_TRUE(PollUntil(loop_, [&] { return done; }));
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(connection_->SentPackets(), 4);
+}
+
 Bytes RawFrameBytes(std::size_t chunks) {
     // Raw chunks of 127 'a' (128 bytes each), no frame end.
     Bytes bytes;
@@ -324,6 +347,7 @@ TEST_F(GameConnectionTest, SendOnAnEndedConnectionIsFalseAndSendsNothing) {
     ASSERT_TRUE(WaitUntilEnded());
     EXPECT_FALSE(Send("walk 1 2"));
     EXPECT_FALSE(Send("walk 1 2", "0"));
+    connection_->SendDetached("walk 1 2", "0");
     ASSERT_TRUE(side_.WaitFor([&] { return side_.lost || side_.close.has_value(); }));
     std::lock_guard lock(side_.mutex);
     EXPECT_TRUE(side_.packets.empty());

@@ -61,11 +61,32 @@ void RecordingConnection::Drop(bool byServer) {
     serverEnded = byServer;
 }
 
+bool RecordingConnection::Record(std::string_view packet, std::optional<std::string_view> preceding) {
+    if (!active || failSends) return false;
+    for (const auto text : {preceding, std::optional(packet)}) {
+        if (!text) continue;
+        if (spare_.empty()) {
+            sent.emplace_back(*text);
+            continue;
+        }
+        sent.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        sent.back().assign(*text);
+    }
+    return true;
+}
+
+void RecordingConnection::ForgetSent() {
+    for (auto& packet : sent) spare_.push_back(std::move(packet));
+    sent.clear();
+}
+
 Task<bool> RecordingConnection::Send(std::string packet, std::optional<std::string> preceding) {
-    if (!active || failSends) return Completed(false);
-    if (preceding) sent.push_back(*preceding);
-    sent.push_back(std::move(packet));
-    return Completed(true);
+    return Completed(Record(packet, preceding));
+}
+
+void RecordingConnection::SendDetached(std::string_view packet, std::optional<std::string_view> preceding) {
+    Record(packet, preceding);
 }
 
 bool RecordingConnection::TryRead(std::string& packet) {

@@ -51,13 +51,22 @@ public:
     // The connection ends, by the server's normal closure or not.
     void Drop(bool byServer = false);
 
+    // Empties `sent` keeping its texts' storage for the next sends, as a real connection keeps its buffers.
+    void ForgetSent();
+
     Task<bool> Send(std::string packet, std::optional<std::string> preceding = std::nullopt) override;
+    void SendDetached(std::string_view packet, std::optional<std::string_view> preceding = std::nullopt) override;
     bool TryRead(std::string& packet) override;
     bool Active() const override { return active; }
     bool ServerEnded() const override { return serverEnded; }
     int ReceivedPackets() const override { return received; }
     Task<void> Leave() override;
     void Dispose() override;
+
+private:
+    bool Record(std::string_view packet, std::optional<std::string_view> preceding);
+
+    std::vector<std::string> spare_;
 };
 
 }  // namespace quorvel

@@ -472,6 +472,12 @@ std::string UrlUnescape(std::string_view text) {
 
 std::string FormatList(std::string_view pattern, std::span<const FormatArg> args) {
     std::string out;
+    FormatListInto(out, pattern, args);
+    return out;
+}
+
+void FormatListInto(std::string& out, std::string_view pattern, std::span<const FormatArg> args) {
+    out.clear();
     out.reserve(pattern.size());
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         char c = pattern[i];
@@ -520,7 +526,6 @@ std::string FormatList(std::string_view pattern, std::span<const FormatArg> args
         out += value;
         if (length < width && alignment < 0) out.append(width - length, ' ');
     }
-    return out;
 }
 
 std::string FormatStrings(std::string_view pattern, std::span<const std::string> args) {

@@ -131,10 +131,17 @@ std::string UrlUnescape(std::string_view text);
 // "NaN", "Infinity", "-Infinity".
 // Throws FormatError on a malformed pattern, an unknown number format, or a placeholder beyond the arguments.
 std::string FormatList(std::string_view pattern, std::span<const FormatArg> args);
+// As FormatList, into `out` (replacing what it held), so that a text formatted again and again keeps its storage.
+void FormatListInto(std::string& out, std::string_view pattern, std::span<const FormatArg> args);
 template <class... Args>
 std::string Format(std::string_view pattern, const Args&... args) {
     const FormatArg list[] = {FormatArg(args)..., FormatArg("")};
     return FormatList(pattern, std::span<const FormatArg>(list, sizeof...(Args)));
+}
+template <class... Args>
+void FormatInto(std::string& out, std::string_view pattern, const Args&... args) {
+    const FormatArg list[] = {FormatArg(args)..., FormatArg("")};
+    FormatListInto(out, pattern, std::span<const FormatArg>(list, sizeof...(Args)));
 }
 // Runtime-sized argument lists (the fields of a packet): each string is one text argument.
 std::string FormatStrings(std::string_view pattern, std::span<const std::string> args);

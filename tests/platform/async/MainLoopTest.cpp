@@ -9,9 +9,11 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "AsyncTesting.h"
 #include "platform/async/AwaitOn.h"
@@ -170,6 +172,45 @@ TEST(MainLoopHandBack, ALoopGoesOnlyOnceTheNetworkWorkBoundForItHasHandedItsResu
     loop.reset();
     EXPECT_TRUE(finished.load()) << "the loop went while work bound for it was running";
     EXPECT_FALSE(outcome->done.load()) << "a loop that is gone resumes nothing";
+}
+
+// The work starts when it is handed over, not when a flow awaits it: in call order, whether awaited at once, later
+// or never.
+TEST(MainLoopHandBack, WorkStartsWhenHandedOverAndRunsInCallOrder) {
+    NetworkThread network;
+    ManualClock clock;
+    MainLoop loop(clock);
+    std::mutex mutex;
+    std::vector<int> order;
+    const auto work = [&](int id) -> Task<int> {
+        const std::lock_guard lock(mutex);
+        order.push_back(id);
+        co_return id;
+    };
+    auto later = AwaitOn(NetworkContext(network).get_executor(), work(1));
+    { auto dropped = AwaitOn(NetworkContext(network).get_executor(), work(2)); }
+    auto third = AwaitOn(NetworkContext(network).get_executor(), work(3));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        {
+            const std::lock_guard lock(mutex);
+            if (order.size() == 3 || std::chrono::steady_clock::now() > until) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    {
+        const std::lock_guard lock(mutex);
+        EXPECT_EQ(order, (std::vector<int>{1, 2, 3})) << "the loop has not polled once";
+    }
+    int first = 0;
+    int last = 0;
+    auto outcome = Start(loop.Context().get_executor(), [&]() -> Task<void> {
+        last = co_await std::move(third);
+        first = co_await std::move(later);
+    });
+    ASSERT_TRUE(PollUntil(loop, [&] { return outcome->done.load(); }));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 3);
 }
 
 TEST(MainLoopHandBack, AFlowResumesWithTheResultOrTheFailureOfItsNetworkWork) {

@@ -200,6 +200,17 @@ TEST(TextFormat, PositionalPlaceholders) {
     EXPECT_EQ(Text::Format("{0} {1} {2}", -5, 18446744073709551615ull, std::string("s")), "-5 18446744073709551615 s");
 }
 
+// Formatting into a kept text replaces what it held, longer or shorter, and keeps its storage.
+TEST(TextFormat, IntoAKeptTextReplacesItAndKeepsItsStorage) {
+    std::string kept = "a much longer text than any walk packet";
+    const auto* storage = kept.data();
+    Text::FormatInto(kept, "walk {0} {1} 0 {2}", 12, 34, 10);
+    EXPECT_EQ(kept, "walk 12 34 0 10");
+    Text::FormatInto(kept, "walk {0} {1} 0 {2}", 123, 456, 10);
+    EXPECT_EQ(kept, Text::Format("walk {0} {1} 0 {2}", 123, 456, 10));
+    EXPECT_EQ(kept.data(), storage);
+}
+
 TEST(TextFormat, ArgumentTextIsNeverAPattern) {
     EXPECT_EQ(Text::Format("say {0}", "{1}"), "say {1}");
     EXPECT_EQ(Text::Format("{0}{1}", "{", "0}"), "{0}");
