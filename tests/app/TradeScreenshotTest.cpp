@@ -93,6 +93,10 @@ TEST_P(TradeScreenshotTest, TheTradeWindowWalksThroughItsStages) {
     Receive("exc_preview 1 42 1500 0.0.1.1.7 3.1.1001.15 4.2.2002.2");
     Click(*trade.exchangeOwnCells[0]);
     Shot("trade-picker-items", {"Choose an item", "Back"});
+    // Each row is one line as tall as its icon's place.
+    for (ui::Element* row : trade.exchangePicker->QueryAll({}, "exchange-picker-row")) {
+        EXPECT_FLOAT_EQ(row->LayoutRect().height, 32) << dynamic_cast<ui::Button*>(row)->Text();
+    }
     EXPECT_FALSE(App().playerActionBar->playerActions->IsDisplayed());
     ExpectInnerPadding(*trade.exchangePicker);
     ClickRow(*trade.exchangePicker, "exchange-picker-row", potion);
