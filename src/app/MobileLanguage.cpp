@@ -1,8 +1,10 @@
 #include "app/MobileLanguage.h"
 
 #include <unicode/locid.h>
+#include <unicode/numfmt.h>
 
 #include <cstring>
+#include <memory>
 
 #include "app/AppServices.h"
 #include "platform/core/Preferences.h"
@@ -22,6 +24,24 @@ const std::string& MobileLanguage::Code() {
         }
     }
     return *code_;
+}
+
+std::string MobileLanguage::Number(std::int64_t value) {
+    // Built once per language: windows write many numbers per redraw.
+    static std::string language;
+    static std::unique_ptr<icu::NumberFormat> format;
+    if (!format || language != Code()) {
+        UErrorCode status = U_ZERO_ERROR;
+        format.reset(icu::NumberFormat::createInstance(icu::Locale(Code().c_str()), status));
+        if (U_FAILURE(status)) format.reset();
+        language = Code();
+    }
+    if (!format) return std::to_string(value);
+    icu::UnicodeString text;
+    format->format(static_cast<int64_t>(value), text);
+    std::string utf8;
+    text.toUTF8String(utf8);
+    return utf8;
 }
 
 bool MobileLanguage::Select(std::string_view language) {

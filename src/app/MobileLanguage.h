@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ public:
     static std::string Text(std::string_view english, std::string_view french) {
         return std::string(IsFrench() ? french : english);
     }
+    // A whole number grouped by thousands as the current language writes it: "3,800" in English, "3 800" (a
+    // narrow no-break space) in French. What the player reads only; the wire keeps the invariant forms.
+    static std::string Number(std::int64_t value);
     // Forgets the language determined so far, so that the next read starts again from the store.
     static void Forget();
 

@@ -44,7 +44,8 @@ void AddEquipmentStat(ui::Element& sheet, std::string name, std::string value) {
 
 void AddEquipmentGauge(ui::Element& sheet, std::string name, std::string_view colour, std::int32_t current,
                        std::int32_t maximum) {
-    AddEquipmentStat(sheet, std::move(name), Text::Format("{0:N0} / {1:N0}", current, maximum));
+    AddEquipmentStat(sheet, std::move(name),
+                     Text::Format("{0} / {1}", MobileLanguage::Number(current), MobileLanguage::Number(maximum)));
     ElementRef gauge = MobileUi::Element("mobile-equipment-gauge");
     ElementRef fill = MobileUi::Element("mobile-equipment-gauge-fill mobile-equipment-gauge-" + std::string(colour));
     const float share = maximum <= 0 ? 0 : std::clamp(100.0f * current / maximum, 0.0f, 100.0f);
@@ -210,10 +211,10 @@ void Equipment::DrawWornCharacter(ui::Element& sheet) {
                       status.statusJobXp.second);
     const auto& points = app_.specialists->specialistPoints;
     if (wornEquipment.contains(SpecialistSlot) && points) {
-        AddEquipmentStat(sheet, MobileLanguage::Text("SP points", "Points SP"),
-                         Text::Format(MobileLanguage::Text("{0:N0} base · {1:N0} additional",
-                                                           "{0:N0} de base · {1:N0} supplémentaires"),
-                                      points->second, points->first));
+        AddEquipmentStat(
+            sheet, MobileLanguage::Text("SP points", "Points SP"),
+            Text::Format(MobileLanguage::Text("{0} base · {1} additional", "{0} de base · {1} supplémentaires"),
+                         MobileLanguage::Number(points->second), MobileLanguage::Number(points->first)));
     }
     if (equipmentStats.size() == StatsFields) {
         // n[k] is field k of "sc".
@@ -255,7 +256,7 @@ void Equipment::DrawEquipmentCompanion(ui::Element& sheet, const CompanionKey& k
     if (companion.LevelXp > 0) {
         AddEquipmentGauge(sheet, T::Text("Experience", "Expérience"), "xp", companion.Xp, companion.LevelXp);
     }
-    AddEquipmentStat(sheet, T::Text("Loyalty", "Loyauté"), Text::Format("{0:N0}", companion.Loyalty));
+    AddEquipmentStat(sheet, T::Text("Loyalty", "Loyauté"), MobileLanguage::Number(companion.Loyalty));
     if (companion.Stats) {
         const std::int32_t* n = companion.Stats->data();
         AddAttack(sheet, T::Text("Attack", "Attaque"), n + 1);

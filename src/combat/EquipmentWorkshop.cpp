@@ -256,10 +256,10 @@ void EquipmentWorkshop::DrawEquipmentWorkshop() {
                 MobileLanguage::Text("Material item – ", "Objet sacrifié – ") + WorkshopItemName(*workshopIngredient));
             const std::int32_t sum = workshopItem->Upgrade + workshopIngredient->Upgrade + 1;
             const std::string material = MobileItems::NameOf(resistanceRules->MaterialVnum);
-            Copy(body, MobileLanguage::Text(Text::Format("Sum {0} · {1} × {2} · {3:N0} gold", sum,
-                                                         cost.MaterialQuantity, material, cost.Gold),
-                                            Text::Format("Somme {0} · {1} × {2} · {3:N0} or", sum,
-                                                         cost.MaterialQuantity, material, cost.Gold)));
+            Copy(body, MobileLanguage::Text(Text::Format("Sum {0} · {1} × {2} · {3} gold", sum, cost.MaterialQuantity,
+                                                         material, MobileLanguage::Number(cost.Gold)),
+                                            Text::Format("Somme {0} · {1} × {2} · {3} or", sum, cost.MaterialQuantity,
+                                                         material, MobileLanguage::Number(cost.Gold))));
         }
     }
     if (workshopConfirm) {
@@ -388,8 +388,9 @@ void EquipmentWorkshop::DrawCellonWorkshop(ui::Element& body) {
     if (workshopIngredient && TryCellonPrice(*workshopIngredient, gold, chance)) {
         AddSpecialistIcon(body, MobileItems::IconOf(workshopIngredient->Vnum),
                           MobileItems::NameOf(workshopIngredient->Vnum));
-        Copy(body, MobileLanguage::Text(Text::Format("{0:N0} gold · {1}% success", gold, chance),
-                                        Text::Format("{0:N0} or · {1} % de réussite", gold, chance)));
+        Copy(body,
+             MobileLanguage::Text(Text::Format("{0} gold · {1}% success", MobileLanguage::Number(gold), chance),
+                                  Text::Format("{0} or · {1} % de réussite", MobileLanguage::Number(gold), chance)));
         const bool affordable = Gold() >= gold;
         if (workshopConfirm) {
             Copy(body,

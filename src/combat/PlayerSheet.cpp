@@ -118,8 +118,8 @@ void PlayerSheet::HandlePlayerSheetPacket(const GamePacket& fields) {
         const auto id = Text::TryParseUInt(fields[1]);
         const auto points = fields.TryInt(2);
         if (!sheet.PointsLabel || fields.Count() != 3 || id != sheet.Id || !points || *points < 0) return;
-        sheet.PointsLabel->SetText(T::Text("Achievement points", "Points de succès") +
-                                   Text::Format("  {0:N0}", *points));
+        sheet.PointsLabel->SetText(T::Text("Achievement points", "Points de succès") + "  " +
+                                   MobileLanguage::Number(*points));
         sheet.PointsLabel->SetDisplayed(true);
     }
 }
@@ -162,7 +162,7 @@ void PlayerSheet::FillPlayerSheet(const GamePacket& fields, const Stats& s) {
         add(MobileApp::ClassName(s[5]), 0);
     }
     if (s[7] > 0 && fields[8] != "-") add(T::Text("Family", "Famille") + "  " + MobileChatText::ChatName(fields[8]), 0);
-    add(T::Text("Reputation", "Réputation") + Text::Format("  {0:N0}", s[22]),
+    add(T::Text("Reputation", "Réputation") + "  " + MobileLanguage::Number(s[22]),
         s[9] >= 1 && s[9] <= 30 ? NameplateIcons + std::max(0, s[9] - 3) : 0);
     if (s[10] >= 2 && s[10] <= 6) add(T::Text("Dignity", "Dignité"), 31199 + s[10]);
     if (s[3] >= 1 && s[3] <= 4) {

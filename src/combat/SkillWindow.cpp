@@ -43,6 +43,19 @@ void SkillWindow::OpenSkillWindow() {
     overlay->RegisterCallback<ui::PointerDownEvent>([this](ui::PointerDownEvent&) { dragReleased_ = false; },
                                                     ui::Phase::TrickleDown);
     overlay->AddClass("mobile-skills-overlay");
+    // The overlay leaves the hotbar's column to the bar; the column above the bar is dimmed like the rest of the
+    // world, so only the bar the icons are dragged to stays lit. The handler lives on the overlay.
+    ElementRef dim = MobileUi::Element("mobile-skills-dim");
+    dim->SetPickingMode(ui::PickingMode::Ignore);
+    ui::Element* shade = dim.get();
+    overlay->RegisterCallback<ui::GeometryChangedEvent>([this, shade](ui::GeometryChangedEvent&) {
+        const auto& bar = app_.hotbar->hotbar;
+        const ui::Element* parent = shade->Parent();
+        if (!bar || !bar->Root() || !parent) return;
+        const float above = bar->Root()->WorldBound().y - parent->WorldBound().y;
+        shade->Style().SetHeight(ui::Length::Px(std::max(0.f, above)));
+    });
+    overlay->Add(std::move(dim));
     ElementRef frame = MobileUi::Element("mobile-skills-frame");
     frame->SetName("skills-window");
     ApplySkillArt(*frame, "frame");

@@ -288,7 +288,7 @@ void Specialists::DrawUpgradePreview(ui::Element& space, const Item& item) {
     row->Style().SetFlexWrap(ui::FlexWrap::Wrap);
     row->Style().SetJustifyContent(ui::Justify::Center);
     for (const UpgradePreview::Material& material : preview.Materials) {
-        const std::string caption = material.Vnum == GoldItem ? Text::Format("{0:N0}", material.Needed)
+        const std::string caption = material.Vnum == GoldItem ? MobileLanguage::Number(material.Needed)
                                                               : Text::Format("{0}/{1}", material.Held, material.Needed);
         ElementRef header = EquipmentWorkshop::AddSpecialistIcon(*row, MobileItems::IconOf(material.Vnum), caption);
         header->SetTooltip(MobileItems::NameOf(material.Vnum));

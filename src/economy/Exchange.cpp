@@ -28,6 +28,7 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/controls/TextField.h"
+#include "play/PlayerActions.h"
 #include "play/StatusHud.h"
 #include "play/TargetHud.h"
 #include "social/MobileChatText.h"
@@ -218,6 +219,7 @@ void Exchange::OpenExchange(std::int32_t peer) {
     exchangePeer = peer;
     BuildExchangeWindow(*app_.gameWindows->Page());
     RefreshExchange();
+    ShowPlayerActions();
 }
 
 LabelRef Exchange::TradeText(std::string text, std::string_view style, float x, float y, float width, float height) {
@@ -506,6 +508,12 @@ void Exchange::ResetExchange() {
     exchangePeer = 0;
     exchangePeerAmount = 0;
     exchangePeerLocked = false;
+    ShowPlayerActions();
+}
+
+void Exchange::ShowPlayerActions() {
+    if (app_.playerActionBar && app_.targetHud)
+        app_.playerActionBar->RefreshPlayerActions(app_.targetHud->selectedTarget.id > 0);
 }
 
 }  // namespace quorvel

@@ -122,6 +122,8 @@ public:
 private:
     LabelRef TradeText(std::string text, std::string_view style, float x, float y, float width, float height);
     void BuildExchangeWindow(ui::Element& page);
+    // The target's player actions show again once the trade is over, and hide while it runs.
+    void ShowPlayerActions();
     void SchedulePreview();
     Task<void> AwaitExchangeSend(Task<bool> sending, ElementRef window, ExchangeStage before, ExchangeStage pending);
     void FallBack(const ElementRef& window, ExchangeStage before, ExchangeStage pending);

@@ -404,10 +404,12 @@ void FamilyFarm::DrawFarmFeed() {
         cells->Add(std::move(button));
     }
     farmContent->Add(cells);
-    farmContent->Add(Miniland::MinilandLabel(
-        Text::Format("{0}  {1:N0}", MobileLanguage::Text("Stored loyalty", "Loyauté en réserve"), farmState->Loyalty)));
-    farmContent->Add(Miniland::MinilandLabel(Text::Format(
-        "{0}  {1:N0}", MobileLanguage::Text("Feeding hours", "Heures de nourriture"), farmState->FeedHours)));
+    farmContent->Add(
+        Miniland::MinilandLabel(Text::Format("{0}  {1}", MobileLanguage::Text("Stored loyalty", "Loyauté en réserve"),
+                                             MobileLanguage::Number(farmState->Loyalty))));
+    farmContent->Add(
+        Miniland::MinilandLabel(Text::Format("{0}  {1}", MobileLanguage::Text("Feeding hours", "Heures de nourriture"),
+                                             MobileLanguage::Number(farmState->FeedHours))));
     farmFeedDetails = MobileUi::Element("farm-feed-details");
     if (choosing) {
         farmFeedDetails->Add(Miniland::MinilandLabel(
@@ -424,7 +426,8 @@ void FamilyFarm::DrawFarmFeed() {
 void FamilyFarm::AddFarmMeter(ui::Element& parent, const std::string& caption, std::int32_t value, std::int32_t max,
                               std::string_view style) {
     ElementRef row = MobileUi::Element("farm-meter-row");
-    row->Add(Miniland::MinilandLabel(Text::Format("{0} {1:N0}/{2:N0}", caption, value, max)));
+    row->Add(Miniland::MinilandLabel(
+        Text::Format("{0} {1}/{2}", caption, MobileLanguage::Number(value), MobileLanguage::Number(max))));
     const ElementRef fill = NewFarmMeter(*row, style);
     fill->Style().SetWidth(ui::Length::Percent(static_cast<float>(static_cast<std::int64_t>(value) * 100 / max)));
     parent.Add(std::move(row));

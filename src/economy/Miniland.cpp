@@ -334,8 +334,9 @@ void Miniland::RefreshMinilandPanel() {
             });
             actions->Add(std::move(access));
             minilandPanel->Add(std::move(actions));
-            minilandPanel->Add(MinilandLabel(Text::Format(
-                "{0}  {1:N0}", MobileLanguage::Text("Production points", "Points de production"), minilandPoints)));
+            minilandPanel->Add(MinilandLabel(
+                Text::Format("{0}  {1}", MobileLanguage::Text("Production points", "Points de production"),
+                             MobileLanguage::Number(minilandPoints))));
         }
     }
     AddMinilandRows(list);

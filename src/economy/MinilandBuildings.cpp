@@ -137,12 +137,12 @@ void Miniland::RefreshMinilandBuilding() {
     if (app_.gameWindows->Panel() != GameMenuPanel::MinilandBuilding || !minilandBuildingPanel) return;
     ui::Element& body = *minilandBuildingPanel;
     body.Clear();
-    body.Add(MinilandLabel(Text::Format(
-        "{0}  {1:N0}", MobileLanguage::Text("Production points", "Points de production"), minilandPoints)));
+    body.Add(MinilandLabel(Text::Format("{0}  {1}", MobileLanguage::Text("Production points", "Points de production"),
+                                        MobileLanguage::Number(minilandPoints))));
     if (minilandMaxDurability > 0) {
-        LabelRef durability =
-            MinilandLabel(Text::Format("{0}  {1:N0} / {2:N0}", MobileLanguage::Text("Durability", "Durabilité"),
-                                       minilandDurability, minilandMaxDurability));
+        LabelRef durability = MinilandLabel(
+            Text::Format("{0}  {1} / {2}", MobileLanguage::Text("Durability", "Durabilité"),
+                         MobileLanguage::Number(minilandDurability), MobileLanguage::Number(minilandMaxDurability)));
         durability->EnableClass("miniland-warning", minilandBuildingWarning);
         body.Add(durability);
         ElementRef bar = MobileUi::Element("miniland-durability");
@@ -179,8 +179,9 @@ void Miniland::RefreshMinilandBuilding() {
 void Miniland::AddBuildingActions(ui::Element& body) {
     ElementRef actions = MobileUi::Element("miniland-actions");
     const std::int64_t cost = MinilandRepairCost();
-    auto repair = MobileUi::Action(Text::Format("{0}  {1:N0}", MobileLanguage::Text("Repair", "Réparer"), cost),
-                                   [this, cost] { UseMinilandBuilding(6, cost); });
+    auto repair = MobileUi::Action(
+        Text::Format("{0}  {1}", MobileLanguage::Text("Repair", "Réparer"), MobileLanguage::Number(cost)),
+        [this, cost] { UseMinilandBuilding(6, cost); });
     repair->SetEnabled(cost >= 1 && cost <= std::numeric_limits<std::int32_t>::max() && app_.gameInventory &&
                        app_.gameInventory->Gold() >= cost);
     actions->Add(std::move(repair));

@@ -38,7 +38,7 @@ namespace {
 constexpr std::size_t ChooserHeight = 164;
 
 std::string PriceTooltip(const std::string& name, std::int64_t price) {
-    return Text::Format("{0} · {1:N0} G", name, price);
+    return Text::Format("{0} · {1} G", name, MobileLanguage::Number(price));
 }
 
 }  // namespace
@@ -262,9 +262,9 @@ void PersonalShop::DrawPersonalShop() {
     const ui::Element* shrinking = detailsPane.get();
     personalShopBody->Add(std::move(detailsPane));
     if (personalShopOpen) {
-        personalShopBody->Add(
-            Npc::NpcLabel(Text::Format("{0} {1:N0} G", MobileLanguage::Text("Takings", "Recettes"), personalShopSold),
-                          "npc-balance"));
+        personalShopBody->Add(Npc::NpcLabel(Text::Format("{0} {1} G", MobileLanguage::Text("Takings", "Recettes"),
+                                                         MobileLanguage::Number(personalShopSold)),
+                                            "npc-balance"));
         personalShopBody->Add(MobileUi::Action(MobileLanguage::Text("Close shop", "Fermer la boutique"),
                                                [this] { ClosePersonalShopFromUi(); }));
     } else {
@@ -285,7 +285,8 @@ void PersonalShop::ShowPersonalShopListing(std::int32_t vnum, std::int32_t count
     if (!personalShopDetails) return;
     personalShopDetails->Clear();
     personalShopDetails->Add(
-        Npc::NpcLabel(Text::Format("{0} ×{1} · {2:N0} G", MobileItems::NameOf(vnum), count, price), "npc-balance"));
+        Npc::NpcLabel(Text::Format("{0} ×{1} · {2} G", MobileItems::NameOf(vnum), count, MobileLanguage::Number(price)),
+                      "npc-balance"));
 }
 
 void PersonalShop::ChoosePersonalShopItem(std::size_t slot) {

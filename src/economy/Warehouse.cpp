@@ -147,6 +147,7 @@ void Warehouse::OpenWarehouse() {
     const ElementRef body =
         app_.gameWindows->OpenWindow(GameMenuPanel::Warehouse, MobileLanguage::Text("Warehouse", "Entrepôt"), 490);
     if (!body) return;
+    body->Parent()->AddClass("warehouse-window");
     auto grid = MobileUi::VerticalScroll();
     grid->AddClass("warehouse-stock");
     grid->Style().SetMaxHeight(ui::Length::Px(224));

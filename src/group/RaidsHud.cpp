@@ -3,6 +3,7 @@
 
 #include "app/MobileApp.h"
 #include "app/MobileGameWindows.h"
+#include "app/MobileLanguage.h"
 #include "app/MobileLocalizedContent.h"
 #include "app/MobileUi.h"
 #include "content/MobileContentAssets.h"
@@ -215,7 +216,8 @@ void Raids::RefreshRaidBoss() {
         bar.Bar->SetDisplayed(raidActive && boss.MaxHp > 0);
         if (boss.MaxHp <= 0) continue;
         const std::string name = MobileLocalizedContent::MonsterName(boss.Vnum).value_or(RaidText("Boss", "Boss"));
-        bar.Label->SetText(Text::Format("{0}  {1:N0} / {2:N0}", name, boss.Hp, boss.MaxHp));
+        bar.Label->SetText(
+            Text::Format("{0}  {1} / {2}", name, MobileLanguage::Number(boss.Hp), MobileLanguage::Number(boss.MaxHp)));
         SetFill(*bar.Fill, RaidFillPercent(boss.Hp, boss.MaxHp));
     }
 }

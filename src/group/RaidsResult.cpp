@@ -3,6 +3,7 @@
 
 #include "app/MobileApp.h"
 #include "app/MobileGameWindows.h"
+#include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
 #include "group/Raids.h"
 #include "platform/core/Text.h"
@@ -168,9 +169,10 @@ void Raids::ShowRaidResult(const RaidResult& given) {
     }
     const std::string rank =
         result->Rank > 0 ? Text::Format("#{0}/{1}  ", result->Rank, result->Participants) : std::string();
-    overview->Add(RaidHeading(result->PlayerIcon,
-                              Text::Format("{0}{1} {2:N0}  ", rank, RaidText("Damage", "Dégâts"), result->Damage) +
-                                  Text::Format("{0} {1}", RaidText("Deaths", "Morts"), result->Deaths)));
+    overview->Add(RaidHeading(
+        result->PlayerIcon,
+        Text::Format("{0}{1} {2}  ", rank, RaidText("Damage", "Dégâts"), MobileLanguage::Number(result->Damage)) +
+            Text::Format("{0} {1}", RaidText("Deaths", "Morts"), result->Deaths)));
     body->Add(std::move(overview));
 
     auto tabs = MobileUi::Element("raid-result-tabs");
@@ -180,10 +182,10 @@ void Raids::ShowRaidResult(const RaidResult& given) {
     ui::Element* area = &details->Content();
     const auto showOverview = [result, area] {
         area->Clear();
-        area->Add(RaidResultText(
-            Text::Format("{0}  {1:N0}", RaidText("Total damage", "Dégâts totaux"), result->TotalDamage)));
+        area->Add(RaidResultText(Text::Format("{0}  {1}", RaidText("Total damage", "Dégâts totaux"),
+                                              MobileLanguage::Number(result->TotalDamage))));
         for (const auto& [name, damage] : result->Top)
-            area->Add(RaidResultText(Text::Format("{0}  {1:N0}", name, damage)));
+            area->Add(RaidResultText(Text::Format("{0}  {1}", name, MobileLanguage::Number(damage))));
     };
     tabs->Add(MobileUi::Action(RaidText("Overview", "Résumé"), showOverview));
     for (std::size_t r = 0; r < result->Rooms.size(); ++r) {
@@ -191,8 +193,9 @@ void Raids::ShowRaidResult(const RaidResult& given) {
         const auto showRoom = [result, area, r] {
             const RaidResultRoom& room = *result->Rooms[r];
             area->Clear();
-            area->Add(RaidResultText(Text::Format("{0}  ·  {1} {2:N0}", RaidTime(room.Seconds),
-                                                  RaidText("Total damage", "Dégâts totaux"), room.Damage)));
+            area->Add(RaidResultText(Text::Format("{0}  ·  {1} {2}", RaidTime(room.Seconds),
+                                                  RaidText("Total damage", "Dégâts totaux"),
+                                                  MobileLanguage::Number(room.Damage))));
             auto metrics = MobileUi::Element("raid-result-tabs");
             auto ranking = MobileUi::Element("raid-result-ranking");
             ui::Element* list = ranking.get();
@@ -203,9 +206,9 @@ void Raids::ShowRaidResult(const RaidResult& given) {
                     const std::int64_t value = row->Metrics[metric];
                     const std::string amount =
                         metric == 0 && shown.Damage > 0
-                            ? Text::Format("{0:N0}  ({1:0.0}%)", value,
+                            ? Text::Format("{0}  ({1:0.0}%)", MobileLanguage::Number(value),
                                            static_cast<double>(value) * 100.0 / static_cast<double>(shown.Damage))
-                            : Text::Format("{0:N0}", value);
+                            : MobileLanguage::Number(value);
                     ElementRef heading = RaidHeading(row->Icon, row->Name + "  " + amount);
                     if (row->Self) heading->ChildAt(1).AddClass("raid-self");
                     list->Add(std::move(heading));

@@ -84,6 +84,13 @@ private:
     void ShowParty(WorldNameplate& nameplate);
 
     MobileApp& app_;
+    // Where this frame puts each shown nameplate, kept between frames for its room.
+    struct PlacedNameplate {
+        ActorKey key;
+        WorldNameplate* nameplate;
+        ui::Rect place;
+    };
+    std::vector<PlacedNameplate> placedNameplates_;
 };
 
 }  // namespace quorvel

@@ -61,8 +61,8 @@ std::optional<MobileJourneyLink> JourneyPlanner::TryReadWorldWarp(std::string_vi
     }
     const auto coordinate = [](std::int32_t value) { return value >= 0 && value <= MaxWarpCoordinate; };
     const auto [map, sx, sy, npc, argument, destination, ax, ay, gold] = values;
-    if (map <= 0 || npc <= 0 || destination <= 0 || argument < 0 || gold < 0 || !coordinate(sx) ||
-        !coordinate(sy) || !coordinate(ax) || !coordinate(ay)) {
+    if (map <= 0 || npc <= 0 || destination <= 0 || argument < 0 || gold < 0 || !coordinate(sx) || !coordinate(sy) ||
+        !coordinate(ax) || !coordinate(ay)) {
         return std::nullopt;
     }
     return MobileJourneyLink(map, {sx, sy}, destination, {ax, ay}, npc, argument, gold);
@@ -107,8 +107,8 @@ std::optional<std::vector<MobileJourneyLink>> JourneyPlanner::PlanWorldJourney(
             const std::int32_t j = entry->second;
             const MobileJourneyLink& link = links[j];
             const bool teleport = link.IsTeleport();
-            const std::int64_t next = c + (teleport ? TeleportCost : RoadCost) +
-                                      Distance(cell, link.Source, teleport ? TeleportReach : 0);
+            const std::int64_t next =
+                c + (teleport ? TeleportCost : RoadCost) + Distance(cell, link.Source, teleport ? TeleportReach : 0);
             std::int64_t& recorded = cost[j + 1];
             if (recorded != Unset && next >= recorded) continue;
             recorded = next;
@@ -124,8 +124,8 @@ std::optional<std::vector<MobileJourneyLink>> JourneyPlanner::PlanWorldJourney(
 }
 
 std::vector<MobileJourneyLink> JourneyPlanner::JourneyLinks(const std::vector<MobileJourneyLink>& roads,
-                                                           const std::vector<MobileJourneyLink>& warps, bool quickest,
-                                                           const std::function<bool(std::int32_t)>& available) {
+                                                            const std::vector<MobileJourneyLink>& warps, bool quickest,
+                                                            const std::function<bool(std::int32_t)>& available) {
     std::vector<MobileJourneyLink> links;
     const auto take = [&](const std::vector<MobileJourneyLink>& from) {
         for (const MobileJourneyLink& link : from) {
@@ -138,10 +138,11 @@ std::vector<MobileJourneyLink> JourneyPlanner::JourneyLinks(const std::vector<Mo
 }
 
 std::string JourneyPlanner::RouteSummary(const std::vector<MobileJourneyLink>& route) {
-    const auto teleports = std::count_if(route.begin(), route.end(), [](const auto& link) { return link.IsTeleport(); });
-    return Text::Format(MobileLanguage::Text("{0} crossings · {1} teleports · {2:N0} gold",
-                                             "{0} passages · {1} téléportations · {2:N0} or"),
-                        route.size(), teleports, RouteGold(route));
+    const auto teleports =
+        std::count_if(route.begin(), route.end(), [](const auto& link) { return link.IsTeleport(); });
+    return Text::Format(
+        MobileLanguage::Text("{0} crossings · {1} teleports · {2} gold", "{0} passages · {1} téléportations · {2} or"),
+        route.size(), teleports, MobileLanguage::Number(RouteGold(route)));
 }
 
 std::int64_t JourneyPlanner::RouteGold(const std::vector<MobileJourneyLink>& route) {

@@ -39,7 +39,9 @@ void PlayerActions::BuildPlayerActions(const ElementRef& page) {
 void PlayerActions::RefreshPlayerActions(bool hasTarget) {
     if (!playerActions) return;
     const ActorKey& target = app_.targetHud->selectedTarget;
-    playerActions->SetDisplayed(hasTarget && target.type == 1 && target.id != app_.playerId);
+    // A trade holds the player: the actions would stand over its window and ask for what it has taken.
+    playerActions->SetDisplayed(hasTarget && target.type == 1 && target.id != app_.playerId &&
+                                app_.exchange->exchangePeer == 0);
 }
 
 void PlayerActions::SendForTarget(std::string_view pattern) {

@@ -139,7 +139,8 @@ void QuestLog::BuildQuestTracker() {
     questTracker->Add(heading);
     questTracker->Add(questTrackerObjective);
     MobileMapViews& views = app_.MapViews();
-    if (auto sheet = MobileUi::LoadStyleSheet(StyleSheet); sheet && views.page) views.page->AddStyleSheet(std::move(sheet));
+    if (auto sheet = MobileUi::LoadStyleSheet(StyleSheet); sheet && views.page)
+        views.page->AddStyleSheet(std::move(sheet));
     views.AttachQuestTracker(questTracker);
     RefreshQuestTracker();
 }
@@ -210,7 +211,8 @@ void QuestLog::RefreshQuestLog() {
     for (const auto& [slot, quest] : liveQuests) {
         std::string text = QuestTitle(quest.Id);
         if (quest.Total > 0) text += "   " + Progress(quest);
-        auto row = MobileUi::Action(std::move(text), [this, slot = slot] { SelectQuest(slot); }, "quest-row");
+        auto row = MobileUi::Action(
+            std::move(text), [this, slot = slot] { SelectQuest(slot); }, "quest-row");
         if (slot == selectedQuestSlot) row->AddClass("quest-selected");
         list->Content().Add(std::move(row));
     }
@@ -342,12 +344,14 @@ void QuestLog::RenderRewardPage(std::size_t first) {
                 caption->SetPickingMode(ui::PickingMode::Ignore);
                 slot->Add(std::move(caption));
             }
-            auto amount = PlainLabel(Text::Format("{0:N0}", reward.Amount), "quest-reward-amount");
+            auto amount = PlainLabel(MobileLanguage::Number(reward.Amount), "quest-reward-amount");
             amount->SetPickingMode(ui::PickingMode::Ignore);
             slot->Add(std::move(amount));
-            slot->RegisterCallback<ui::ClickEvent>([this, title = reward.Title, count = reward.Amount](ui::ClickEvent&) {
-                if (rewardDetail_) rewardDetail_->SetText(Text::Format("{0} × {1:N0}", title, count));
-            });
+            slot->RegisterCallback<ui::ClickEvent>(
+                [this, title = reward.Title, count = reward.Amount](ui::ClickEvent&) {
+                    if (rewardDetail_)
+                        rewardDetail_->SetText(Text::Format("{0} × {1}", title, MobileLanguage::Number(count)));
+                });
         }
         rewardSlots_->Add(std::move(slot));
     }

@@ -1,4 +1,5 @@
 // The nameplates under players, companions and monsters (HudLayers).
+#include <algorithm>
 #include <string>
 
 #include "app/MobileApp.h"
@@ -232,7 +233,7 @@ void HudLayers::RefreshWorldNameplate(std::int32_t type, WorldNameplate& namepla
 
     const bool gameMaster = type == 1 && (nameplate.Authority & GameMasterBit) != 0;
     SetNameplateLine(*nameplate.Pseudonym, gameMaster ? "[GM]" + nameplate.Name : nameplate.Name);
-    const std::uint32_t nameColour = gameMaster ? GameMasterColour
+    const std::uint32_t nameColour = gameMaster  ? GameMasterColour
                                      : type == 1 ? PlayerColour
                                      : type == 3 ? MonsterColour
                                                  : NpcColour;
@@ -263,19 +264,40 @@ void HudLayers::RefreshWorldNameplate(std::int32_t type, WorldNameplate& namepla
 
 void HudLayers::UpdateWorldNameplates() {
     if (!worldNameplateLayer || !worldNameplateLayer->IsAttached()) return;
+    placedNameplates_.clear();
     for (auto& [key, nameplate] : worldNameplates) {
         if (!nameplate->View) continue;
-        const float width = nameplate->View->LayoutRect().width;
+        const ui::Rect& size = nameplate->View->LayoutRect();
         glm::vec2 feet;
-        const std::optional<ui::Vec2> point = width > 0 && app_.world->TryGetActorFeetScreenPoint(key.type, key.id, feet)
-                                                  ? LayerPoint(*worldNameplateLayer, feet)
-                                                  : std::nullopt;
+        const std::optional<ui::Vec2> point =
+            size.width > 0 && app_.world->TryGetActorFeetScreenPoint(key.type, key.id, feet)
+                ? LayerPoint(*worldNameplateLayer, feet)
+                : std::nullopt;
         if (!point) {
             nameplate->View->SetVisible(false);
             continue;
         }
-        nameplate->View->Style().SetTranslate(ui::Length::Px(point->x - width / 2), ui::Length::Px(point->y + 5));
-        nameplate->View->SetVisible(true);
+        placedNameplates_.push_back(
+            {key, nameplate.get(), {point->x - size.width / 2, point->y + 5, size.width, size.height}});
+    }
+    // A companion standing in front of its owner would lay its lines over the owner's: it reads under them instead.
+    for (PlacedNameplate& companion : placedNameplates_) {
+        const std::int32_t ownerId = companion.nameplate->OwnerId;
+        if (ownerId <= 0) continue;
+        const auto owner =
+            std::find_if(placedNameplates_.begin(), placedNameplates_.end(), [&](const PlacedNameplate& placed) {
+                return placed.key == ActorKey{1, ownerId};
+            });
+        if (owner == placedNameplates_.end()) continue;
+        const ui::Rect& lines = owner->place;
+        ui::Rect& place = companion.place;
+        const bool overlaps =
+            place.x < lines.Right() && lines.x < place.Right() && place.y < lines.Bottom() && lines.y < place.Bottom();
+        if (overlaps) place.y = lines.Bottom() + 1;
+    }
+    for (const PlacedNameplate& placed : placedNameplates_) {
+        placed.nameplate->View->Style().SetTranslate(ui::Length::Px(placed.place.x), ui::Length::Px(placed.place.y));
+        placed.nameplate->View->SetVisible(true);
     }
 }
 

@@ -80,8 +80,9 @@ void Family::ShowFamilyRoster() {
     if (auto sheet = MobileUi::LoadStyleSheet(FamilyStyleSheet)) body.AddStyleSheet(std::move(sheet));
     auto summary = MobileUi::Element("game-pane family-summary");
     summary->Add(MobileUi::PlainText(Text::Format("{0}    Lv. {1}", familyName, familyLevel), "game-pane-title"));
-    const std::string xp = familyXpRequired <= 0 ? Text::Format("{0:N0}", familyXp)
-                                                 : Text::Format("{0:N0} / {1:N0}", familyXp, familyXpRequired);
+    const std::string xp = familyXpRequired <= 0
+                               ? MobileLanguage::Number(familyXp)
+                               : MobileLanguage::Number(familyXp) + " / " + MobileLanguage::Number(familyXpRequired);
     summary->Add(MobileUi::PlainText(
         Text::Format("{0} members    {1}    Family XP  {2}", familyMembers.size(), RoleName(familyRole), xp),
         "family-detail"));
@@ -160,7 +161,7 @@ void Family::AddFamilyRow(ui::Element& rows, const FamilyMember& member, bool st
         knownClass ? std::string(MobileApp::FamilyClasses[static_cast<std::size_t>(member.Class)].first) : "");
     row->Add(std::move(classCell));
     AddFamilyCell(*row, RoleName(member.Role), 3);
-    AddFamilyCell(*row, Text::Format("{0:N0}", member.Xp), 4);
+    AddFamilyCell(*row, MobileLanguage::Number(member.Xp), 4);
     AddFamilyCell(*row, member.Message, 5);
     const std::uint32_t id = member.Id;
     if (static_cast<std::int64_t>(id) != app_.playerId) {

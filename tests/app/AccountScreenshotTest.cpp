@@ -55,7 +55,7 @@ TEST_P(AccountScreenshotTest, TheSignInPageShowsItsTextsOnScreen) {
         EXPECT_LE(place.Bottom(), screen.Bottom() + 0.5f) << text;
     }
 
-    const Snapshot snapshot = render.Save(std::string("account-sign-in-") + shot.language);
+    const Snapshot snapshot = render.Save("account-sign-in");
 
     // The main action is drawn in the page's gold (red and green well above blue), behind its label.
     ui::Button* button = nullptr;
@@ -89,15 +89,15 @@ TEST(AccountScreenshots, TheLongestFormsFitAPhoneScreenInFrench) {
     render.App().accountScreen->ShowRegistration("", "");
     render.Settle();
     EXPECT_TRUE(windowFits());
-    render.Save("account-registration-fr");
+    render.Save("account-registration");
     render.App().accountScreen->ShowReset(true);
     render.Settle();
     EXPECT_TRUE(windowFits());
-    render.Save("account-reset-fr");
+    render.Save("account-reset");
     render.App().pages->Surface->Query<ui::Dropdown>("account-language")->Open();
     render.Settle();
     render.Settle();
-    render.Save("account-language-open-fr");
+    render.Save("account-language-open");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 
+#include <cstdint>
 #include <string>
 
 #include "app/AppServices.h"
@@ -60,6 +61,22 @@ TEST(MobileLanguage, SelectSwitchesOnlyToTheOtherKnownLanguage) {
     EXPECT_EQ(MobileLanguage::Text("Close", "Fermer"), "Fermer");
     // The choice is saved at once: a store read from the same file sees it.
     EXPECT_EQ(Preferences(headless.Prefs().file()).GetString(MobileLanguage::Preference), "fr");
+}
+
+TEST(MobileLanguage, NumbersAreGroupedAsTheLanguageWritesThemWhateverTheDevice) {
+    HeadlessApp headless;
+    // A device set to German writes "3.800"; the player reads their own language's form.
+    SystemLanguage system("de_DE");
+    const struct {
+        const char* language;
+        std::int64_t value;
+        const char* shown;
+    } cases[] = {{"en", 3800, "3,800"}, {"fr", 3800, "3\u202f800"},          {"fr", -1234567, "-1\u202f234\u202f567"},
+                 {"fr", 999, "999"},    {"en", 2147483648, "2,147,483,648"}, {"en", 0, "0"}};
+    for (const auto& c : cases) {
+        MobileLanguage::Select(c.language);
+        EXPECT_EQ(MobileLanguage::Number(c.value), c.shown) << c.language << " " << c.value;
+    }
 }
 
 TEST(MobileLocalizedContent, TablesKeepKeyedLinesAndTheLastDuplicate) {

@@ -19,15 +19,15 @@
 namespace quorvel {
 namespace {
 
-const std::vector<std::string> EnglishMenu = {"Menu",     "Inventory", "Family Arena", "Community",
-                                              "Bestiary", "Deliveries (2)", "Miniland", "Leave world"};
-const std::vector<std::string> FrenchMenu = {"Menu",      "Inventory", "Arène familiale", "Communauté",
-                                             "Bestiaire", "Livraisons (2)", "Minipays", "Leave world"};
+const std::vector<std::string> EnglishMenu = {"Menu",     "Inventory",      "Family Arena", "Community",
+                                              "Bestiary", "Deliveries (2)", "Miniland",     "Leave world"};
+const std::vector<std::string> FrenchMenu = {"Menu",      "Inventory",      "Arène familiale", "Communauté",
+                                             "Bestiaire", "Livraisons (2)", "Minipays",        "Leave world"};
 const char* const Question = "The ferry leaves the harbour at dusk. Will you board it and sail to the far isle?";
 const std::vector<std::string> EnglishDialog = {"Confirmation", Question, "Yes", "No"};
 const std::vector<std::string> FrenchDialog = {"Confirmation", Question, "Oui", "Non"};
-const std::vector<std::string> EnglishStrip = {"Harbour Race is open: tap to join.",
-                                               "Brin · Old Mill (2/5)", "Harbour Race begins in 5 minutes.",
+const std::vector<std::string> EnglishStrip = {"Harbour Race is open: tap to join.", "Brin · Old Mill (2/5)",
+                                               "Harbour Race begins in 5 minutes.",
                                                "Brin unlocked the achievement Hunter.", "Your bags are full."};
 const std::vector<std::string> FrenchStrip = {"Harbour Race est ouvert : touchez pour participer.",
                                               "Brin · Old Mill (2/5)", "Harbour Race commence dans 5 minutes.",
@@ -50,14 +50,14 @@ TEST_P(NoticesScreenshotTest, TheMenuADialogAndTheStripOverTheHud) {
     render.Settle();
     render.Settle();
     render.ExpectOnScreen(french ? FrenchMenu : EnglishMenu);
-    render.Save(std::string("game-menu-") + shot.language);
+    render.Save("game-menu");
     app.ToggleGameMenu();
 
     feed((std::string("qna #notice^1 ") + Question).c_str());
     render.Settle();
     render.Settle();
     render.ExpectOnScreen(french ? FrenchDialog : EnglishDialog);
-    render.Save(std::string("notice-dialog-") + shot.language);
+    render.Save("notice-dialog");
     app.notices->CloseNoticeDialog();
 
     feed("topnoticei 300 EVENT_STARTS_SOON Harbour%20Race 5");
@@ -74,7 +74,7 @@ TEST_P(NoticesScreenshotTest, TheMenuADialogAndTheStripOverTheHud) {
     const ui::Rect strip = app.notices->topNoticePanel->WorldBound();
     EXPECT_GE(strip.x, render.Panel().Size().x / 2) << "beside the minimap in the top corner";
     EXPECT_LE(strip.Right(), render.Panel().Size().x + 0.5f);
-    render.Save(std::string("notice-strip-") + shot.language);
+    render.Save("notice-strip");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, NoticesScreenshotTest, testing::ValuesIn(Screens),

@@ -102,6 +102,21 @@ TEST_F(QuicklistScreenshotTest, TheSkillWindowsThreeTabsAndADragInFlight) {
     Save("skill-window-drag");
 }
 
+TEST_F(QuicklistScreenshotTest, TheSkillWindowDimsTheWorldToTheScreensEdgeButNotTheHotbar) {
+    const auto light = [](const Rgba8& colour) { return colour.r + colour.g + colour.b; };
+    // Left of the window, the bar's column below the minimap, and a slot of the bar.
+    const ui::Rect slot = Bar().slots[0]->WorldBound();
+    const std::vector<ui::Vec2> dimmed{{200, 300}, {1000, 300}, {Width - 20.f, 420}};
+    const ui::Vec2 lit{slot.x + slot.width / 2, slot.y + 4};
+    const Snapshot world = Save("skill-window-closed");
+    App().skillWindow->OpenSkillWindow();
+    const Snapshot open = Save("skill-window-open");
+    for (const ui::Vec2& point : dimmed) {
+        EXPECT_LT(light(At(open, point)), light(At(world, point)) / 2) << point.x << ", " << point.y;
+    }
+    EXPECT_GE(light(At(open, lit)) * 4, light(At(world, lit)) * 3) << "the hotbar stays lit";
+}
+
 TEST_F(QuicklistScreenshotTest, TheBuffStripsWithABuffsDetails) {
     Receive(Text::Format("bf 1 {0} 0.1.600 0.2.300 0.3.1200 0.4.90 40.0.100", Player));
     Receive("vb 1 1");

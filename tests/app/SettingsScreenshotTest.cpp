@@ -74,7 +74,7 @@ TEST_P(SettingsScreenshotTest, EachPageShowsItsControls) {
                 .empty());
         std::string name(MobileApp::SettingsPages[page]);
         for (char& c : name) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        render.Save("settings-" + name + "-" + screen.language);
+        render.Save("settings-" + name);
     }
 }
 

@@ -246,6 +246,19 @@ TEST_F(TradeRoadTest, AShopIsOpenedSoldFromAndBoughtFromThroughItsSign) {
     EXPECT_EQ(Carried(App(), GameInventory::Jelly), jellies + 2);
     EXPECT_EQ(App().gameInventory->Gold(), purse - 2 * GameTrades::PartnerPrice);
     EXPECT_EQ(Held(lobby, player, GameInventory::Jelly), jellies + 2);
+
+    // The window follows the shop's answer: the listing counts what is left, and a sold-out listing is gone.
+    Npc& npc = *App().npc;
+    const auto firstCount = [&npc] {
+        const auto* count =
+            npc.npcBody->QueryAll<ui::Button>({}, "npc-shop-slot").at(0)->Query<ui::Label>({}, "npc-shop-slot-count");
+        return count && count->IsDisplayed() ? count->Text() : std::string();
+    };
+    Await([&] { return firstCount() == "3"; }, "the listing with 3 jellies left");
+    BuyFirstListing(npc, 3);
+    Await([&npc] { return npc.npcOffers.empty(); }, "the sold-out listing gone");
+    EXPECT_EQ(firstCount(), "");
+    EXPECT_EQ(Carried(App(), GameInventory::Jelly), jellies + 5);
 }
 
 TEST_F(TradeRoadTest, ADepositStaysInTheAccountsWarehouseForItsOtherCharacters) {

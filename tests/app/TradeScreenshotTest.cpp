@@ -22,7 +22,9 @@
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/controls/TextField.h"
+#include "play/PlayerActions.h"
 #include "play/StatusHud.h"
+#include "play/TargetHud.h"
 #include "support/PageRender.h"
 
 namespace quorvel {
@@ -38,6 +40,20 @@ void ClickRow(ui::Element& within, std::string_view rowClass, const std::string&
         }
     }
     ADD_FAILURE() << "no row " << name;
+}
+
+// The picker's window keeps its texts and buttons off its edges, in its item list and in its quantity form.
+void ExpectInnerPadding(ui::Element& picker) {
+    constexpr float Padding = 10;
+    ui::Element& window = picker.ChildAt(0);
+    const ui::Rect frame = window.WorldBound();
+    for (std::size_t i = 0; i < window.ChildCount(); ++i) {
+        const ui::Rect part = window.ChildAt(i).WorldBound();
+        EXPECT_GE(part.x - frame.x, Padding) << i;
+        EXPECT_GE(frame.Right() - part.Right(), Padding) << i;
+        EXPECT_GE(part.y - frame.y, Padding) << i;
+        EXPECT_GE(frame.Bottom() - part.Bottom(), Padding) << i;
+    }
 }
 
 class TradeScreenshotTest : public testing::TestWithParam<Screen> {
@@ -67,12 +83,25 @@ TEST_P(TradeScreenshotTest, TheTradeWindowWalksThroughItsStages) {
     // The trade's own texts are English only; the items keep their names in the language.
     const std::string potion = French(GetParam()) ? "Petite potion de soin" : "Small Healing Potion";
     Exchange& trade = *App().exchange;
+    // Brin was selected when the trade began: his player actions do not stand over the trade.
+    App().targetHud->selectedTarget = {1, 42};
+    App().playerActionBar->RefreshPlayerActions(true);
+    render->Settle();
+    ASSERT_TRUE(App().playerActionBar->playerActions->IsDisplayed());
     Receive("exc_list 1 42 -1");
     Receive("modali 0 EXCHANGE_STARTED Brin");
     Receive("exc_preview 1 42 1500 0.0.1.1.7 3.1.1001.15 4.2.2002.2");
     Click(*trade.exchangeOwnCells[0]);
+    Shot("trade-picker-items", {"Choose an item", "Back"});
+    // Each row is one line as tall as its icon's place.
+    for (ui::Element* row : trade.exchangePicker->QueryAll({}, "exchange-picker-row")) {
+        EXPECT_FLOAT_EQ(row->LayoutRect().height, 32) << dynamic_cast<ui::Button*>(row)->Text();
+    }
+    EXPECT_FALSE(App().playerActionBar->playerActions->IsDisplayed());
+    ExpectInnerPadding(*trade.exchangePicker);
     ClickRow(*trade.exchangePicker, "exchange-picker-row", potion);
     Shot("trade-picker", {potion, "Quantity (1–12)", "Add to offer", "Back"});
+    ExpectInnerPadding(*trade.exchangePicker);
     trade.exchangePicker->Query<ui::IntegerField>()->SetValue("4");
     Press(*trade.exchangePicker, "Add to offer");
     trade.exchangeGold->SetValueWithoutNotify("250");
@@ -90,6 +119,9 @@ TEST_P(TradeScreenshotTest, TheTradeWindowWalksThroughItsStages) {
     Shot("trade-confirmed", {"Waiting for the exchange to complete…"});
     trade.CancelExchange();
     Shot("trade-close-pending", {"Closing trade…"});
+    Receive("exc_close 0");
+    render->Settle();
+    EXPECT_TRUE(App().playerActionBar->playerActions->IsDisplayed()) << "back with the trade over";
 }
 
 TEST_P(TradeScreenshotTest, APersonalShopIsSetUpAndOpened) {
@@ -136,7 +168,7 @@ TEST_P(TradeScreenshotTest, APersonalShopIsSetUpAndOpened) {
     Receive("sell_list 4294967294 0.0.3");
     Click(*shop.personalShopBody->QueryAll<ui::Button>({}, "npc-shop-slot").at(0));
     Shot("personal-shop-open", {fr ? "Fermer la boutique" : "Close shop",
-                                Text::Format("{0} {1:N0} G", fr ? "Recettes" : "Takings", std::int64_t{4294967294})});
+                                fr ? "Recettes 4\u202f294\u202f967\u202f294 G" : "Takings 4,294,967,294 G"});
 }
 
 TEST_P(TradeScreenshotTest, ASignFloatsOverItsOwner) {
@@ -152,8 +184,16 @@ TEST_P(TradeScreenshotTest, TheWarehouseShowsItsGridAndItsForms) {
     App().inWorld = true;
     Receive("stash_all 24 0.2001.2.15.0 1.1001.1.99.0 3.1.0.1.0.7.0 7.2002.2.4.0");
     Shot("warehouse", {fr ? "Entrepôt" : "Warehouse", fr ? "Déposer un objet" : "Deposit an item"});
+    // The window stands still while its detail pane grows and shrinks under the grid.
+    const auto top = [&store] { return store.warehouseDetails->Parent()->Parent()->WorldBound().y; };
+    const float first = top();
     Click(*store.warehouseStockView->QueryAll<ui::Button>({}, "exchange-cell").at(1));
     Shot("warehouse-withdraw", {fr ? "Retirer" : "Withdraw", fr ? "Déplacer" : "Move", fr ? "Annuler" : "Cancel"});
+    EXPECT_FLOAT_EQ(top(), first);
+    Press(*store.warehouseDetails, fr ? "Annuler" : "Cancel");
+    Press(*store.warehouseDetails, fr ? "Déposer un objet" : "Deposit an item");
+    Shot("warehouse-deposit", {fr ? "Entrepôt" : "Warehouse"});
+    EXPECT_FLOAT_EQ(top(), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TradeScreenshotTest, testing::ValuesIn(Screens),

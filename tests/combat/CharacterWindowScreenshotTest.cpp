@@ -50,7 +50,6 @@ class CharacterWindowScreenshotTest : public testing::TestWithParam<Screen> {};
 
 TEST_P(CharacterWindowScreenshotTest, EveryTabThePanelsAndThePlayerSheet) {
     const Screen& screen = GetParam();
-    const std::string name = "-" + std::string(screen.language);
     PageRender render(screen.language, screen.width, screen.height);
     MobileApp& app = render.App();
     render.Headless().EnterWorld(77);
@@ -77,23 +76,23 @@ TEST_P(CharacterWindowScreenshotTest, EveryTabThePanelsAndThePlayerSheet) {
         render.ExpectOnScreen(
             {"Aria   Lv. 24   Martial Artist", "Character", "Achievements", "HP", "Primary attack", "Resistance"});
     }
-    render.Save("character-tab" + name);
+    render.Save("character-tab");
 
     window.equipmentCompanion = Equipment::CompanionKey{false, 4001};
     window.RefreshEquipment();
     render.Settle();
     render.ExpectOnScreen({french ? "Pebble Pup   Niv. 3" : "Pebble Pup   Lv. 3"});
-    render.Save("character-companion" + name);
+    render.Save("character-companion");
 
     window.SelectEquipmentTab(Equipment::EquipmentTab::Act);
     render.Settle();
     render.ExpectOnScreen(
         {french ? "Acte 1 · Chapitre 2 · La lettre du gardien" : "Act 1 · Chapter 2 · The Warden's Letter"});
-    render.Save("character-act" + name);
+    render.Save("character-act");
 
     window.SelectEquipmentTab(Equipment::EquipmentTab::Family);
     render.Settle();
-    render.Save("character-family" + name);
+    render.Save("character-family");
 
     window.SelectEquipmentTab(Equipment::EquipmentTab::Achievements);
     window.RequestAchievementContent("section 1", 101);
@@ -105,7 +104,7 @@ TEST_P(CharacterWindowScreenshotTest, EveryTabThePanelsAndThePlayerSheet) {
     window.RefreshEquipment();
     render.Settle();
     render.ExpectOnScreen({"1,250 points"});
-    render.Save("character-achievements" + name);
+    render.Save("character-achievements");
 
     // The worn card's inspection, its answer with the points, the pane opened and two points queued.
     window.equipmentCompanion.reset();
@@ -127,7 +126,7 @@ TEST_P(CharacterWindowScreenshotTest, EveryTabThePanelsAndThePlayerSheet) {
         EXPECT_GE(line->WorldBound().x, panel.x + 8) << "left";
         EXPECT_LE(line->WorldBound().Right(), panel.Right() - 8) << "right";
     }
-    render.Save("character-points" + name);
+    render.Save("character-points");
 
     // Another player's sheet.
     app.targetHud->targetEntities[{1, 88}] =
@@ -139,7 +138,7 @@ TEST_P(CharacterWindowScreenshotTest, EveryTabThePanelsAndThePlayerSheet) {
         "Happy^to^help^newcomers!"));
     app.HandleGameWindowPacket(GamePacket("achvpts 88 930"));
     render.Settle();
-    render.Save("player-sheet" + name);
+    render.Save("player-sheet");
 
     // A monster's details.
     app.targetHud->targetEntities[{3, 9001}] =
@@ -148,7 +147,7 @@ TEST_P(CharacterWindowScreenshotTest, EveryTabThePanelsAndThePlayerSheet) {
     app.playerSheet->OpenSelectedCreatureInspection({3, 9001});
     app.HandleGameWindowPacket(GamePacket("e_info 10 3 8 1 1 20 0 24 40 18 3 150 0 16 8 8 4 5 5 20 0 0 380 80 -1 0"));
     render.Settle();
-    render.Save("creature-inspection" + name);
+    render.Save("creature-inspection");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CharacterWindowScreenshotTest, testing::ValuesIn(Screens),

@@ -65,7 +65,7 @@ TEST_P(AndroidUpdateScreenshotTest, ThePromptCoversThePageWithItsTextsOnScreen) 
     EXPECT_GT(button.x, actions.x + actions.width / 2);
     EXPECT_LE(button.Right(), actions.Right());
 
-    render.Save(std::string("android-update-") + shot.language + (shot.status.empty() ? "" : "-failed"));
+    render.Save(shot.status.empty() ? "android-update" : "android-update-failed");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -88,7 +88,7 @@ TEST_P(EncyclopediaScreenshotTest, TheWindowShowsAMonsterAndAnItem) {
     render.Settle();
     render.Settle();
     render.ExpectOnScreen(shot.monster);
-    render.Save(std::string("encyclopedia-") + shot.language);
+    render.Save("encyclopedia");
     // The page's headings are whole in the pane as it opens: none runs past the pane's bottom edge.
     ui::ScrollView& detail = *app.encyclopedia->encyclopediaDetail;
     const ui::Rect view = detail.Viewport().WorldBound();
@@ -100,7 +100,7 @@ TEST_P(EncyclopediaScreenshotTest, TheWindowShowsAMonsterAndAnItem) {
     detail.ScrollTo(*detail.Content().Query({}, "encyclopedia-map-tile"));
     render.Settle();
     render.ExpectOnScreen({MobileItems::MessageOf("MAP_NAME_1")});
-    render.Save(std::string("encyclopedia-maps-") + shot.language);
+    render.Save("encyclopedia-maps");
 
     app.encyclopedia->SetEncyclopediaTab(true);
     render.Settle();
@@ -120,12 +120,12 @@ TEST_P(EncyclopediaScreenshotTest, TheWindowShowsAMonsterAndAnItem) {
     render.Settle();
     render.Settle();
     render.ExpectOnScreen(shot.item);
-    render.Save(std::string("encyclopedia-item-") + shot.language);
+    render.Save("encyclopedia-item");
 
     detail.ScrollTo(*detail.Content().Query({}, "encyclopedia-source-group"));
     render.Settle();
     render.ExpectOnScreen(shot.sources);
-    render.Save(std::string("encyclopedia-sources-") + shot.language);
+    render.Save("encyclopedia-sources");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EncyclopediaScreenshotTest,

@@ -82,7 +82,7 @@ TEST_P(InventoryScreenshotTest, TheWindowShowsTheBagsAndTheSelectedItem) {
     const ui::Rect details = inventory.Details()->WorldBound();
     const ui::Rect window = inventory.Window()->WorldBound();
     EXPECT_LE(window.Right(), details.x) << "the details stand beside the grid";
-    render.Save(std::string("inventory-") + shot.language);
+    render.Save("inventory");
 
     // The lucky box is a single item: its drop asks at once.
     inventory.ChooseDropAmount(inventory.items.at({1, 3}));
@@ -90,7 +90,7 @@ TEST_P(InventoryScreenshotTest, TheWindowShowsTheBagsAndTheSelectedItem) {
     render.Settle();
     ASSERT_TRUE(inventory.Confirmation());
     render.ExpectOnScreen({Text::Format(shot.question, 1, MobileItems::NameOf(1010))});
-    render.Save(std::string("inventory-drop-") + shot.language);
+    render.Save("inventory-drop");
 
     // A held press on the locked tunic: its inspection, which neither deletes nor drops it.
     for (ui::Button* button : inventory.Confirmation()->QueryAll<ui::Button>()) {
@@ -101,7 +101,7 @@ TEST_P(InventoryScreenshotTest, TheWindowShowsTheBagsAndTheSelectedItem) {
     render.Settle();
     render.Settle();
     render.ExpectOnScreen(shot.inspected);
-    render.Save(std::string("inventory-equipment-") + shot.language);
+    render.Save("inventory-equipment");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -50,7 +50,9 @@ TEST_P(MinilandScreenshotTest, TheBarTheEditorAndTheWindow) {
     render.Settle();
     render.Settle();
     ASSERT_EQ(app.gameWindows->Panel(), GameMenuPanel::Miniland);
-    render.ExpectOnScreen({"Welcome in!"});
+    // Numbers are grouped as the player's language writes them.
+    render.ExpectOnScreen({"Welcome in!", screen.language == std::string("fr") ? "Points de production  3\u202f800"
+                                                                               : "Production points  3,800"});
     render.Save("miniland-window");
 }
 

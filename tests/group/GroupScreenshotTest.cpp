@@ -52,12 +52,14 @@ TEST(GroupScreenshot, PartyRaidDuelAndArena) {
     feed("raid 5 1");
     feed("rdinfo 12 Crypt of Ash");
     feed("raidmbf 12 5 2 1 3 3 40");
-    feed("rboss 0 1 21000000 30000000 2105");
+    feed("rboss 0 1 21000000 30000000 3");
     feed("evnt 1 0 3000 2400");
     for (int i = 1; i < 40; i += 3) feed(Text::Format("raid 3 {0}.{1}.{2}", 5000 + i, (i * 7) % 101, (i * 13) % 101));
     render.Settle();
     render.Settle();
-    render.ExpectOnScreen({"Crypt of Ash  40/40", "Monsters 7/12  Levers 1/2  Lives 3/3"});
+    // The boss bar names the crypt's boss as the English pack does.
+    render.ExpectOnScreen(
+        {"Crypt of Ash  40/40", "Monsters 7/12  Levers 1/2  Lives 3/3", "Ember Wisp  21,000,000 / 30,000,000"});
     render.Save("raid-hud");
 
     feed(

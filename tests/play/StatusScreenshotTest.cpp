@@ -76,7 +76,7 @@ TEST_P(StatusScreenshotTest, ThePanelShowsTheGaugesAndTheBarTheActions) {
     EXPECT_GE(bar.x, 0);
     EXPECT_LE(bar.Right(), panel.Size().x);
 
-    const Snapshot frame = render.Save(std::string("status-") + screen.language);
+    const Snapshot frame = render.Save("status");
     // A pixel of the frame at a point of the panel.
     auto at = [&](ui::Vec2 point) {
         const ui::Vec2 pixel = panel.PanelToScreen(point);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "app/MobileApp.h"
 #include "platform/core/Text.h"
@@ -66,7 +67,8 @@ TEST_F(WorldNameplatesTest, GameMastersAreMarkedInBlue) {
 
 TEST_F(WorldNameplatesTest, ReputationRanksPickTheirIcons) {
     const std::pair<std::int32_t, std::optional<std::int32_t>> cases[] = {
-        {-7, {}}, {-6, 31205}, {-2, 31201}, {-1, {}}, {0, {}}, {1, 31000}, {3, 31000}, {4, 31001}, {30, 31027}, {31, {}}};
+        {-7, {}},   {-6, 31205}, {-2, 31201}, {-1, {}},    {0, {}},
+        {1, 31000}, {3, 31000},  {4, 31001},  {30, 31027}, {31, {}}};
     for (const auto& [rank, icon] : cases) EXPECT_EQ(HudLayers::ReputationIcon(rank), icon) << rank;
 
     Receive(PlayerSpawn(600, "Rook", 0, "0", "-1 -", 4));
@@ -87,7 +89,8 @@ TEST_F(WorldNameplatesTest, FamilyDishonourComesWithFd) {
 
 TEST_F(WorldNameplatesTest, FamilyLevelsColourTheFamilyName) {
     Receive(PlayerSpawn(700, "Mira", 0));
-    for (const auto& [level, colour] : {std::pair<int, std::uint32_t>{0, 0xFFFFFF}, {31, 0xFFFFFF}, {30, 0xFF2121}, {2, 0xFFFF7F}}) {
+    for (const auto& [level, colour] :
+         {std::pair<int, std::uint32_t>{0, 0xFFFFFF}, {31, 0xFFFFFF}, {30, 0xFF2121}, {2, 0xFFFF7F}}) {
         Receive(Text::Format("gidx 1 700 9 Stone^Keep {0}", level));
         EXPECT_EQ(Shown(Plate(1, 700).Family), "Stone Keep");
         EXPECT_EQ(Colour(Plate(1, 700).Family), HudLayers::NameplateColour(colour)) << level;
@@ -127,6 +130,26 @@ TEST_F(WorldNameplatesTest, OnlyThePlayersOwnCharacterInfoRenamesItsNameplate) {
     EXPECT_EQ(Shown(Layers().localNameplate->Pseudonym), "[GM]Aria Star");
     EXPECT_EQ(Shown(Layers().localNameplate->Family), "Hearth");
     EXPECT_EQ(Layers().localNameplate->FamilyLevel, 5);
+}
+
+TEST_F(WorldNameplatesTest, ACompanionInFrontOfItsOwnerReadsUnderTheOwnersLines) {
+    // Tamsin of a family and a party, her companion one cell in front of her, and a stranger's companion there too.
+    Receive(PlayerSpawn(800, "Tamsin", 0, "44", "3 Oak", 0));
+    Receive("pidx 44 1.800");
+    for (const auto& [id, owner] : {std::pair{900, 800}, std::pair{901, 801}}) {
+        Receive(Text::Format("in 2 310 {0} {1} {2} 2 100 100 0 0 1 {3} 0 -1 0 Pip 0 0 0 0 0 0", id, Entry.x + 1,
+                             Entry.y + 1, owner));
+    }
+    headless.Step();
+    headless.Step();
+    const ui::Rect owner = Plate(1, 800).View->WorldBound();
+    ASSERT_EQ(Shown(Plate(1, 800).Party), "In party");
+    const ui::Rect companion = Plate(2, 900).View->WorldBound();
+    const ui::Rect stranger = Plate(2, 901).View->WorldBound();
+    ASSERT_GT(owner.height, 0);
+    EXPECT_GE(companion.y, owner.Bottom()) << "under the owner's \"In party\" line";
+    EXPECT_NEAR(companion.x + companion.width / 2, owner.x + owner.width / 2, 60) << "still beside its feet";
+    EXPECT_LT(stranger.y, owner.Bottom()) << "another's companion keeps its place under its feet";
 }
 
 TEST_F(WorldNameplatesTest, NameplatesSitUnderTheFeetAndHideOffScreen) {

@@ -15,6 +15,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "support/RenderSupport.h"
+#include "support/ScrollerFaults.h"
 #include "support/TextFaults.h"
 
 namespace quorvel {
@@ -45,11 +46,9 @@ PageRender::PageRender(const char* language, int width, int height, bool scene)
           runner.GetDevice().SetSafeArea({0, 0, float(width), float(height)});
           AppPreferences().SetString(MobileLanguage::Preference, language);
           MobileLanguage::Forget();
-          // A French player has our French pack installed before entering the world: its texts come with it.
-          if (std::string_view(language) == "fr") {
-              const auto pack = Assets::FindBuiltInFolder().parent_path() / "packs" / "fr";
-              runner.GetEngine().GetAssets().Mount(pack, Assets::MountPosition::Front);
-          }
+          // A player has our pack of their language installed before entering the world: its texts come with it.
+          const auto pack = Assets::FindBuiltInFolder().parent_path() / "packs" / language;
+          runner.GetEngine().GetAssets().Mount(pack, Assets::MountPosition::Front);
       }) {
     if (scene) {
         HeadlessRunner& runner = headless_.Runner();
@@ -75,9 +74,10 @@ Snapshot PageRender::Save(const std::string& name) {
     Panel().BuildDrawList(list);
     renderer_.RenderFrame(target.Target(), list, Panel().Scale(), {0, 0, 0, 1});
     Snapshot snapshot = Snapshot::Capture(target.Target());
-    const std::string file = name + "-" + std::to_string(width_) + "x" + std::to_string(height_);
+    const std::string file = name + "-" + language_ + "-" + std::to_string(width_) + "x" + std::to_string(height_);
     SaveArtifact(snapshot, file);
     for (const std::string& fault : TextFaults(Panel())) ADD_FAILURE() << file << ": " << fault;
+    for (const std::string& fault : ScrollerFaults(Panel())) ADD_FAILURE() << file << ": " << fault;
     return snapshot;
 }
 
@@ -93,7 +93,7 @@ void PageRender::Shot(const std::string& name, const std::vector<std::string>& t
     Settle();
     Settle();
     ExpectOnScreen(texts);
-    Save(name + "-" + language_);
+    Save(name);
 }
 
 void PageRender::ExpectOnScreen(const std::vector<std::string>& texts) {

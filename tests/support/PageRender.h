@@ -39,7 +39,7 @@ void Press(ui::Element& within, const std::string& text);
 
 // The application started on a screen of this size, in this language, with the bundled fonts, drawn the way the
 // desktop runtime draws it: for screenshots that people look at. With `scene` the world's scene is drawn under
-// the page. In French our French pack's texts are reachable, as after its installation.
+// the page. Our pack of the language is mounted, as after its installation.
 class PageRender {
 public:
     PageRender(const char* language, int width, int height, bool scene = false);
@@ -50,10 +50,11 @@ public:
     ui::Panel& Panel() { return *headless_.App().panel; }
     // One frame, then the panel laid out.
     void Settle();
-    // Draws the panel and saves it as build/<preset>/artifacts/<name>-<width>x<height>.png; fails the test for
-    // each text a person would see broken or cut off (TextFaults).
+    // Draws the panel and saves it as build/<preset>/artifacts/<name>-<language>-<width>x<height>.png, so that
+    // the languages of one screen keep their own files; fails the test for each text a person would see broken
+    // or cut off (TextFaults) and each scroller they could not see (ScrollerFaults).
     Snapshot Save(const std::string& name);
-    // Two frames settled, the texts shown (ExpectOnScreen), then saved as "<name>-<language>".
+    // Two frames settled, the texts shown (ExpectOnScreen), then saved.
     void Shot(const std::string& name, const std::vector<std::string>& texts);
 
     // Where a displayed label with this text is drawn, in panel coordinates; empty when none shows it.

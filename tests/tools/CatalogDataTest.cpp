@@ -14,10 +14,12 @@
 #include "content/MobileItems.h"
 #include "content/MobileQuestContent.h"
 #include "content/MobileTargetCatalog.h"
+#include "economy/FamilyFarm.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/TempDirectory.h"
 #include "platform/core/Text.h"
 #include "support/TestLanguage.h"
+#include "testserver/GameFarm.h"
 #include "testserver/GameWorld.h"
 
 namespace quorvel::catalogs {
@@ -93,6 +95,19 @@ TEST_F(BuiltInCatalogsTest, ItemsOfEveryBagAndSlotWithTheirIconsAndTexts) {
         EXPECT_EQ(MobileItems::NameOf(item.vnum), item.nameFr);
         EXPECT_EQ(MobileItems::DescriptionOf(item.vnum), item.descriptionFr);
     }
+}
+
+TEST_F(BuiltInCatalogsTest, EveryFoodTheFarmTakesIsAnItemOfOurs) {
+    std::set<std::int32_t> listed;
+    for (const ItemData& item : Items()) listed.insert(item.vnum);
+    int foods = 0;
+    for (std::int32_t vnum = 1; vnum < 10000; ++vnum) {
+        if (!FamilyFarm::IsFoodItem(vnum)) continue;
+        ++foods;
+        EXPECT_TRUE(listed.contains(vnum)) << "run: catalogs . (" << vnum << ")";
+        EXPECT_GT(testserver::GameFarm::FeedValue(vnum), 0) << "the stand-in's feed store takes " << vnum;
+    }
+    EXPECT_EQ(foods, 7);
 }
 
 TEST_F(BuiltInCatalogsTest, EveryTemplateHasItsFrenchFormAndFitsTwoArguments) {

@@ -11,6 +11,8 @@
 #include "mapgen/EffectModels.h"
 #include "platform/assets/Assets.h"
 #include "platform/engine/HeadlessRunner.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/scene/MeshRenderer.h"
 #include "platform/scene/Model.h"
 #include "platform/scene/PhysicsScene.h"
 #include "platform/scene/Scene.h"
@@ -42,18 +44,41 @@ TEST(MapGeneratorTest, CommittedMapsAreWhatTheGeneratorMakes) {
     EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / "Quorvel/Target/marker.glb") == MarkerModel());
     EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / "Quorvel/ActorAccessories/Fairies/0.glb") == FairyModel());
     for (const FurnitureModel& furniture : FurnitureModels()) {
-        EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / ("Quorvel/Miniland/" + std::to_string(furniture.model) + ".glb")) ==
-                    furniture.glb)
+        EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() /
+                             ("Quorvel/Miniland/" + std::to_string(furniture.model) + ".glb")) == furniture.glb)
             << furniture.model;
     }
     for (const NavigationFile& file : NavigationArt()) {
-        EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / file.path) == file.bytes) << "run: mapgen resources (" << file.path << ")";
+        EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / file.path) == file.bytes)
+            << "run: mapgen resources (" << file.path << ")";
     }
     EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / "Quorvel/Maps/CharacterSelection.glb") ==
                 CharacterSelectionModel());
     for (const EffectModel& effect : EffectModels()) {
         EXPECT_TRUE(ReadFile(Assets::FindBuiltInFolder() / (effect.path + ".glb")) == effect.glb) << effect.path;
     }
+}
+
+TEST(MapGeneratorTest, TheEmberStumpReadsAsWoodNotAsAShadow) {
+    HeadlessRunner runner;
+    Engine& engine = runner.GetEngine();
+    const auto model = scene::Model::Parse(GenerateMap(1).glb, "Quorvel/Maps/1");
+    SceneObject& root =
+        model->Instantiate(engine.CreateObject("World content"), {0, 0, 0}, glm::quat(1, 0, 0, 0), {-1, 1, 1});
+    const SceneObject* stump = root.FindDescendant(std::to_string(FieldStumpNode));
+    ASSERT_NE(stump, nullptr);
+    const auto* renderer = stump->GetComponent<scene::MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->GetMesh());
+    // The wood's light, leaving out the embers glowing in its top.
+    double light = 0;
+    int wood = 0;
+    for (const glm::vec4& colour : renderer->GetMesh()->colors) {
+        if (colour.r > 0.9f) continue;
+        light += 0.2126 * colour.r + 0.7152 * colour.g + 0.0722 * colour.b;
+        ++wood;
+    }
+    ASSERT_GT(wood, 0);
+    EXPECT_GE(light / wood, 0.3) << "the stump's bark";
 }
 
 TEST(MapGeneratorTest, GridsAreClosedAtTheEdgesAndOneOpenRegion) {

@@ -242,7 +242,8 @@ void AddRock(Blueprint& map, const Heightfield& ground, glm::vec2 at, Draws& dra
 void AddEmberStump(Blueprint& map, const Heightfield& ground) {
     const glm::vec2 at = CellCenter(FieldStumpX, FieldStumpY);
     MeshBuilder stump;
-    const glm::vec3 bark{0.36f, 0.24f, 0.15f}, charred{0.2f, 0.15f, 0.12f}, ember{1.0f, 0.52f, 0.16f};
+    // Weathered bark, light enough to read as wood on the grass; the top is burnt darker around its embers.
+    const glm::vec3 bark{0.74f, 0.54f, 0.36f}, charred{0.48f, 0.37f, 0.28f}, ember{1.0f, 0.52f, 0.16f};
     constexpr int Sides = 9;
     std::vector<glm::vec3> top;
     for (int i = 0; i < Sides; ++i) {

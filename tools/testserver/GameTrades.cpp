@@ -356,7 +356,6 @@ std::pair<std::vector<std::string>, std::vector<std::string>> GameTrades::Buy(Ga
     if (!paid) return {{"s_memoi 1 NOT_ENOUGH_MONEY"}, {}};
     std::vector<std::string> bought = std::move(*paid);
     for (std::string& line : inventory.Give(buyer, listing->vnum, count)) bought.push_back(std::move(line));
-    bought.push_back("s_memoi 1 BUY_ITEM_VALIDE");
     std::vector<std::string> told = *inventory.Transact(owner, [&](Bags& bags) -> std::optional<Slots> {
         auto item = bags.items.find({listing->bag, listing->slot});
         item->second.quantity -= count;
@@ -368,6 +367,9 @@ std::pair<std::vector<std::string>, std::vector<std::string>> GameTrades::Buy(Ga
     listing->count -= count;
     told.push_back(Text::Format("sell_list {0} {1}.0.{2}", shop->second.takings, slot, listing->count));
     if (listing->count == 0) shop->second.listings.erase(slot);
+    // The buyer's view of the shop follows the sale: its stock as it now stands, then the confirmation.
+    bought.push_back(Stock(owner, shop->second));
+    bought.push_back("s_memoi 1 BUY_ITEM_VALIDE");
     return {std::move(bought), std::move(told)};
 }
 

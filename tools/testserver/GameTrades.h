@@ -36,8 +36,9 @@ class GameInventory;
 //                                           sign "shop 1 {id} 1 0 {name}"; else "shop_end 0";
 //   "shopclose"                          -> "pshopst 0" and to the map "shop 1 {id} 0 0";
 //   "npc_req 1 {owner}"                  -> the owner's stock "n_inv 1 {owner} 0 0 {entries}";
-//   "buy 1 {owner} {slot} {count}"       -> the purchase ("ivn", "gold", "s_memoi 1 BUY_ITEM_VALIDE") and to the
-//                                           owner its bag changes and "sell_list {takings} {slot}.0.{left}";
+//   "buy 1 {owner} {slot} {count}"       -> the purchase ("ivn", "gold"), the shop's stock as it now stands
+//                                           ("n_inv", as above) and "s_memoi 1 BUY_ITEM_VALIDE"; to the owner
+//                                           its bag changes and "sell_list {takings} {slot}.0.{left}";
 //                                           else "s_memoi 1 NOT_ENOUGH_MONEY" / INVALID_QUANTITY /
 //                                           SHOP_ITEM_NOT_FOUND.
 // An entry is "{kind}.{slot}.{vnum}.{count}.{price}.0" for stacks (kind = the bag), "0.{slot}.{vnum}.1.{upgrade}
