@@ -237,7 +237,6 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
                     Node(*child, last.width, last.widthMode, last.height, last.heightMode, last.ownerWidth,
                          last.ownerHeight, true);
                 }
-                e.worldDirty_ = true;
             }
             e.layoutDirty_ = e.childLayoutDirty_ = false;
             return cache.layout.size;
@@ -248,7 +247,6 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
             PlaceAsMeasured(e, size);
         else
             size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, true);
-        e.worldDirty_ = true;  // children may have moved
         cache.layout = {key, size};
         cache.hasLayout = true;
         e.layoutDirty_ = e.childLayoutDirty_ = false;
@@ -267,7 +265,7 @@ void LayoutEngine::Place(Element& child, Rect rect) {
     });
     if (listens) moved_.push_back({child.weak_from_this(), child.layout_});
     child.layout_ = rect;
-    child.worldDirty_ = true;
+    child.MarkWorldDirty();
 }
 
 // Measures a child along a container's axes and answers {main, cross}. Heights are never fitted into the space
@@ -814,10 +812,17 @@ void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size,
     Node(child, w, MeasureMode::Exactly, h, MeasureMode::Exactly, cbW, cbH, true);
 }
 
-// Walks only where layout ran or a box moved (and below boxes whose world transform changed).
+// Walks only to boxes that moved or whose transform changed, and below boxes whose world transform changed.
 void LayoutEngine::UpdateWorld(Element& e, const Transform2D& parent, bool parentChanged) {
-    if (!parentChanged && !e.worldDirty_) return;
-    e.worldDirty_ = false;
+    if (!parentChanged && !e.worldDirty_ && !e.childWorldDirty_) return;
+    const bool changed = (parentChanged || e.worldDirty_) && UpdateWorldOf(e, parent);
+    e.worldDirty_ = e.childWorldDirty_ = false;
+    for (auto& child : e.children_)
+        if (child->computed_->box.display != Display::None) UpdateWorld(*child, e.world_, changed);
+}
+
+// Whether the box's world transform changed.
+bool LayoutEngine::UpdateWorldOf(Element& e, const Transform2D& parent) {
     const auto& t = e.computed_->transform;
     Transform2D local = Transform2D::Translation({e.layout_.x, e.layout_.y});
     if (!t.IsIdentity()) {
@@ -830,8 +835,7 @@ void LayoutEngine::UpdateWorld(Element& e, const Transform2D& parent, bool paren
     Transform2D world = parent * local;
     bool changed = !(world == e.world_);
     e.world_ = world;
-    for (auto& child : e.children_)
-        if (child->computed_->box.display != Display::None) UpdateWorld(*child, e.world_, changed);
+    return changed;
 }
 
 }  // namespace quorvel::ui

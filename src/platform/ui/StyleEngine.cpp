@@ -121,6 +121,8 @@ void StyleEngine::Visit(Element& e, const StylePtr& parent, bool parentChanged, 
             e.MarkDirtyLayout();
         else if (change & ChangeTransform)
             e.MarkLayoutDirtyUp();
+        // A box shown again, or transformed, may stand elsewhere in the world without having moved in its parent.
+        if (change & (ChangeLayout | ChangeTransform)) e.MarkWorldDirty();
         if (change & ChangePaint) e.MarkDirtyRepaint();
     }
     bool childRematch = ancestorRematch || e.rematchDescendants_;
