@@ -492,6 +492,11 @@ void Element::MarkLayoutDirtyUp() {
     if (panel_) panel_->MarkRepaint();
 }
 
+void Element::LayoutStyleChanged() {
+    layoutCache_->LayoutStyleChanged();
+    MarkDirtyLayout();
+}
+
 // The world transforms are brought up to date only along the paths to boxes marked here.
 void Element::MarkWorldDirty() {
     worldDirty_ = true;

@@ -235,6 +235,7 @@ private:
     void PropagateDirtyUp();
     void MarkLayoutDirtyUp();
     void MarkWorldDirty();
+    void LayoutStyleChanged();
     void AddSubtreeSheets(int delta);
     void SetPanelRecursive(Panel* panel);
     void EnabledChangedRecursive();

@@ -99,14 +99,6 @@ bool IsPercent(const Length& l) {
     return l.unit == LengthUnit::Percent;
 }
 
-// Whether an item's lengths that its container resolves refer to the container's size.
-bool RefersToOwner(const ComputedStyle::Box& box) {
-    return std::any_of(box.margin.begin(), box.margin.end(), IsPercent) ||
-           std::any_of(box.padding.begin(), box.padding.end(), IsPercent) || IsPercent(box.width) ||
-           IsPercent(box.height) || IsPercent(box.minWidth) || IsPercent(box.maxWidth) || IsPercent(box.minHeight) ||
-           IsPercent(box.maxHeight) || IsPercent(box.flexBasis);
-}
-
 }  // namespace
 
 struct LayoutEngine::Line {
@@ -224,7 +216,7 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
     auto& cache = *e.layoutCache_;
     Revalidate(e);
     Element::LayoutCache::Key key{width, height, widthMode, heightMode, ownerWidth, ownerHeight};
-    const auto owner = Element::LayoutCache::OwnerOf(e.computed_->box);
+    const auto owner = cache.RefersFor(e.computed_->box).owner;
     if (perform) {
         if (cache.SameLayout(key, owner)) {
             // The boxes stand where they are; below them, the changed ones are laid out again.
@@ -406,7 +398,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         Item& item = items.emplace_back();  // the recursion below works in a list of its own depth
         item.element = &child;
         item.box = &cb;
-        placesAsLaidOut = placesAsLaidOut && !RefersToOwner(cb);
+        placesAsLaidOut = placesAsLaidOut && !child.layoutCache_->RefersFor(cb).container;
         auto margin = [&](Side side, float& value, bool& isAuto) {
             isAuto = cb.margin[side].IsAuto();
             value = isAuto ? 0.f : OrZero(Resolve(cb.margin[side], innerW));

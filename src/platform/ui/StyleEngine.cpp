@@ -118,7 +118,7 @@ void StyleEngine::Visit(Element& e, const StylePtr& parent, bool parentChanged, 
             if (change != ChangeNone) e.computed_ = std::move(next);
         }
         if (change & ChangeLayout)
-            e.MarkDirtyLayout();
+            e.LayoutStyleChanged();
         else if (change & ChangeTransform)
             e.MarkLayoutDirtyUp();
         // A box shown again, or transformed, may stand elsewhere in the world without having moved in its parent.

@@ -654,6 +654,47 @@ TEST_F(FlexLayout, ContentChangesLandWhereAFreshLayoutPutsThem) {
     }
 }
 
+// What a box's lengths resolve to is kept across content changes and worked out again when its style changes: each
+// change of padding, border or limits, alone or after its text changed, lands where a fresh tree puts it.
+TEST_F(FlexLayout, LengthsFollowStyleChangesThoughContentChangedBetween) {
+    auto build = [](Panel& target, const std::string& css, int words) {
+        auto& row = target.Root().Create<Element>();
+        Css(row, "position: absolute; left: 0; top: 0; width: 300; flex-direction: row; align-items: flex-start");
+        auto& box = row.Create<Element>();
+        Css(box, "padding: 2; border-width: 1");
+        Css(box, css);
+        auto& text = box.Create<Element>();
+        text.SetMeasureFunction(Words(words));
+        return std::vector<Element*>{&row, &box, &text};
+    };
+    struct Change {
+        const char* css;
+        int words;
+    };
+    const std::vector<Change> changes = {
+        {"padding: 5", 2},      {"padding: 5", 3},     {"padding: 10%", 3},   {"border-width: 4", 3},
+        {"border-width: 4", 1}, {"max-width: 20%", 4}, {"min-width: 50%", 4}, {"padding: 0", 4},
+    };
+    std::vector<Element*> live = build(panel, "", 2);
+    panel.Update(0);
+    for (const Change& change : changes) {
+        live[2]->SetMeasureFunction(Words(change.words));
+        panel.Update(0);
+        Css(*live[1], change.css);
+        panel.Update(0);
+        Panel fresh({1000, 1000}, {1000, 1000}, 0.5f);
+        std::vector<Element*> expected = build(fresh, "", 2);
+        for (const Change& before : changes) {
+            Css(*expected[1], before.css);
+            if (&before == &change) break;
+        }
+        expected[2]->SetMeasureFunction(Words(change.words));
+        fresh.Update(0);
+        for (std::size_t i = 0; i < live.size(); ++i)
+            ExpectRect(live[i], expected[i]->WorldBound(), std::string(change.css) + " #" + std::to_string(i));
+    }
+}
+
 // World transforms follow each change that moves a box in the world, though not in its parent: a box above it moving,
 // a move to another parent, a box shown again after its parent moved, a transform above it; and a tree laid out
 // again where nothing moved keeps them. Each lands where a fresh tree in the same state puts it.
