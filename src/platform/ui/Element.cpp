@@ -230,7 +230,7 @@ Element& Element::Insert(std::size_t index, std::shared_ptr<Element> child) {
     ref.EnabledChangedRecursive();
     ref.MarkSubtreeStyleDirty();
     ref.layoutDirty_ = true;
-    ref.worldDirty_ = true;
+    ref.MarkWorldDirty();
     MarkLayoutDirtyUp();
     if (panel_) ref.SetPanelRecursive(panel_);
     return ref;
@@ -490,6 +490,17 @@ void Element::MarkLayoutDirtyUp() {
             p->childLayoutDirty_ = true;
     }
     if (panel_) panel_->MarkRepaint();
+}
+
+void Element::LayoutStyleChanged() {
+    layoutCache_->LayoutStyleChanged();
+    MarkDirtyLayout();
+}
+
+// The world transforms are brought up to date only along the paths to boxes marked here.
+void Element::MarkWorldDirty() {
+    worldDirty_ = true;
+    for (Element* p = parent_; p && !p->childWorldDirty_; p = p->parent_) p->childWorldDirty_ = true;
 }
 
 }  // namespace quorvel::ui

@@ -234,6 +234,8 @@ private:
     void MarkSubtreeStyleDirty();
     void PropagateDirtyUp();
     void MarkLayoutDirtyUp();
+    void MarkWorldDirty();
+    void LayoutStyleChanged();
     void AddSubtreeSheets(int delta);
     void SetPanelRecursive(Panel* panel);
     void EnabledChangedRecursive();
@@ -276,7 +278,8 @@ private:
     Transform2D world_;
     bool layoutDirty_ = true;        // what this box's own layout reads changed: its style, content or children
     bool childLayoutDirty_ = false;  // something below changed; the memo stands while the children answer alike
-    bool worldDirty_ = true;         // layout moved this box or its children since the world transforms were updated
+    bool worldDirty_ = true;         // this box moved, or its transform changed, since its world transform was updated
+    bool childWorldDirty_ = false;   // some box below has worldDirty_
     struct LayoutCache;
     std::unique_ptr<LayoutCache> layoutCache_;
     MeasureFunction measure_;

@@ -29,8 +29,8 @@ struct Element::LayoutCache {
     static constexpr std::size_t MeasureSlots = 6;
 
     std::array<float, 4> padding{};  // resolved pixels of the last layout
-    // Padding and border in pixels, kept until the memo is cleared (as every change of layout style clears it) and,
-    // when the padding has percentages, for the owner's width they were resolved against.
+    // Padding and border in pixels, kept until the layout style changes and, when the padding has percentages, for
+    // the owner's width they were resolved against.
     struct Box {
         std::array<float, 4> padding{};
         std::array<float, 4> border{};
@@ -72,7 +72,6 @@ struct Element::LayoutCache {
         }
         measureCount = 0;
         nextSlot = 0;
-        hasBox = false;
         hasPlaced = false;
         overwrote = false;
         hasLayout = false;
@@ -90,11 +89,34 @@ struct Element::LayoutCache {
         bool width = true;
         bool height = true;
     };
+    static bool Percent(const Length& l) { return l.unit == LengthUnit::Percent; }
     static Owner OwnerOf(const ComputedStyle::Box& box) {
-        const auto percent = [](const Length& l) { return l.unit == LengthUnit::Percent; };
-        return {std::any_of(box.padding.begin(), box.padding.end(), percent) || percent(box.minWidth) ||
-                    percent(box.maxWidth),
-                percent(box.minHeight) || percent(box.maxHeight)};
+        return {std::any_of(box.padding.begin(), box.padding.end(), Percent) || Percent(box.minWidth) ||
+                    Percent(box.maxWidth),
+                Percent(box.minHeight) || Percent(box.maxHeight)};
+    }
+    // What the box's lengths refer to, kept until the layout style changes: its owner's sizes for its own lengths,
+    // and whether any length its container resolves refers to the container's size.
+    struct Refers {
+        Owner owner;
+        bool container = true;
+    };
+    Refers refers;
+    bool hasRefers = false;
+    const Refers& RefersFor(const ComputedStyle::Box& box) {
+        if (!hasRefers) {
+            const Owner owner = OwnerOf(box);
+            refers = {owner, owner.width || owner.height ||
+                                 std::any_of(box.margin.begin(), box.margin.end(), Percent) || Percent(box.width) ||
+                                 Percent(box.height) || Percent(box.flexBasis)};
+            hasRefers = true;
+        }
+        return refers;
+    }
+    // What follows from the layout style alone is worked out again.
+    void LayoutStyleChanged() {
+        hasBox = false;
+        hasRefers = false;
     }
     static bool Owners(const Key& want, const Key& had, Owner owner) {
         return (!owner.width || Key::Same(want.ownerWidth, had.ownerWidth)) &&

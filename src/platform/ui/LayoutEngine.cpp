@@ -99,14 +99,6 @@ bool IsPercent(const Length& l) {
     return l.unit == LengthUnit::Percent;
 }
 
-// Whether an item's lengths that its container resolves refer to the container's size.
-bool RefersToOwner(const ComputedStyle::Box& box) {
-    return std::any_of(box.margin.begin(), box.margin.end(), IsPercent) ||
-           std::any_of(box.padding.begin(), box.padding.end(), IsPercent) || IsPercent(box.width) ||
-           IsPercent(box.height) || IsPercent(box.minWidth) || IsPercent(box.maxWidth) || IsPercent(box.minHeight) ||
-           IsPercent(box.maxHeight) || IsPercent(box.flexBasis);
-}
-
 }  // namespace
 
 struct LayoutEngine::Line {
@@ -224,7 +216,7 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
     auto& cache = *e.layoutCache_;
     Revalidate(e);
     Element::LayoutCache::Key key{width, height, widthMode, heightMode, ownerWidth, ownerHeight};
-    const auto owner = Element::LayoutCache::OwnerOf(e.computed_->box);
+    const auto owner = cache.RefersFor(e.computed_->box).owner;
     if (perform) {
         if (cache.SameLayout(key, owner)) {
             // The boxes stand where they are; below them, the changed ones are laid out again.
@@ -237,7 +229,6 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
                     Node(*child, last.width, last.widthMode, last.height, last.heightMode, last.ownerWidth,
                          last.ownerHeight, true);
                 }
-                e.worldDirty_ = true;
             }
             e.layoutDirty_ = e.childLayoutDirty_ = false;
             return cache.layout.size;
@@ -248,7 +239,6 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
             PlaceAsMeasured(e, size);
         else
             size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, true);
-        e.worldDirty_ = true;  // children may have moved
         cache.layout = {key, size};
         cache.hasLayout = true;
         e.layoutDirty_ = e.childLayoutDirty_ = false;
@@ -267,7 +257,7 @@ void LayoutEngine::Place(Element& child, Rect rect) {
     });
     if (listens) moved_.push_back({child.weak_from_this(), child.layout_});
     child.layout_ = rect;
-    child.worldDirty_ = true;
+    child.MarkWorldDirty();
 }
 
 // Measures a child along a container's axes and answers {main, cross}. Heights are never fitted into the space
@@ -408,7 +398,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         Item& item = items.emplace_back();  // the recursion below works in a list of its own depth
         item.element = &child;
         item.box = &cb;
-        placesAsLaidOut = placesAsLaidOut && !RefersToOwner(cb);
+        placesAsLaidOut = placesAsLaidOut && !child.layoutCache_->RefersFor(cb).container;
         auto margin = [&](Side side, float& value, bool& isAuto) {
             isAuto = cb.margin[side].IsAuto();
             value = isAuto ? 0.f : OrZero(Resolve(cb.margin[side], innerW));
@@ -814,10 +804,17 @@ void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size,
     Node(child, w, MeasureMode::Exactly, h, MeasureMode::Exactly, cbW, cbH, true);
 }
 
-// Walks only where layout ran or a box moved (and below boxes whose world transform changed).
+// Walks only to boxes that moved or whose transform changed, and below boxes whose world transform changed.
 void LayoutEngine::UpdateWorld(Element& e, const Transform2D& parent, bool parentChanged) {
-    if (!parentChanged && !e.worldDirty_) return;
-    e.worldDirty_ = false;
+    if (!parentChanged && !e.worldDirty_ && !e.childWorldDirty_) return;
+    const bool changed = (parentChanged || e.worldDirty_) && UpdateWorldOf(e, parent);
+    e.worldDirty_ = e.childWorldDirty_ = false;
+    for (auto& child : e.children_)
+        if (child->computed_->box.display != Display::None) UpdateWorld(*child, e.world_, changed);
+}
+
+// Whether the box's world transform changed.
+bool LayoutEngine::UpdateWorldOf(Element& e, const Transform2D& parent) {
     const auto& t = e.computed_->transform;
     Transform2D local = Transform2D::Translation({e.layout_.x, e.layout_.y});
     if (!t.IsIdentity()) {
@@ -830,8 +827,7 @@ void LayoutEngine::UpdateWorld(Element& e, const Transform2D& parent, bool paren
     Transform2D world = parent * local;
     bool changed = !(world == e.world_);
     e.world_ = world;
-    for (auto& child : e.children_)
-        if (child->computed_->box.display != Display::None) UpdateWorld(*child, e.world_, changed);
+    return changed;
 }
 
 }  // namespace quorvel::ui

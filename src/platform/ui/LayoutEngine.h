@@ -56,6 +56,7 @@ private:
     void LayoutAbsoluteChildren(Element& container, Vec2 size, bool row);
     void Place(Element& child, Rect rect);
     void UpdateWorld(Element& e, const struct Transform2D& parent, bool parentChanged);
+    static bool UpdateWorldOf(Element& e, const Transform2D& parent);
 
     std::vector<std::unique_ptr<Scratch>> scratch_;
     std::size_t depth_ = 0;

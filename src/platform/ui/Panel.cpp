@@ -435,9 +435,14 @@ void Panel::RemoveScheduled(ScheduledItem* item) {
 
 void Panel::RunScheduled() {
     if (std::none_of(scheduled_.begin(), scheduled_.end(), [&](const auto& s) { return s->IsDue(now_); })) return;
-    auto due = scheduled_;  // callbacks may schedule, pause or detach
+    // Callbacks may schedule, pause or detach, so they run from a copy. The copy goes into a kept list (a nested
+    // update makes its own) and lets go of the items after, as holders of an item are counted.
+    std::vector<std::shared_ptr<ScheduledItem>> due = std::move(running_);
+    due.assign(scheduled_.begin(), scheduled_.end());
     for (auto& item : due)
         if (item->panel_ == this && item->IsDue(now_)) item->Run(now_);
+    due.clear();
+    running_ = std::move(due);
 }
 
 // --- frame ---

@@ -152,6 +152,7 @@ private:
     std::optional<KeyboardRequest> keyboardShown_;
 
     std::vector<std::shared_ptr<ScheduledItem>> scheduled_;
+    std::vector<std::shared_ptr<ScheduledItem>> running_;  // RunScheduled's copy, kept for its capacity
     StyleEngine styles_;
     LayoutEngine layout_;
     TextEngine* text_ = nullptr;

@@ -100,15 +100,17 @@ void StyleEngine::Visit(Element& e, const StylePtr& parent, bool parentChanged, 
     if (recompute) {
         if (rematch) kind = MatchAlike(e, parentKind);
         ++stats_.computed;
-        if (e.styled_ && !e.inlineStyle_.Declarations().empty() && e.computed_.use_count() == 1) {
+        const StylePtr* alike = SharedStyleFor(e, parent);
+        if (!alike && e.styled_ && e.computed_.use_count() == 1) {
             // Values of the element's own that nothing else holds are recomputed in place: inline styles that
-            // change every frame allocate nothing. Only StyleFor made them, never const.
+            // change every frame, and children of elements whose inherited values do, allocate nothing. Only
+            // StyleFor made them, never const.
             restyled_ = ComputedStyle{};
             Cascade(e, *parent, restyled_);
             change = Compare(*e.computed_, restyled_);
             if (change != ChangeNone) const_cast<ComputedStyle&>(*e.computed_) = restyled_;
         } else {
-            StylePtr next = StyleFor(e, parent);
+            StylePtr next = alike ? *alike : StyleFor(e, parent);
             // An element styled for the first time has everything to lay out and draw.
             change = e.styled_ ? Compare(*e.computed_, *next)
                                : ChangeLayout | ChangePaint | ChangeTransform | ChangeInherited;
@@ -116,9 +118,11 @@ void StyleEngine::Visit(Element& e, const StylePtr& parent, bool parentChanged, 
             if (change != ChangeNone) e.computed_ = std::move(next);
         }
         if (change & ChangeLayout)
-            e.MarkDirtyLayout();
+            e.LayoutStyleChanged();
         else if (change & ChangeTransform)
             e.MarkLayoutDirtyUp();
+        // A box shown again, or transformed, may stand elsewhere in the world without having moved in its parent.
+        if (change & (ChangeLayout | ChangeTransform)) e.MarkWorldDirty();
         if (change & ChangePaint) e.MarkDirtyRepaint();
     }
     bool childRematch = ancestorRematch || e.rematchDescendants_;
@@ -193,19 +197,21 @@ void StyleEngine::Match(Element& e) {
     e.matched_ = matchedLists_.emplace(hash, std::move(rules))->second;
 }
 
+// Inline declarations are the element's own; everything else follows from the rules and the parent.
+const StyleEngine::StylePtr* StyleEngine::SharedStyleFor(const Element& e, const StylePtr& parent) {
+    if (!e.inlineStyle_.Declarations().empty()) return nullptr;
+    auto it = sharedStyles_.find({parent.get(), e.matched_.get()});
+    if (it == sharedStyles_.end()) return nullptr;
+    ++stats_.shared;
+    return &it->second.style;
+}
+
 StyleEngine::StylePtr StyleEngine::StyleFor(Element& e, const StylePtr& parent) {
-    // Inline declarations are the element's own; everything else follows from the rules and the parent.
-    bool shareable = e.inlineStyle_.Declarations().empty();
-    std::pair<const void*, const void*> key{parent.get(), e.matched_.get()};
-    if (shareable) {
-        if (auto it = sharedStyles_.find(key); it != sharedStyles_.end()) {
-            ++stats_.shared;
-            return it->second.style;
-        }
-    }
     auto style = std::make_shared<ComputedStyle>();
     Cascade(e, *parent, *style);
-    if (shareable) sharedStyles_.emplace(key, SharedStyle{parent, e.matched_, style});
+    if (e.inlineStyle_.Declarations().empty())
+        sharedStyles_.emplace(std::pair<const void*, const void*>{parent.get(), e.matched_.get()},
+                              SharedStyle{parent, e.matched_, style});
     return style;
 }
 

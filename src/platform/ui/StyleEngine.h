@@ -19,8 +19,9 @@ struct Declaration;
 // sheets changed (and their descendants when a selector in scope depends on that through an ancestor part),
 // recomputes values for elements whose inline style or inherited values changed, and marks layout or paint
 // dirty as the differences require. Elements without inline style that match the same rules under the same
-// parent style share one computed style, so a window of repeated rows cascades each kind of row once; elements
-// alike in type, name, classes and states under parents matched alike take the same rules without matching.
+// parent style share one computed style, so a window of repeated rows cascades each kind of row once; an element
+// that holds its values alone has them recomputed in place. Elements alike in type, name, classes and states under
+// parents matched alike take the same rules without matching.
 class StyleEngine {
 public:
     // Loads background images named in style sheets by resource path; missing ones give null (cached too).
@@ -45,6 +46,9 @@ private:
                std::uint32_t parentKind);
     std::uint32_t MatchAlike(Element& element, std::uint32_t parentKind);
     void Match(Element& element);
+    // The values an element without inline style shares with one styled alike in this update, if any.
+    const StylePtr* SharedStyleFor(const Element& element, const StylePtr& parent);
+    // New values for an element, kept for others styled alike.
     StylePtr StyleFor(Element& element, const StylePtr& parent);
     void Cascade(Element& element, const ComputedStyle& parent, ComputedStyle& out);
     void Apply(ComputedStyle& style, const ComputedStyle& parent, const Declaration& declaration);

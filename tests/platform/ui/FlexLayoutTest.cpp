@@ -654,6 +654,121 @@ TEST_F(FlexLayout, ContentChangesLandWhereAFreshLayoutPutsThem) {
     }
 }
 
+// What a box's lengths resolve to is kept across content changes and worked out again when its style changes: each
+// change of padding, border or limits, alone or after its text changed, lands where a fresh tree puts it.
+TEST_F(FlexLayout, LengthsFollowStyleChangesThoughContentChangedBetween) {
+    auto build = [](Panel& target, const std::string& css, int words) {
+        auto& row = target.Root().Create<Element>();
+        Css(row, "position: absolute; left: 0; top: 0; width: 300; flex-direction: row; align-items: flex-start");
+        auto& box = row.Create<Element>();
+        Css(box, "padding: 2; border-width: 1");
+        Css(box, css);
+        auto& text = box.Create<Element>();
+        text.SetMeasureFunction(Words(words));
+        return std::vector<Element*>{&row, &box, &text};
+    };
+    struct Change {
+        const char* css;
+        int words;
+    };
+    const std::vector<Change> changes = {
+        {"padding: 5", 2},      {"padding: 5", 3},     {"padding: 10%", 3},   {"border-width: 4", 3},
+        {"border-width: 4", 1}, {"max-width: 20%", 4}, {"min-width: 50%", 4}, {"padding: 0", 4},
+    };
+    std::vector<Element*> live = build(panel, "", 2);
+    panel.Update(0);
+    for (const Change& change : changes) {
+        live[2]->SetMeasureFunction(Words(change.words));
+        panel.Update(0);
+        Css(*live[1], change.css);
+        panel.Update(0);
+        Panel fresh({1000, 1000}, {1000, 1000}, 0.5f);
+        std::vector<Element*> expected = build(fresh, "", 2);
+        for (const Change& before : changes) {
+            Css(*expected[1], before.css);
+            if (&before == &change) break;
+        }
+        expected[2]->SetMeasureFunction(Words(change.words));
+        fresh.Update(0);
+        for (std::size_t i = 0; i < live.size(); ++i)
+            ExpectRect(live[i], expected[i]->WorldBound(), std::string(change.css) + " #" + std::to_string(i));
+    }
+}
+
+// World transforms follow each change that moves a box in the world, though not in its parent: a box above it moving,
+// a move to another parent, a box shown again after its parent moved, a transform above it; and a tree laid out
+// again where nothing moved keeps them. Each lands where a fresh tree in the same state puts it.
+TEST_F(FlexLayout, WorldTransformsFollowEveryChangeThatMovesABox) {
+    struct State {
+        int top = 0;          // margin above the first branch
+        bool underB = false;  // the leaf stands in the second branch
+        bool shown = true;    // the second branch's inner box
+        int shift = 0;        // translation of the first branch's inner box
+    };
+    struct Tree {
+        Element *a, *a1, *b, *b1, *leaf;
+    };
+    auto build = [](Panel& target, const State& state) {
+        Tree t{};
+        auto& column = target.Root().Create<Element>();
+        Css(column, "position: absolute; left: 5; top: 5; width: 300; padding: 3");
+        t.a = &column.Create<Element>();
+        t.a1 = &t.a->Create<Element>();
+        t.b = &column.Create<Element>();
+        t.b1 = &t.b->Create<Element>();
+        t.leaf = &(state.underB ? t.b1 : t.a1)->Create<Element>();
+        Css(*t.a, "flex-direction: row; height: 40; padding: 2");
+        Css(*t.a1, "width: 30; height: 30; padding: 4");
+        Css(*t.b, "flex-direction: row; height: 50; padding: 6");
+        Css(*t.b1, "position: absolute; left: 0; top: 0; width: 0; height: 0");  // where hiding does not move it
+        Css(*t.leaf, "width: 10; height: 10");
+        t.a->Style().SetMarginTop(Length::Px(static_cast<float>(state.top)));
+        t.a1->Style().SetTranslate(Length::Px(static_cast<float>(state.shift)), Length::Px(0));
+        t.b1->SetDisplayed(state.shown);
+        return t;
+    };
+    struct Change {
+        const char* name;
+        std::function<void(State&, Tree&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"laid out again, nothing moved",
+         [](State&, Tree& t) {
+             for (Element* e : {t.a, t.a1, t.b, t.b1, t.leaf}) e->MarkDirtyLayout();
+         }},
+        {"a box above moves",
+         [](State& s, Tree& t) { t.a->Style().SetMarginTop(Length::Px(static_cast<float>(s.top = 7))); }},
+        {"the leaf goes to the other branch", [](State& s, Tree& t) { t.b1->Add(t.leaf->Shared()), s.underB = true; }},
+        {"its box is hidden", [](State& s, Tree& t) { t.b1->SetDisplayed(s.shown = false); }},
+        {"the branches move meanwhile",
+         [](State& s, Tree& t) { t.a->Style().SetMarginTop(Length::Px(static_cast<float>(s.top = 15))); }},
+        {"its box is shown again", [](State& s, Tree& t) { t.b1->SetDisplayed(s.shown = true); }},
+        {"the leaf comes back", [](State& s, Tree& t) { t.a1->Add(t.leaf->Shared()), s.underB = false; }},
+        {"a box above it is translated",
+         [](State& s, Tree& t) {
+             t.a1->Style().SetTranslate(Length::Px(static_cast<float>(s.shift = 9)), Length::Px(0));
+         }},
+    };
+    State state;
+    Tree tree = build(panel, state);
+    panel.Update(0);
+    for (const Change& change : changes) {
+        change.apply(state, tree);
+        panel.Update(0);
+        Panel fresh({1000, 1000}, {1000, 1000}, 0.5f);
+        const Tree expected = build(fresh, state);
+        fresh.Update(0);
+        // What a hidden box holds stands nowhere.
+        std::vector<std::pair<Element*, Element*>> pairs = {
+            {tree.a, expected.a}, {tree.a1, expected.a1}, {tree.b, expected.b}};
+        if (state.shown) pairs.insert(pairs.end(), {{tree.b1, expected.b1}, {tree.leaf, expected.leaf}});
+        if (!state.shown && !state.underB) pairs.push_back({tree.leaf, expected.leaf});
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+            ExpectRect(pairs[i].first, pairs[i].second->WorldBound(),
+                       std::string(change.name) + " #" + std::to_string(i));
+    }
+}
+
 // A shrink-to-fit column of rows, each a padded box around a word beside two words of text: every box is measured
 // for its size and then placed where that measurement put it, each laid out once.
 TEST_F(FlexLayout, BoxesLaidOutAtTheSizeTheyMeasuredAreLaidOutOnce) {

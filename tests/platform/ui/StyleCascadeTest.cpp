@@ -201,6 +201,32 @@ TEST_F(StyleCascade, InlineChangesRecomputeAnElementsOwnValuesInPlace) {
     }
 }
 
+// Children follow a colour their parent changes every frame: one held alone keeps its values object, twins that
+// share one follow together, and values of their own stay theirs.
+TEST_F(StyleCascade, ChildrenFollowInheritedValuesTheirParentChangesInline) {
+    Load(".note > .mark { width: 4px; } .twin { height: 3px; }");
+    auto& mark = note->Create<Element>();
+    mark.AddClass("mark");
+    auto& a = note->Create<Element>();
+    auto& b = note->Create<Element>();
+    for (Element* e : {&a, &b}) e->AddClass("twin");
+    note->Style().SetColor(Rgb(1, 1, 1));
+    panel.Update(0);
+    note->Style().SetColor(Rgb(2, 2, 2));
+    panel.Update(0);
+    const ComputedStyle* const held = &mark.Computed();
+    for (int shade = 3; shade < 6; ++shade) {
+        note->Style().SetColor(Rgb(shade, shade, shade));
+        panel.Update(0);
+        EXPECT_EQ(&mark.Computed(), held);
+        for (Element* e : {&mark, &a, &b}) EXPECT_EQ(e->Computed().text.color, Rgb(shade, shade, shade)) << shade;
+        EXPECT_EQ(mark.Computed().box.width, Length::Px(4));
+        EXPECT_EQ(a.Computed().box.height, Length::Px(3));
+        EXPECT_EQ(&a.Computed(), &b.Computed());
+    }
+    EXPECT_EQ(body->Computed().text.color, Rgb(0, 0, 0));
+}
+
 TEST_F(StyleCascade, ElementsStyledAlikeShareValuesUntilOneDiffers) {
     Load(".primary { color: #0a0b0c; } .cell { width: 5px; } .wide { width: 9px; }");
     auto& a = body->Create<Element>();
