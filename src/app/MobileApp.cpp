@@ -341,9 +341,16 @@ std::string MobileApp::ConnectionLossMessage(double now) const {
 
 void MobileApp::ReportConnectionLoss() {
     const std::string message = ConnectionLossMessage(Now());
+    // A connection lost while the last loss still shows (one that never connected, say) needs no new window.
+    if (const ElementRef shown = lossWindow_.lock(); shown && shown->IsAttached()) {
+        CloseGame();
+        pages->SetNotice(message);
+        return;
+    }
     ElementRef body = ServerWindow();
     CloseGame();
     AddPlainNotice(body, message);
+    lossWindow_ = body;
 }
 
 void MobileApp::ApplyWorldAudioSettings() {

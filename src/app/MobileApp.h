@@ -371,6 +371,7 @@ private:
     Task<void> ApplyAndroidOrientation(std::int64_t requestedInFrame);
     void ReadLobbySlot(const GamePacket& fields);
     void FinishCharacterList();
+    // Shows the loss on the server window; over a loss window still shown, only its message changes.
     void ReportConnectionLoss();
     // The window's status line showing a text as it is, without rich-text markup.
     void AddPlainNotice(const ElementRef& body, const std::string& message);
@@ -386,6 +387,8 @@ private:
     // The server window's and the lobby's style sheet, loaded with the first of their pages.
     std::shared_ptr<const ui::StyleSheet> lobbySheet_;
     void AddLobbyStyles(ui::Element& surface);
+    // The body of the last loss window, while it lives.
+    std::weak_ptr<ui::Element> lossWindow_;
 };
 
 }  // namespace quorvel

@@ -34,6 +34,9 @@ struct State {
     BundleIndex bundlesByAsset;
     BundleIndex bundlesByFile;
     std::map<std::string, std::unique_ptr<Assets>, std::less<>> currentBundles;  // null: failed to open
+    // The active packs' decoded textures by asset key. They outlive a release of the packs, which every leaving of
+    // the game does, so that coming back does not decode them all again; a new activation starts afresh.
+    std::map<std::string, std::shared_ptr<const ui::Texture>, std::less<>> packTextures;
     std::optional<std::string> installedLocale;
     std::int32_t revision = 0;
     std::int32_t environments = 0;
@@ -109,6 +112,7 @@ Assets* ArchiveFor(const std::string& key) {
 void Activate(std::shared_ptr<const MobileContentCatalog> catalog, const std::string& language) {
     auto& state = Current();
     MobileContentAssets::ReleaseBundles();
+    state.packTextures.clear();
     state.bundlesByFile.clear();
     state.bundlesByAsset.clear();
     for (const auto* bundle : catalog->ActiveBundles(language)) {
@@ -342,8 +346,10 @@ std::shared_ptr<const std::string> MobileContentAssets::Load(std::string_view pa
 
 std::shared_ptr<const ui::Texture> MobileContentAssets::LoadTexture(std::string_view path) {
     const std::string key = AssetKey(path);
+    auto& decoded = Current().packTextures;
+    if (const auto found = decoded.find(key); found != decoded.end()) return found->second;
     if (auto* archive = ArchiveFor(key)) {
-        if (auto texture = archive->LoadTexture(key)) return texture;
+        if (auto texture = archive->LoadTexture(key)) return decoded.emplace(key, std::move(texture)).first->second;
     }
     return LoadBuiltInTexture(path);
 }

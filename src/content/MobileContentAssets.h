@@ -82,7 +82,8 @@ public:
     static std::shared_ptr<const ui::Texture> LoadBuiltInTexture(std::string_view path);
     // True when the lower-cased path is an asset key of an active pack.
     static bool Contains(std::string_view path);
-    // Closes every opened pack; the indexes and the active language stay, so later loads open packs again.
+    // Closes every opened pack; the indexes, the active language and the textures decoded from the packs stay, so
+    // later loads open packs again.
     static void ReleaseBundles();
     // Incremented by every activation: caches of pack assets compare it to notice new content.
     static std::int32_t Revision();

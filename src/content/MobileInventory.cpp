@@ -145,7 +145,7 @@ bool MobileInventory::ReadUseQuestion(const GamePacket& fields, const UseQuestio
         text = fields.Join(2);
     }
 
-    if (window_) {
+    if (shown_.window) {
         Ask(text, item, [this, command] { send_(command); });
         return true;
     }

@@ -165,7 +165,8 @@ public:
     void UseShortcutItem(std::int32_t bag, std::int32_t slot, std::int32_t vnum);
 
     // --- the window ---
-    // Builds the window (closing any earlier one); with a shop pane the item details go there.
+    // Shows the window (closing any earlier one), the one built before when its language is still the app's;
+    // with a shop pane the item details go there. `close` is what its close button runs.
     ElementRef BuildWindow(Action close, ElementRef shopPane);
     void Close();
     void RefreshWindow();
@@ -185,10 +186,10 @@ public:
     // The inventory's own yes/no question about an item; Yes runs `confirm` only while the item is current.
     void Ask(const std::string& text, const ItemSlot& item, Action confirm);
 
-    const ElementRef& Window() const { return window_; }
+    const ElementRef& Window() const { return shown_.window; }
     const ElementRef& Details() const { return details_; }
     const ElementRef& Confirmation() const { return confirmation_; }
-    const std::vector<CellView>& Cells() const { return cells_; }
+    const std::vector<CellView>& Cells() const { return shown_.cells; }
 
     // --- controls other features share ---
     // A button of the given classes whose tap runs `click` and whose press held HoldSeconds runs the action
@@ -219,23 +220,34 @@ private:
     void DismissConfirmation();
     void RefreshCell(std::int32_t index);
     void AddSheet(ui::Element& element) const;
+    // Builds the window's parts into `shown_`.
+    void BuildParts();
 
     Send send_;
     PlayerId playerId_;
     CreateShortcut createShortcut_;
     std::int32_t gold_ = 0;
 
-    ElementRef window_;
+    // The built window and the parts it redraws. Closing keeps them aside (`kept_`), so that the next opening,
+    // a shop's say, shows the same window again instead of building its every cell anew.
+    struct WindowParts {
+        ElementRef window;
+        std::shared_ptr<ui::ScrollView> grid;
+        std::vector<CellView> cells;
+        std::array<ButtonRef, 3> tabs;
+        LabelRef gold;
+        ButtonRef knapsack;
+        ui::Button* close = nullptr;  // the titlebar's, owned by the window
+        std::string language;         // of its texts
+    };
+    WindowParts shown_;
+    WindowParts kept_;
+    Action close_;
     ElementRef detailHost_;
     std::shared_ptr<const ui::StyleSheet> stylesheet_;
     std::map<std::string, std::shared_ptr<const ui::Texture>, std::less<>> art_;
-    std::shared_ptr<ui::ScrollView> grid_;
-    std::vector<CellView> cells_;
-    std::array<ButtonRef, 3> tabs_;
     ElementRef details_;
     ElementRef confirmation_;
-    LabelRef goldLabel_;
-    ButtonRef knapsackButton_;
 };
 
 }  // namespace quorvel

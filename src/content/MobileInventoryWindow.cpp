@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
@@ -166,17 +167,41 @@ void MobileInventory::AddSheet(ui::Element& element) const {
 
 ElementRef MobileInventory::BuildWindow(Action close, ElementRef shopPane) {
     Close();
-    window_ = MobileUi::Element("mobile-inventory");
-    detailHost_ = shopPane ? std::move(shopPane) : window_;
-    if (!stylesheet_) stylesheet_ = MobileUi::LoadStyleSheet(StyleSheetPath);
-    AddSheet(*window_);
-    Background(*window_, Art("frame"));
+    close_ = std::move(close);
+    if (kept_.window && kept_.language == T::Code()) {
+        shown_ = std::exchange(kept_, {});
+    } else {
+        kept_ = {};
+        BuildParts();
+    }
+    detailHost_ = shopPane ? std::move(shopPane) : shown_.window;
+    if (shown_.close) {
+        const bool docked = detailHost_ != shown_.window;
+        shown_.close->SetTooltip(docked ? T::Text("Close shop and inventory", "Fermer la boutique et l'inventaire")
+                                        : T::Text("Close inventory", "Fermer l'inventaire"));
+    }
+    // Each opening starts at the top of the bag, as a new window would.
+    shown_.grid->SetScrollOffset({0, 0});
+    RefreshWindow();
+    return shown_.window;
+}
 
-    ElementRef titlebar = MobileUi::BuildTitlebar(T::Text("Inventory", "Inventaire"), std::move(close), true);
+void MobileInventory::BuildParts() {
+    shown_.language = T::Code();
+    shown_.window = MobileUi::Element("mobile-inventory");
+    if (!stylesheet_) stylesheet_ = MobileUi::LoadStyleSheet(StyleSheetPath);
+    AddSheet(*shown_.window);
+    Background(*shown_.window, Art("frame"));
+
+    // The action of the latest opening; a copy runs, since it may close the window and so drop `close_`.
+    ElementRef titlebar = MobileUi::BuildTitlebar(
+        T::Text("Inventory", "Inventaire"),
+        [this] {
+            if (const Action close = close_) close();
+        },
+        true);
     if (auto* closeButton = titlebar->Query<ui::Button>({}, "window-close")) {
-        const bool docked = detailHost_ != window_;
-        closeButton->SetTooltip(docked ? T::Text("Close shop and inventory", "Fermer la boutique et l'inventaire")
-                                       : T::Text("Close inventory", "Fermer l'inventaire"));
+        shown_.close = closeButton;
         const auto up = Art("close");
         if (up) closeButton->SetText("");
         Background(*closeButton, up);
@@ -188,67 +213,64 @@ ElementRef MobileInventory::BuildWindow(Action close, ElementRef shopPane) {
         closeButton->RegisterCallback<ui::PointerCaptureOutEvent>(
             [closeButton, up](ui::PointerCaptureOutEvent&) { Background(*closeButton, up); });
     }
-    Place(*window_, titlebar, 4, 4, 297, 26);
+    Place(*shown_.window, titlebar, 4, 4, 297, 26);
 
-    grid_ = MobileUi::VerticalScroll(ui::ScrollerVisibility::AlwaysVisible);
-    grid_->AddClass("mobile-inventory-scroll");
-    grid_->Content().AddClass("mobile-inventory-cells");
-    Place(*window_, grid_, 20, 60, 239, 344);
+    shown_.grid = MobileUi::VerticalScroll(ui::ScrollerVisibility::AlwaysVisible);
+    shown_.grid->AddClass("mobile-inventory-scroll");
+    shown_.grid->Content().AddClass("mobile-inventory-cells");
+    Place(*shown_.window, shown_.grid, 20, 60, 239, 344);
 
-    for (std::int32_t i = 0; i < static_cast<std::int32_t>(tabs_.size()); ++i) {
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(shown_.tabs.size()); ++i) {
         ButtonRef tab = Tool("mobile-inventory-tool", [this, i] { ChangeBag(i); });
         tab->SetTooltip(T::Text(BagNames[static_cast<std::size_t>(i)], FrenchBagNames[static_cast<std::size_t>(i)]));
         ElementRef picture = MobileUi::Element("mobile-inventory-picture");
         picture->SetPickingMode(ui::PickingMode::Ignore);
         Background(*picture, Art(Lower(BagNames[static_cast<std::size_t>(i)])));
         Place(*tab, picture, 7, 32, 13, 43);
-        tabs_[static_cast<std::size_t>(i)] = tab;
-        Place(*window_, tab, 264, 57 + 109 * static_cast<float>(i), 29, 107);
+        shown_.tabs[static_cast<std::size_t>(i)] = tab;
+        Place(*shown_.window, tab, 264, 57 + 109 * static_cast<float>(i), 29, 107);
     }
 
-    knapsackButton_ = Tool("mobile-inventory-tool mobile-inventory-knapsack", [this] { ShowKnapsack(); });
-    Place(*window_, knapsackButton_, 8, 412, 20, 19);
+    shown_.knapsack = Tool("mobile-inventory-tool mobile-inventory-knapsack", [this] { ShowKnapsack(); });
+    Place(*shown_.window, shown_.knapsack, 8, 412, 20, 19);
 
     ElementRef gold = MobileUi::Element("mobile-inventory-gold");
     Background(*gold, Art("gold"));
-    goldLabel_ = Label("", "mobile-inventory-gold-text");
-    Place(*gold, goldLabel_, 6, 0, 136, 18);
-    Place(*window_, gold, 74, 412, 148, 18);
+    shown_.gold = Label("", "mobile-inventory-gold-text");
+    Place(*gold, shown_.gold, 6, 0, 136, 18);
+    Place(*shown_.window, gold, 74, 412, 148, 18);
     ElementRef caption = MobileUi::Element("mobile-inventory-picture");
     caption->SetPickingMode(ui::PickingMode::Ignore);
     Background(*caption, Art("gold-caption"));
-    Place(*window_, caption, 267, 416, 27, 13);
-
-    RefreshWindow();
-    return window_;
+    Place(*shown_.window, caption, 267, 416, 27, 13);
 }
 
 void MobileInventory::Close() {
-    for (ElementRef* shown : {&confirmation_, &details_, &window_}) {
+    for (ElementRef* shown : {&confirmation_, &details_}) {
         if (*shown) (*shown)->RemoveFromHierarchy();
         shown->reset();
     }
+    if (shown_.window) {
+        shown_.window->RemoveFromHierarchy();
+        kept_ = std::exchange(shown_, {});
+    }
+    close_ = nullptr;
     detailHost_.reset();
-    grid_.reset();
-    goldLabel_.reset();
-    knapsackButton_.reset();
-    tabs_ = {};
-    cells_.clear();
     moveQuantity.reset();
     selection.reset();
     pendingUse.reset();
 }
 
 void MobileInventory::RefreshWindow() {
-    if (!window_) return;
+    if (!shown_.window) return;
     std::int32_t shown = std::max(capacity, VisibleCapacity);
     for (const auto& [key, item] : items) {
         if (key.first == bag) shown = std::max(shown, key.second + 1);
     }
     shown = (shown + CellsPerRow - 1) / CellsPerRow * CellsPerRow;
 
-    while (static_cast<std::int32_t>(cells_.size()) < shown) {
-        const auto index = static_cast<std::int32_t>(cells_.size());
+    while (static_cast<std::int32_t>(shown_.cells.size()) < shown) {
+        const auto index = static_cast<std::int32_t>(shown_.cells.size());
         CellView cell;
         cell.Button = ItemInspectionButton([this, index] { ClickCell(index); },
                                            [this, index] { return PrepareInspection(index); },
@@ -260,28 +282,28 @@ void MobileInventory::RefreshWindow() {
         Place(*cell.Button, cell.Count, 2, 26, 38, 14);
         cell.Badge = CreatePadlock(Art("padlock"));
         Place(*cell.Button, cell.Badge, 1, 31, 8, 10);
-        grid_->Content().Add(cell.Button);
-        cells_.push_back(std::move(cell));
+        shown_.grid->Content().Add(cell.Button);
+        shown_.cells.push_back(std::move(cell));
     }
-    for (std::int32_t index = 0; index < static_cast<std::int32_t>(cells_.size()); ++index) {
-        cells_[static_cast<std::size_t>(index)].Button->SetDisplayed(index < shown);
+    for (std::int32_t index = 0; index < static_cast<std::int32_t>(shown_.cells.size()); ++index) {
+        shown_.cells[static_cast<std::size_t>(index)].Button->SetDisplayed(index < shown);
         if (index < shown) RefreshCell(index);
     }
 
-    for (std::size_t i = 0; i < tabs_.size(); ++i) {
-        Background(*tabs_[i], Art(static_cast<std::int32_t>(i) == bag ? "tab-selected" : "tab"));
+    for (std::size_t i = 0; i < shown_.tabs.size(); ++i) {
+        Background(*shown_.tabs[i], Art(static_cast<std::int32_t>(i) == bag ? "tab-selected" : "tab"));
     }
-    Background(*knapsackButton_, MobileItems::IconOf(KnapsackItem));
-    knapsackButton_->EnableClass("mobile-inventory-knapsack-inactive", knapsack == 0);
-    knapsackButton_->SetTooltip(knapsack <= 0 ? T::Text("Knapsack inactive", "Sac à dos inactif")
+    Background(*shown_.knapsack, MobileItems::IconOf(KnapsackItem));
+    shown_.knapsack->EnableClass("mobile-inventory-knapsack-inactive", knapsack == 0);
+    shown_.knapsack->SetTooltip(knapsack <= 0 ? T::Text("Knapsack inactive", "Sac à dos inactif")
                                               : MobileItems::NameOf(knapsack));
     std::string amount = Text::Format("{0:N0}", gold_);
     std::replace(amount.begin(), amount.end(), ',', ' ');
-    goldLabel_->SetText(std::move(amount));
+    shown_.gold->SetText(std::move(amount));
 }
 
 void MobileInventory::RefreshCell(std::int32_t index) {
-    const CellView& cell = cells_[static_cast<std::size_t>(index)];
+    const CellView& cell = shown_.cells[static_cast<std::size_t>(index)];
     const ItemSlot* item = Stored(bag, index);
     cell.Button->EnableClass("mobile-inventory-cell-selected", selection && selection->Slot == index);
     cell.Button->EnableClass("mobile-inventory-cell-unavailable", !item && index >= capacity);
@@ -300,7 +322,7 @@ void MobileInventory::ChangeBag(std::int32_t next) {
     if (next == bag) return;
     bag = next;
     ClearSelection();
-    if (grid_) grid_->SetScrollOffset({0, 0});
+    if (shown_.grid) shown_.grid->SetScrollOffset({0, 0});
     RefreshWindow();
 }
 
@@ -332,7 +354,7 @@ MobileInventory::Action MobileInventory::PrepareInspection(std::int32_t slot) {
     const ItemSlot* stored = Stored(bag, slot);
     if (confirmation_ || !stored) return {};
     return [this, item = *stored, pressedBag = bag] {
-        if (!window_ || confirmation_ || bag != pressedBag || !IsCurrent(item)) return;
+        if (!shown_.window || confirmation_ || bag != pressedBag || !IsCurrent(item)) return;
         ShowSelection(item, true);
     };
 }
@@ -347,7 +369,7 @@ void MobileInventory::ClearSelection() {
 ElementRef MobileInventory::DetailPanel(const std::string& title) {
     if (details_) details_->RemoveFromHierarchy();
     ElementRef panel = MobileUi::Element("window mobile-inventory-details");
-    if (detailHost_ != window_) {
+    if (detailHost_ != shown_.window) {
         panel->AddClass("mobile-inventory-docked-details");
         AddSheet(*panel);
     }
@@ -540,7 +562,7 @@ void MobileInventory::Ask(const std::string& text, const ItemSlot& item, Action 
     actions->Add(MobileUi::Action(T::Text("No", "Non"), [this] { DismissConfirmation(); }));
     box->Add(actions);
     backdrop->Add(box);
-    ui::Element* parent = detailHost_ && detailHost_->Parent() ? detailHost_->Parent() : window_.get();
+    ui::Element* parent = detailHost_ && detailHost_->Parent() ? detailHost_->Parent() : shown_.window.get();
     if (parent) parent->Add(backdrop);
     confirmation_ = backdrop;
 }

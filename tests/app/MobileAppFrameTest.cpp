@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "combat/SkillWindow.h"
 #include "combat/Skills.h"
 #include "economy/GroundItems.h"
+#include "net/GameConnection.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Preferences.h"
 #include "platform/engine/Engine.h"
@@ -176,6 +178,36 @@ TEST(MobileAppFrame, ADeadConnectionIsReportedOnlyOnceItsQueueIsEmpty) {
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->Text(), "The connection to Ember was interrupted. Retry to reconnect.");
     EXPECT_FALSE(notice->RichText());
+}
+
+TEST(MobileAppFrame, ALossOverTheShownLossWindowOnlyReplacesItsMessage) {
+    HeadlessApp headless;
+    MobileApp& app = headless.App();
+    headless.EnterLobby().Drop();
+    app.channelName = "Ember";
+    headless.Step();
+    ASSERT_FALSE(app.game);
+    const ElementRef window = app.pages->Surface;
+    const auto notice = app.pages->Notice();
+
+    // A connection that never connected, its lobby reply overdue, is lost in its first frame, over the same window.
+    headless.Runner().GetDevice().SetReachability(NetworkReachability::None);
+    app.lobbyDeadline = 0;
+    app.game = std::make_shared<GameConnection>(AppTransport(), AppBackendAuthority());
+    headless.Step();
+    EXPECT_FALSE(app.game);
+    EXPECT_EQ(app.pages->Surface, window) << "the window was built again";
+    EXPECT_EQ(app.pages->Notice(), notice);
+    EXPECT_EQ(notice->Text(), "No network connection. Check Wi-Fi or mobile data, then retry.");
+    EXPECT_FALSE(notice->RichText());
+
+    // Once another page has replaced it, a loss brings a window of its own.
+    app.pages->Show(false);
+    app.game = std::make_shared<GameConnection>(AppTransport(), AppBackendAuthority());
+    headless.Step();
+    EXPECT_NE(app.pages->Surface, window);
+    EXPECT_TRUE(app.pages->Surface->HasClass("account-page"));
+    EXPECT_EQ(app.pages->Notice()->Text(), "No network connection. Check Wi-Fi or mobile data, then retry.");
 }
 
 TEST(MobileAppFrame, AHandlerThatClosesTheGameStopsTheDrain) {

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "content/ContentTesting.h"
 #include "packer/PackWriter.h"
 #include "platform/core/Crypto.h"
 #include "platform/core/Text.h"
+#include "platform/render/Snapshot.h"
 
 namespace quorvel::contenttest {
 namespace {
@@ -274,6 +278,33 @@ TEST_F(MobileContentLoadTest, AnAssetWhoseDependencyCannotBeOpenedComesFromBuilt
     ASSERT_EQ(Install("fr"), nullptr);
     EXPECT_EQ(LoadText("Quorvel/Texts/Greeting"), "built-in greeting");
     EXPECT_EQ(LoadText("Quorvel/Maps/12"), "<none>");
+}
+
+TEST_F(MobileContentLoadTest, APacksTexturesStayDecodedWhenThePacksAreReleasedUntilTheNextActivation) {
+    const auto png = [](int side) {
+        const auto bytes =
+            Snapshot(side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side * side * 4), 90)).EncodePng();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    std::vector<PackContent> packs = StandardPacks("v2");
+    packs[0].files["Quorvel/Icons/Sample.png"] = png(2);
+    Restart();
+    Publish(2, packs);
+    ASSERT_EQ(Install("fr"), nullptr);
+    const auto first = MobileContentAssets::LoadTexture("Quorvel/Icons/Sample");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Width(), 2);
+    MobileContentAssets::ReleaseBundles();
+    EXPECT_EQ(MobileContentAssets::LoadTexture("Quorvel/Icons/Sample"), first) << "decoded again";
+
+    // Another activation serves what its own packs hold.
+    packs = StandardPacks("v3");
+    packs[0].files["Quorvel/Icons/Sample.png"] = png(4);
+    Publish(3, packs);
+    ASSERT_EQ(Install("en"), nullptr);
+    const auto next = MobileContentAssets::LoadTexture("Quorvel/Icons/Sample");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Width(), 4);
 }
 
 TEST_F(MobileContentLoadTest, PacksOpenOnceUntilReleasedAndReopenAfterwards) {

@@ -9,6 +9,7 @@
 #include "app/GamePacket.h"
 #include "app/MobileApp.h"
 #include "app/MobileGameWindows.h"
+#include "app/MobileLanguage.h"
 #include "app/MobilePage.h"
 #include "app/MobileUi.h"
 #include "combat/Inspection.h"
@@ -131,6 +132,7 @@ TEST_F(InventoryWindowTest, TheGridOffersEightyCellsOrTheCapacityAndEveryStoredS
         Receive(c.packets);
         Open();
         inventory().ChangeBag(c.bag);
+        headless.Step();  // what is displayed is what the frame's style pass computed
         std::size_t displayed = 0;
         for (const auto& cell : inventory().Cells()) displayed += cell.Button->IsDisplayed() ? 1 : 0;
         EXPECT_EQ(displayed, c.shown) << c.packets.back();
@@ -608,6 +610,43 @@ TEST_F(InventoryWindowTest, ClosingTheWindowForgetsTheSelectionAndThePendingUse)
     Receive({"qna #u_i^1^77^1^0^0 Drink^it?"});
     EXPECT_FALSE(inventory().Confirmation());
     EXPECT_FALSE(inventory().pendingUse);
+}
+
+TEST_F(InventoryWindowTest, OpeningAgainShowsTheSameWindowWithTheLatestItemsAndCloseAction) {
+    Receive({"inv 1 0.1001.5"});
+    inventory().ChangeBag(1);
+    Open();
+    const ElementRef window = inventory().Window();
+    const ui::Button* const cell = &Cell(0);
+    EXPECT_EQ(inventory().Cells().at(0).Count->Text(), "5");
+    Click(*window->Query<ui::Button>({}, "window-close"));
+    ASSERT_FALSE(inventory().Window());
+    Receive({"inv 1 0.1001.9"});
+
+    // Docked beside a shop this time, with a close action of its own.
+    int closes = 0;
+    const ElementRef overlay = app().gameWindows->OpenOverlay(GameMenuPanel::PersonalShop);
+    const ElementRef pane = MobileUi::Element("shop-pane");
+    overlay->Add(pane);
+    overlay->Add(app().BuildInventoryWindow([&closes] { ++closes; }, pane));
+    EXPECT_EQ(inventory().Window(), window) << "built anew";
+    EXPECT_EQ(&Cell(0), cell);
+    EXPECT_EQ(window->Parent(), overlay.get());
+    EXPECT_EQ(inventory().Cells().at(0).Count->Text(), "9") << "drawn from the items that came while closed";
+    auto& close = *window->Query<ui::Button>({}, "window-close");
+    EXPECT_EQ(close.Tooltip(), "Close shop and inventory");
+    Click(close);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(app().gameWindows->Panel(), GameMenuPanel::PersonalShop) << "the first opening's action ran";
+
+    // Texts in another language need a window of their own.
+    inventory().Close();
+    ASSERT_TRUE(MobileLanguage::Select("fr"));
+    Open();
+    EXPECT_NE(inventory().Window(), window);
+    EXPECT_EQ(inventory().Window()->Query<ui::Label>({}, "window-title")->Text(), "Inventaire");
+    EXPECT_EQ(inventory().Window()->Query<ui::Button>({}, "window-close")->Tooltip(), "Fermer l'inventaire");
+    MobileLanguage::Select("en");
 }
 
 TEST_F(InventoryWindowTest, ADockedWindowPutsItsDetailsInTheShopsPane) {
