@@ -1,9 +1,9 @@
 // Installing a 256 MiB content pack from nginx over loopback TLS, beside curl fetching the same pack from the same
 // server to a file in the same folder, in turn within each round. The install is the client's whole way to an
-// installed pack: the signed manifest, then the pack downloaded, hashed as it is written, flushed once and moved
-// into place. curl's file is made as durable: written beside its place, flushed to the disk once curl has ended,
-// and moved into place; curl_flush_s is that flush's share of curl_s. Beside the times, the client's peak memory
-// growth while it installs (nginx and curl are processes of their own).
+// installed pack: the signed manifest, then the pack downloaded, hashed as it is written, flushed behind the download
+// and once more at its end, and moved into place. curl's file is made as durable: written beside its place, flushed to
+// the disk once curl has ended, and moved into place; curl_flush_s is that flush's share of curl_s. Beside the times,
+// the client's peak memory growth while it installs (nginx and curl are processes of their own).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

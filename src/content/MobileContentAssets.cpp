@@ -223,7 +223,8 @@ Task<void> InstallPacks(const MobileContentCatalog& catalog, const std::string& 
             std::uint64_t copied = 0;
             Sha256Digest downloaded{};
             {
-                // Hashed as it is written, and flushed once: the pack is never read back to be checked.
+                // Hashed as it is written and flushed behind the download: the pack is never read back to be
+                // checked, and the last flush has little left to do.
                 MobileContentSideFile output(sideFile);
                 copied = co_await Current().environment.source->DownloadPack(
                     MobileContentAssets::PackAddress(manifestAddress, *bundle->hash), output, bytes, report);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <span>
 
@@ -12,13 +13,13 @@ namespace quorvel {
 
 // The side file a download (a content pack, an installer package) goes into before it is checked and moved into
 // place; the transport copies a reply body straight into it. Created (or truncated) readable by the owner only.
-// What is written is hashed on the way, so a pack is never read back to be checked, and handed to the disk as it
-// comes, so that the one flush of Finish has little left to wait for: a file moved into place after it is whole
-// even after a power loss.
+// What is written is hashed on the way, so a pack is never read back to be checked, and flushed to the disk behind
+// the download, so that the one flush of Finish has little left to wait for: a file moved into place after it is
+// whole even after a power loss.
 class MobileContentSideFile final : public ByteSink {
 public:
-    // How much is written before it is handed to the disk.
-    static constexpr std::uint64_t WritebackBytes = std::uint64_t{8} << 20;
+    // How much is written between the flushes started behind the download.
+    static constexpr std::uint64_t FlushBytes = std::uint64_t{16} << 20;
 
     // Throws IoError.
     explicit MobileContentSideFile(const std::filesystem::path& path);
@@ -34,12 +35,16 @@ public:
     Sha256Digest Finish();
 
 private:
+    // Waits for the flush under way, if any; throws IoError when it failed.
+    void AwaitFlush();
+
     int descriptor_ = -1;
     std::filesystem::path path_;
     Crypto::Sha256Hasher hasher_;
     std::optional<Sha256Digest> digest_;
     std::uint64_t written_ = 0;
-    std::uint64_t handedOver_ = 0;  // bytes whose writeback has been started
+    std::uint64_t flushedTo_ = 0;  // where the last flush started behind the download was asked
+    std::future<int> flushing_;    // that flush's errno, 0 when it succeeded
 };
 
 }  // namespace quorvel

@@ -69,8 +69,9 @@ struct TransportSettings {
 // the network thread and resume on the caller's executor.
 class MobileTransport {
 public:
-    // Pieces of a copied body: large enough that handing one to a worker costs little beside its bytes.
-    static constexpr std::size_t CopyBufferBytes = 262144;
+    // Pieces of a copied body: large enough that handing one to a worker and back, which waits for two threads to
+    // be scheduled on a busy device, costs little beside its bytes.
+    static constexpr std::size_t CopyBufferBytes = 524288;
     static constexpr std::uint64_t ProgressStepBytes = 524288;
     // The cause of a failed connection to a server that offers no protocol version we accept.
     static constexpr std::string_view OldProtocolMessage = "The server does not offer TLS 1.2 or newer.";
@@ -102,7 +103,7 @@ public:
     Task<std::string> ReadBytes(HttpResponse& content, std::uint64_t limit, CancellationToken cancellation);
     // The whole body as UTF-8 text (Text::DecodeUnicode), within `limit` bytes.
     Task<std::string> ReadText(HttpResponse& content, std::uint64_t limit, CancellationToken cancellation);
-    // Streams the body into `output` through two pooled 256 KiB buffers, one read while the other is written;
+    // Streams the body into `output` through two pooled 512 KiB buffers, one read while the other is written;
     // returns the byte count. Progress, when given, is posted to the caller's executor at most once per 512 KiB
     // and once more at the end. Throws InvalidDataError("The server response exceeded its size limit.") or
     // IoError("The server response was interrupted.") with the cause nested, and what `output` throws.
