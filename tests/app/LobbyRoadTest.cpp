@@ -2,6 +2,8 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -154,13 +156,19 @@ TEST_F(LobbyRoadTest, AConnectionLostDuringAResumeProbeRejoinsInsideTheOperation
     Tick(3);
     engine.DeliverPause(false);  // a long pause: the resume probe waits for the server
     ASSERT_NE(App().resumeProbeDeadline, 0);
+    const std::size_t before = lobby.ReceivedPackets().size();
     lobby.DropConnections();
     // States on the way, caught as they pass (Settle) rather than once the network has settled.
     ASSERT_TRUE(Settle([this] { return App().busy; })) << Notice();
     EXPECT_EQ(Titles(), Texts{"Select server"});
     // The character is selected again once the new connection's character list is in.
     ASSERT_TRUE(Settle([this] { return App().enteringWorld; })) << Notice();
-    ASSERT_TRUE(Settle([this] { return lobby.ReceivedPackets().back().packet == "select 0"; }));
+    // Among the new connection's packets: the app answers the stand-in's "OK" at once, so it need not be the last.
+    ASSERT_TRUE(Settle([&] {
+        const auto received = lobby.ReceivedPackets();
+        return std::any_of(received.begin() + static_cast<std::ptrdiff_t>(before), received.end(),
+                           [](const auto& r) { return r.packet == "select 0"; });
+    }));
 }
 
 TEST_F(LobbyRoadTest, MissingRequiredContentStopsBeforeTheTicket) {
