@@ -291,9 +291,7 @@ void HudLayers::UpdateWorldNameplates() {
         if (owner == placedNameplates_.end()) continue;
         const ui::Rect& lines = owner->place;
         ui::Rect& place = companion.place;
-        const bool overlaps =
-            place.x < lines.Right() && lines.x < place.Right() && place.y < lines.Bottom() && lines.y < place.Bottom();
-        if (overlaps) place.y = lines.Bottom() + 1;
+        if (!place.Intersect(lines).Empty()) place.y = lines.Bottom() + 1;
     }
     for (const PlacedNameplate& placed : placedNameplates_) {
         placed.nameplate->View->Style().SetTranslate(ui::Length::Px(placed.place.x), ui::Length::Px(placed.place.y));
