@@ -47,12 +47,12 @@ bool Specialists::UpgradePreview::TryRead(const GamePacket& fields, const Item& 
     if (!ready) return false;
     UpgradePreview read{value[4], value[5], value[6], value[7], value[11], value[12], *ready, {}};
     for (std::size_t i = 14; i < fields.Count(); ++i) {
-        const std::vector<std::string> parts = Text::Split(fields[i], '.');
-        if (parts.size() != 4) return false;
-        const auto vnum = Text::TryParseUInt(parts[0]);
-        const auto needed = Text::TryParseInt(parts[1]);
-        const auto held = Text::TryParseInt(parts[3]);
-        if (!vnum || *vnum == 0 || *vnum > 0xFFFF || !needed || *needed < 0 || !ReadFlag(parts[2]) || !held ||
+        const std::vector<std::string> tokens = Text::Split(fields[i], '.');
+        if (tokens.size() != 4) return false;
+        const auto vnum = Text::TryParseUInt(tokens[0]);
+        const auto needed = Text::TryParseInt(tokens[1]);
+        const auto held = Text::TryParseInt(tokens[3]);
+        if (!vnum || *vnum == 0 || *vnum > 0xFFFF || !needed || *needed < 0 || !ReadFlag(tokens[2]) || !held ||
             *held < 0) {
             return false;
         }
