@@ -132,11 +132,15 @@ TEST_F(LobbyRoadTest, ARejoinSelectsTheSameCharacterOnlyWhenItIsStillThere) {
         // States on the way, caught as they pass (Settle) rather than once the network has settled.
         ASSERT_TRUE(Settle([this] { return App().foundLobby || !App().game; }));
         const bool same = std::string(name) == "Aria";
-        // The stand-in answers "select" with "OK", which the app answers in turn: look at the first packet only.
-        ASSERT_TRUE(Settle([&] { return lobby.ReceivedPackets().size() >= before + (same ? 1 : 0); }));
+        // Caught as the app asks for the character, before the stand-in's answer to it moves the app on.
+        if (same) {
+            ASSERT_TRUE(Settle([this] { return App().enteringWorld; }));
+        }
         EXPECT_EQ(App().enteringWorld, same);
         EXPECT_EQ(Titles(), same ? Texts{"Select server"} : Texts{"Aria"});
         EXPECT_EQ(Notice(), same ? "Entering the world…" : "");
+        // The stand-in answers "select" with "OK", which the app answers in turn: look at the first packet only.
+        ASSERT_TRUE(Settle([&] { return lobby.ReceivedPackets().size() >= before + (same ? 1 : 0); }));
         if (same) {
             const auto selected = lobby.ReceivedPackets().at(before);
             EXPECT_EQ(selected.packet, "select 0");
