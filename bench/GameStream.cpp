@@ -291,7 +291,8 @@ Taken ClientReceive(Client& client, Stand& stand) {
     if (failure) std::rethrow_exception(failure);
 
     // The main thread's side as a frame loop running flat out: every waiting packet read, an acknowledgement per
-    // message's worth, continuations run, and a short sleep when nothing came, never a spin. The thread's clock,
+    // message's worth sent as the application sends its packets (nothing awaits the result), continuations run,
+    // and a short sleep when nothing came, never a spin. The thread's clock,
     // read at the end of every turn, adds up the turns that found nothing.
     // The sleep ends when asked, not up to the kernel's default 50 µs later, as a frame loop's wait is exact.
     prctl(PR_SET_TIMERSLACK, 1UL);
@@ -299,7 +300,6 @@ Taken ClientReceive(Client& client, Stand& stand) {
     const Seconds senderStart = stand.sender.Cpu();
     const Seconds cpuStart = ProcessCpu() - senderStart;
     const Seconds readerStart = CpuClock(CLOCK_THREAD_CPUTIME_ID);
-    int pendingSends = 0;
     std::string packet;
     int read = 0;
     Seconds turnStart = readerStart, idle{};
@@ -308,10 +308,7 @@ Taken ClientReceive(Client& client, Stand& stand) {
         bool any = false;
         while (connection.TryRead(packet)) {
             any = true;
-            if (++read % PacketsPerMessage == 0) {
-                ++pendingSends;
-                asio::co_spawn(loop.Context(), connection.Send("0"), [&](std::exception_ptr, bool) { --pendingSends; });
-            }
+            if (++read % PacketsPerMessage == 0) connection.SendDetached("0");
         }
         if (!any) std::this_thread::sleep_for(IdleTurn);
         const Seconds turnEnd = CpuClock(CLOCK_THREAD_CPUTIME_ID);
@@ -323,7 +320,6 @@ Taken ClientReceive(Client& client, Stand& stand) {
                       CpuClock(CLOCK_THREAD_CPUTIME_ID) - readerStart, idle, senderCpu - senderStart};
     const int received = connection.ReceivedPackets();
     connection.Dispose();
-    while (pendingSends > 0) loop.Poll();  // nothing of the connection outlives it on the main loop
     if (read < Packets) {
         throw std::runtime_error("the connection ended early: read " + std::to_string(read) + ", received " +
                                  std::to_string(received));
