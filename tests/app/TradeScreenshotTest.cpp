@@ -138,11 +138,15 @@ TEST_P(TradeScreenshotTest, APersonalShopIsSetUpAndOpened) {
     // The price form is taller than the room the stock grid leaves: its pane scrolls to its button, which stays
     // clear of the "Open shop" button below it.
     const std::string setPrice = fr ? "Fixer le prix" : "Set price";
-    ui::ScrollView* pane = nullptr;
-    for (ui::Element* up = shop.personalShopDetails->Parent(); up && up != shop.personalShopBody.get() && !pane;
-         up = up->Parent()) {
-        pane = dynamic_cast<ui::ScrollView*>(up);
-    }
+    const auto detailsPane = [&shop] {
+        ui::ScrollView* pane = nullptr;
+        for (ui::Element* up = shop.personalShopDetails->Parent(); up && up != shop.personalShopBody.get() && !pane;
+             up = up->Parent()) {
+            pane = dynamic_cast<ui::ScrollView*>(up);
+        }
+        return pane;
+    };
+    ui::ScrollView* pane = detailsPane();
     ASSERT_NE(pane, nullptr) << "the details pane scrolls";
     ui::Button* submit = nullptr;
     for (ui::Button* button : shop.personalShopDetails->QueryAll<ui::Button>()) {
@@ -174,6 +178,12 @@ TEST_P(TradeScreenshotTest, APersonalShopIsSetUpAndOpened) {
     render->ExpectOnScreen({fr ? "Fermer la boutique" : "Close shop",
                             fr ? "Recettes 4\u202f294\u202f967\u202f294 G" : "Takings 4,294,967,294 G"});
     const Snapshot shot = render->Save("personal-shop-open");
+    // The listing's line shows whole in the details pane, above the takings.
+    const ui::Label* listing = shop.personalShopDetails->Query<ui::Label>();
+    ASSERT_NE(listing, nullptr);
+    ASSERT_NE(detailsPane(), nullptr);
+    EXPECT_LE(listing->WorldBound().Bottom(), detailsPane()->Viewport().WorldBound().Bottom() + 0.5f)
+        << "\"" << listing->Text() << "\" is cut under the takings";
     // Just inside the window's rounded top corners lies what is behind the window, not the title bar's fill.
     const ui::Rect window = shop.personalShopBody->Parent()->WorldBound();
     const float scale = static_cast<float>(shot.Width()) / render->Panel().Size().x;
