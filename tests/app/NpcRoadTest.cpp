@@ -26,6 +26,7 @@ using testserver::GameInventory;
 
 constexpr std::int32_t Innkeeper = 201;
 constexpr std::int32_t Smith = 202;
+constexpr std::int32_t Guard = 203;
 constexpr std::int32_t Village = 2;
 
 // The village's Innkeeper and Smith against the stand-in over loopback TLS, with our content packs installed: the
@@ -35,12 +36,13 @@ class NpcRoadTest : public LobbyLoopback {
 protected:
     NpcRoadTest() { login.entries = {"0:0:0:1.1.Aster"}; }
 
-    void EnterVillage() {
+    // Enters the village beside that NPC.
+    void EnterVillage(std::int32_t beside = Innkeeper) {
         PublishContent(testserver::SourceDirectory() + "/packs");
         player = MakeCharacter();
-        const auto keeper = lobby.World().Find(2, Innkeeper);
-        ASSERT_TRUE(keeper);
-        const auto [x, y] = lobby.World().NearestOpen(Village, keeper->x + 1, keeper->y);
+        const auto npc = lobby.World().Find(2, beside);
+        ASSERT_TRUE(npc);
+        const auto [x, y] = lobby.World().NearestOpen(Village, npc->x + 1, npc->y);
         lobby.World().Place(player, Village, x, y);
         Press("Enter world");
         Await(
@@ -118,6 +120,20 @@ TEST_F(NpcRoadTest, TheInnkeeperSellsBuysAndRefusesWhatTheGoldCannotPay) {
     ConfirmAndAwait("You do not have enough gold.");
     EXPECT_EQ(Gold(), gold - 20);
     EXPECT_EQ(lobby.Inventory().Of(player)->gold, gold - 20);
+}
+
+// The Guard wears the Warden's look but answers with a conversation of its own.
+TEST_F(NpcRoadTest, TheGuardSpeaksItsOwnLines) {
+    EnterVillage(Guard);
+    Await([this] { return App().world->FindActor(2, Guard) != nullptr; }, "the Guard");
+    for (int tap = 0; tap < 2; ++tap) App().sceneTaps->TapScene(ActorViewport(*App().world, 2, Guard));
+    TickUntil([this] { return Npc().npcOverlay != nullptr; }, 10, "the Guard's conversation");
+    EXPECT_TRUE(Received("npc_req 2 203"));
+    EXPECT_EQ(Npc().npcTitle->Text(), "Guard");
+    const std::vector<ui::Label*> lines = Npc().npcBody->QueryAll<ui::Label>({}, "npc-dialogue-copy");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front()->Text(),
+              "All quiet in the square, Aria. The Innkeeper and the Smith keep their doors open till dusk.");
 }
 
 TEST_F(NpcRoadTest, TheSmithCraftsAndUpgradesAWeapon) {

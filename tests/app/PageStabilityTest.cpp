@@ -16,6 +16,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Dropdown.h"
+#include "platform/ui/controls/ScrollView.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controls/Toggle.h"
 #include "support/PageRender.h"
@@ -126,6 +127,10 @@ TEST_P(LobbyDockTest, DeleteStandsATouchTargetAwayAndNothingActsWhileEnteringThe
     const ui::Rect remove = button("Delete").WorldBound();
     EXPECT_GE(remove.x - enter.Right(), 72);
     EXPECT_FLOAT_EQ(remove.y, enter.y);
+    // The slot's window holds one row: nothing to scroll, so no scroller.
+    ui::ScrollView* slot = surface.Query<ui::ScrollView>({}, "window-scroll");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_FALSE(slot->VerticalScroller().IsDisplayed()) << "overflow " << slot->MaxScrollOffset().y;
     const Places before = ControlPlaces(surface);
     render.Save("lobby-dock");
 

@@ -15,8 +15,10 @@
 #include "economy/PersonalShop.h"
 #include "economy/Warehouse.h"
 #include "platform/core/Text.h"
+#include "platform/render/Snapshot.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Event.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/IntegerField.h"
 #include "platform/ui/controls/Label.h"
@@ -136,11 +138,15 @@ TEST_P(TradeScreenshotTest, APersonalShopIsSetUpAndOpened) {
     // The price form is taller than the room the stock grid leaves: its pane scrolls to its button, which stays
     // clear of the "Open shop" button below it.
     const std::string setPrice = fr ? "Fixer le prix" : "Set price";
-    ui::ScrollView* pane = nullptr;
-    for (ui::Element* up = shop.personalShopDetails->Parent(); up && up != shop.personalShopBody.get() && !pane;
-         up = up->Parent()) {
-        pane = dynamic_cast<ui::ScrollView*>(up);
-    }
+    const auto detailsPane = [&shop] {
+        ui::ScrollView* pane = nullptr;
+        for (ui::Element* up = shop.personalShopDetails->Parent(); up && up != shop.personalShopBody.get() && !pane;
+             up = up->Parent()) {
+            pane = dynamic_cast<ui::ScrollView*>(up);
+        }
+        return pane;
+    };
+    ui::ScrollView* pane = detailsPane();
     ASSERT_NE(pane, nullptr) << "the details pane scrolls";
     ui::Button* submit = nullptr;
     for (ui::Button* button : shop.personalShopDetails->QueryAll<ui::Button>()) {
@@ -167,8 +173,27 @@ TEST_P(TradeScreenshotTest, APersonalShopIsSetUpAndOpened) {
     Receive("n_inv 1 77 0 0 1.0.1001.5.2147483647.0 0.1.1.1.7.90000");
     Receive("sell_list 4294967294 0.0.3");
     Click(*shop.personalShopBody->QueryAll<ui::Button>({}, "npc-shop-slot").at(0));
-    Shot("personal-shop-open", {fr ? "Fermer la boutique" : "Close shop",
-                                fr ? "Recettes 4\u202f294\u202f967\u202f294 G" : "Takings 4,294,967,294 G"});
+    render->Settle();
+    render->Settle();
+    render->ExpectOnScreen({fr ? "Fermer la boutique" : "Close shop",
+                            fr ? "Recettes 4\u202f294\u202f967\u202f294 G" : "Takings 4,294,967,294 G"});
+    const Snapshot shot = render->Save("personal-shop-open");
+    // The listing's line shows whole in the details pane, above the takings.
+    const ui::Label* listing = shop.personalShopDetails->Query<ui::Label>();
+    ASSERT_NE(listing, nullptr);
+    ASSERT_NE(detailsPane(), nullptr);
+    EXPECT_LE(listing->WorldBound().Bottom(), detailsPane()->Viewport().WorldBound().Bottom() + 0.5f)
+        << "\"" << listing->Text() << "\" is cut under the takings";
+    // Just inside the window's rounded top corners lies what is behind the window, not the title bar's fill.
+    const ui::Rect window = shop.personalShopBody->Parent()->WorldBound();
+    const float scale = static_cast<float>(shot.Width()) / render->Panel().Size().x;
+    const auto pixel = [&](float x, float y) {
+        return shot.At(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    };
+    const Rgba8 fill = pixel(window.x + window.width / 2, window.y + 6);
+    for (const float x : {window.x + 3, window.Right() - 4}) {
+        EXPECT_NE(pixel(x, window.y + 3), fill) << "the title bar's fill pokes past the corner at " << x;
+    }
 }
 
 TEST_P(TradeScreenshotTest, ASignFloatsOverItsOwner) {

@@ -13,6 +13,8 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/ScrollView.h"
 #include "play/QuestLog.h"
 #include "support/PageRender.h"
 
@@ -113,6 +115,14 @@ TEST_P(QuestScreenshotTest, TheJournalsBoxesDoNotOverlap) {
     const std::vector<ui::Element*> steps = log.questBody->QueryAll({}, "quest-step-list");
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_LE(steps.front()->WorldBound().Bottom(), top("Rewards") + 0.5f) << "the steps run under the rewards";
+    // Scrolled to its end, the chain's last line shows whole inside the list's view.
+    auto& list = dynamic_cast<ui::ScrollView&>(*steps.front());
+    list.SetScrollOffset(list.MaxScrollOffset());
+    render.Settle();
+    const std::vector<ui::Label*> lines = list.Content().QueryAll<ui::Label>();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LE(lines.back()->WorldBound().Bottom(), list.Viewport().WorldBound().Bottom() + 0.5f)
+        << "\"" << lines.back()->Text() << "\" is cut at the bottom of the steps";
     render.Save(Named("quest-journal-long"));
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "catalogs/NpcData.h"
 #include "platform/ui/controls/Label.h"
 #include "play/HudLayers.h"
 #include "play/TargetHud.h"
@@ -69,6 +71,23 @@ TEST(GameWorldTest, AnNpcInAnotherNpcsLookIsShownByItsOwnName) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(entities.contains({2, c.id}));
         EXPECT_EQ(entities.at({2, c.id})->Name, c.name);
+    }
+}
+
+// Every NPC of the stand-in's world speaks a conversation of its own, titled with its own name.
+TEST(GameWorldTest, EveryNpcHasAConversationOfItsOwn) {
+    const GameWorld world;
+    std::set<std::int32_t> dialogs;
+    for (const std::int32_t map : mapgen::MapIds()) {
+        for (const WorldActor& npc : world.Actors(map)) {
+            if (npc.type != 2) continue;
+            SCOPED_TRACE(npc.name);
+            EXPECT_TRUE(dialogs.insert(npc.dialog).second) << "another NPC's conversation " << npc.dialog;
+            const auto scripts = catalogs::NpcScripts();
+            const auto script = std::ranges::find(scripts, npc.dialog, &catalogs::NpcScriptData::dialog);
+            ASSERT_NE(script, scripts.end()) << "no conversation";
+            EXPECT_TRUE(std::string(script->english).starts_with("t " + npc.name + "\n"));
+        }
     }
 }
 

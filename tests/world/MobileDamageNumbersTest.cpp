@@ -28,8 +28,8 @@ std::string Strike(std::int32_t attackerType, std::int32_t attacker, std::int32_
 class MobileDamageNumbersTest : public ::testing::Test {
 protected:
     MobileDamageNumbersTest() : connection(headless.EnterWorld(Player)) {
-        Receive(Text::Format("in 3 2 {0} {1} {2} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", Monster,
-                             Entry.x + 2, Entry.y));
+        Receive(Text::Format("in 3 2 {0} {1} {2} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", Monster, Entry.x + 2,
+                             Entry.y));
     }
 
     MobileDamageNumbers& Numbers() { return *headless.App().damageNumbers; }
@@ -121,6 +121,26 @@ TEST_F(MobileDamageNumbersTest, AMissShowsItsWordNeverShaking) {
     EXPECT_FALSE(Only().Shake);
     Numbers().AddResult(3, Monster, -2, MobileDamageNumbers::Style::Red, 0);
     EXPECT_EQ(Numbers().numbers.back().Width, 42);
+}
+
+// A critical hit as the stand-in sends it, its bleed right after: the bleed shows at once, the hit a moment later,
+// and while both float over the monster neither row touches the other.
+TEST_F(MobileDamageNumbersTest, ACriticalHitAndItsBleedStayApart) {
+    Receive(Strike(1, Player, 52, 3));
+    Receive(Text::Format("dm 3 {0} 6", Monster));
+    ASSERT_EQ(Numbers().numbers.size(), 2u);
+    const ElementRef hit = Numbers().numbers.front().Element;
+    const ElementRef bleed = Numbers().numbers.back().Element;
+    int together = 0;
+    for (int frame = 0; frame < 70 && hit->Parent() && bleed->Parent(); ++frame) {
+        headless.Advance(0.02);
+        if (!hit->IsVisible() || !bleed->IsVisible()) continue;
+        ++together;
+        const ui::Rect a = hit->WorldBound(), b = bleed->WorldBound();
+        EXPECT_TRUE(a.Intersect(b).Empty()) << "at " << headless.Now() << " s the hit (" << a.y << ".." << a.Bottom()
+                                            << ") runs into its bleed (" << b.y << ".." << b.Bottom() << ")";
+    }
+    EXPECT_GT(together, 10);
 }
 
 TEST_F(MobileDamageNumbersTest, TheBuiltInTracksRiseAndFade) {

@@ -44,8 +44,8 @@ void OutlinedText(ui::Panel& panel, const std::string& text, Rect cell, float fo
         panel.Root().Add(label);
     };
     const float Ring = fontSize * 0.08f * Supersample;
-    for (const auto& [dx, dy] : std::array<std::array<float, 2>, 8>{
-             {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}}) {
+    for (const auto& [dx, dy] :
+         std::array<std::array<float, 2>, 8>{{{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}}) {
         add(dx * Ring, dy * Ring, outline);
     }
     add(0, 0, fill);
@@ -76,7 +76,8 @@ public:
     void U16(std::uint16_t v) { bytes.insert(bytes.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); }
     void I32(std::int32_t v) {
         const auto u = static_cast<std::uint32_t>(v);
-        bytes.insert(bytes.end(), {std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16), std::uint8_t(u >> 24)});
+        bytes.insert(bytes.end(),
+                     {std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16), std::uint8_t(u >> 24)});
     }
     void F32(float v) { I32(std::bit_cast<std::int32_t>(v)); }
     void Pad(std::size_t count) { bytes.insert(bytes.end(), count, 0); }
@@ -135,10 +136,12 @@ void WriteDamageArt(const std::filesystem::path& folder) {
     WriteResults(text, art / "results-red.png", Rgb(255, 120, 96));
     WriteResults(text, art / "results-blue.png", Rgb(150, 210, 255));
 
-    // A number pops large, settles, and rises; a gold one drifts off to the side as it rises.
+    // A number pops large, settles, and rises; a gold one drifts off to the side as it rises. It rises faster than
+    // a popping number grows, so a strike's number that starts 0.32 s after a bleed or a heal on the same actor
+    // pops up clear below it and stays there.
     const std::vector<Key> pop{{0, 1.7f, 1.7f}, {110, 0.9f, 0.9f}, {190, 1, 1}, {1000, 1, 1}};
-    WriteMotion(art / "rise.bytes", {{0, 0, 0}, {160, 0, 0.3f}, {1000, 0, 0.85f}}, pop);
-    WriteMotion(art / "drift.bytes", {{0, 0, 0}, {160, 0.12f, 0.25f}, {1000, 0.5f, 0.7f}}, pop);
+    WriteMotion(art / "rise.bytes", {{0, 0, 0}, {160, 0, 0.5f}, {320, 0, 0.85f}, {1000, 0, 2}}, pop);
+    WriteMotion(art / "drift.bytes", {{0, 0, 0}, {160, 0.12f, 0.5f}, {320, 0.2f, 0.85f}, {1000, 0.5f, 2}}, pop);
     WriteFade(art / "fade.bytes", {{0, 255}, {550, 255}, {1000, 0}});
 }
 

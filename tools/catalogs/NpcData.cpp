@@ -10,7 +10,8 @@ namespace quorvel::catalogs {
 namespace {
 
 // The scripts, in the conversation format of docs/formats.md. Portraits are the NPC portraits of the target
-// catalog (2301 the Warden, 2302 the Innkeeper, 2303 the Smith); -1 is the player's own.
+// catalog (2301 the Warden, whose look the village's Guard wears, 2302 the Innkeeper, 2303 the Smith); -1 is the
+// player's own.
 constexpr NpcScriptData ScriptTable[] = {
     {101, 501,
      R"(t Warden
@@ -98,6 +99,29 @@ b Au revoir.n_talk 100 0
 s 1
 c <img=2303>Chaque tentative coûte de l'or et des matériaux. Jusqu'à +2, le fer accepte toujours le travail.
 c À +3 la pièce se fige et n'ira pas plus loin ; au-delà, le feu peut la prendre. La rareté est un pari, comme il se doit.
+b Retour.n_talk 0 0
+b Au revoir.n_talk 100 0
+)"},
+    {203, 504,
+     R"(t Guard
+s 0
+c <img=2301>All quiet in the square, <pname>. The Innkeeper and the Smith keep their doors open till dusk.
+b Anything to watch for?.n_talk 1 0
+b Goodbye.n_talk 100 0
+s 1
+c <img=2301>Boars stray in from the field now and then. The Warden keeps the gate; I keep the square.
+c <img=-1>I will keep my eyes open.
+b Back.n_talk 0 0
+b Goodbye.n_talk 100 0
+)",
+     R"(t Garde
+s 0
+c <img=2301>Tout est calme sur la place, <pname>. L'aubergiste et le forgeron gardent leur porte ouverte jusqu'au soir.
+b Quelque chose à surveiller ?.n_talk 1 0
+b Au revoir.n_talk 100 0
+s 1
+c <img=2301>Des sangliers s'égarent parfois depuis le champ. Le gardien tient l'entrée ; moi, je tiens la place.
+c <img=-1>J'ouvrirai l'œil.
 b Retour.n_talk 0 0
 b Au revoir.n_talk 100 0
 )"},
