@@ -40,6 +40,7 @@ private:
     struct Scratch;
     Scratch& Enter();
     static void ResolveBoxOf(Element& e, float ownerWidth);
+    static void ResolveLengthsOf(Element& e, float width, float height, bool row);
     bool Revalidate(Element& e);
     bool AnswersAsBefore(Element& child);
     Vec2 Node(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
