@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/ui/LayoutCache.h"
@@ -153,10 +154,38 @@ void LayoutEngine::ResolveBoxOf(Element& e, float ownerWidth) {
     cache.boxOwnerWidth = ownerWidth;
 }
 
+// What a style's lengths resolve to when no percentage ties them to a size, kept for a pass: the elements that share
+// the style (siblings and cousins alike) take them from the first one laid out instead of each working them out.
+// Styles change only between passes, so within one a style's address stands for its values.
+struct LayoutEngine::StyleLengths {
+    const ComputedStyle* style = nullptr;
+    std::uint64_t generation = 0;
+    Element::LayoutCache::Box box;
+    Element::LayoutCache::Refers refers;
+    Element::LayoutCache::Lengths lengths;
+};
+namespace {
+constexpr std::size_t StyleSlots = 64;
+}
+
 void LayoutEngine::ResolveLengthsOf(Element& e, float width, float height, bool row) {
     auto& cache = *e.layoutCache_;
+    if (!cache.hasLengths || cache.RefersFor(e.computed_->box).container) WorkOutLengths(e, width, height, row);
+}
+
+void LayoutEngine::WorkOutLengths(Element& e, float width, float height, bool row) {
+    auto& cache = *e.layoutCache_;
     const auto& box = e.computed_->box;
-    if (cache.hasLengths && !cache.RefersFor(box).container) return;
+    const ComputedStyle* style = e.computed_.get();
+    auto& shared = styleLengths_[(reinterpret_cast<std::uintptr_t>(style) / alignof(ComputedStyle)) % StyleSlots];
+    if (!cache.hasLengths && shared.style == style && shared.generation == generation_) {
+        cache.box = shared.box;
+        cache.refers = shared.refers;
+        cache.lengths = shared.lengths;
+        cache.hasBox = cache.hasRefers = cache.hasLengths = true;
+        cache.boxPercent = false;
+        return;
+    }
     auto& l = cache.lengths;
     for (int i = 0; i < 4; ++i) {
         l.autoMargin[i] = box.margin[i].IsAuto();
@@ -171,9 +200,13 @@ void LayoutEngine::ResolveLengthsOf(Element& e, float width, float height, bool 
     l.basis = Resolve(box.flexBasis, row ? width : height);
     l.offset = !box.left.IsAuto() || !box.top.IsAuto() || !box.right.IsAuto() || !box.bottom.IsAuto();
     cache.hasLengths = true;
+    if (!cache.RefersFor(box).container) {
+        ResolveBoxOf(e, width);
+        shared = {style, generation_, cache.box, cache.refers, l};
+    }
 }
 
-LayoutEngine::LayoutEngine() = default;
+LayoutEngine::LayoutEngine() : styleLengths_(StyleSlots) {}
 LayoutEngine::~LayoutEngine() = default;
 
 LayoutEngine::Scratch& LayoutEngine::Enter() {
@@ -421,8 +454,8 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         Item& item = items.emplace_back();  // the recursion below works in a list of its own depth
         item.element = &child;
         item.box = &cb;
-        placesAsLaidOut = placesAsLaidOut && !child.layoutCache_->RefersFor(cb).container;
         ResolveLengthsOf(child, innerW, innerH, row);
+        placesAsLaidOut = placesAsLaidOut && !child.layoutCache_->RefersFor(cb).container;
         const auto& len = child.layoutCache_->lengths;
         auto margin = [&](Side side, float& value, bool& isAuto) {
             isAuto = len.autoMargin[side];
