@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/ui/LayoutCache.h"
 #include "platform/ui/Panel.h"
@@ -16,8 +18,14 @@ Element::~Element() {
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
+// A type's name is the same for all its elements: it is interned once per type, found by the type's identity.
 Atom Element::TypeAtom() const {
-    if (!typeAtom_) typeAtom_ = Atom::Intern(TypeName());
+    if (!typeAtom_) {
+        static std::unordered_map<const std::type_info*, Atom> byType;
+        auto [it, added] = byType.try_emplace(&typeid(*this));
+        if (added) it->second = Atom::Intern(TypeName());
+        typeAtom_ = it->second;
+    }
     return typeAtom_;
 }
 

@@ -54,6 +54,7 @@ public:
     Element& operator=(const Element&) = delete;
 
     // --- identity and classes ---
+    // The same for every element of a class: it is looked up once per class.
     virtual std::string_view TypeName() const { return "Element"; }
     Atom TypeAtom() const;
     const std::string& Name() const { return name_.Text(); }

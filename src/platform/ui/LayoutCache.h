@@ -66,7 +66,7 @@ struct Element::LayoutCache {
 
     void Invalidate() {
         if (measureCount > 0 || hasLayout) {
-            previous = measures;
+            std::copy_n(measures.begin(), measureCount, previous.begin());  // only those counted are read
             previousCount = measureCount;
             previousComplete = !overwrote;
         }
@@ -113,10 +113,23 @@ struct Element::LayoutCache {
         }
         return refers;
     }
+    // The box's own lengths in pixels as its container resolves them: widths and margins against the container's
+    // inner width, heights against its inner height, the flex basis along the container's main axis. Auto and
+    // percentages of an unknown size are NaN (maxima: infinity, minima: 0; auto margins: 0). Without percentages
+    // they hold until the layout style changes; with them, they are worked out again for each container size.
+    struct Lengths {
+        std::array<float, 4> margin{};
+        std::array<bool, 4> autoMargin{};
+        float width = 0, height = 0, minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0, basis = 0;
+        bool offset = false;  // an inset is given: a relative box is moved by it
+    };
+    Lengths lengths;
+    bool hasLengths = false;
     // What follows from the layout style alone is worked out again.
     void LayoutStyleChanged() {
         hasBox = false;
         hasRefers = false;
+        hasLengths = false;
     }
     static bool Owners(const Key& want, const Key& had, Owner owner) {
         return (!owner.width || Key::Same(want.ownerWidth, had.ownerWidth)) &&

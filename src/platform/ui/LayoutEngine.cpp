@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/ui/LayoutCache.h"
@@ -153,7 +154,59 @@ void LayoutEngine::ResolveBoxOf(Element& e, float ownerWidth) {
     cache.boxOwnerWidth = ownerWidth;
 }
 
-LayoutEngine::LayoutEngine() = default;
+// What a style's lengths resolve to when no percentage ties them to a size, kept for a pass: the elements that share
+// the style (siblings and cousins alike) take them from the first one laid out instead of each working them out.
+// Styles change only between passes, so within one a style's address stands for its values.
+struct LayoutEngine::StyleLengths {
+    const ComputedStyle* style = nullptr;
+    std::uint64_t generation = 0;
+    Element::LayoutCache::Box box;
+    Element::LayoutCache::Refers refers;
+    Element::LayoutCache::Lengths lengths;
+};
+namespace {
+constexpr std::size_t StyleSlots = 64;
+}
+
+void LayoutEngine::ResolveLengthsOf(Element& e, float width, float height, bool row) {
+    auto& cache = *e.layoutCache_;
+    if (!cache.hasLengths || cache.RefersFor(e.computed_->box).container) WorkOutLengths(e, width, height, row);
+}
+
+void LayoutEngine::WorkOutLengths(Element& e, float width, float height, bool row) {
+    auto& cache = *e.layoutCache_;
+    const auto& box = e.computed_->box;
+    const ComputedStyle* style = e.computed_.get();
+    auto& shared = styleLengths_[(reinterpret_cast<std::uintptr_t>(style) / alignof(ComputedStyle)) % StyleSlots];
+    if (!cache.hasLengths && shared.style == style && shared.generation == generation_) {
+        cache.box = shared.box;
+        cache.refers = shared.refers;
+        cache.lengths = shared.lengths;
+        cache.hasBox = cache.hasRefers = cache.hasLengths = true;
+        cache.boxPercent = false;
+        return;
+    }
+    auto& l = cache.lengths;
+    for (int i = 0; i < 4; ++i) {
+        l.autoMargin[i] = box.margin[i].IsAuto();
+        l.margin[i] = l.autoMargin[i] ? 0.f : OrZero(Resolve(box.margin[i], width));
+    }
+    l.width = Resolve(box.width, width);
+    l.height = Resolve(box.height, height);
+    l.minWidth = OrZero(Resolve(box.minWidth, width));
+    l.minHeight = OrZero(Resolve(box.minHeight, height));
+    l.maxWidth = ResolveMax(box.maxWidth, width);
+    l.maxHeight = ResolveMax(box.maxHeight, height);
+    l.basis = Resolve(box.flexBasis, row ? width : height);
+    l.offset = !box.left.IsAuto() || !box.top.IsAuto() || !box.right.IsAuto() || !box.bottom.IsAuto();
+    cache.hasLengths = true;
+    if (!cache.RefersFor(box).container) {
+        ResolveBoxOf(e, width);
+        shared = {style, generation_, cache.box, cache.refers, l};
+    }
+}
+
+LayoutEngine::LayoutEngine() : styleLengths_(StyleSlots) {}
 LayoutEngine::~LayoutEngine() = default;
 
 LayoutEngine::Scratch& LayoutEngine::Enter() {
@@ -321,10 +374,13 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     }
     ++stats_.computed;
     const float pbW = own.PaddingBorderWidth(), pbH = own.PaddingBorderHeight();
-    const float minW = std::max(OrZero(Resolve(box.minWidth, ownerW)), pbW);
-    const float minH = std::max(OrZero(Resolve(box.minHeight, ownerH)), pbH);
-    const float maxW = ResolveMax(box.maxWidth, ownerW);
-    const float maxH = ResolveMax(box.maxHeight, ownerH);
+    // The limits its container resolved stand for any owner unless percentages refer to the owner's size.
+    const auto& len = e.layoutCache_->lengths;
+    const bool resolved = e.layoutCache_->hasLengths && !e.layoutCache_->RefersFor(box).container;
+    const float minW = std::max(resolved ? len.minWidth : OrZero(Resolve(box.minWidth, ownerW)), pbW);
+    const float minH = std::max(resolved ? len.minHeight : OrZero(Resolve(box.minHeight, ownerH)), pbH);
+    const float maxW = resolved ? len.maxWidth : ResolveMax(box.maxWidth, ownerW);
+    const float maxH = resolved ? len.maxHeight : ResolveMax(box.maxHeight, ownerH);
     // Exact sizes stand. A width at most the space given is the shrink-to-fit width, within the box's own limits
     // even where that overflows the space. An open width or height is the content's, unlimited: the caller applies
     // the limits (a flex base size ignores them).
@@ -398,10 +454,12 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         Item& item = items.emplace_back();  // the recursion below works in a list of its own depth
         item.element = &child;
         item.box = &cb;
+        ResolveLengthsOf(child, innerW, innerH, row);
         placesAsLaidOut = placesAsLaidOut && !child.layoutCache_->RefersFor(cb).container;
+        const auto& len = child.layoutCache_->lengths;
         auto margin = [&](Side side, float& value, bool& isAuto) {
-            isAuto = cb.margin[side].IsAuto();
-            value = isAuto ? 0.f : OrZero(Resolve(cb.margin[side], innerW));
+            isAuto = len.autoMargin[side];
+            value = len.margin[side];
         };
         margin(row ? SideLeft : SideTop, item.marginMainStart, item.autoMainStart);
         margin(row ? SideRight : SideBottom, item.marginMainEnd, item.autoMainEnd);
@@ -411,16 +469,12 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         const auto& cr = child.layoutCache_->box;
         item.pbMain = row ? cr.PaddingBorderWidth() : cr.PaddingBorderHeight();
         float pbCross = row ? cr.PaddingBorderHeight() : cr.PaddingBorderWidth();
-        const Length& minMainL = row ? cb.minWidth : cb.minHeight;
-        const Length& maxMainL = row ? cb.maxWidth : cb.maxHeight;
-        const Length& minCrossL = row ? cb.minHeight : cb.minWidth;
-        const Length& maxCrossL = row ? cb.maxHeight : cb.maxWidth;
-        item.minMain = std::max(OrZero(Resolve(minMainL, innerMainDefinite)), item.pbMain);
-        item.maxMain = std::max(ResolveMax(maxMainL, innerMainDefinite), item.minMain);
-        item.minCross = std::max(OrZero(Resolve(minCrossL, innerCrossDefinite)), pbCross);
-        item.maxCross = std::max(ResolveMax(maxCrossL, innerCrossDefinite), item.minCross);
+        item.minMain = std::max(row ? len.minWidth : len.minHeight, item.pbMain);
+        item.maxMain = std::max(row ? len.maxWidth : len.maxHeight, item.minMain);
+        item.minCross = std::max(row ? len.minHeight : len.minWidth, pbCross);
+        item.maxCross = std::max(row ? len.maxHeight : len.maxWidth, item.minCross);
         item.align = cb.alignSelf == Align::Auto ? box.alignItems : cb.alignSelf;
-        float crossStyle = Resolve(row ? cb.height : cb.width, innerCrossDefinite);
+        const float crossStyle = row ? len.height : len.width;
         if (Defined(crossStyle)) item.crossStyle = Clamp(crossStyle, item.minCross, item.maxCross);
         // Content is measured with the cross size the item will (probably) have.
         if (Defined(item.crossStyle)) {
@@ -435,8 +489,8 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
             item.measureCrossMode = MeasureMode::AtMost;
         }
 
-        item.preferredMain = Resolve(row ? cb.width : cb.height, innerMainDefinite);
-        float basis = Resolve(cb.flexBasis, innerMainDefinite);
+        item.preferredMain = row ? len.width : len.height;
+        float basis = len.basis;
         item.definiteBasis = Defined(basis);
         if (!Defined(basis)) basis = item.preferredMain;
         if (!Defined(basis)) basis = ContentMain(item, row, innerW, innerH);
@@ -674,11 +728,14 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         float x = left + (row ? it.mainPos : it.crossPos);
         float y = top + (row ? it.crossPos : it.mainPos);
         // Relative offsets move the box without affecting others.
-        const auto& cb = *it.box;
-        float dx = Resolve(cb.left, childOwnerW);
-        if (!Defined(dx)) dx = -OrZero(Resolve(cb.right, childOwnerW));
-        float dy = Resolve(cb.top, childOwnerH);
-        if (!Defined(dy)) dy = -OrZero(Resolve(cb.bottom, childOwnerH));
+        float dx = 0, dy = 0;
+        if (it.element->layoutCache_->lengths.offset) {
+            const auto& cb = *it.box;
+            dx = Resolve(cb.left, childOwnerW);
+            if (!Defined(dx)) dx = -OrZero(Resolve(cb.right, childOwnerW));
+            dy = Resolve(cb.top, childOwnerH);
+            if (!Defined(dy)) dy = -OrZero(Resolve(cb.bottom, childOwnerH));
+        }
         const Rect rect{x + dx, y + dy, w, h};
         if (!perform) {
             it.element->layoutCache_->placedRect = rect;
@@ -736,18 +793,19 @@ void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size,
     const float cbH = size.y - own.border[SideTop] - own.border[SideBottom];
     float l = Resolve(cb.left, cbW), r = Resolve(cb.right, cbW);
     float t = Resolve(cb.top, cbH), b = Resolve(cb.bottom, cbH);
-    float ml = OrZero(Resolve(cb.margin[SideLeft], cbW)), mr = OrZero(Resolve(cb.margin[SideRight], cbW));
-    float mt = OrZero(Resolve(cb.margin[SideTop], cbW)), mb = OrZero(Resolve(cb.margin[SideBottom], cbW));
+    ResolveLengthsOf(child, cbW, cbH, row);
+    const auto& len = child.layoutCache_->lengths;
+    const float ml = len.margin[SideLeft], mr = len.margin[SideRight];
+    const float mt = len.margin[SideTop], mb = len.margin[SideBottom];
     ResolveBoxOf(child, cbW);
     const auto& cr = child.layoutCache_->box;
-    float minW = std::max(OrZero(Resolve(cb.minWidth, cbW)), cr.PaddingBorderWidth());
-    float minH = std::max(OrZero(Resolve(cb.minHeight, cbH)), cr.PaddingBorderHeight());
-    float maxW = ResolveMax(cb.maxWidth, cbW);
-    float maxH = ResolveMax(cb.maxHeight, cbH);
+    const float minW = std::max(len.minWidth, cr.PaddingBorderWidth());
+    const float minH = std::max(len.minHeight, cr.PaddingBorderHeight());
+    const float maxW = len.maxWidth, maxH = len.maxHeight;
 
-    float w = Resolve(cb.width, cbW);
+    float w = len.width;
     if (!Defined(w) && Defined(l) && Defined(r)) w = std::max(0.f, cbW - l - r - ml - mr);
-    float h = Resolve(cb.height, cbH);
+    float h = len.height;
     if (!Defined(h) && Defined(t) && Defined(b)) h = std::max(0.f, cbH - t - b - mt - mb);
     if (Defined(w)) w = Clamp(w, minW, maxW);
     if (Defined(h)) h = Clamp(h, minH, maxH);

@@ -40,6 +40,8 @@ private:
     struct Scratch;
     Scratch& Enter();
     static void ResolveBoxOf(Element& e, float ownerWidth);
+    void ResolveLengthsOf(Element& e, float width, float height, bool row);
+    void WorkOutLengths(Element& e, float width, float height, bool row);
     bool Revalidate(Element& e);
     bool AnswersAsBefore(Element& child);
     Vec2 Node(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
@@ -58,6 +60,8 @@ private:
     void UpdateWorld(Element& e, const struct Transform2D& parent, bool parentChanged);
     static bool UpdateWorldOf(Element& e, const Transform2D& parent);
 
+    struct StyleLengths;
+    std::vector<StyleLengths> styleLengths_;
     std::vector<std::unique_ptr<Scratch>> scratch_;
     std::size_t depth_ = 0;
     std::uint64_t generation_ = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -132,21 +133,20 @@ struct TextEngine::Impl {
     const FontMetrics& Metrics() const { return fonts ? fonts->Face(0).Metrics() : FixedFaceMetrics; }
 
     const std::shared_ptr<const TextLayout>& Cached(std::string_view text, const TextStyle& style, Vec2 box) {
+        // The key is the text followed by the style and box, packed into one block appended at once.
+        struct Suffix {
+            float fontSize, lineSpacing, boxX, boxY;
+            char flags[6];
+        } suffix{style.fontSize,
+                 style.lineSpacing,
+                 box.x,
+                 box.y,
+                 {char(style.bold), char(style.rich), char(style.wrap), char(style.overflow),
+                  char(style.horizontalAlign), char(style.verticalAlign)}};
+        constexpr std::size_t SuffixSize = offsetof(Suffix, flags) + sizeof(Suffix::flags);  // no padding bytes
+        keyScratch.reserve(text.size() + SuffixSize);
         keyScratch.assign(text);
-        auto append = [&](const auto& value) {
-            keyScratch.append(reinterpret_cast<const char*>(&value), sizeof(value));
-        };
-        append(style.fontSize);
-        append(style.lineSpacing);
-        append(box.x);
-        append(box.y);
-        char flags[] = {char(style.bold),
-                        char(style.rich),
-                        char(style.wrap),
-                        char(style.overflow),
-                        char(style.horizontalAlign),
-                        char(style.verticalAlign)};
-        keyScratch.append(flags, sizeof(flags));
+        keyScratch.append(reinterpret_cast<const char*>(&suffix), SuffixSize);
         auto found = layouts.find(keyScratch);
         if (found != layouts.end()) return found->second;
         if (layouts.size() >= LayoutCacheLimit) layouts.clear();

@@ -655,7 +655,8 @@ TEST_F(FlexLayout, ContentChangesLandWhereAFreshLayoutPutsThem) {
 }
 
 // What a box's lengths resolve to is kept across content changes and worked out again when its style changes: each
-// change of padding, border or limits, alone or after its text changed, lands where a fresh tree puts it.
+// change of padding, border, margins, sizes, flex basis, insets or limits, in pixels or percentages, alone or after
+// its text changed, lands where a fresh tree puts it.
 TEST_F(FlexLayout, LengthsFollowStyleChangesThoughContentChangedBetween) {
     auto build = [](Panel& target, const std::string& css, int words) {
         auto& row = target.Root().Create<Element>();
@@ -672,8 +673,12 @@ TEST_F(FlexLayout, LengthsFollowStyleChangesThoughContentChangedBetween) {
         int words;
     };
     const std::vector<Change> changes = {
-        {"padding: 5", 2},      {"padding: 5", 3},     {"padding: 10%", 3},   {"border-width: 4", 3},
-        {"border-width: 4", 1}, {"max-width: 20%", 4}, {"min-width: 50%", 4}, {"padding: 0", 4},
+        {"padding: 5", 2},      {"padding: 5", 3},       {"padding: 10%", 3},      {"border-width: 4", 3},
+        {"border-width: 4", 1}, {"max-width: 20%", 4},   {"min-width: 50%", 4},    {"padding: 0", 4},
+        {"margin: 6", 4},       {"margin-left: 10%", 4}, {"margin-left: auto", 2}, {"max-width: 40", 3},
+        {"min-width: 30", 1},   {"width: 25%", 1},       {"width: 70", 5},         {"flex-basis: 90", 5},
+        {"flex-basis: 20%", 2}, {"left: 7", 2},          {"top: 10%", 2},          {"height: 15", 2},
+        {"min-height: 30", 2},  {"margin-top: 5%", 3},   {"margin: 0", 3},
     };
     std::vector<Element*> live = build(panel, "", 2);
     panel.Update(0);
