@@ -10,7 +10,8 @@ class MobileApp;
 
 // The world's frame driver and HUD shell: while the player is in the world, the per-frame update gives every
 // world feature its turn after the frame's packets, the late pass draws the HUD overlays after the scene has
-// moved, and each map entry builds the whole HUD page. Their fixed orders are the contract between the features.
+// moved, and a session's first map builds the HUD page that later maps reset. Their fixed orders are the
+// contract between the features.
 // Main thread only.
 class WorldFrame {
 public:
