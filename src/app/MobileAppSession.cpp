@@ -49,6 +49,7 @@
 #include "play/QuestLog.h"
 #include "play/StoryScenes.h"
 #include "play/TargetHud.h"
+#include "play/WorldFrame.h"
 #include "social/Chat.h"
 #include "social/Community.h"
 #include "social/Family.h"
@@ -264,6 +265,7 @@ Task<void> MobileApp::LeaveGame() {
 }
 
 void MobileApp::ResetGameWindows() {
+    worldFrame->DropHud();
     notices->Reset();
     speech->worldSpeech.clear();
     speech->speechLayer.reset();

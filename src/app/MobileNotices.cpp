@@ -168,15 +168,21 @@ void MobileNotices::Attach(ElementRef hudPage, MobileMapViews* mapViews) {
     page = std::move(hudPage);
     if (auto sheet = MobileUi::LoadStyleSheet(StyleSheetPath)) page->AddStyleSheet(std::move(sheet));
 
-    const double now = time_.RealtimeSinceStartup();
-    transientNotice = MobileUi::Text(transientNoticeState.Message.value_or(""), "transient-notice");
+    transientNotice = MobileUi::Text("", "transient-notice");
     transientNotice->SetPickingMode(ui::PickingMode::Ignore);
     transientNotice->SetRichText(false);
-    transientNotice->SetDisplayed(transientNoticeState.Message && transientNoticeState.ExpiresAt > now);
-    transientNotice->EnableClass("notice-emphasis", transientNoticeState.Emphasised);
     page->Add(transientNotice);
 
     BuildTopNoticeStrip(mapViews);
+    ShowOnNewMap();
+}
+
+void MobileNotices::ShowOnNewMap() {
+    const double now = time_.RealtimeSinceStartup();
+    transientNotice->SetText(transientNoticeState.Message.value_or(""));
+    transientNotice->SetDisplayed(transientNoticeState.Message && transientNoticeState.ExpiresAt > now);
+    transientNotice->EnableClass("notice-emphasis", transientNoticeState.Emphasised);
+    FoldTopNoticeStrip();
     Update(now);
     // The dialog on screen belonged to the previous page: the head of the queue shows again on this one.
     noticeDialog.reset();

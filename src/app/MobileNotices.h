@@ -112,9 +112,12 @@ public:
                      bool eventQuestion = false, std::function<bool()> canAccept = nullptr);
     // Shows the message over the HUD for 4 s, emphasised for a type other than 0; an empty message is ignored.
     void ShowTransient(std::string message, std::int32_t type);
-    // Draws the notice layer on a new HUD page: the transient label, the strip (placed by the map views beside
-    // the minimap) and the head of the dialog queue again.
+    // Builds the notice layer on a new HUD page: the transient label and the strip (placed by the map views
+    // beside the minimap), then shows them as a new map does.
     void Attach(ElementRef hudPage, MobileMapViews* mapViews);
+    // A new map's notices: the transient label as its state says, the strip folded and the head of the dialog
+    // queue again, since the page dropped the dialog that was on screen.
+    void ShowOnNewMap();
     // Per-frame upkeep: the transient notice's expiry and the strip.
     void Update(double now);
     // Forgets the dialogs, the announcements and every element; the announcement setting and callbacks stay.
@@ -158,6 +161,7 @@ private:
     // Reads the "topnoticei…" family; false for another header.
     bool HandleTopNoticePacket(const GamePacket& fields);
     void BuildTopNoticeStrip(MobileMapViews* mapViews);
+    void FoldTopNoticeStrip();
     void PlaceTopNoticeStrip();
     void UpdateTopNotices(double now);
     void CloseTopNoticeList();

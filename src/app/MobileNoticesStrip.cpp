@@ -250,17 +250,7 @@ std::shared_ptr<const ui::Texture> MobileNotices::NoticeArt(const std::string& n
 
 void MobileNotices::BuildTopNoticeStrip(MobileMapViews* mapViews) {
     topNoticePanel = PassThrough("top-notice-panel");
-    topNoticePanel->SetVisible(false);
-    shownTopNoticeKey.reset();
-    topNoticeWidth = TopNoticeMaximumWidth;
-    topNoticeExpanded = false;
-    topNoticeWasActive = false;
-    topNoticeSlideAt = 0;
-    topNoticeSlideFrom = 0;
-    topNoticeOpenness = 0;
-    topNoticeHoldUntil = 0;
     shownTopNoticeIcon = 0;
-
     ElementRef bar = PassThrough("top-notice-bar");
     if (auto banner = NoticeArt("banner")) bar->Style().SetBackgroundImage(std::move(banner));
     topNoticeControls = PassThrough("top-notice-controls");
@@ -301,6 +291,21 @@ void MobileNotices::BuildTopNoticeStrip(MobileMapViews* mapViews) {
         minimap->RegisterCallback<ui::GeometryChangedEvent>(
             [this](ui::GeometryChangedEvent&) { PlaceTopNoticeStrip(); });
     }
+}
+
+void MobileNotices::FoldTopNoticeStrip() {
+    topNoticePanel->SetVisible(false);
+    shownTopNoticeKey.reset();
+    topNoticeText->SetText("");
+    if (shownTopNoticeIcon != 0) SetTopNoticeIcon(*topNoticeText, *topNoticeIcon, 0);
+    shownTopNoticeIcon = 0;
+    topNoticeWidth = TopNoticeMaximumWidth;
+    topNoticeExpanded = false;
+    topNoticeWasActive = false;
+    topNoticeSlideAt = 0;
+    topNoticeSlideFrom = 0;
+    topNoticeOpenness = 0;
+    topNoticeHoldUntil = 0;
     RefreshTopNotices();
 }
 

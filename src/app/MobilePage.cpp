@@ -1,5 +1,7 @@
 #include "app/MobilePage.h"
 
+#include <algorithm>
+
 #include "app/MobileLanguage.h"
 #include "app/MobileUi.h"
 #include "content/MobileContentAssets.h"
@@ -31,6 +33,20 @@ ui::Element& MobilePage::Show(bool landscapeArt) {
     root_.Add(Surface);
     RefreshSafeArea();
     return *Surface;
+}
+
+void MobilePage::ShowAgain(const std::vector<std::shared_ptr<ui::Element>>& kept) {
+    LocalizedNotice.reset();
+    notice_.reset();
+    const auto drop = [](const ui::Element& parent, auto keep) {
+        const std::vector<std::shared_ptr<ui::Element>> children = parent.Children();
+        for (const auto& child : children) {
+            if (!keep(child)) child->RemoveFromHierarchy();
+        }
+    };
+    drop(root_, [this](const auto& child) { return child == Surface; });
+    drop(*Surface, [&kept](const auto& child) { return std::ranges::find(kept, child) != kept.end(); });
+    RefreshSafeArea();
 }
 
 std::shared_ptr<ui::Label> MobilePage::AddNotice(ui::Element& parent, const std::string& message,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/device/Device.h"
 #include "platform/ui/Geometry.h"
@@ -36,6 +37,9 @@ public:
 
     // Starts a new page, with the landscape art behind it or over the scene; returns its surface.
     ui::Element& Show(bool landscapeArt);
+    // Takes the current page back to the given children of its surface, dropping what was opened over them (as
+    // a new page would) while the kept ones stay built.
+    void ShowAgain(const std::vector<std::shared_ptr<ui::Element>>& kept);
     // A "notice" label, remembered as the status line, in a "notice-slot" added to the parent.
     std::shared_ptr<ui::Label> AddNotice(ui::Element& parent, const std::string& message = "",
                                          const std::optional<std::string>& french = std::nullopt);

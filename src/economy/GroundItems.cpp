@@ -402,9 +402,13 @@ void GroundItems::BuildGroundItems(const ElementRef& page) {
     groundItemsLayer = std::move(layer);
 }
 
-void GroundItems::ResetGroundItems() {
+void GroundItems::ClearMapGroundItems() {
     CancelGroundPickup();
     ClearGroundItemMarkers();
+}
+
+void GroundItems::ResetGroundItems() {
+    ClearMapGroundItems();
     if (groundItemsLayer) groundItemsLayer->RemoveFromHierarchy();
     groundItemsLayer.reset();
 }

@@ -80,6 +80,8 @@ public:
     void ApproachGroundItem(std::int32_t id);
     void BuildGroundItems(const ElementRef& page);
     void CancelGroundPickup();
+    // What a new map must not show: the last map's markers and a pickup under way.
+    void ClearMapGroundItems();
     void ClearGroundItemMarkers();
     void DrawGroundItems(double now);
     void HandleGroundItemPacket(const GamePacket& fields);

@@ -29,6 +29,11 @@ void ShopSigns::BuildShopBanners(const ElementRef& page) {
     page->Add(shopBannerLayer);
 }
 
+void ShopSigns::ClearShopBanners() {
+    worldShopBanners.clear();
+    if (shopBannerLayer) shopBannerLayer->Clear();
+}
+
 void ShopSigns::HandleShopBannerPacket(const GamePacket& fields) {
     const std::string& header = fields.Header();
     if ((header != "out" && header != "shop" && header != "shopi") || fields.Count() < 3) return;

@@ -31,6 +31,7 @@ public:
     ElementRef shopBannerLayer;
 
     void BuildShopBanners(const ElementRef& page);
+    void ClearShopBanners();
     // "shop", "shopi" and "out"; claims nothing.
     void HandleShopBannerPacket(const GamePacket& fields);
     std::string LocalizedShopTitle(std::string_view encodedKey);

@@ -131,6 +131,8 @@ public:
     void UpdateRaidHud(double now);
     void RefreshRaidHud(bool rebuildRoster);
     void RefreshRaidBoss();
+    // The roster, the boss bars and an open check as a new map shows them.
+    void RefreshRaidHudForMap();
     void ShowRaidPrompt();
     void UpdateRaidPromptCount(std::int32_t check, std::int32_t ready, std::int32_t total);
     void AnswerRaidPrompt(bool yes);

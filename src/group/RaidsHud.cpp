@@ -110,6 +110,10 @@ void Raids::BuildRaidHud(const ElementRef& page) {
         bosses->Add(bar.Bar);
     }
     page->Add(std::move(bosses));
+    RefreshRaidHudForMap();
+}
+
+void Raids::RefreshRaidHudForMap() {
     RefreshRaidHud(true);
     RefreshRaidBoss();
     if (raidPrompt && raidPrompt->Kind == 1 && raidCheckActive) ShowRaidPrompt();

@@ -114,6 +114,8 @@ public:
     // The HUD.
     void BuildTimespaceHud(const ElementRef& page);
     void RefreshTimespaceHud();
+    // On a new map the last room's clock and goal are gone.
+    void RestartTimespaceHud();
     void DrawTimespaceRadar(ui::Painter& painter, const ui::Rect& rect) const;
     void UpdateTimespaceClocks(double now);
     // "mm:ss" of the time left, rewritten only when the whole seconds change; hidden without a deadline.

@@ -34,9 +34,6 @@ LabelRef HudText(std::string_view classes) {
 
 void Timespaces::BuildTimespaceHud(const ElementRef& page) {
     if (auto sheet = MobileUi::LoadStyleSheet(TimespaceStyleSheet)) page->AddStyleSheet(std::move(sheet));
-    timespaceRoomEndsAt = 0;
-    timespaceGoal.clear();
-
     timespaceHud = MobileUi::Element("window timespace-hud");
     timespaceHud->SetPickingMode(ui::PickingMode::Ignore);
     timespaceHud->Add(HudText("timespace-hud-title")).SetText("Time-Space");
@@ -68,7 +65,12 @@ void Timespaces::BuildTimespaceHud(const ElementRef& page) {
     eventClockHud->Add(eventTitle);
     eventClockHud->Add(eventClock);
     page->Add(eventClockHud);
+    RestartTimespaceHud();
+}
 
+void Timespaces::RestartTimespaceHud() {
+    timespaceRoomEndsAt = 0;
+    timespaceGoal.clear();
     RefreshTimespaceHud();
     UpdateTimespaceClocks(app_.Now());
 }

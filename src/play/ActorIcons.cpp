@@ -17,11 +17,15 @@
 namespace quorvel {
 
 void HudLayers::BuildActorIcons(const ElementRef& page) {
-    for (ActorIcon& icon : actorIcons) icon.Image->RemoveFromHierarchy();
-    actorIcons.clear();
+    ClearActorIcons();
     actorIconLayer = MobileUi::Element("world-tap");
     actorIconLayer->SetPickingMode(ui::PickingMode::Ignore);
     page->Add(actorIconLayer);
+}
+
+void HudLayers::ClearActorIcons() {
+    for (ActorIcon& icon : actorIcons) icon.Image->RemoveFromHierarchy();
+    actorIcons.clear();
 }
 
 void HudLayers::HandleActorIconPacket(const GamePacket& fields) {

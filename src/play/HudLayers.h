@@ -58,6 +58,9 @@ public:
 
     void BuildActorIcons(const ElementRef& page);
     void BuildWorldNameplates(const ElementRef& page);
+    // A new map: the last map's plates and icons go, the player's own plate stays.
+    void ClearMapNameplates();
+    void ClearActorIcons();
     void HandleActorIconPacket(const GamePacket& fields);
     void HandleWorldNameplatePacket(const GamePacket& fields);
     void ResetWorldNameplates();

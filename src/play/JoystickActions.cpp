@@ -63,9 +63,6 @@ LabelRef CooldownLabel(ui::Button& button) {
 }  // namespace
 
 void JoystickActions::BuildJoystickActions(const ElementRef& group) {
-    armedJoystickTarget = 0;
-    joystickAttackSeconds = 0;
-    joystickSecondarySeconds = 0;
     if (!lootIcon) lootIcon = MobileContentAssets::LoadBuiltInTexture(LootIconPath);
     joystickAttack = ActionButton(*group, "joystick-attack", MobileLanguage::Text("Primary attack", "Attaque principale"),
                                   [this] { AttackFromJoystick(0); }, joystickAttackIcon);
@@ -79,6 +76,13 @@ void JoystickActions::BuildJoystickActions(const ElementRef& group) {
     joystickSecondaryCooldown = CooldownLabel(*joystickSecondaryAttack);
     Place(*joystickLoot, 156, 0);
     joystickLootIcon->SetTexture(lootIcon);
+    ResetJoystickActions();
+}
+
+void JoystickActions::ResetJoystickActions() {
+    armedJoystickTarget = 0;
+    joystickAttackSeconds = 0;
+    joystickSecondarySeconds = 0;
     app_.skills->RefreshJoystickAttackIcons();
 }
 

@@ -42,6 +42,8 @@ public:
     std::shared_ptr<const ui::Texture> lootIcon;
 
     void BuildJoystickActions(const ElementRef& group);
+    // Nothing armed or held on a new map.
+    void ResetJoystickActions();
     void UpdateJoystickActions(double now);
     // Places the attack buttons, swapped or not as the option "swap-basic-attacks" says.
     void LayoutJoystickAttacks();

@@ -113,9 +113,7 @@ Cell MobileMapViews::CellAt(ui::Vec2 position, ui::Vec2 drawSize, GridSize grid)
 }
 
 void MobileMapViews::Attach(const ElementRef& hudPage) {
-    CloseWorld();
     if (minimap) minimap->RemoveFromHierarchy();
-    CancelMinimapPress();
     page = hudPage;
     if (auto sheet = MobileUi::LoadStyleSheet(StyleSheetPath)) page->AddStyleSheet(std::move(sheet));
 
@@ -140,9 +138,15 @@ void MobileMapViews::Attach(const ElementRef& hudPage) {
     minimap->Add(frame);
 
     BindMinimapPress(*minimapImage);
+    page->Add(minimap);
+    ShowOnNewMap();
+}
+
+void MobileMapViews::ShowOnNewMap() {
+    CloseWorld();
+    CancelMinimapPress();
     ApplyMinimapSize();
     RefreshMinimap();
-    page->Add(minimap);
 }
 
 void MobileMapViews::AttachNoticeStrip(const ElementRef& strip) {

@@ -158,6 +158,8 @@ public:
 
     // The minimap on a new HUD page, the one on the page before taken away.
     void Attach(const ElementRef& hudPage);
+    // A new map: the world map and a press on the minimap end, and the minimap draws the map entered.
+    void ShowOnNewMap();
     // Puts an element at the top of the minimap's side column.
     void AttachNoticeStrip(const ElementRef& strip);
     // Puts the quest tracker at the end of the minimap's side column.

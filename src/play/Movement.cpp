@@ -71,6 +71,16 @@ void Movement::ResetJoystick() {
     if (joystickKnob) joystickKnob->Style().SetTranslate(ui::Length::Px(0), ui::Length::Px(0));
 }
 
+void Movement::ResetJoystickForMap(bool enabled) {
+    // Forgotten before the capture ends, so that its end has no walk to stop.
+    const std::int32_t pointer = std::exchange(joystickPointer, -1);
+    movement = {0, 0};
+    if (!joystick) return;
+    if (pointer >= 0 && joystick->HasPointerCapture(pointer)) joystick->ReleasePointer(pointer);
+    joystickKnob->Style().SetTranslate(ui::Length::Px(0), ui::Length::Px(0));
+    joystick->SetEnabled(enabled);
+}
+
 void Movement::ReleaseJoystick(std::int32_t pointer) {
     if (pointer != joystickPointer) return;
     ResetJoystick();

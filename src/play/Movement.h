@@ -86,6 +86,8 @@ public:
     // The joystick vector from the knob's offset as a share of the joystick's reach, in UI axes (y down).
     void SetJoystickOffset(ui::Vec2 offset);
     void ResetJoystick();
+    // A new map's joystick: let go, its knob centred, enabled where the map could be shown.
+    void ResetJoystickForMap(bool enabled);
     void ReleaseJoystick(std::int32_t pointer);
     // The joystick taken by `pointer`: whatever the player was walking to or approaching is dropped.
     void TakeJoystick(std::int32_t pointer);

@@ -67,9 +67,6 @@ bool SceneOverlay::ValidWeather(Weather kind, bool night, std::int32_t seconds, 
 }
 
 void SceneOverlay::BuildSceneOverlay(const ElementRef& page) {
-    weatherKind = Weather::None;
-    weatherNight = false;
-    dowsingStartedAt = -1;
     weatherOverlay = MobileUi::Element("world-tap");
     weatherOverlay->SetName("weather-overlay");
     weatherOverlay->SetPickingMode(ui::PickingMode::Ignore);
@@ -88,9 +85,16 @@ void SceneOverlay::BuildSceneOverlay(const ElementRef& page) {
     arrow->Style().SetTop(ui::Length::Px(0));
     arrow->Style().SetWidth(ui::Length::Px(ArrowWidth));
     arrow->Style().SetHeight(ui::Length::Px(ArrowHeight));
-    arrow->SetDisplayed(false);
     directionArrow = arrow;
     page->Add(directionArrow);
+    ClearSceneOverlay();
+}
+
+void SceneOverlay::ClearSceneOverlay() {
+    weatherKind = Weather::None;
+    weatherNight = false;
+    dowsingStartedAt = -1;
+    directionArrow->SetDisplayed(false);
     ApplyWeather();
 }
 

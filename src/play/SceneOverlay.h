@@ -54,6 +54,8 @@ public:
 
     // With the HUD page: no weather, day, no dowsing.
     void BuildSceneOverlay(const ElementRef& page);
+    // A new map starts clear, without dowsing.
+    void ClearSceneOverlay();
     void HandleSceneOverlayPacket(const GamePacket& fields);
     void UpdateSceneOverlay(double now);
     // Reads the option again and applies it with the weather.

@@ -164,7 +164,6 @@ ElementRef StatusHud::CreateStatusHud(bool firstMap) {
     statusExperienceHint = MobileUi::Element("desktop-status-xp-hint");
     statusExperienceHint->SetName("status-experience-hint");
     statusExperienceHint->SetPickingMode(ui::PickingMode::Ignore);
-    statusExperienceHint->SetDisplayed(false);
     statusJobHint = StatusLabel(*statusExperienceHint, 0, 0, 137, 21);
     statusXpHint = StatusLabel(*statusExperienceHint, 0, 21, 137, 21);
     PositionStatusPart(*panel, statusExperienceHint, 251, 48, 137, 43);
@@ -182,11 +181,16 @@ ElementRef StatusHud::CreateStatusHud(bool firstMap) {
     BuildSpecialistButton(*panel);
 
     panel->Schedule([this] { RefreshSpecialistStatus(); }, RefreshSeconds, RefreshSeconds);
+    RefreshStatusHud();
+    return panel;
+}
+
+void StatusHud::RefreshStatusHud() {
+    statusExperienceHint->SetDisplayed(false);
     RefreshStatusPortrait();
     RefreshStatusVitals();
     RefreshStatusExperience();
     RefreshSpecialistStatus();
-    return panel;
 }
 
 void StatusHud::BuildSpecialistButton(ui::Element& panel) {

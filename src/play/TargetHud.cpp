@@ -160,7 +160,9 @@ void TargetHud::ReadTargetSpawn(const GamePacket& fields) {
         entity->Hp = fields.Int(14);
         entity->Mp = fields.Int(15);
         entity->Race = PlayerRace;
-        entity->Element = PlayerElement + fields.Int(19);
+        // Past the four elements, or on a field that is no element at all, the icon is the neutral one.
+        const std::int32_t element = fields.Int(19);
+        entity->Element = PlayerElement + (element >= 1 && element <= 4 ? element : 0);
     } else {
         return;
     }

@@ -110,14 +110,41 @@ void WorldFrame::DrawWorldHud(double now) {
 
 void WorldFrame::ShowHud(bool firstMap) {
     MobileApp& app = app_;
+    app.skills->nextAttack = 0;
+    // A miniland brings HUD parts of its own, so entering or leaving one builds the page anew; so does a new
+    // session, whose values start afresh.
+    const bool ownHud = app.miniland->InMiniland() || app.miniland->minilandBar ||
+                        app.journeys->worldMapId == MobileWorld::FamilyMinilandMap || app.familyFarm->farmSceneLayer;
+    if (firstMap || ownHud || !hudPage_ || app.pages->Surface != hudPage_) {
+        BuildHud(firstMap);
+    } else {
+        ResetHud();
+    }
+
+    MobileMapViews& views = app.MapViews();
+    views.SetPlayer(app.journeys->worldMapId, app.movement->playerCell);
+    views.SetPlayerDirection(app.world->PlayerDirection());
+    app.hotbar->hotbar->SetBank(app.quicklist->bank);
+    app.hotbar->ApplyShortcutVisibility();
+    app.pages->RefreshSafeArea();
+    app.movement->ResetJoystickForMap(app.worldLoaded);
+    target->SetText(app.worldLoaded ? ""
+                                    : Text::Format("Map {0} is unavailable in this build.", app.journeys->worldMapId));
+    app.hotbar->RefreshCombat(app.Now());
+}
+
+void WorldFrame::DropHud() {
+    hudPage_.reset();
+    hudParts_.clear();
+}
+
+void WorldFrame::BuildHud(bool firstMap) {
+    MobileApp& app = app_;
     ui::Element& surface = app.pages->Show(false);
     surface.AddClass("hud");
-    const ElementRef page = surface.Shared();
+    hudPage_ = surface.Shared();
+    const ElementRef& page = hudPage_;
     app.AttachGameMenu(page);
-
-    app.movement->joystickPointer = -1;
-    app.skills->nextAttack = 0;
-    app.movement->movement = {0, 0};
 
     ElementRef touch = MobileUi::Element("world-tap");
     app.worldInput->BindWorldInput(touch);
@@ -145,8 +172,6 @@ void WorldFrame::ShowHud(bool firstMap) {
     MobileMapViews& views = app.MapViews();
     views.UseNewWorldMap = app.settings->ReadOption("new-world-map", true);
     views.Attach(page);
-    views.SetPlayer(app.journeys->worldMapId, app.movement->playerCell);
-    views.SetPlayerDirection(app.world->PlayerDirection());
 
     app.timespaces->BuildTimespaceHud(page);
     app.guri->BuildGuriActions(page);
@@ -169,20 +194,50 @@ void WorldFrame::ShowHud(bool firstMap) {
         std::make_shared<MobileHotbar>([&app](std::int32_t slot) { app.quicklist->UseSkillShortcut(slot); },
                                        [&app](std::int32_t direction) { app.quicklist->ChangeSkillBank(direction); },
                                        [&app] { app.ToggleGameMenu(); });
-    app.hotbar->hotbar->SetBank(app.quicklist->bank);
     controls->Add(app.hotbar->hotbar->Root());
     page->Add(controls);
 
     app.notices->Attach(page, app.mapViews.get());
     app.questLog->BuildQuestTracker();
-    app.hotbar->ApplyShortcutVisibility();
-    app.pages->RefreshSafeArea();
 
-    if (!app.worldLoaded) {
-        app.movement->joystick->SetEnabled(false);
-        target->SetText(Text::Format("Map {0} is unavailable in this build.", app.journeys->worldMapId));
+    // What was opened over the HUD while it was built (a notice's or a raid's dialog) is not part of it.
+    hudParts_.clear();
+    for (const ElementRef& child : page->Children()) {
+        if (!child->HasClass("game-menu-overlay")) hudParts_.push_back(child);
     }
-    app.hotbar->RefreshCombat(app.Now());
+}
+
+void WorldFrame::ResetHud() {
+    MobileApp& app = app_;
+    app.pages->ShowAgain(hudParts_);
+    app.AttachGameMenu(hudPage_);
+    app.worldInput->ResetWorldInput();
+
+    app.sceneOverlay->ClearSceneOverlay();
+    app.groundItems->ClearMapGroundItems();
+    app.damageNumbers->Clear();
+    app.shopSigns->ClearShopBanners();
+    app.statusHud->RefreshStatusHud();
+    app.targetHud->RegisterLocalTarget();
+    app.hudLayers->ClearMapNameplates();
+    app.speech->ClearWorldSpeech();
+    app.hudLayers->ClearActorIcons();
+    app.buffs->DrawBuffStrip();
+    app.buffs->DrawBonusStrip();
+    app.party->RefreshPartyRoster();
+
+    MobileMapViews& views = app.MapViews();
+    views.UseNewWorldMap = app.settings->ReadOption("new-world-map", true);
+    views.ShowOnNewMap();
+
+    app.timespaces->RestartTimespaceHud();
+    app.guri->UpdateGuriPrompt(app.Now());
+    app.raids->RefreshRaidHudForMap();
+    app.arena->UpdateArenaHud(app.Now());
+    app.joystickActions->ResetJoystickActions();
+    app.chat->SetChatOpen(app.chat->chatOpen);
+    app.notices->ShowOnNewMap();
+    app.questLog->RefreshQuestTracker();
 }
 
 ElementRef WorldFrame::BuildJoystick() {

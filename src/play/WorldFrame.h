@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "app/UiRefs.h"
 
 namespace quorvel {
@@ -8,7 +10,8 @@ class MobileApp;
 
 // The world's frame driver and HUD shell: while the player is in the world, the per-frame update gives every
 // world feature its turn after the frame's packets, the late pass draws the HUD overlays after the scene has
-// moved, and each map entry builds the whole HUD page. Their fixed orders are the contract between the features.
+// moved, and a session's first map builds the HUD page that later maps reset. Their fixed orders are the
+// contract between the features.
 // Main thread only.
 class WorldFrame {
 public:
@@ -24,11 +27,20 @@ public:
 
     void UpdateWorld(double now);
     void DrawWorldHud(double now);
-    // Builds the HUD page of a map entry; `firstMap` for the first map of the connection.
+    // The HUD page of a map entry; `firstMap` for the first map of the connection. The page is built for a
+    // session's first map and kept for the next ones, each of which clears what belonged to the map before.
     void ShowHud(bool firstMap);
+    // The session's HUD is gone (its parts were reset): the next map entry builds it.
+    void DropHud();
 
 private:
+    void BuildHud(bool firstMap);
+    void ResetHud();
     ElementRef BuildJoystick();
+
+    // The HUD's page and its own children on it, as built.
+    ElementRef hudPage_;
+    std::vector<ElementRef> hudParts_;
 
     MobileApp& app_;
 };

@@ -1,5 +1,6 @@
 #include "play/WorldInput.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -24,11 +25,19 @@ float Distance(ui::Vec2 a, ui::Vec2 b) {
 
 }  // namespace
 
-void WorldInput::BindWorldInput(const ElementRef& layer) {
-    first = second = -1;
+void WorldInput::ResetWorldInput() {
+    const std::array pointers{std::exchange(first, -1), std::exchange(second, -1)};
     firstPosition = secondPosition = dragOrigin = {};
     moved = false;
     pressedActor = {};
+    // Let go after forgetting, so that the capture's end finds no gesture to finish.
+    for (const std::int32_t pointer : pointers) {
+        if (pointer >= 0 && touch && touch->HasPointerCapture(pointer)) touch->ReleasePointer(pointer);
+    }
+}
+
+void WorldInput::BindWorldInput(const ElementRef& layer) {
+    ResetWorldInput();
     touch = layer;
     layer->RegisterCallback<ui::PointerDownEvent>([this](ui::PointerDownEvent& event) { PointerDown(event); });
     layer->RegisterCallback<ui::PointerMoveEvent>([this](ui::PointerMoveEvent& event) { PointerMove(event); });

@@ -44,6 +44,8 @@ public:
 
     // Registers the gesture handlers on a new HUD page's touch layer; its gesture starts afresh.
     void BindWorldInput(const ElementRef& layer);
+    // Forgets the gesture under way.
+    void ResetWorldInput();
     // Registers the walking keys on the panel's root, once: keys reach it from whatever has the focus.
     void BindWorldKeys(ui::Element& root);
     // Takes them off again: the runtime's panel outlives the application.

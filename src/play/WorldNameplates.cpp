@@ -47,12 +47,17 @@ const std::array<std::uint32_t, 30> HudLayers::FamilyNameColours{
     0xD978FF, 0xD8A6F7, 0xE9C9FF, 0xFFBDF0, 0xFF91CA, 0xFF6B94, 0xFF5C8A, 0xFF456D, 0xFF4545, 0xFF2121};
 
 void HudLayers::BuildWorldNameplates(const ElementRef& page) {
-    worldNameplates.clear();
     if (auto sheet = MobileUi::LoadStyleSheet(NameplateStyleSheet)) page->AddStyleSheet(std::move(sheet));
     worldNameplateLayer = MobileUi::Element("world-tap");
     worldNameplateLayer->SetName("world-nameplates");
     worldNameplateLayer->SetPickingMode(ui::PickingMode::Ignore);
     page->Add(worldNameplateLayer);
+    ClearMapNameplates();
+}
+
+void HudLayers::ClearMapNameplates() {
+    worldNameplates.clear();
+    worldNameplateLayer->Clear();
     if (!localNameplate) {
         localNameplate = std::make_shared<WorldNameplate>();
         localNameplate->Name = MobileChatText::ChatName(app_.statusHud->statusName);

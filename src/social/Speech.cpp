@@ -37,6 +37,11 @@ void Speech::BuildWorldSpeech(const ElementRef& page) {
     page->Add(speechLayer);
 }
 
+void Speech::ClearWorldSpeech() {
+    worldSpeech.clear();
+    speechLayer->Clear();
+}
+
 void Speech::ShowWorldSpeech(std::int32_t type, std::int32_t id, std::int32_t channel, const std::string& message) {
     if (!speechLayer || !speechLayer->IsAttached() || (channel >= 10 && channel <= 12) || id < 1) return;
     std::string text = MobileChatText::CleanChatText(message, SpeechTextLimit);

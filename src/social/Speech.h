@@ -36,6 +36,8 @@ public:
 
     // A new layer on the HUD page; the bubbles of the page before are forgotten.
     void BuildWorldSpeech(const ElementRef& page);
+    // The last map's bubbles go with it.
+    void ClearWorldSpeech();
     // Shows the message over the actor, replacing its bubble; channels 10 to 12 never get one.
     void ShowWorldSpeech(std::int32_t type, std::int32_t id, std::int32_t channel, const std::string& message);
     void RemoveWorldSpeech(ActorKey identity);

@@ -67,11 +67,15 @@ MobileDamageNumbers::MobileDamageNumbers(MobileWorld& world) : world_(world) {
     fade = ReadTracks("fade", MobileDamageTracks::ReadFade);
 }
 
-void MobileDamageNumbers::Attach(const ElementRef& page) {
+void MobileDamageNumbers::Clear() {
     for (NumberView& number : numbers) {
         if (number.Element) number.Element->RemoveFromHierarchy();
     }
     numbers.clear();
+}
+
+void MobileDamageNumbers::Attach(const ElementRef& page) {
+    Clear();
     if (layer) layer->RemoveFromHierarchy();
     layer = std::make_shared<ui::Element>();
     layer->SetName("combat-numbers");

@@ -59,6 +59,8 @@ public:
 
     // Forgets pending numbers and puts the numbers' layer on the HUD page.
     void Attach(const ElementRef& page);
+    // Drops the numbers on screen.
+    void Clear();
     void Add(std::int32_t type, std::int32_t id, std::int32_t amount, Style style, double delay, bool shake);
     void AddResult(std::int32_t type, std::int32_t id, std::int32_t hitMode, Style style, double delay);
     void Update(double now);

@@ -277,12 +277,11 @@ TEST_F(NoticesTest, TransientNoticesShowForFourSecondsAndTheNewestReplacesTheLas
         Feed(dropped);
         EXPECT_FALSE(Notices().transientNoticeState.Message) << dropped;
     }
-    // Kept across pages while it lasts.
+    // Kept across maps while it lasts, on the label the HUD keeps.
     Feed("msgi 0 NOT_ENOUGH_MONEY");
     app.HandlePacket("at 77 2 24 30");
     headless.Step();
-    ASSERT_TRUE(Notices().transientNotice);
-    EXPECT_NE(Notices().transientNotice, label);
+    EXPECT_EQ(Notices().transientNotice, label);
     EXPECT_TRUE(Notices().transientNotice->IsDisplayed());
     EXPECT_EQ(Notices().transientNotice->Text(), "You do not have enough gold.");
 }

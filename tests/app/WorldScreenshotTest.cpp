@@ -185,6 +185,26 @@ TEST_P(WorldScreenshotTest, RainSnowAndAStorySlideCoverTheScene) {
 
 INSTANTIATE_TEST_SUITE_P(BothMaps, WorldScreenshotTest, testing::Values(1, 2));
 
+// A map entered again, after another, looks as it did when the session began on it: the HUD kept from the first
+// map shows nothing of the one between.
+TEST_F(WorldScreenshotTest, AMapEnteredAgainLooksAsOnTheSessionsFirstEntry) {
+    const mapgen::GeneratedMap village = mapgen::GenerateMap(2);
+    const mapgen::GeneratedMap other = mapgen::GenerateMap(1);
+    testserver::GameWorld stand;
+    stand.Place(Player, 2, village.spawnX, village.spawnY);
+    RecordingConnection& connection = EnterWorld(stand);
+    const Snapshot first = Save("world-entry-again-first");
+    const ui::Element* page = App().pages->Surface.get();
+
+    connection.Receive(stand.ChangeMap(Player, 1, other.spawnX, other.spawnY));
+    headless_.Step();
+    connection.Receive(stand.ChangeMap(Player, 2, village.spawnX, village.spawnY));
+    headless_.Step();
+    const Snapshot again = Save("world-entry-again");
+    EXPECT_EQ(App().pages->Surface.get(), page);
+    EXPECT_TRUE(first.Pixels() == again.Pixels());
+}
+
 // An item already lying beside the arrival cell, as the stand-in shows it on entering the map: its marker alone.
 // Where a body would stand above the cell, the frame with the marker hidden matches the one without the item.
 TEST_F(WorldScreenshotTest, AnItemMetOnEntryIsItsMarkerAlone) {

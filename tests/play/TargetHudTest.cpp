@@ -40,10 +40,10 @@ std::string Spawn(std::int32_t type, std::int32_t vnum, std::int32_t id, Cell ce
 }
 
 // A player spawn of `count` fields (24 at least): level at 29 when there are 30.
-std::string PlayerSpawn(std::int32_t id, Cell cell, std::size_t count = 30) {
+std::string PlayerSpawn(std::int32_t id, Cell cell, std::size_t count = 30, std::string_view element = "2") {
     // Name, id, cell, gender 1, class 3, 64% and 32%, element 2, morph 5.
-    std::string line = Text::Format("in 1 Nyx^Vale - {0} {1} {2} 2 0 1 0 0 3 -1 64 32 0 0 0 2 0 0 0 5", id, cell.x,
-                                    cell.y);
+    std::string line =
+        Text::Format("in 1 Nyx^Vale - {0} {1} {2} 2 0 1 0 0 3 -1 64 32 0 0 0 {3} 0 0 0 5", id, cell.x, cell.y, element);
     for (std::size_t field = 24; field < count; ++field) line += field == 29 ? " 41" : " 0";
     return line;
 }
@@ -257,6 +257,13 @@ TEST_F(TargetHudTest, SpawnsFillTheTable) {
     EXPECT_EQ(player.Element, 17102);
     EXPECT_EQ(Hud().targetEntities.at({1, 6})->Level, 0);
     EXPECT_FALSE(Hud().targetEntities.contains({1, 7})) << "a player spawn under 24 fields";
+    // The element icon of the four elements; the neutral one for none and for what is no element.
+    std::int32_t id = 10;
+    for (const auto& [element, icon] :
+         {std::pair{"4", 17104}, {"0", 17100}, {"5", 17100}, {"-1", 17100}, {"2147483647", 17100}, {"x", 17100}}) {
+        Receive(PlayerSpawn(++id, {Entry.x + 2, Entry.y + 2}, 30, element));
+        EXPECT_EQ(Hud().targetEntities.at({1, id})->Element, icon) << element;
+    }
 
     Hud().SetTarget(1, 6);
     headless.Step();

@@ -7,22 +7,26 @@
 #include <vector>
 
 #include "app/MobileApp.h"
+#include "app/MobileGameWindows.h"
 #include "app/MobileNotices.h"
 #include "app/MobilePage.h"
 #include "combat/Hotbar.h"
 #include "combat/MobileHotbar.h"
 #include "combat/Skills.h"
+#include "economy/GroundItems.h"
+#include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/controls/Label.h"
+#include "platform/ui/controls/ScrollView.h"
 #include "play/HudLayers.h"
-#include "play/MobileMapViews.h"
 #include "play/Movement.h"
 #include "play/StoryScenes.h"
+#include "play/TargetHud.h"
+#include "social/Chat.h"
 #include "social/Speech.h"
 #include "support/HeadlessApp.h"
-#include "world/MobileDamageNumbers.h"
 #include "world/MobileWorld.h"
 
 namespace quorvel {
@@ -149,16 +153,55 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
     EXPECT_EQ(App().worldFrame->target->Text(), "");
     EXPECT_TRUE(Joystick().EnabledSelf());
     EXPECT_EQ(App().notices->page.get(), &page);
+}
 
-    // A map change builds a new page; what the app keeps comes along.
-    const MobileDamageNumbers* numbers = App().damageNumbers.get();
-    const MobileMapViews* views = App().mapViews.get();
-    ASSERT_NE(numbers, nullptr);
-    ASSERT_NE(views, nullptr);
-    App().HandlePacket("at 77 2 24 30");
-    EXPECT_NE(App().pages->Surface.get(), &page);
-    EXPECT_EQ(App().damageNumbers.get(), numbers);
-    EXPECT_EQ(App().mapViews.get(), views);
+TEST_F(WorldFrameTest, LaterMapsKeepTheHudAsBuiltAndClearWhatBelongedToTheMapBefore) {
+    RecordingConnection& connection = headless.EnterWorld(Player);
+    MobileApp& app = App();
+    ui::Element& page = *app.pages->Surface;
+    const std::vector<ElementRef> parts = page.Children();
+    const Texts layers = ChildClasses(page);
+    const std::shared_ptr<MobileHotbar> hotbar = app.hotbar->hotbar;
+    const ElementRef joystick = app.movement->joystick;
+
+    // What the map before held, and what is open over the HUD.
+    connection.Receive(Text::Format("in 1 Brin - 5 {0} {1} 2 0 1 0 0 3 -1 64 32 0 0 0 2 0 0 0 5 -1 - 0 0",
+                                    HeadlessApp::EntryCell.x + 1, HeadlessApp::EntryCell.y));
+    connection.Receive("say 1 5 4 hello there");
+    connection.Receive("drop 2001 90 12 12 3 0 0 0");
+    headless.Step();
+    app.targetHud->SetTarget(1, 5);
+    const ElementRef window = app.gameWindows->OpenWindow(GameMenuPanel::Settings, "Settings", 300);
+    app.notices->QueueDialog("Ready?", std::nullopt, std::nullopt);
+    ASSERT_TRUE(app.hudLayers->worldNameplates.contains({1, 5}));
+    ASSERT_TRUE(app.speech->worldSpeech.contains({1, 5}));
+    ASSERT_EQ(app.groundItems->groundItems.size(), 1u);
+    ASSERT_EQ(app.chat->chatHistory.size(), 1u);
+    ASSERT_EQ(app.targetHud->selectedTarget.id, 5);
+    ASSERT_TRUE(window->IsAttached());
+
+    for (int entry = 0; entry < 3; ++entry) App().HandlePacket("at 77 2 24 30");
+    headless.Step();
+
+    EXPECT_EQ(app.pages->Surface.get(), &page) << "the page is kept";
+    Texts withDialog = layers;
+    withDialog.push_back("game-menu-overlay notice-overlay");
+    EXPECT_EQ(ChildClasses(page), withDialog) << "no part was built again; the queued dialog shows again on top";
+    EXPECT_TRUE(std::equal(parts.begin(), parts.end(), page.Children().begin(), page.Children().end() - 1))
+        << "each part is the one built first";
+    EXPECT_EQ(app.hotbar->hotbar, hotbar);
+    EXPECT_EQ(app.movement->joystick, joystick);
+
+    EXPECT_EQ(app.chat->chatHistory.size(), 1u) << "chat keeps its lines";
+    EXPECT_EQ(app.chat->chatScroll->Content().ChildCount(), 1u);
+    EXPECT_EQ(app.hudLayers->worldNameplates.size(), 1u) << "only the player's own plate stays";
+    EXPECT_TRUE(app.hudLayers->worldNameplates.contains({1, Player}));
+    EXPECT_TRUE(app.speech->worldSpeech.empty());
+    EXPECT_EQ(app.speech->speechLayer->ChildCount(), 0u);
+    EXPECT_TRUE(app.groundItems->groundItems.empty());
+    EXPECT_EQ(app.targetHud->selectedTarget.id, 0);
+    EXPECT_FALSE(window->IsAttached()) << "windows close as on a new page";
+    EXPECT_EQ(app.notices->noticeDialog, page.Children().back());
 }
 
 TEST_F(WorldFrameTest, AMapWithoutContentShowsItsTextAndLeavesNoScene) {
@@ -181,6 +224,11 @@ TEST_F(WorldFrameTest, AMapWithoutContentShowsItsTextAndLeavesNoScene) {
     EXPECT_FALSE(Joystick().EnabledInHierarchy());
     Pointer(Joystick(), 1, true);
     EXPECT_EQ(App().movement->joystickPointer, -1) << "the joystick does not react";
+
+    App().HandlePacket("at 77 2 24 30");
+    EXPECT_TRUE(App().worldLoaded);
+    EXPECT_EQ(App().worldFrame->target->Text(), "") << "the next map clears the text";
+    EXPECT_TRUE(Joystick().EnabledInHierarchy());
 }
 
 TEST_F(WorldFrameTest, TheJoystickIsHeldByOnePointerAtATime) {
@@ -207,6 +255,13 @@ TEST_F(WorldFrameTest, TheJoystickIsHeldByOnePointerAtATime) {
     ASSERT_EQ(movement.joystickPointer, 3);
     Joystick().ReleasePointer(3);  // the capture is lost
     EXPECT_EQ(movement.joystickPointer, -1);
+    EXPECT_EQ(movement.movement, (ui::Vec2{0, 0}));
+
+    Pointer(Joystick(), 4, true);
+    ASSERT_EQ(movement.joystickPointer, 4);
+    App().HandlePacket("at 77 2 24 30");  // a map change lets go of the joystick it keeps
+    EXPECT_EQ(movement.joystickPointer, -1);
+    EXPECT_FALSE(Joystick().HasPointerCapture(4));
     EXPECT_EQ(movement.movement, (ui::Vec2{0, 0}));
 }
 
