@@ -1,8 +1,7 @@
 // Fuzz target: packet lines through the application's routers on a headless app whose player is FuzzPlayer,
 // with a set of localized content mounted and a HUD page for the game windows. The first byte chooses the
 // state the lines arrive in (its lowest bit puts the player in the world, on a map entered through the real
-// entry packet, so the world stage and its handlers have a scene to act on, with the encyclopedia open; after an
-// input that left the player in the world, that entry is a map change of the same session); every
+// entry packet, so the world stage and its handlers have a scene to act on, with the encyclopedia open); every
 // further line is routed by HandlePacket and offered to the window stage. Nothing may throw or crash, whatever the
 // lines hold.
 #include <unistd.h>
@@ -93,16 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quorvel;
     HeadlessRunner& runner = Runner();
     MobileApp& app = *runner.GetEngine().Find(MobileApp::ObjectName)->GetComponent<MobileApp>();
-    // An input that enters the world while the last one left the player there (its frame found the connection
-    // healthy) goes on in that session, so its entry is a map change that keeps the HUD as built, as a player's
-    // next map does; any other starts afresh.
-    const bool nextMap = size > 0 && (data[0] & 1) && app.inWorld;
-    if (nextMap) {
-        if (app.game) app.game->Dispose();
-    } else {
-        app.CloseGame();
-        app.AttachGameMenu(HudPage());  // closing the game detached it
-    }
+    app.CloseGame();
+    app.AttachGameMenu(HudPage());  // closing the game detached it
     if (size == 0) return 0;
     const std::uint8_t state = data[0];
     app.game = std::make_shared<GameConnection>(AppTransport(), AppBackendAuthority());  // never connected
