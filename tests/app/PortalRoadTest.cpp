@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "LobbyLoopback.h"
+#include "combat/Companions.h"
 #include "mapgen/MapGenerator.h"
 #include "platform/scene/Camera.h"
 #include "play/Journeys.h"
 #include "play/Movement.h"
 #include "play/SceneTaps.h"
+#include "testserver/GameCompanions.h"
 #include "world/MobileWorld.h"
 
 namespace quorvel {
@@ -62,6 +64,12 @@ protected:
         const auto server = lobby.World().Find(1, player);
         ASSERT_TRUE(server);
         EXPECT_EQ(server->mapId, Village);
+        // The pup came along: beside the player on the village, still the player's to drive.
+        const std::int32_t pup = testserver::GameCompanions::CompanionId(player);
+        TickUntil([&] { return App().world->FindActor(2, pup) != nullptr; }, 5, "the pup on the village");
+        EXPECT_EQ(lobby.Companions().Of(player).mapId, Village);
+        const auto& tracked = App().companions->controlledCompanions;
+        EXPECT_TRUE(tracked.contains(pup) && tracked.at(pup).Granted) << "handed over again";
     }
 
     std::int32_t player = 0;

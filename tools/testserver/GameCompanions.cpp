@@ -30,29 +30,45 @@ constexpr Sheet PupSheet{};
 }  // namespace
 
 std::vector<std::string> GameCompanions::Enter(const GameWorld& world, std::int32_t playerId) {
-    const auto player = world.Find(1, playerId);
-    if (!player) return {};
-    const auto [x, y] = world.NearestOpen(player->mapId, player->x - 1, player->y);
-    Companion pup{CompanionId(playerId), player->mapId, x, y};
-    {
-        const std::lock_guard lock(mutex_);
-        companions_[playerId] = pup;
-    }
-    const std::int32_t id = pup.id;
+    std::vector<std::string> lines = Place(world, playerId);
+    if (lines.empty()) return lines;
+    const std::int32_t id = CompanionId(playerId);
     const Sheet& sheet = PupSheet;
     std::string stats;
     for (const std::int32_t n : sheet.stats) stats += (stats.empty() ? "" : " ") + std::to_string(n);
     // The sheet: slot, creature, id, level, loyalty, experience, then the 17 numbers of its combat sheet, its
     // hit points and mana and the experience of its next level.
+    lines.push_back(Text::Format("pet_list {0}.{1}.{2}.{3}.{4}.0.0.{5}.{6}", Pup, id, sheet.level, sheet.loyalty,
+                                 sheet.xp, sheet.hp, sheet.mp));
+    lines.push_back(Text::Format("sc_p 0 {0} {1} {2} {3} {4} 0 {5} {6} {6} {7} {7} 0 {8}", Pup, id, sheet.level,
+                                 sheet.loyalty, sheet.xp, stats, sheet.hp, sheet.mp, sheet.nextXp));
+    return lines;
+}
+
+std::vector<std::string> GameCompanions::Follow(const GameWorld& world, std::int32_t playerId) {
+    const auto player = world.Find(1, playerId);
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = companions_.find(playerId);
+        if (!player || found == companions_.end() || found->second.mapId == player->mapId) return {};
+    }
+    return Place(world, playerId);
+}
+
+std::vector<std::string> GameCompanions::Place(const GameWorld& world, std::int32_t playerId) {
+    const auto player = world.Find(1, playerId);
+    if (!player) return {};
+    const auto [x, y] = world.NearestOpen(player->mapId, player->x - 1, player->y);
+    const Companion pup{CompanionId(playerId), player->mapId, x, y};
+    {
+        const std::lock_guard lock(mutex_);
+        companions_[playerId] = pup;
+    }
     return {
-        Text::Format("in 2 {0} {1} {2} {3} 2 100 100 0 0 1 {4} 1 0 -1 Pebble^Pup 0 -1 0 0 0 0 0 0", Pup, id, x, y,
+        Text::Format("in 2 {0} {1} {2} {3} 2 100 100 0 0 1 {4} 1 0 -1 Pebble^Pup 0 -1 0 0 0 0 0 0", Pup, pup.id, x, y,
                      playerId),
-        Text::Format("ctl 2 {0} 3", id),
-        Text::Format("cond 2 {0} 0 0 {1}", id, Speed),
-        Text::Format("pet_list {0}.{1}.{2}.{3}.{4}.0.0.{5}.{6}", Pup, id, sheet.level, sheet.loyalty, sheet.xp,
-                     sheet.hp, sheet.mp),
-        Text::Format("sc_p 0 {0} {1} {2} {3} {4} 0 {5} {6} {6} {7} {7} 0 {8}", Pup, id, sheet.level, sheet.loyalty,
-                     sheet.xp, stats, sheet.hp, sheet.mp, sheet.nextXp),
+        Text::Format("ctl 2 {0} 3", pup.id),
+        Text::Format("cond 2 {0} 0 0 {1}", pup.id, Speed),
     };
 }
 

@@ -16,7 +16,7 @@ class GameWorld;
 //
 // On world entry, after the world's packets: the pup beside the character ("in 2 901 {id} ..." with the character
 // as owner), the grant "ctl 2 {id} 3", its condition "cond 2 {id} 0 0 {speed}", the roster "pet_list" and its sheet
-// "sc_p". It then answers
+// "sc_p"; on every later map of the character, the pup beside it again. It then answers
 //   "ptctl {map} {count} {id} {x} {y} ..." -> each step of the character's own pup onto an open cell next to where
 //                                            it stands is taken (nothing is answered: the client moved it already);
 //   "suctl {map} {count} {id} 3 {monster} ..." -> the pup's hit on a monster of its map within its reach: "su 2 {id}
@@ -42,12 +42,17 @@ public:
     static std::int32_t CompanionId(std::int32_t playerId) { return 700000 + playerId; }
 
     std::vector<std::string> Enter(const GameWorld& world, std::int32_t playerId);
+    // After the character has moved to another map: its pup beside it there ("in 2", "ctl", "cond" as on entry),
+    // or nothing while they share a map.
+    std::vector<std::string> Follow(const GameWorld& world, std::int32_t playerId);
     std::vector<std::string> Answer(const GameWorld& world, std::int32_t playerId, const std::string& packet);
 
     // What tests look at.
     Companion Of(std::int32_t playerId) const;
 
 private:
+    // The pup put beside the character on the character's map, and the lines that show it there.
+    std::vector<std::string> Place(const GameWorld& world, std::int32_t playerId);
     // The details of the pup of that id, when there is one.
     std::optional<std::string> Details(std::int32_t id) const;
 

@@ -16,7 +16,6 @@
 #include "platform/core/Text.h"
 #include "testserver/GameAchievements.h"
 #include "testserver/GameBuffs.h"
-#include "testserver/GameGroups.h"
 #include "testserver/GameChat.h"
 #include "testserver/GameCommunity.h"
 #include "testserver/GameCompanions.h"
@@ -25,6 +24,7 @@
 #include "testserver/GameFamilies.h"
 #include "testserver/GameFriends.h"
 #include "testserver/GameGathering.h"
+#include "testserver/GameGroups.h"
 #include "testserver/GameGuri.h"
 #include "testserver/GameInspection.h"
 #include "testserver/GameMiniland.h"
@@ -616,9 +616,9 @@ void GameLobby::Serve(WebSocketSession& session) {
                             }
                         }
                         state_->scenes.Answer(*inWorld, packet);
-                        const std::vector<std::string> mapLines = state_->maps.Answer(
-                            state_->world, *inWorld, state_->characters[account->gameAccountId].at(*selected).name,
-                            packet);
+                        const std::vector<std::string> mapLines =
+                            state_->maps.Answer(state_->world, *inWorld,
+                                                state_->characters[account->gameAccountId].at(*selected).name, packet);
                         for (const std::string& line : mapLines) AppendServerFrame(reply, line);
                         state_->Deliver(*inWorld, state_->groups.Relay(*inWorld, mapLines), reply);
                         state_->Deliver(*inWorld, state_->groups.Answer(*inWorld, packet), reply);
@@ -701,6 +701,8 @@ void GameLobby::Serve(WebSocketSession& session) {
                 for (const std::string& line : state_->buffs.TakeExpired(*inWorld, state_->world.Now())) {
                     AppendServerFrame(reply, line);
                 }
+                for (const std::string& line : state_->companions.Follow(state_->world, *inWorld))
+                    AppendServerFrame(reply, line);
                 if (const auto at = state_->world.Find(1, *inWorld)) {
                     for (const std::string& line :
                          state_->chat.Chatter(*inWorld, state_->world.Actors(at->mapId), state_->world.Now()))
@@ -869,7 +871,8 @@ bool GameLobby::EnterMiniland(std::int32_t playerId) {
         state_->world.ChangeMap(playerId, mapgen::MinilandMapId, GameMiniland::ArrivalX, GameMiniland::ArrivalY);
     if (packets.empty()) return false;
     for (std::string& line : GameMiniland::FurniturePackets()) packets.push_back(std::move(line));
-    for (std::string& line : state_->furnishing.Enter(state_->world, state_->inventory, playerId)) packets.push_back(std::move(line));
+    for (std::string& line : state_->furnishing.Enter(state_->world, state_->inventory, playerId))
+        packets.push_back(std::move(line));
     for (std::string& line : state_->groundItems.Enter(mapgen::MinilandMapId)) packets.push_back(std::move(line));
     auto& queued = state_->pushed[playerId];
     queued.insert(queued.end(), packets.begin(), packets.end());
