@@ -102,6 +102,7 @@ TEST_F(CharacterRoadTest, TheCardsPointsAreSpentAndAWornItemTakenOff) {
     Tick();
     ASSERT_TRUE(App().equipment->equipmentContent);
     Tap(Slot("Pathfinder Card"));
+    AwaitNetwork();
     EXPECT_TRUE(Received("eqinfo 0 12"));
     Await([this] { return App().specialists->specialistPointsPane != nullptr; }, "the card's points");
     const auto& pane = App().specialists->specialistPointsPane;

@@ -163,8 +163,9 @@ TEST_F(NpcRoadTest, TheSmithCraftsAndUpgradesAWeapon) {
     TapIn(*workshop.equipmentWorkshop, "Oak Sword +0 · R0");
     TapIn(*workshop.equipmentWorkshop, "Upgrade");
     TapIn(*workshop.equipmentWorkshop, "Confirm");
-    EXPECT_TRUE(Received("up_gr 1 0 0"));
+    // The send leaves when tapped, but reaches the stand-in only by the time its answer came back.
     Await([&workshop] { return !workshop.workshopAttempt; }, "the upgrade's outcome");
+    EXPECT_TRUE(Received("up_gr 1 0 0"));
     EXPECT_EQ(App().notices->transientNoticeState.Message, std::optional<std::string>("The upgrade succeeded."));
     EXPECT_EQ(App().gameWindows->Panel(), GameMenuPanel::None);
     EXPECT_EQ(lobby.Inventory().Of(player)->items.at({0, 0}).upgrade, 1);

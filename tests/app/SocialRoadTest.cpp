@@ -91,6 +91,7 @@ TEST_F(SocialRoadTest, AFamilyIsFoundedJoinedRankedAndLeftByDismissal) {
     Tap(*ButtonReading(*Fam().familyBody, "Invite"));
     Type(*App().gameWindows->Overlay()->Query<ui::TextField>(), "Brin");
     PressInWindow("Invite");
+    AwaitNetwork();
     EXPECT_TRUE(Received("%Familyinvite Brin"));
     const std::string accept = Text::Format("#gjoin^1^{0}", Fam().familyId);
     AwaitPeer([&](const std::string& p) { return p.starts_with("dlgi " + accept + " "); }, "the family invitation");
@@ -269,6 +270,7 @@ TEST_F(SocialRoadTest, AnApplicantFromTheBoardIsInvitedFromTheFamilyApplications
     Fam().familyAdminTab = 0;
     Fam().ShowFamilyPage(Family::FamilyPage::Administration);
     PressInWindow("Applications");
+    AwaitNetwork();
     EXPECT_TRUE(Received("cmtlist"));
     TickUntil([&] { return ButtonReading(*App().gameWindows->Overlay(), "Brin (1 unread)") != nullptr; }, 15,
               "Brin's unread application");
@@ -278,6 +280,7 @@ TEST_F(SocialRoadTest, AnApplicantFromTheBoardIsInvitedFromTheFamilyApplications
     EXPECT_EQ(Fam().applicationMessages.begin()->second.second, "I hunt boars");
     EXPECT_TRUE(Received(Text::Format("cmtread {0}", thread)));
     PressInWindow("Invite");
+    AwaitNetwork();
     EXPECT_TRUE(Received(Text::Format("cmtinvite {0}", thread)));
     const std::string accept = Text::Format("#gjoin^1^{0}", family);
     AwaitPeer([&](const std::string& p) { return p.starts_with("dlgi " + accept + " "); }, "the invitation");
