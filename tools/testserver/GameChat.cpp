@@ -12,8 +12,22 @@ namespace {
 
 constexpr std::string_view LinkOpen = "[i:";
 
-constexpr std::array<const char*, 4> NpcLines{"Fair winds, traveller.", "Mind the slimes past the fence.",
-                                              "The village fair opens at dusk.", "Have you seen my lost map?"};
+// What each NPC says in passing, its own lines in turn; an NPC without lines here keeps quiet.
+struct NpcLines {
+    std::int32_t npc;
+    std::array<const char*, 2> lines;
+};
+constexpr NpcLines Lines[] = {
+    {101, {"Fair winds, traveller.", "Mind the slimes past the fence."}},
+    {201, {"The village fair opens at dusk.", "Warm bread and a soft bed, just inside!"}},
+    {202, {"Steel wants heat and patience.", "Bring me boar tusks and I will make you something sharp."}},
+    {203, {"All quiet in the square.", "Keep to the road after dark."}},
+};
+
+const NpcLines* LinesOf(std::int32_t npc) {
+    const auto found = std::ranges::find(Lines, npc, &NpcLines::npc);
+    return found == std::end(Lines) ? nullptr : &*found;
+}
 
 std::string Folded(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -126,11 +140,12 @@ std::vector<std::string> GameChat::Chatter(std::int32_t playerId, const std::vec
     listener.nextAt = now + ChatterSeconds + static_cast<double>(listener.random() % 31);
     std::vector<const WorldActor*> npcs;
     for (const WorldActor& actor : mapActors) {
-        if (actor.type == 2) npcs.push_back(&actor);
+        if (actor.type == 2 && LinesOf(actor.id)) npcs.push_back(&actor);
     }
     if (npcs.empty()) return {};
     const WorldActor& npc = *npcs[listener.random() % npcs.size()];
-    const char* said = NpcLines[listener.line++ % NpcLines.size()];
+    const auto& lines = LinesOf(npc.id)->lines;
+    const char* said = lines[listener.line++ % lines.size()];
     return {Text::Format("spk 2 {0} 0 {1} {2}", npc.id, npc.name, said)};
 }
 

@@ -23,8 +23,8 @@ namespace quorvel::testserver {
 //                          "spk 1 {id} 5 {the name} -> {text}" back to it; for a name nobody in the world has,
 //                          "spk 1 0 11 - {name} is not online." back to it.
 // Texts travel in the chat codec's form as the client wrote them. Every character also hears one of its map's
-// NPCs speak ("spk 2 {id} 0 {name} {line}") now and then: first after 20 s in the world, then every 30 to 60 s, by the
-// world's clock. Safe to call from the server's connection threads.
+// NPCs say one of its own lines ("spk 2 {id} 0 {name} {line}") now and then: first after 20 s in the world, then every
+// 30 to 60 s, by the world's clock. Safe to call from the server's connection threads.
 class GameChat {
 public:
     // A character in the world as chat sees it.
