@@ -111,7 +111,7 @@ void WorldFrame::DrawWorldHud(double now) {
 void WorldFrame::ShowHud(bool firstMap) {
     MobileApp& app = app_;
     app.skills->nextAttack = 0;
-    // A miniland brings HUD parts of its own, so entering or leaving one builds the page anew; so does a new
+    // A miniland brings HUD elements of its own, so entering or leaving one builds the page anew; so does a new
     // session, whose values start afresh.
     const bool ownHud = app.miniland->InMiniland() || app.miniland->minilandBar ||
                         app.journeys->worldMapId == MobileWorld::FamilyMinilandMap || app.familyFarm->farmSceneLayer;
@@ -135,7 +135,7 @@ void WorldFrame::ShowHud(bool firstMap) {
 
 void WorldFrame::DropHud() {
     hudPage_.reset();
-    hudParts_.clear();
+    hudChildren_.clear();
 }
 
 void WorldFrame::BuildHud(bool firstMap) {
@@ -201,15 +201,15 @@ void WorldFrame::BuildHud(bool firstMap) {
     app.questLog->BuildQuestTracker();
 
     // What was opened over the HUD while it was built (a notice's or a raid's dialog) is not part of it.
-    hudParts_.clear();
+    hudChildren_.clear();
     for (const ElementRef& child : page->Children()) {
-        if (!child->HasClass("game-menu-overlay")) hudParts_.push_back(child);
+        if (!child->HasClass("game-menu-overlay")) hudChildren_.push_back(child);
     }
 }
 
 void WorldFrame::ResetHud() {
     MobileApp& app = app_;
-    app.pages->ShowAgain(hudParts_);
+    app.pages->ShowAgain(hudChildren_);
     app.AttachGameMenu(hudPage_);
     app.worldInput->ResetWorldInput();
 

@@ -30,7 +30,7 @@ public:
     // The HUD page of a map entry; `firstMap` for the first map of the connection. The page is built for a
     // session's first map and kept for the next ones, each of which clears what belonged to the map before.
     void ShowHud(bool firstMap);
-    // The session's HUD is gone (its parts were reset): the next map entry builds it.
+    // The session's HUD is gone (its elements were reset): the next map entry builds it.
     void DropHud();
 
 private:
@@ -40,7 +40,7 @@ private:
 
     // The HUD's page and its own children on it, as built.
     ElementRef hudPage_;
-    std::vector<ElementRef> hudParts_;
+    std::vector<ElementRef> hudChildren_;
 
     MobileApp& app_;
 };

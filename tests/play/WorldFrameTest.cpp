@@ -159,7 +159,7 @@ TEST_F(WorldFrameTest, LaterMapsKeepTheHudAsBuiltAndClearWhatBelongedToTheMapBef
     RecordingConnection& connection = headless.EnterWorld(Player);
     MobileApp& app = App();
     ui::Element& page = *app.pages->Surface;
-    const std::vector<ElementRef> parts = page.Children();
+    const std::vector<ElementRef> built = page.Children();
     const Texts layers = ChildClasses(page);
     const std::shared_ptr<MobileHotbar> hotbar = app.hotbar->hotbar;
     const ElementRef joystick = app.movement->joystick;
@@ -186,9 +186,9 @@ TEST_F(WorldFrameTest, LaterMapsKeepTheHudAsBuiltAndClearWhatBelongedToTheMapBef
     EXPECT_EQ(app.pages->Surface.get(), &page) << "the page is kept";
     Texts withDialog = layers;
     withDialog.push_back("game-menu-overlay notice-overlay");
-    EXPECT_EQ(ChildClasses(page), withDialog) << "no part was built again; the queued dialog shows again on top";
-    EXPECT_TRUE(std::equal(parts.begin(), parts.end(), page.Children().begin(), page.Children().end() - 1))
-        << "each part is the one built first";
+    EXPECT_EQ(ChildClasses(page), withDialog) << "nothing was built again; the queued dialog shows again on top";
+    EXPECT_TRUE(std::equal(built.begin(), built.end(), page.Children().begin(), page.Children().end() - 1))
+        << "each child is the one built first";
     EXPECT_EQ(app.hotbar->hotbar, hotbar);
     EXPECT_EQ(app.movement->joystick, joystick);
 
