@@ -26,8 +26,9 @@ public:
     static constexpr std::int64_t MaxQueuedPackets = 4096;
     static constexpr std::int64_t MaxQueuedCharacters = 4194304;
     static constexpr std::uint16_t PlayerLeft = 4000;
-    static constexpr std::size_t ReceiveBufferBytes = 4096;  // decoded and published at a time
-    static constexpr std::size_t ReceiveReadBytes = 65536;   // received at a time
+    // Decoded and published at a time: a whole TLS record, so that a record is cut into frames in one pass.
+    static constexpr std::size_t ReceiveBufferBytes = 16384;
+    static constexpr std::size_t ReceiveReadBytes = 65536;  // received at a time
     static constexpr double ConnectDeadlineSeconds = 15.0;
     static constexpr double SendDeadlineSeconds = 5.0;
     static constexpr double CloseDeadlineSeconds = 2.0;
