@@ -1,7 +1,7 @@
 // Frame codec throughput beside memcpy of the same bytes in the same run, and allocations per packet.
 //
 // Decoding is the receive loop's: a stream of server frames of more than 1 MiB, fed to the frame decoder in the
-// 4096-byte reads the loop takes, every packet decoded into a batch that is emptied after each read as the
+// reads the loop takes (a TLS record's worth), every packet decoded into a batch that is emptied after each read as the
 // hand-over recycles it. Its peers, timed in the same iterations, copy the same stream with memcpy: in the same
 // reads into one read buffer, and frame by frame into one packet buffer.
 //
