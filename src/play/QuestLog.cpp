@@ -165,13 +165,15 @@ void QuestLog::RefreshQuestTracker() {
 void QuestLog::OpenTrackedQuest() {
     if (liveQuests.empty()) return;
     selectedQuestSlot = liveQuests.begin()->first;
-    questNotice.reset();
     OpenQuestLog();
 }
 
 // --- journal ----------------------------------------------------------------------------------------------------
 
 void QuestLog::OpenQuestLog() {
+    // A notice answers an action taken in the open journal; a journal opened anew, from any menu, starts without
+    // it, or "Quest completed." would stand under the next step.
+    questNotice.reset();
     LoadQuestCatalog();
     questBody = app_.gameWindows->OpenWindow(GameMenuPanel::Quests, "Quest", JournalWidth);
     if (!questBody) return;

@@ -1,5 +1,6 @@
 #include "world/MobileDamageNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -114,8 +115,8 @@ void MobileDamageNumbers::AddResult(std::int32_t type, std::int32_t id, std::int
     const float x = first ? 31 : 78;
     const float width = first ? 46 : 42;
     const float height = 19;
-    const ElementRef row = AddRow(type, id, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
-                                  style, delay, false);
+    const ElementRef row =
+        AddRow(type, id, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), style, delay, false);
     if (row) AddGlyph(*row, atlas, Crop(*atlas, x, 20, width, height), 100);
 }
 
@@ -130,16 +131,54 @@ ElementRef MobileDamageNumbers::AddRow(std::int32_t type, std::int32_t id, std::
     row->Style().SetFlexDirection(ui::FlexDirection::Row);
     layer->Add(row);
     const double now = world_.GetEngine().GetTime().RealtimeSinceStartup();
-    numbers.push_back(NumberView{.Type = type,
-                                 .Id = id,
-                                 .Width = width,
-                                 .Height = height,
-                                 .StartsAt = static_cast<float>(now + delay),
-                                 .Shake = shake,
-                                 .Style = style,
-                                 .Anchor = anchor,
-                                 .Element = row});
+    NumberView number{.Type = type,
+                      .Id = id,
+                      .Width = width,
+                      .Height = height,
+                      .StartsAt = static_cast<float>(now + delay),
+                      .Shake = shake,
+                      .Style = style,
+                      .Anchor = anchor,
+                      .Element = row};
+    number.Lift = ClearLift(number);
+    numbers.push_back(std::move(number));
     return row;
+}
+
+MobileDamageNumbers::Extent MobileDamageNumbers::ExtentAt(const NumberView& number, double age) const {
+    const MobileDamageTracks::Motion& motion = number.Style == Style::Gold ? drift : rise;
+    const auto key = static_cast<std::int32_t>(age * 1000);
+    const glm::vec3 offset = motion.Offset.Sample(key, glm::vec3(0), 0);
+    const glm::vec3 scale = motion.Scale.Sample(key, glm::vec3(1), 0);
+    const float width = scale.x * static_cast<float>(number.Width) * GlyphUnit;
+    const float height = scale.y * static_cast<float>(number.Height) * GlyphUnit;
+    const float bottom = offset.y + number.Lift;
+    return {offset.x - width / 2, offset.x + width / 2, bottom, bottom + height};
+}
+
+// Sampled every 5 ms over the time both are on screen, finer than any frame.
+bool MobileDamageNumbers::Meet(const NumberView& a, const NumberView& b) const {
+    constexpr double Step = 0.005;
+    const double from = std::max(a.StartsAt, b.StartsAt);
+    const double to = std::min(a.StartsAt, b.StartsAt) + LifeSeconds;
+    for (double t = from; t < to; t += Step) {
+        const Extent p = ExtentAt(a, t - a.StartsAt);
+        const Extent q = ExtentAt(b, t - b.StartsAt);
+        if (p.left < q.right && q.left < p.right && p.bottom < q.top && q.bottom < p.top) return true;
+    }
+    return false;
+}
+
+// Numbers rise ever slower, so one lifted above an older number that is still near the anchor draws away from it.
+float MobileDamageNumbers::ClearLift(NumberView number) const {
+    for (std::int32_t step = 0; step < MaxLiftSteps; ++step) {
+        number.Lift = static_cast<float>(step) * LiftStep;
+        const bool clear = std::ranges::none_of(numbers, [&](const NumberView& other) {
+            return other.Type == number.Type && other.Id == number.Id && Meet(number, other);
+        });
+        if (clear) break;
+    }
+    return number.Lift;
 }
 
 void MobileDamageNumbers::Update(double now) {
@@ -163,27 +202,25 @@ void MobileDamageNumbers::Update(double now) {
 }
 
 void MobileDamageNumbers::Place(NumberView& number, double age) {
-    const MobileDamageTracks::Motion& motion = number.Style == Style::Gold ? drift : rise;
-    const auto key = static_cast<std::int32_t>(age * 1000);
-    const glm::vec3 offset = motion.Offset.Sample(key, glm::vec3(0), 0);
-    const glm::vec3 scale = motion.Scale.Sample(key, glm::vec3(1), 0);
+    const Extent extent = ExtentAt(number, age);
     glm::vec2 screen;
     float pixelsPerUnit = 0;
     ui::Panel* panel = layer->GetPanel();
-    if (!world_.TryProjectDamage(number.Anchor, offset, screen, pixelsPerUnit)) {
+    const glm::vec3 bottomCentre{(extent.left + extent.right) / 2, extent.bottom, 0};
+    if (!world_.TryProjectDamage(number.Anchor, bottomCentre, screen, pixelsPerUnit)) {
         number.Element->SetVisible(false);
         return;
     }
     const ui::Vec2 p0 = layer->WorldToLocal(panel->ScreenToPanel({screen.x, screen.y}));
     const ui::Vec2 p1 = layer->WorldToLocal(panel->ScreenToPanel({screen.x + pixelsPerUnit, screen.y}));
     const float unit = p1.x - p0.x;
-    const float width = unit * scale.x * static_cast<float>(number.Width) * GlyphUnit;
-    const float height = unit * scale.y * static_cast<float>(number.Height) * GlyphUnit;
+    const float width = unit * (extent.right - extent.left);
+    const float height = unit * (extent.top - extent.bottom);
     auto& style = number.Element->Style();
     style.SetWidth(ui::Length::Px(width));
     style.SetHeight(ui::Length::Px(height));
     style.SetTranslate(ui::Length::Px(p0.x - width / 2), ui::Length::Px(p0.y - height));
-    style.SetOpacity(fade.Sample(key, glm::vec3(1), 0).x);
+    style.SetOpacity(fade.Sample(static_cast<std::int32_t>(age * 1000), glm::vec3(1), 0).x);
     number.Element->SetVisible(true);
 }
 

@@ -196,6 +196,11 @@ TEST_F(QuestLogTest, ActionsSendAndTheirResultsBecomeTheNotice) {
         EXPECT_EQ(Log().questNotice.value_or(""), c.notice) << c.packet;
         EXPECT_EQ(TextsOf(Body(), "quest-detail"), Texts{c.notice}) << c.packet;
     }
+    // Opened anew, as from the game menu, the journal no longer says what the last action did.
+    Log().OpenQuestLog();
+    headless.Step();
+    EXPECT_EQ(TextsOf(Body(), "quest-detail"), Texts{""});
+    EXPECT_FALSE(Log().questNotice);
 
     // Abandon asks first; a quest moved into the slot meanwhile is not abandoned.
     headless.Tap(ButtonNamed("Abandon"));

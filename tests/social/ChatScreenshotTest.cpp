@@ -66,6 +66,22 @@ TEST_P(ChatScreenshotTest, TheOpenPanelShowsEveryChannel) {
     render.Save("chat-panel");
 }
 
+// The empty field's "Message" stands where typed text goes, inside the field's padding, not against its border.
+TEST_P(ChatScreenshotTest, ThePlaceholderSitsWhereTypedTextGoes) {
+    App().chat->SetChatOpen(true);
+    render.Settle();
+    render.Settle();
+    const ui::Element* input = App().chat->chatInput->Query({}, "text-field-input");
+    const ui::Element* placeholder = App().chat->chatInput->Query({}, "text-field-placeholder");
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(placeholder, nullptr);
+    ASSERT_TRUE(placeholder->IsDisplayed());
+    const ui::Rect text = input->ContentRect(), words = placeholder->ContentRect();
+    EXPECT_NEAR(placeholder->WorldBound().x + words.x, input->WorldBound().x + text.x, 0.5f);
+    EXPECT_NEAR(placeholder->WorldBound().y + words.y, input->WorldBound().y + text.y, 0.5f);
+    render.Save("chat-empty");
+}
+
 TEST_P(ChatScreenshotTest, ABubbleFloatsOverTheSpeakersHead) {
     connection.Receive(Text::Format("say 3 {0} 0 Grr... who goes there?", Monster));
     render.Settle();

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "app/MobileApp.h"
 #include "platform/core/Text.h"
@@ -123,24 +126,53 @@ TEST_F(MobileDamageNumbersTest, AMissShowsItsWordNeverShaking) {
     EXPECT_EQ(Numbers().numbers.back().Width, 42);
 }
 
-// A critical hit as the stand-in sends it, its bleed right after: the bleed shows at once, the hit a moment later,
-// and while both float over the monster neither row touches the other.
-TEST_F(MobileDamageNumbersTest, ACriticalHitAndItsBleedStayApart) {
-    Receive(Strike(1, Player, 52, 3));
-    Receive(Text::Format("dm 3 {0} 6", Monster));
-    ASSERT_EQ(Numbers().numbers.size(), 2u);
-    const ElementRef hit = Numbers().numbers.front().Element;
-    const ElementRef bleed = Numbers().numbers.back().Element;
-    int together = 0;
-    for (int frame = 0; frame < 70 && hit->Parent() && bleed->Parent(); ++frame) {
-        headless.Advance(0.02);
-        if (!hit->IsVisible() || !bleed->IsVisible()) continue;
-        ++together;
-        const ui::Rect a = hit->WorldBound(), b = bleed->WorldBound();
-        EXPECT_TRUE(a.Intersect(b).Empty()) << "at " << headless.Now() << " s the hit (" << a.y << ".." << a.Bottom()
-                                            << ") runs into its bleed (" << b.y << ".." << b.Bottom() << ")";
+// Numbers over one actor that start together or close together, as the stand-in sends them: the first one rises
+// from the anchor, and while any two float over the monster their rows never touch.
+TEST_F(MobileDamageNumbersTest, NumbersOverOneActorNeverMeet) {
+    struct Case {
+        std::string name;
+        // Each packet with the seconds waited after it.
+        std::vector<std::pair<std::string, double>> packets;
+    };
+    const std::vector<Case> cases{
+        {"a hit and a miss in one strike's frame", {{Strike(1, Player, 1204, 0), 0}, {Strike(1, 5, 0, 1), 0}}},
+        {"three hits at once", {{Strike(1, Player, 1204, 0), 0}, {Strike(1, 5, 87, 0), 0}, {Strike(1, 6, 9, 0), 0}}},
+        {"a pup's hit and its owner's", {{Strike(2, 9, 40, 0), 0}, {Strike(1, Player, 1204, 0), 0}}},
+        {"a hit and a heal that start together",
+         {{Strike(1, Player, 1204, 0), 0.32}, {Text::Format("rc 3 {0} 40", Monster), 0}}},
+        {"a hit while another is still near the anchor", {{Strike(1, Player, 1204, 0), 0.1}, {Strike(1, 5, 31, 0), 0}}},
+        {"a critical hit and its bleed", {{Strike(1, Player, 52, 3), 0}, {Text::Format("dm 3 {0} 6", Monster), 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Numbers().Clear();
+        for (const auto& [packet, wait] : c.packets) {
+            Receive(packet);
+            headless.Advance(wait);
+        }
+        ASSERT_EQ(Numbers().numbers.size(), c.packets.size());
+        const auto first = std::ranges::min_element(Numbers().numbers, {}, &MobileDamageNumbers::NumberView::StartsAt);
+        EXPECT_EQ(first->Lift, 0);
+        std::vector<ElementRef> rows;
+        for (const auto& number : Numbers().numbers) rows.push_back(number.Element);
+        int together = 0;
+        for (int frame = 0; frame < 70 && !Numbers().numbers.empty(); ++frame) {
+            headless.Advance(0.02);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                for (std::size_t j = i + 1; j < rows.size(); ++j) {
+                    if (!rows[i]->Parent() || !rows[j]->Parent() || !rows[i]->IsVisible() || !rows[j]->IsVisible()) {
+                        continue;
+                    }
+                    ++together;
+                    const ui::Rect a = rows[i]->WorldBound(), b = rows[j]->WorldBound();
+                    EXPECT_TRUE(a.Intersect(b).Empty())
+                        << "at " << headless.Now() << " s row " << i << " (" << a.y << ".." << a.Bottom()
+                        << ") runs into row " << j << " (" << b.y << ".." << b.Bottom() << ")";
+                }
+            }
+        }
+        EXPECT_GT(together, 10);
     }
-    EXPECT_GT(together, 10);
 }
 
 TEST_F(MobileDamageNumbersTest, TheBuiltInTracksRiseAndFade) {
