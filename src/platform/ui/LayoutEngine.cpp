@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "platform/ui/LayoutCache.h"
 #include "platform/ui/Transform2D.h"
@@ -192,9 +194,12 @@ void LayoutEngine::WorkOutLengths(Element& e, float width, float height, bool ro
         if (slot.generation != generation_ || slot.style == style) shared = &slot;
     }
     if (!cache.hasLengths && shared && shared->generation == generation_) {
-        cache.box = shared->box;
+        // As blocks: field by field, the lengths alone cost some fifty instructions a box.
+        static_assert(std::is_trivially_copyable_v<Element::LayoutCache::Box> &&
+                      std::is_trivially_copyable_v<Element::LayoutCache::Lengths>);
+        std::memcpy(&cache.box, &shared->box, sizeof cache.box);
         cache.refers = shared->refers;
-        cache.lengths = shared->lengths;
+        std::memcpy(&cache.lengths, &shared->lengths, sizeof cache.lengths);
         cache.hasBox = cache.hasRefers = cache.hasLengths = true;
         cache.boxPercent = false;
         return;
