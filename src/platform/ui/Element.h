@@ -243,25 +243,38 @@ private:
 
     std::string_view ClassList(std::string_view classes, std::size_t& pos) const;
 
+    // In the order the passes over the tree read them: a layout or world pass over a large tree then touches few
+    // cache lines of each element, and the style pass reads on from there.
     // identity, tree
     Atom name_;
     mutable Atom typeAtom_;
     std::vector<Atom> classes_;
     Element* parent_ = nullptr;
-    Panel* panel_ = nullptr;
     std::vector<std::shared_ptr<Element>> children_;
+    std::shared_ptr<const ComputedStyle> computed_;  // shared by elements styled alike
+
+    // layout
+    bool layoutDirty_ = true;        // what this box's own layout reads changed: its style, content or children
+    bool childLayoutDirty_ = false;  // something below changed; the memo stands while the children answer alike
+    bool worldDirty_ = true;         // this box moved, or its transform changed, since its world transform was updated
+    bool childWorldDirty_ = false;   // some box below has worldDirty_
+    Rect layout_;
+    Transform2D world_;
+    struct LayoutCache;
+    std::unique_ptr<LayoutCache> layoutCache_;
+    MeasureFunction measure_;
+    std::vector<Callback> callbacks_;  // layout tells a moved box's listeners
 
     // style
-    InlineStyle inlineStyle_{*this};
-    std::vector<std::shared_ptr<const StyleSheet>> sheets_;
-    int subtreeSheets_ = 0;                          // sheets attached to this element and its descendants
-    std::shared_ptr<const ComputedStyle> computed_;  // shared by elements styled alike
     std::shared_ptr<const MatchedRules> matched_;
     bool styled_ = false;  // computed_ holds values from a style update
     bool styleDirty_ = true;
     bool rematch_ = true;
     bool rematchDescendants_ = false;
     bool subtreeStyleDirty_ = false;
+    std::vector<std::shared_ptr<const StyleSheet>> sheets_;
+    InlineStyle inlineStyle_{*this};
+    int subtreeSheets_ = 0;  // sheets attached to this element and its descendants
 
     // state
     std::uint8_t states_ = 0;       // hover, active, focus, checked (disabled is derived)
@@ -271,22 +284,11 @@ private:
     bool disabledInHierarchy_ = false;
     bool focusable_ = false;
     PickingMode pickingMode_ = PickingMode::Position;
+    Panel* panel_ = nullptr;
     std::string tooltip_;
     std::any userData_;
 
-    // layout
-    Rect layout_;
-    Transform2D world_;
-    bool layoutDirty_ = true;        // what this box's own layout reads changed: its style, content or children
-    bool childLayoutDirty_ = false;  // something below changed; the memo stands while the children answer alike
-    bool worldDirty_ = true;         // this box moved, or its transform changed, since its world transform was updated
-    bool childWorldDirty_ = false;   // some box below has worldDirty_
-    struct LayoutCache;
-    std::unique_ptr<LayoutCache> layoutCache_;
-    MeasureFunction measure_;
-
     // events, scheduling, drawing
-    std::vector<Callback> callbacks_;
     CallbackHandle nextHandle_ = 1;
     int dispatching_ = 0;
     bool callbacksRemoved_ = false;

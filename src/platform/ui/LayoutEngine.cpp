@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "platform/ui/LayoutCache.h"
 #include "platform/ui/Transform2D.h"
@@ -165,8 +167,15 @@ struct LayoutEngine::StyleLengths {
     Element::LayoutCache::Lengths lengths;
 };
 namespace {
-constexpr std::size_t StyleSlots = 64;
+constexpr int StyleSlotBits = 6;
+constexpr std::size_t StyleSlots = std::size_t{1} << StyleSlotBits;
+constexpr std::size_t StyleProbes = 8;
+// The first slot a style's lengths may stand in, from all bits of its address: styles are allocated at regular
+// strides, so its low bits alone would send many of them to the same few slots.
+std::size_t HomeSlot(const ComputedStyle* style) {
+    return (reinterpret_cast<std::uintptr_t>(style) * 0x9E3779B97F4A7C15ull) >> (64 - StyleSlotBits);
 }
+}  // namespace
 
 void LayoutEngine::ResolveLengthsOf(Element& e, float width, float height, bool row) {
     auto& cache = *e.layoutCache_;
@@ -177,11 +186,20 @@ void LayoutEngine::WorkOutLengths(Element& e, float width, float height, bool ro
     auto& cache = *e.layoutCache_;
     const auto& box = e.computed_->box;
     const ComputedStyle* style = e.computed_.get();
-    auto& shared = styleLengths_[(reinterpret_cast<std::uintptr_t>(style) / alignof(ComputedStyle)) % StyleSlots];
-    if (!cache.hasLengths && shared.style == style && shared.generation == generation_) {
-        cache.box = shared.box;
-        cache.refers = shared.refers;
-        cache.lengths = shared.lengths;
+    // The style's slot of this pass, else the first one free in this pass; none when those few are all taken.
+    StyleLengths* shared = nullptr;
+    const std::size_t home = HomeSlot(style);
+    for (std::size_t i = 0; i < StyleProbes && !shared; ++i) {
+        auto& slot = styleLengths_[(home + i) % StyleSlots];
+        if (slot.generation != generation_ || slot.style == style) shared = &slot;
+    }
+    if (!cache.hasLengths && shared && shared->generation == generation_) {
+        // As blocks: field by field, the lengths alone cost some fifty instructions a box.
+        static_assert(std::is_trivially_copyable_v<Element::LayoutCache::Box> &&
+                      std::is_trivially_copyable_v<Element::LayoutCache::Lengths>);
+        std::memcpy(&cache.box, &shared->box, sizeof cache.box);
+        cache.refers = shared->refers;
+        std::memcpy(&cache.lengths, &shared->lengths, sizeof cache.lengths);
         cache.hasBox = cache.hasRefers = cache.hasLengths = true;
         cache.boxPercent = false;
         return;
@@ -202,7 +220,7 @@ void LayoutEngine::WorkOutLengths(Element& e, float width, float height, bool ro
     cache.hasLengths = true;
     if (!cache.RefersFor(box).container) {
         ResolveBoxOf(e, width);
-        shared = {style, generation_, cache.box, cache.refers, l};
+        if (shared) *shared = {style, generation_, cache.box, cache.refers, l};
     }
 }
 

@@ -700,6 +700,30 @@ TEST_F(FlexLayout, LengthsFollowStyleChangesThoughContentChangedBetween) {
     }
 }
 
+// A hundred styles in one pass, more than a pass shares lengths among, between boxes that share one style from a
+// sheet: every box takes its own style's lengths, the shared ones included.
+TEST_F(FlexLayout, ManyStylesInOnePassEachKeepTheirLengths) {
+    panel.Root().AddStyleSheet(StyleSheet::Parse(".same { height: 4px; margin-left: 3px; }", "test"));
+    container = &Box(panel.Root(), "position: absolute; left: 0; top: 0; width: 300");
+    std::vector<Element*> boxes;
+    for (int i = 0; i < 200; ++i) {
+        auto& box = container->Create<Element>();
+        if (i % 2 == 0)
+            box.AddClass("same");
+        else
+            Css(box, "height: " + std::to_string(1 + i % 5) + "; margin-left: " + std::to_string(i));
+        boxes.push_back(&box);
+    }
+    panel.Update(0);
+    float y = 0;
+    for (int i = 0; i < 200; ++i) {
+        const auto left = static_cast<float>(i % 2 == 0 ? 3 : i);
+        const auto height = static_cast<float>(i % 2 == 0 ? 4 : 1 + i % 5);
+        ExpectRect(boxes[i], R(left, y, 300 - left, height), "#" + std::to_string(i));
+        y += height;
+    }
+}
+
 // World transforms follow each change that moves a box in the world, though not in its parent: a box above it moving,
 // a move to another parent, a box shown again after its parent moved, a transform above it; and a tree laid out
 // again where nothing moved keeps them. Each lands where a fresh tree in the same state puts it.
