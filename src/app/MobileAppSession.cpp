@@ -265,10 +265,8 @@ Task<void> MobileApp::LeaveGame() {
 }
 
 void MobileApp::ResetGameWindows() {
-    worldFrame->DropHud();
     notices->Reset();
-    speech->worldSpeech.clear();
-    speech->speechLayer.reset();
+    speech->ClearWorldSpeech();
     equipment->characterClassTitle.reset();
     appearance->localPlayerAppearance.reset();
     appearance->localWornGear.reset();
@@ -299,7 +297,7 @@ void MobileApp::ResetGameWindows() {
     chat->ResetChatHud();
     party->ResetPartyHud();
     party->ResetPartyControls();
-    buffs->ResetBuffHud();
+    buffs->ClearBuffs();
     guri->ResetGuriActions();
     gathering->ResetGathering();
     raids->ResetRaid();
@@ -308,7 +306,7 @@ void MobileApp::ResetGameWindows() {
     targetHud->ResetTargetHud();
     playerSheet->playerSheet.reset();
     journeys->StopWorldJourney(std::nullopt);
-    groundItems->ResetGroundItems();
+    groundItems->ClearMapGroundItems();
     companions->controlledCompanions.clear();
     companions->companionCommand.reset();
     skills->CancelAttackApproach();
@@ -316,7 +314,6 @@ void MobileApp::ResetGameWindows() {
     skills->basicAttacks = {};
     skills->learnedTraining.clear();
     quicklist->ResetQuicklistEditing();
-    hotbar->hotbar.reset();
     skills->castExpiresAt = 0;
     skills->awaitingAttackTarget = {};
     quicklist->shortcuts = {};

@@ -158,7 +158,7 @@ void MobileNotices::EndEventQuestions() {
 void MobileNotices::ShowTransient(std::string message, std::int32_t type) {
     if (message.empty()) return;
     transientNoticeState = {std::move(message), time_.RealtimeSinceStartup() + TransientSeconds, type != 0};
-    if (!transientNotice) return;
+    if (!page || !transientNotice) return;
     transientNotice->SetText(*transientNoticeState.Message);
     transientNotice->EnableClass("notice-emphasis", transientNoticeState.Emphasised);
     transientNotice->SetDisplayed(true);
@@ -199,27 +199,23 @@ void MobileNotices::Update(double now) {
 }
 
 void MobileNotices::Reset() {
-    // A page that stays on screen keeps nothing of them: no dialog left that could not be answered.
-    for (const ElementRef& shown : {noticeDialog, ElementRef(transientNotice), topNoticePanel}) {
-        if (shown) shown->RemoveFromHierarchy();
-    }
+    // No dialog is left that could not be answered. The line and the strip stay built on the HUD page for its next
+    // session, empty and hidden; without a page they show nothing, so a page that stays on screen keeps nothing.
+    if (noticeDialog) noticeDialog->RemoveFromHierarchy();
     topNotices.clear();
     noticeDialogs.clear();
     noticeDialog.reset();
-    transientNotice.reset();
     transientNoticeState = {};
-    topNoticePanel.reset();
-    topNoticeControls.reset();
-    topNoticeSpent.reset();
-    topNoticeList.reset();
-    topNoticeText.reset();
-    topNoticeToggle.reset();
-    topNoticeIcon.reset();
-    topNoticeChevron.reset();
-    shownTopNoticeKey.reset();
+    if (transientNotice) transientNotice->SetDisplayed(false);
     eventQuestionOpen = false;
     topNoticeListOpen = false;
+    if (topNoticePanel) FoldTopNoticeStrip();
     page.reset();
+}
+
+void MobileNotices::Reattach(ElementRef hudPage) {
+    page = std::move(hudPage);
+    ShowOnNewMap();
 }
 
 std::string MobileNotices::LocalizedNotice(const GamePacket& fields, std::size_t keyIndex) {

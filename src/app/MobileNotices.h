@@ -118,9 +118,12 @@ public:
     // A new map's notices: the transient label as its state says, the strip folded and the head of the dialog
     // queue again, since the page dropped the dialog that was on screen.
     void ShowOnNewMap();
+    // The notice layer built before, on its HUD page shown again for a new map or session: as ShowOnNewMap.
+    void Reattach(ElementRef hudPage);
     // Per-frame upkeep: the transient notice's expiry and the strip.
     void Update(double now);
-    // Forgets the dialogs, the announcements and every element; the announcement setting and callbacks stay.
+    // Forgets the dialogs and the announcements and lets go of the page; the elements stay built, hidden, for the
+    // page's next session, and the announcement setting and callbacks stay.
     void Reset();
 
     // Removes the dialog on screen from the queue and shows the next.

@@ -147,7 +147,7 @@ void MobileNotices::UpdateTopNotices(double now) {
     const std::size_t before = topNotices.size();
     std::erase_if(topNotices, [now](const TopNotice& entry) { return entry.ExpiresAt <= now; });
     if (topNotices.size() != before) RefreshTopNotices();
-    if (!topNoticePanel) return;
+    if (!page || !topNoticePanel) return;
     if (!showAnnouncements) {
         UpdateTopNoticeSlide(now, false);
         return;

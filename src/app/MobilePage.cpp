@@ -21,6 +21,13 @@ MobilePage::~MobilePage() {
 }
 
 ui::Element& MobilePage::Show(bool landscapeArt) {
+    auto surface = MobileUi::Element("safe-area");
+    surface->SetPickingMode(ui::PickingMode::Ignore);
+    Present(std::move(surface), landscapeArt);
+    return *Surface;
+}
+
+void MobilePage::Present(std::shared_ptr<ui::Element> surface, bool landscapeArt) {
     LocalizedNotice.reset();
     notice_.reset();
     root_.Clear();
@@ -28,14 +35,18 @@ ui::Element& MobilePage::Show(bool landscapeArt) {
     root_.EnableClass("scene", !landscapeArt);
     if (landscapeArt && !landscapeBackground_) landscapeBackground_ = MobileContentAssets::LoadTexture(LandscapePath);
     root_.Style().SetBackgroundImage(landscapeArt ? landscapeBackground_ : nullptr);
-    Surface = MobileUi::Element("safe-area");
-    Surface->SetPickingMode(ui::PickingMode::Ignore);
+    Surface = std::move(surface);
     root_.Add(Surface);
     RefreshSafeArea();
-    return *Surface;
 }
 
-void MobilePage::ShowAgain(const std::vector<std::shared_ptr<ui::Element>>& kept) {
+void MobilePage::ShowAgain(const std::shared_ptr<ui::Element>& surface,
+                           const std::vector<std::shared_ptr<ui::Element>>& kept) {
+    if (surface != Surface) {
+        Present(surface, false);
+        // Whatever a page left disabled while it waited on the server starts enabled again, as a new one does.
+        Surface->SetEnabled(true);
+    }
     LocalizedNotice.reset();
     notice_.reset();
     const auto drop = [](const ui::Element& parent, auto keep) {

@@ -37,9 +37,10 @@ public:
 
     // Starts a new page, with the landscape art behind it or over the scene; returns its surface.
     ui::Element& Show(bool landscapeArt);
-    // Takes the current page back to the given children of its surface, dropping what was opened over them (as
-    // a new page would) while the kept ones stay built.
-    void ShowAgain(const std::vector<std::shared_ptr<ui::Element>>& kept);
+    // Shows a page built before (over the scene) with only the given children of its surface, dropping what was
+    // opened over them (as a new page would) while the kept ones stay built. The surface may be the current one or
+    // one that another page replaced.
+    void ShowAgain(const std::shared_ptr<ui::Element>& surface, const std::vector<std::shared_ptr<ui::Element>>& kept);
     // A "notice" label, remembered as the status line, in a "notice-slot" added to the parent.
     std::shared_ptr<ui::Label> AddNotice(ui::Element& parent, const std::string& message = "",
                                          const std::optional<std::string>& french = std::nullopt);
@@ -55,6 +56,9 @@ public:
     const std::shared_ptr<ui::Label>& Notice() const { return notice_; }
 
 private:
+    // Puts the surface alone on the root, with the landscape art behind it or over the scene.
+    void Present(std::shared_ptr<ui::Element> surface, bool landscapeArt);
+
     ui::Element& root_;
     const Device& device_;
     std::shared_ptr<const ui::StyleSheet> sheet_;

@@ -118,12 +118,6 @@ void Buffs::ClearBuffs() {
     DrawBonusStrip();
 }
 
-void Buffs::ResetBuffHud() {
-    ClearBuffs();
-    buffStrip.reset();
-    bonusStrip.reset();
-}
-
 // --- the strips -------------------------------------------------------------------------------------------------
 
 void Buffs::BuildBuffHud(const ElementRef& column) {

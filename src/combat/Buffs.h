@@ -89,7 +89,6 @@ public:
     // Stores the card's entry in place, appends a new card, or with none removes the card.
     static void SetBuff(std::vector<BuffEntry>& entries, std::int32_t card, std::optional<BuffEntry> entry);
     void ClearBuffs();
-    void ResetBuffHud();
 
     // The card's row of the table in the current language; "Buff 45" / "Bonus 45" for a card it lacks.
     CardText BuffCard(std::int32_t id);

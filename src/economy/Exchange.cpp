@@ -126,6 +126,14 @@ void Exchange::SetExchangeCell(ui::Element& cell, std::int32_t vnum, std::int32_
     cell.Add(std::move(label));
 }
 
+void Exchange::ShowExchangeCell(ui::Element& cell, ShownCell& shown, std::int32_t vnum, std::int32_t count,
+                                std::int32_t upgrade) {
+    const ShownCell wanted = vnum > 0 ? ShownCell{vnum, count, upgrade} : ShownCell{0, 0, 0};
+    if (wanted == shown) return;
+    shown = wanted;
+    SetExchangeCell(cell, vnum, count, upgrade);
+}
+
 std::optional<Exchange::PeerOffer> Exchange::ReadPeerOffer(const GamePacket& fields) {
     PeerOffer offer{};
     for (std::size_t i = 4; i < fields.Count(); ++i) {
@@ -251,6 +259,8 @@ void Exchange::BuildExchangeWindow(ui::Element& page) {
         name = found->second->Name;
     }
     exchangePeerName = TradeText(std::move(name), "exchange-name", 22, 35, 197, 22);
+    shownPeerCells_ = {};
+    shownOwnCells_ = {};
     for (std::size_t i = 0; i < ExchangeSlots; ++i) {
         const float x = 22 + 44 * static_cast<float>(i % 5);
         const float row = 43 * static_cast<float>(i / 5);
@@ -307,13 +317,13 @@ void Exchange::RefreshExchange(const std::optional<std::string>& notice) {
     exchangeClose->SetEnabled(exchangeStage != Stage::ClosePending);
     for (std::size_t i = 0; i < ExchangeSlots; ++i) {
         const PeerCell& peer = exchangePeerOffer[i];
-        SetExchangeCell(*exchangePeerCells[i], peer.Vnum, peer.Count, peer.Upgrade);
+        ShowExchangeCell(*exchangePeerCells[i], shownPeerCells_[i], peer.Vnum, peer.Count, peer.Upgrade);
         exchangeOwnCells[i]->SetEnabled(editing);
         const auto& own = exchangeOffer[i];
         if (own) {
-            SetExchangeCell(*exchangeOwnCells[i], own->Item.Vnum, own->Count, own->Item.Upgrade);
+            ShowExchangeCell(*exchangeOwnCells[i], shownOwnCells_[i], own->Item.Vnum, own->Count, own->Item.Upgrade);
         } else {
-            SetExchangeCell(*exchangeOwnCells[i], 0, 0, 0);
+            ShowExchangeCell(*exchangeOwnCells[i], shownOwnCells_[i], 0, 0, 0);
         }
     }
     std::string text;

@@ -127,8 +127,20 @@ private:
     void SchedulePreview();
     Task<void> AwaitExchangeSend(Task<bool> sending, ElementRef window, ExchangeStage before, ExchangeStage pending);
     void FallBack(const ElementRef& window, ExchangeStage before, ExchangeStage pending);
+    // What a cell shows, so that a refresh rewrites only the cells whose item changed (every packet and button of
+    // a trade refreshes all twenty); a vnum of -1 for a cell not drawn yet.
+    struct ShownCell {
+        std::int32_t vnum = -1;
+        std::int32_t count = 0;
+        std::int32_t upgrade = 0;
+        bool operator==(const ShownCell&) const = default;
+    };
+    static void ShowExchangeCell(ui::Element& cell, ShownCell& shown, std::int32_t vnum, std::int32_t count,
+                                 std::int32_t upgrade);
 
     MobileApp& app_;
+    std::array<ShownCell, ExchangeSlots> shownPeerCells_;
+    std::array<ShownCell, ExchangeSlots> shownOwnCells_;
     std::shared_ptr<ui::ScheduledItem> preview_;
 };
 

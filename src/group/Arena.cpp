@@ -383,9 +383,9 @@ void Arena::ResetArena() {
     duelArenaReady = false;
     duelExitRetryAt = 0;
     duelMatches.clear();
-    duelLeaveHud.reset();
     duelLobbyBody.reset();
     ResetFamilyArenaLobby();
+    UpdateArenaHud(app_.Now());
 }
 
 }  // namespace quorvel

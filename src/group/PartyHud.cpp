@@ -197,9 +197,7 @@ void Party::BindPartySwipe(ui::Element& surface) {
 
 void Party::ResetPartyHud() {
     partyMembers = {};
-    if (partyHud) partyHud->RemoveFromHierarchy();
-    partyHud.reset();
-    partyRows.reset();
+    RefreshPartyRoster();
 }
 
 }  // namespace quorvel

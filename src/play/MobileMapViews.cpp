@@ -469,12 +469,8 @@ void MobileMapViews::Reset() {
     CloseWorld();
     CancelMinimapPress();
     ClearPartyPingState();
-    if (minimap) minimap->RemoveFromHierarchy();
-    page.reset();
-    minimap.reset();
-    minimapSide.reset();
-    minimapImage.reset();
-    minimapName.reset();
+    // The minimap stays built on the HUD page for its next session, shown as it was built.
+    if (minimap) minimap->SetDisplayed(true);
     expanded = false;
     art.clear();
     playerMap = 0;

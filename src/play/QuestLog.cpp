@@ -366,11 +366,7 @@ void QuestLog::ResetQuestLog() {
     selectedQuestSlot = -1;
     questChapterEnd = 0;
     questBody.reset();
-    if (questTracker) questTracker->RemoveFromHierarchy();
-    questTracker.reset();
-    questTrackerTitle.reset();
-    questTrackerProgress.reset();
-    questTrackerObjective.reset();
+    RefreshQuestTracker();
     shownRewards_.clear();
     rewardSlots_.reset();
     previousRewards_.reset();

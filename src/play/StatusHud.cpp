@@ -124,23 +124,25 @@ float StatusHud::StatusRatio(Vital vital) {
     return std::clamp(static_cast<float>(vital.first) / static_cast<float>(vital.second), 0.0f, 1.0f);
 }
 
+void StatusHud::StartStatusSession() {
+    lastControlPortraitTap = -std::numeric_limits<double>::infinity();
+    app_.companions->SelectControlledActors(0, true);
+    const auto slot = static_cast<std::size_t>(app_.characterSlot);
+    const bool chosen = slot < app_.characters.size() && app_.characters[slot];
+    const MobileApp::LobbyCharacter none;
+    const MobileApp::LobbyCharacter& character = chosen ? *app_.characters[slot] : none;
+    statusName = character.Name.empty() ? "Character" : character.Name;
+    statusLevel = character.Level;
+    statusClass = character.Class;
+    statusGender = character.Gender;
+    statusHp = statusMp = statusXp = statusJobXp = {0, 0};
+    statusMorph = 0;
+    statusTransformAt = statusCooldownUntil = statusNoticeUntil = 0;
+    statusNotice.clear();
+}
+
 ElementRef StatusHud::CreateStatusHud(bool firstMap) {
-    if (firstMap) {
-        lastControlPortraitTap = -std::numeric_limits<double>::infinity();
-        app_.companions->SelectControlledActors(0, true);
-        const auto slot = static_cast<std::size_t>(app_.characterSlot);
-        const bool chosen = slot < app_.characters.size() && app_.characters[slot];
-        const MobileApp::LobbyCharacter none;
-        const MobileApp::LobbyCharacter& character = chosen ? *app_.characters[slot] : none;
-        statusName = character.Name.empty() ? "Character" : character.Name;
-        statusLevel = character.Level;
-        statusClass = character.Class;
-        statusGender = character.Gender;
-        statusHp = statusMp = statusXp = statusJobXp = {0, 0};
-        statusMorph = 0;
-        statusTransformAt = statusCooldownUntil = statusNoticeUntil = 0;
-        statusNotice.clear();
-    }
+    if (firstMap) StartStatusSession();
 
     ElementRef panel = MobileUi::Element("desktop-status");
     if (auto sheet = MobileUi::LoadStyleSheet(StyleSheetPath)) panel->AddStyleSheet(std::move(sheet));

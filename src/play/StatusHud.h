@@ -99,6 +99,8 @@ public:
 
     // The panel for the HUD's left column; `firstMap` starts the values afresh from the chosen lobby character.
     ElementRef CreateStatusHud(bool firstMap);
+    // A new session's values, afresh from the chosen lobby character.
+    void StartStatusSession();
     // The panel drawn from the values, its experience hint folded.
     void RefreshStatusHud();
     void HandleStatusPacket(const GamePacket& fields);

@@ -111,14 +111,14 @@ void WorldFrame::DrawWorldHud(double now) {
 void WorldFrame::ShowHud(bool firstMap) {
     MobileApp& app = app_;
     app.skills->nextAttack = 0;
-    // A miniland brings HUD elements of its own, so entering or leaving one builds the page anew; so does a new
-    // session, whose values start afresh.
+    // A miniland brings HUD elements of its own, so entering or leaving one builds the page anew.
     const bool ownHud = app.miniland->InMiniland() || app.miniland->minilandBar ||
                         app.journeys->worldMapId == MobileWorld::FamilyMinilandMap || app.familyFarm->farmSceneLayer;
-    if (firstMap || ownHud || !hudPage_ || app.pages->Surface != hudPage_) {
+    if (ownHud || builtOwnHud_ || !hudPage_) {
         BuildHud(firstMap);
+        builtOwnHud_ = ownHud;
     } else {
-        ResetHud();
+        ResetHud(firstMap);
     }
 
     MobileMapViews& views = app.MapViews();
@@ -131,11 +131,6 @@ void WorldFrame::ShowHud(bool firstMap) {
     target->SetText(app.worldLoaded ? ""
                                     : Text::Format("Map {0} is unavailable in this build.", app.journeys->worldMapId));
     app.hotbar->RefreshCombat(app.Now());
-}
-
-void WorldFrame::DropHud() {
-    hudPage_.reset();
-    hudChildren_.clear();
 }
 
 void WorldFrame::BuildHud(bool firstMap) {
@@ -207,9 +202,9 @@ void WorldFrame::BuildHud(bool firstMap) {
     }
 }
 
-void WorldFrame::ResetHud() {
+void WorldFrame::ResetHud(bool firstMap) {
     MobileApp& app = app_;
-    app.pages->ShowAgain(hudChildren_);
+    app.pages->ShowAgain(hudPage_, hudChildren_);
     app.AttachGameMenu(hudPage_);
     app.worldInput->ResetWorldInput();
 
@@ -217,6 +212,7 @@ void WorldFrame::ResetHud() {
     app.groundItems->ClearMapGroundItems();
     app.damageNumbers->Clear();
     app.shopSigns->ClearShopBanners();
+    if (firstMap) app.statusHud->StartStatusSession();
     app.statusHud->RefreshStatusHud();
     app.targetHud->RegisterLocalTarget();
     app.hudLayers->ClearMapNameplates();
@@ -236,7 +232,7 @@ void WorldFrame::ResetHud() {
     app.arena->UpdateArenaHud(app.Now());
     app.joystickActions->ResetJoystickActions();
     app.chat->SetChatOpen(app.chat->chatOpen);
-    app.notices->ShowOnNewMap();
+    app.notices->Reattach(hudPage_);
     app.questLog->RefreshQuestTracker();
 }
 

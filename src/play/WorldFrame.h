@@ -27,20 +27,20 @@ public:
 
     void UpdateWorld(double now);
     void DrawWorldHud(double now);
-    // The HUD page of a map entry; `firstMap` for the first map of the connection. The page is built for a
-    // session's first map and kept for the next ones, each of which clears what belonged to the map before.
+    // The HUD page of a map entry; `firstMap` for the first map of a session. The page is built once and kept for
+    // later maps and sessions: a later map clears what belonged to the map before, and a session's reset has
+    // emptied what belonged to it (chat, party, plates, buffs, the tracker, ...), so its first map only refreshes.
     void ShowHud(bool firstMap);
-    // The session's HUD is gone (its elements were reset): the next map entry builds it.
-    void DropHud();
 
 private:
     void BuildHud(bool firstMap);
-    void ResetHud();
+    void ResetHud(bool firstMap);
     ElementRef BuildJoystick();
 
-    // The HUD's page and its own children on it, as built.
+    // The HUD's page and its own children on it, as built, and whether it was built with a miniland's parts.
     ElementRef hudPage_;
     std::vector<ElementRef> hudChildren_;
+    bool builtOwnHud_ = false;
 
     MobileApp& app_;
 };

@@ -70,7 +70,7 @@ void HudLayers::ClearMapNameplates() {
 void HudLayers::ResetWorldNameplates() {
     worldNameplates.clear();
     localNameplate.reset();
-    worldNameplateLayer.reset();
+    if (worldNameplateLayer) worldNameplateLayer->Clear();
 }
 
 WorldNameplate& HudLayers::Nameplate(std::int32_t type, std::int32_t id) {

@@ -178,15 +178,18 @@ void Chat::ResetChatHud() {
     chatHistory.clear();
     chatPlayerNames.clear();
     pendingLocalChat.reset();
-    chatToggle.reset();
-    chatScroll.reset();
-    chatComposer.reset();
-    chatInput.reset();
-    chatSend.reset();
     chatDraft.clear();
     chatLatest.clear();
-    chatOpen = false;
     chatSending = false;
+    // The HUD's chat stays built for the next session, emptied as it was built.
+    if (chatScroll) {
+        chatScroll->Content().Clear();
+        chatScroll->SetScrollOffset({0, 0});
+    }
+    if (chatInput) chatInput->SetValueWithoutNotify("");
+    if (chatSend) chatSend->SetEnabled(true);
+    SetChatOpen(false);
+    if (chatToggle && chatToggle->Parent()) PlaceChatAboveKeyboard(*chatToggle->Parent());
 }
 
 // --- lines ---

@@ -39,7 +39,7 @@ void Speech::BuildWorldSpeech(const ElementRef& page) {
 
 void Speech::ClearWorldSpeech() {
     worldSpeech.clear();
-    speechLayer->Clear();
+    if (speechLayer) speechLayer->Clear();
 }
 
 void Speech::ShowWorldSpeech(std::int32_t type, std::int32_t id, std::int32_t channel, const std::string& message) {

@@ -26,6 +26,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/TextEngine.h"
 #include "play/Journeys.h"
+#include "play/TargetHud.h"
 #include "support/HeadlessApp.h"
 #include "support/RenderSupport.h"
 #include "support/TextFaults.h"
@@ -203,6 +204,34 @@ TEST_F(WorldScreenshotTest, AMapEnteredAgainLooksAsOnTheSessionsFirstEntry) {
     const Snapshot again = Save("world-entry-again");
     EXPECT_EQ(App().pages->Surface.get(), page);
     EXPECT_TRUE(first.Pixels() == again.Pixels());
+}
+
+// A session after another, on the HUD page kept from it, looks as the first did on entry: nothing of the first
+// (another player's plate and speech, chat, a party, a buff, a tracked quest, the target) shows.
+TEST_F(WorldScreenshotTest, ASessionAfterAnotherLooksAsTheFirstOnTheKeptPage) {
+    const mapgen::GeneratedMap village = mapgen::GenerateMap(2);
+    const auto enter = [&] {
+        testserver::GameWorld stand;
+        stand.Place(Player, 2, village.spawnX, village.spawnY);
+        return &EnterWorld(stand);
+    };
+    RecordingConnection& connection = *enter();
+    const Snapshot first = Save("world-session-first");
+    const ui::Element* page = App().pages->Surface.get();
+
+    connection.Receive({Text::Format("in 1 Brin - 5 {0} {1} 2 0 1 0 0 3 -1 64 32 0 0 0 2 0 0 0 5 -1 - 0 0",
+                                     village.spawnX + 1, village.spawnY),
+                        "say 1 5 4 hello there", "pinit 1 1|5|1|50|Brin|0|1|2",
+                        Text::Format("bf 1 {0} 0.4.150", Player), "qstlist 1.1101.0.0.1.5"});
+    headless_.Step();
+    App().targetHud->SetTarget(1, 5);
+    EXPECT_FALSE(Save("world-session-busy").Pixels() == first.Pixels());
+
+    App().CloseGame();
+    enter();
+    const Snapshot second = Save("world-session-second");
+    EXPECT_EQ(App().pages->Surface.get(), page);
+    EXPECT_TRUE(second.Pixels() == first.Pixels());
 }
 
 // An item already lying beside the arrival cell, as the stand-in shows it on entering the map: its marker alone.

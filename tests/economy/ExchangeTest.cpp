@@ -102,6 +102,33 @@ TEST_F(ExchangeTest, TheOtherSidesOfferFollowsItsPreviewsUntilItLocks) {
     EXPECT_FALSE(Trade().exchangePeerLocked);
 }
 
+// A refresh redraws only the cells whose item changed: the others keep the elements they show.
+TEST_F(ExchangeTest, ACellIsRedrawnOnlyWhenItsItemChanges) {
+    OpenTrade();
+    Receive("exc_preview 1 42 100 0.0.1012.1.7 1.1.2070.25");
+    const auto shown = [this](std::size_t cell) { return Trade().exchangePeerCells.at(cell)->Children(); };
+    const std::vector<ElementRef> first = shown(0);
+    const std::vector<ElementRef> second = shown(1);
+    ASSERT_EQ(first.size(), 2u) << "icon and upgrade";
+    ASSERT_EQ(second.size(), 2u) << "icon and count";
+
+    Receive("exc_preview 1 42 90 0.0.1012.1.7 1.1.2070.24");
+    EXPECT_EQ(shown(0), first) << "the same item, not drawn again";
+    EXPECT_NE(shown(1), second);
+    ASSERT_EQ(shown(1).size(), 2u);
+    EXPECT_EQ(static_cast<ui::Label&>(*shown(1).back()).Text(), "24");
+
+    Receive("exc_preview 1 42 90 1.1.2070.24");
+    EXPECT_TRUE(shown(0).empty()) << "an emptied cell shows no item";
+    EXPECT_EQ(Trade().exchangePeerCells.at(0)->Tooltip(), "Empty slot");
+
+    // A new trade's window draws its cells afresh.
+    Receive("exc_list 1 77 -1");
+    ASSERT_TRUE(Trade().exchangeWindow);
+    EXPECT_EQ(Trade().exchangePeerCells.at(1)->Tooltip(), "Empty slot");
+    EXPECT_TRUE(shown(1).empty());
+}
+
 TEST_F(ExchangeTest, AnOpeningStartsOnlyANewTradeAndOnlyOverTheGamePage) {
     struct Case {
         const char* what;

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(buffs.buffStrip->ChildCount() <= 2 * Buffs::BuffColumns);
         Require(buffs.bonusStrip->ChildCount() <= 2 * Buffs::BonusColumns);
     });
-    buffs.ResetBuffHud();
+    buffs.ClearBuffs();
     column->RemoveFromHierarchy();
     return 0;
 }

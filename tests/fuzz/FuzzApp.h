@@ -3,8 +3,6 @@
 // Shared by the fuzz targets that drive the started application: one app per fuzzing process, and the lines of an
 // input.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,11 +39,10 @@ inline int SetupApp(int* argc, char*** argv) {
 }
 
 // The application started through its start hook on a headless engine, with a preference file of its own named
-// after `name` and the process, for the whole run: its clock, built-in resources and panel.
+// after `name` and the process and removed at its exit, for the whole run: its clock, built-in resources and panel.
 inline StartedApp& StartApp(std::string_view name) {
     static StartedApp* started = [name] {
-        InstallAppPreferences(std::make_shared<Preferences>(std::filesystem::temp_directory_path() /
-                                                            (std::string(name) + "-" + std::to_string(getpid()))));
+        InstallAppPreferences(std::make_shared<Preferences>(ScratchPath(name)));
         auto* made = new StartedApp();
         made->runner.GetEngine().AddStartHook(&MobileApp::StartApp);
         made->runner.Step(2);

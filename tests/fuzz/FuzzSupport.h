@@ -7,12 +7,15 @@
 // test writes (they are formatted all the same), which would otherwise bury libFuzzer's own output.
 
 #include <unicode/utf8.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +44,21 @@ inline int Setup(int* argc, char*** argv, std::size_t maxInputBytes,
     arguments.push_back(nullptr);
     *argv = arguments.data();
     return 0;
+}
+
+// A path of this process's own in the temporary folder, named after `name` and the process id, that is removed
+// (with all it holds) when the process exits: a long fuzzing session, or many of them, leaves nothing behind.
+inline std::filesystem::path ScratchPath(std::string_view name) {
+    static std::vector<std::filesystem::path> made;
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        std::atexit([] {
+            std::error_code ignored;
+            for (const std::filesystem::path& path : made) std::filesystem::remove_all(path, ignored);
+        });
+    });
+    made.push_back(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid())));
+    return made.back();
 }
 
 // Whether the text is well-formed UTF-8 whose every code point passes `check`.

@@ -57,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The item names of the use questions read the language from the preferences: a store of the run's own, also
     // when the corpus is replayed without libFuzzer.
     static const bool prepared = [] {
-        InstallAppPreferences(
-            std::make_shared<Preferences>(std::filesystem::temp_directory_path() / "quorvel-inventory-fuzz.json"));
+        InstallAppPreferences(std::make_shared<Preferences>(fuzz::ScratchPath("quorvel-inventory-fuzz")));
         return true;
     }();
     (void)prepared;

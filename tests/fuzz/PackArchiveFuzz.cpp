@@ -1,7 +1,6 @@
 // Fuzz target: mounting a content pack (a zip archive) and reading its assets, on arbitrary bytes written to a
 // pack file. The seeds hold the assets read here; whatever the archive holds, a mount either fails or serves
 // them, and nothing else happens.
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -18,8 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorvel;
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("quorvel-pack-fuzz-" + std::to_string(getpid()) + ".bundle");
+    static const std::filesystem::path file = fuzz::ScratchPath("quorvel-pack-fuzz");
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

@@ -4,8 +4,6 @@
 // entry packet, so the world stage and its handlers have a scene to act on, with the encyclopedia open); every
 // further line is routed by HandlePacket and offered to the window stage. Nothing may throw or crash, whatever the
 // lines hold.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -63,8 +61,7 @@ const quorvel::ElementRef& HudPage() {
 quorvel::HeadlessRunner& Runner() {
     using namespace quorvel;
     static HeadlessRunner* runner = [] {
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("quorvel-packet-router-fuzz-" + std::to_string(getpid()));
+        const auto folder = fuzz::ScratchPath("quorvel-packet-router-fuzz");
         const auto localization = folder / "content" / "Quorvel" / "Localization";
         std::filesystem::create_directories(localization);
         for (const auto& [name, text] : Content) std::ofstream(localization / name) << text;

@@ -246,15 +246,19 @@ TEST_F(MobileMapViewsTest, TheQuestDiamondSkipsATargetOutsideTheMap) {
     EXPECT_EQ(views.questTargets.size(), 2u);
 }
 
-TEST_F(MobileMapViewsTest, ResetForgetsEverything) {
+TEST_F(MobileMapViewsTest, ResetForgetsEverythingButTheBuiltMinimap) {
     MobileMapViews& views = Views();
     Receive("target 5 6 1 3 0");
     Receive("pidx 4 1.600");
     Receive("wmap_lay 0 1.0.0.1");
     Receive("wmap_end");
     views.expanded = true;
+    const ElementRef minimap = views.minimap;
+    minimap->SetDisplayed(false);
+    Frame();
+    ASSERT_FALSE(minimap->IsDisplayed());
     views.Reset();
-    EXPECT_FALSE(views.minimap);
+    EXPECT_EQ(views.minimap, minimap) << "kept on the HUD for the next session";
     EXPECT_FALSE(views.expanded);
     EXPECT_EQ(views.playerMap, 0);
     EXPECT_EQ(views.playerDirection, 2);
@@ -262,6 +266,8 @@ TEST_F(MobileMapViewsTest, ResetForgetsEverything) {
     EXPECT_TRUE(views.partyIds.empty());
     EXPECT_TRUE(views.layout.empty());
     EXPECT_FALSE(views.haveLayout);
+    Frame();
+    EXPECT_TRUE(minimap->IsDisplayed()) << "shown as built";
 }
 
 // --- the world map ---------------------------------------------------------------------------------------------

@@ -219,18 +219,21 @@ TEST_F(QuestLogTest, ActionsSendAndTheirResultsBecomeTheNotice) {
     EXPECT_EQ(TextsOf<ui::Button>(Body(), "quest-row"), Texts{"Tusks for the Smith   0/3"});
 }
 
-TEST_F(QuestLogTest, TheResetForgetsTheQuestsAndTakesTheTrackerAway) {
+TEST_F(QuestLogTest, TheResetForgetsTheQuestsAndHidesTheTracker) {
     Receive("qstlist 1.1101.0.0.1.5");
     Receive("qstchap 1102");
-    ASSERT_TRUE(Log().questTracker);
-    ui::Element* parent = Log().questTracker->Parent();
+    const ElementRef tracker = Log().questTracker;
+    ASSERT_TRUE(tracker && tracker->IsDisplayed());
+    ui::Element* parent = tracker->Parent();
     ASSERT_NE(parent, nullptr);
     Log().ResetQuestLog();
+    headless.Step();
     EXPECT_TRUE(Log().liveQuests.empty());
     EXPECT_EQ(Log().selectedQuestSlot, -1);
     EXPECT_EQ(Log().questChapterEnd, 0);
-    EXPECT_FALSE(Log().questTracker);
-    EXPECT_TRUE(parent->QueryAll({}, "quest-tracker").empty());
+    EXPECT_EQ(Log().questTracker, tracker) << "kept on the HUD for the next session";
+    EXPECT_FALSE(tracker->IsDisplayed());
+    EXPECT_EQ(parent->QueryAll({}, "quest-tracker").size(), 1u);
 }
 
 }  // namespace

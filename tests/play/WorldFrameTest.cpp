@@ -10,18 +10,24 @@
 #include "app/MobileGameWindows.h"
 #include "app/MobileNotices.h"
 #include "app/MobilePage.h"
+#include "combat/Buffs.h"
 #include "combat/Hotbar.h"
 #include "combat/MobileHotbar.h"
 #include "combat/Skills.h"
 #include "economy/GroundItems.h"
+#include "group/Party.h"
 #include "platform/core/Text.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "platform/ui/controls/ScrollView.h"
 #include "play/HudLayers.h"
+#include "play/MobileMapViews.h"
 #include "play/Movement.h"
+#include "play/QuestLog.h"
+#include "play/StatusHud.h"
 #include "play/StoryScenes.h"
 #include "play/TargetHud.h"
 #include "social/Chat.h"
@@ -202,6 +208,70 @@ TEST_F(WorldFrameTest, LaterMapsKeepTheHudAsBuiltAndClearWhatBelongedToTheMapBef
     EXPECT_EQ(app.targetHud->selectedTarget.id, 0);
     EXPECT_FALSE(window->IsAttached()) << "windows close as on a new page";
     EXPECT_EQ(app.notices->noticeDialog, page.Children().back());
+}
+
+TEST_F(WorldFrameTest, ANewSessionKeepsTheBuiltHudAndShowsNothingOfTheSessionBefore) {
+    RecordingConnection& connection = headless.EnterWorld(Player);
+    MobileApp& app = App();
+    const ElementRef page = app.pages->Surface;
+    const std::vector<ElementRef> built = page->Children();
+    // The parts a session fills, each built once on the page.
+    const auto parts = [&app] {
+        return std::vector<ElementRef>{app.chat->chatScroll,         app.party->partyHud,
+                                       app.questLog->questTracker,   app.statusHud->statusPanel,
+                                       app.mapViews->minimap,        app.targetHud->targetPanel,
+                                       app.buffs->buffStrip,         app.hudLayers->worldNameplateLayer,
+                                       app.notices->transientNotice, app.movement->joystick};
+    };
+    const std::vector<ElementRef> first = parts();
+    const std::shared_ptr<MobileHotbar> hotbar = app.hotbar->hotbar;
+
+    // What the first session held: another player, its line in chat and over its head, a party, a buff, a
+    // quest in the tracker, a target and a notice.
+    connection.Receive(Text::Format("in 1 Brin - 5 {0} {1} 2 0 1 0 0 3 -1 64 32 0 0 0 2 0 0 0 5 -1 - 0 0",
+                                    HeadlessApp::EntryCell.x + 1, HeadlessApp::EntryCell.y));
+    connection.Receive("say 1 5 4 hello there");
+    connection.Receive("pinit 1 1|5|1|50|Brin|0|1|2");
+    connection.Receive(Text::Format("bf 1 {0} 0.4.150", Player));
+    connection.Receive("qstlist 1.1101.0.0.1.5");
+    headless.Step();
+    app.targetHud->SetTarget(1, 5);
+    app.notices->ShowTransient("Welcome back", 0);
+    headless.Step();
+    ASSERT_TRUE(app.notices->transientNotice->IsDisplayed());
+    ASSERT_EQ(app.chat->chatScroll->Content().ChildCount(), 1u);
+    ASSERT_TRUE(app.party->partyHud->IsDisplayed());
+    ASSERT_GT(app.buffs->buffStrip->ChildCount(), 0u);
+    ASSERT_TRUE(app.questLog->questTracker->IsDisplayed());
+    ASSERT_EQ(app.targetHud->selectedTarget.id, 5);
+    ASSERT_TRUE(app.hudLayers->worldNameplates.contains({1, 5}));
+
+    // The connection ends; another character of another account enters the world.
+    app.CloseGame();
+    RecordingConnection& next = headless.EnterLobby("Cara");
+    app.enteringWorld = true;
+    next.Receive(Text::Format("at {0} 1 {1} {2} 2", Player + 1, HeadlessApp::EntryCell.x, HeadlessApp::EntryCell.y));
+    headless.Step();
+
+    EXPECT_EQ(app.pages->Surface, page) << "the page is shown again";
+    EXPECT_EQ(page->Children(), built) << "nothing was built again or left over";
+    EXPECT_EQ(parts(), first);
+    EXPECT_EQ(app.hotbar->hotbar, hotbar);
+
+    EXPECT_TRUE(app.chat->chatHistory.empty());
+    EXPECT_EQ(app.chat->chatScroll->Content().ChildCount(), 0u) << "the old chat lines are gone";
+    EXPECT_EQ(app.chat->chatToggle->Text(), "Chat");
+    EXPECT_FALSE(app.party->partyHud->IsDisplayed()) << "no party";
+    EXPECT_EQ(app.party->partyRows->ChildCount(), 0u);
+    EXPECT_EQ(app.buffs->buffStrip->ChildCount(), 0u) << "no buffs";
+    EXPECT_FALSE(app.questLog->questTracker->IsDisplayed()) << "no tracked quest";
+    EXPECT_EQ(app.targetHud->selectedTarget.id, 0) << "no target";
+    EXPECT_EQ(app.hudLayers->worldNameplates.size(), 1u) << "only the new character's own plate";
+    ASSERT_TRUE(app.hudLayers->worldNameplates.contains({1, Player + 1}));
+    EXPECT_EQ(app.hudLayers->worldNameplates.at({1, Player + 1})->Name, "Cara");
+    EXPECT_EQ(app.statusHud->statusName, "Cara");
+    EXPECT_EQ(app.speech->speechLayer->ChildCount(), 0u);
+    EXPECT_FALSE(app.notices->transientNotice->IsDisplayed()) << "the last session's notice is gone";
 }
 
 TEST_F(WorldFrameTest, AMapWithoutContentShowsItsTextAndLeavesNoScene) {
