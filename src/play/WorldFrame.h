@@ -37,7 +37,7 @@ private:
     void ResetHud(bool firstMap);
     ElementRef BuildJoystick();
 
-    // The HUD's page and its own children on it, as built, and whether it was built with a miniland's parts.
+    // The HUD's page and its own children on it, as built, and whether it was built with a miniland's own elements.
     ElementRef hudPage_;
     std::vector<ElementRef> hudChildren_;
     bool builtOwnHud_ = false;

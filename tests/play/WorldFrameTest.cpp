@@ -112,7 +112,7 @@ TEST_F(WorldFrameTest, TheHudPageHoldsItsLayersInOrder) {
     ui::Element& page = *App().pages->Surface;
     EXPECT_TRUE(page.HasClass("hud"));
     // Under the header: the touch layer, the weather, the dowsing arrow, the ground items, the damage numbers, the
-    // shop signs, the target's parts, the nameplates, the speech bubbles and the actor icons; after the minimap the
+    // shop signs, the target's elements, the nameplates, the speech bubbles and the actor icons; after the minimap the
     // time-space HUD, the event clock, the guri layer, the raid HUD, its boss bars and the duel's leave button.
     EXPECT_EQ(ChildClasses(page),
               (Texts{"world-tap", "world-tap", "image", "ground-items", "", "world-tap", "target-scene-gauges",
@@ -215,15 +215,15 @@ TEST_F(WorldFrameTest, ANewSessionKeepsTheBuiltHudAndShowsNothingOfTheSessionBef
     MobileApp& app = App();
     const ElementRef page = app.pages->Surface;
     const std::vector<ElementRef> built = page->Children();
-    // The parts a session fills, each built once on the page.
-    const auto parts = [&app] {
+    // The elements a session fills, each built once on the page.
+    const auto elements = [&app] {
         return std::vector<ElementRef>{app.chat->chatScroll,         app.party->partyHud,
                                        app.questLog->questTracker,   app.statusHud->statusPanel,
                                        app.mapViews->minimap,        app.targetHud->targetPanel,
                                        app.buffs->buffStrip,         app.hudLayers->worldNameplateLayer,
                                        app.notices->transientNotice, app.movement->joystick};
     };
-    const std::vector<ElementRef> first = parts();
+    const std::vector<ElementRef> first = elements();
     const std::shared_ptr<MobileHotbar> hotbar = app.hotbar->hotbar;
 
     // What the first session held: another player, its line in chat and over its head, a party, a buff, a
@@ -255,7 +255,7 @@ TEST_F(WorldFrameTest, ANewSessionKeepsTheBuiltHudAndShowsNothingOfTheSessionBef
 
     EXPECT_EQ(app.pages->Surface, page) << "the page is shown again";
     EXPECT_EQ(page->Children(), built) << "nothing was built again or left over";
-    EXPECT_EQ(parts(), first);
+    EXPECT_EQ(elements(), first);
     EXPECT_EQ(app.hotbar->hotbar, hotbar);
 
     EXPECT_TRUE(app.chat->chatHistory.empty());
