@@ -2,6 +2,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "testserver/GameQuests.h"
 #include "testserver/GameStatus.h"
 #include "testserver/StoredWorldFile.h"
+#include "world/MobileDamageNumbers.h"
 #include "world/MobileSceneActor.h"
 #include "world/MobileWorld.h"
 
@@ -129,6 +131,15 @@ TEST_F(WorldRulesRoadTest, AMonstersStrikeLowersTheHealthShownAndAPotionRaisesIt
         std::min(start.hpMax, before + testserver::GameStatus::RestoredBy(GameInventory::HealingPotion).hp);
     EXPECT_EQ(App().statusHud->statusHpLabel->Text(), Text::Format("{0} / {1}", healed, start.hpMax));
     EXPECT_EQ(Held(1, 0), 11) << "one potion of twelve drunk";
+    // The health it gave came with it as a green number over the character, a digit cell of 31 pixels each.
+    const auto digits = static_cast<std::int32_t>(std::to_string(healed - before).size());
+    EXPECT_TRUE(std::ranges::any_of(App().damageNumbers->numbers,
+                                    [&](const MobileDamageNumbers::NumberView& number) {
+                                        return number.Type == 1 && number.Id == player &&
+                                               number.Style == MobileDamageNumbers::Style::Recovery &&
+                                               number.Width == 31 * digits;
+                                    }))
+        << "the recovery number of " << healed - before;
 }
 
 TEST_F(WorldRulesRoadTest, FiveSlainSlimesCompleteSlimeTroubleAndTheQuestSurvivesLeavingTheWorld) {

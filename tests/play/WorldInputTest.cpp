@@ -11,6 +11,7 @@
 
 #include "app/MobileApp.h"
 #include "app/MobilePage.h"
+#include "combat/Skills.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Text.h"
 #include "platform/device/DesktopInput.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/controls/TextField.h"
 #include "play/Movement.h"
 #include "play/TargetHud.h"
+#include "support/ActorViewport.h"
 #include "support/HeadlessApp.h"
 #include "world/MobileSceneActor.h"
 #include "world/MobileWorld.h"
@@ -69,6 +71,15 @@ protected:
         });
         headless.Runner().Step(1, 0.0);
     }
+    // Monster 2001 of that look appears at `home` and walks two cells along `step` at the stand-in's pace (4: a
+    // cell in 0.625 s); a tenth of a second later it is between its first two cells.
+    void WalkMonster(std::int32_t look, Cell home, Cell step) {
+        App().HandlePacket(
+            Text::Format("in 3 {0} 2001 {1} {2} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", look, home.x, home.y));
+        headless.Step();
+        App().HandlePacket(Text::Format("mv 3 2001 {0} {1} 4", home.x + 2 * step.x, home.y + 2 * step.y));
+        headless.Step(6);
+    }
     void Key(ui::Key key, bool down) {
         ui::Panel& panel = *App().panel;
         const ui::KeyInput input{key, 0, false, headless.Now()};
@@ -98,9 +109,8 @@ TEST_F(WorldInputTest, APressMovingUnderEightPixelsIsATapAndFartherOrbitsByTheWh
     }
 }
 
-// A monster walking at the stand-in's pace (4: a cell in 0.625 s), pressed on the edge of its body that it walks
-// away from and let go a third of a second later, when it has walked on from under the finger: the tap is on what
-// the player touched, and selects it.
+// A walking monster, pressed on the edge of its body that it walks away from and let go a third of a second later, when
+// it has walked on from under the finger: the tap is on what the player touched, and selects it.
 TEST_F(WorldInputTest, APressOnAWalkingMonsterSelectsItThoughItWalksOnBeforeTheRelease) {
     constexpr Cell Home{HeadlessApp::EntryCell.x + 3, HeadlessApp::EntryCell.y};
     struct Case {
@@ -109,11 +119,7 @@ TEST_F(WorldInputTest, APressOnAWalkingMonsterSelectsItThoughItWalksOnBeforeTheR
     };
     for (const Case c : {Case{"east", {1, 0}}, Case{"west", {-1, 0}}, Case{"away", {0, -1}}, Case{"nearer", {0, 1}}}) {
         SCOPED_TRACE(c.way);
-        App().HandlePacket(
-            Text::Format("in 3 1 2001 {0} {1} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", Home.x, Home.y));
-        headless.Step();
-        App().HandlePacket(Text::Format("mv 3 2001 {0} {1} 4", Home.x + 2 * c.step.x, Home.y + 2 * c.step.y));
-        headless.Step(6);
+        WalkMonster(1, Home, c.step);
 
         // Where the walk goes on screen, and the point of the drawn body furthest back along it, 2 pixels inside.
         const scene::Camera& view = *World().view;
@@ -137,6 +143,42 @@ TEST_F(WorldInputTest, APressOnAWalkingMonsterSelectsItThoughItWalksOnBeforeTheR
         App().targetHud->SetTarget(0, 0);
         App().HandlePacket("out 3 2001");
         headless.Step();
+    }
+}
+
+// A slow double tap on a walking monster: the finger comes down twice where it saw the monster, three tenths of a
+// second apart, while the monster walks on; a slime, and the wider boar. The second tap is on the monster the first
+// one selected, and attacks it.
+TEST_F(WorldInputTest, ADoubleTapOnAWalkingMonsterAttacksIt) {
+    constexpr Cell Home{HeadlessApp::EntryCell.x + 3, HeadlessApp::EntryCell.y + 1};
+    App().HandlePacket("ski 1 2");  // the basic attacks
+    struct Case {
+        const char* monster;
+        std::int32_t look;
+        Cell step;
+    };
+    for (const Case c : {Case{"slime east", 1, {1, 0}}, Case{"boar east", 2, {1, 0}}, Case{"boar west", 2, {-1, 0}},
+                         Case{"boar nearer", 2, {0, 1}}}) {
+        SCOPED_TRACE(c.monster);
+        WalkMonster(c.look, Home, c.step);
+        const glm::vec2 drawn = ActorViewport(World(), 3, 2001);
+        const ui::Rect page = App().pages->Bounds();
+        const ui::Vec2 at{page.x + drawn.x * page.width, page.y + (1 - drawn.y) * page.height};
+
+        for (int tap = 0; tap < 2; ++tap) {
+            Pointer(Kind::Down, 1, at);
+            headless.Step(6);
+            Pointer(Kind::Up, 1, at);
+            headless.Step(12);
+        }
+        EXPECT_EQ(App().targetHud->selectedTarget, (ActorKey{3, 2001}));
+        const Skills& skills = *App().skills;
+        EXPECT_TRUE(skills.pendingAttack || skills.awaitingAttackTarget == (ActorKey{3, 2001}))
+            << "no attack on the monster";
+        App().skills->CancelAttackApproach();
+        App().targetHud->SetTarget(0, 0);
+        App().HandlePacket("out 3 2001");
+        headless.Advance(1);
     }
 }
 

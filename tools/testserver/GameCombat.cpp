@@ -88,7 +88,7 @@ std::vector<std::string> GameWorld::Attack(std::int32_t playerId, const std::str
         std::vector<std::string> packets{Cast(you, ally, skill->vnum)};
         if (skill->vnum == HealingSkill) Feel(ally, status_.Recover(ally.id, HealAmount, 0));
         packets.push_back(Hit(you, ally, skill->vnum, skill->cooldownTenths, 0, HitNormal));
-        if (skill->vnum == HealingSkill) packets.push_back(Text::Format("rc 1 {0} {1}", ally.id, HealAmount));
+        if (skill->vnum == HealingSkill) packets.push_back(GameStatus::RecoveryPacket(ally.id, HealAmount));
         return packets;
     }
     if (*type != 3) return {};
@@ -149,7 +149,7 @@ std::vector<std::string> GameWorld::Strike(WorldActor& you, MapState& map, std::
     packets.push_back(Hit(monster, you, MonsterSkill, 0, back, back == 0 ? HitMiss : HitNormal));
     if (you.hp < RecoveryBelow) {
         Feel(you, status_.Recover(you.id, RecoveryAmount, 0));
-        packets.push_back(Text::Format("rc 1 {0} {1}", you.id, RecoveryAmount));
+        packets.push_back(GameStatus::RecoveryPacket(you.id, RecoveryAmount));
     }
     return packets;
 }

@@ -567,7 +567,16 @@ void GameLobby::Serve(WebSocketSession& session) {
                         for (const std::string& line : bags) AppendServerFrame(reply, line);
                         if (const GameStatus::Restores restores = GameStatus::RestoredBy(used.value_or(0));
                             restores.hp > 0 || restores.mp > 0) {
-                            state_->status.Recover(*inWorld, restores.hp, restores.mp);
+                            const std::int32_t before = state_->status.Of(*inWorld).value_or(GameStatus::State{}).hp;
+                            const std::int32_t healed = state_->status.Recover(*inWorld, restores.hp, restores.mp).hp;
+                            // The health it gave rises over the character, for it and for those who see it.
+                            if (healed > before) {
+                                const std::string line = GameStatus::RecoveryPacket(*inWorld, healed - before);
+                                AppendServerFrame(reply, line);
+                                if (const auto at = state_->world.Find(1, *inWorld)) {
+                                    state_->PushToMap(at->mapId, {line}, *inWorld);
+                                }
+                            }
                         }
                         if ((packet.starts_with("wear ") || packet.starts_with("remove ")) && !bags.empty()) {
                             AppendServerFrame(reply, state_->ShowGear(*inWorld));

@@ -16,6 +16,10 @@ std::string GameStatus::StatPacket(const State& state) {
     return Text::Format("stat {0} {1} {2} {3} 0 0", state.hp, state.hpMax, state.mp, state.mpMax);
 }
 
+std::string GameStatus::RecoveryPacket(std::int32_t playerId, std::int32_t hp) {
+    return Text::Format("rc 1 {0} {1}", playerId, hp);
+}
+
 std::string GameStatus::LevelPacket(const State& state) {
     return Text::Format("lev {0} {1} {2} {3} {4} {5} 0 0", state.level, state.xp, state.jobLevel, state.jobXp,
                         state.xpMax, state.jobXpMax);

@@ -23,7 +23,7 @@ namespace quorvel::testserver {
 // anything else is not answered. The world's rules change the state too: hits and heals move the hit points,
 // what the character eats or drinks restores them, and slain monsters give experience until the level rises
 // (which fills the vitals again). Every change goes out with the next reply to the character's connection:
-// "stat" for the vitals, "lev" for the experience.
+// "stat" for the vitals, "lev" for the experience. Health given back comes with a recovery number, "rc".
 class GameStatus {
 public:
     struct State {
@@ -45,6 +45,8 @@ public:
         std::int32_t mp = 0;
     };
     static Restores RestoredBy(std::int32_t vnum);
+    // The recovery number of `hp` given back to a character, which rises over it for everyone who sees it.
+    static std::string RecoveryPacket(std::int32_t playerId, std::int32_t hp);
     // The experience a level asks for before the next one (the same for job levels).
     static std::int32_t LevelExperience(std::int32_t level);
     // The experience and job experience a slain monster of that level gives.
