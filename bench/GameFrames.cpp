@@ -12,9 +12,17 @@
 // 20 bytes), 0.18 with text ones and 0.04 with alternating chunks, while decoding reaches 0.06, 0.06 and 0.03. The
 // decoder's share of memcpy frame by frame, which pays a call per frame as the decoder pays its work per frame, is the
 // closer measure of what is left to gain.
+//
+// The second walk finds the frame ends of each read first (no data byte of a valid frame is one) and walks each
+// frame from its known start, so that the frames' chains no longer wait for each other. It reaches 0.10 with
+// numeric packets, 0.15 with text ones and 0.045 with alternating chunks: what it wins on the chain, the search
+// for the ends gives back. The decoder is not held by the chain but by its work per chunk and per frame: under
+// callgrind it takes about 140 instructions a numeric packet where the walk takes 34, so decoding the frames two
+// or four at a time from their ends, tried, ran slower than this one pass.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -90,15 +98,51 @@ void CopyFrames(std::vector<std::uint8_t>& packet, const Stream& stream) {
     }
 }
 
-// The chunk headers of the stream in turn, frame ends among them.
-void WalkHeaders(const std::vector<std::uint8_t>& stream) {
+// The chunk headers of [p, end) in turn, frame ends among them; returns their characters.
+std::size_t WalkHeaders(const std::uint8_t* p, const std::uint8_t* end) {
     std::size_t characters = 0;
-    for (const std::uint8_t* p = stream.data(); p < stream.data() + stream.size();) {
+    while (p < end) {
         const std::uint8_t header = *p++;
         if (header == GameProtocol::FrameEnd) continue;
         const std::size_t count = header & GameProtocol::ChunkCountMask;
         characters += count;
         p += (header & GameProtocol::PackedChunk) ? (count + 1) / 2 : count;
+    }
+    return characters;
+}
+
+void WalkStream(const std::vector<std::uint8_t>& stream) {
+    benchmark::DoNotOptimize(WalkHeaders(stream.data(), stream.data() + stream.size()));
+}
+
+// The same walk with the frame ends of each read found first, sixteen bytes at a time, and every frame then
+// walked from its known start: the frames' chains of headers no longer wait for each other. Walking two or four
+// frames explicitly in turn measures the same here: the processor already overlaps them.
+void WalkFromFrameEnds(const std::vector<std::uint8_t>& stream, std::vector<std::uint32_t>& ends) {
+    using Block = std::uint8_t __attribute__((vector_size(16)));
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < stream.size(); at += ReadBytes) {
+        const std::uint8_t* const read = stream.data() + at;
+        const std::size_t size = std::min(ReadBytes, stream.size() - at);
+        std::size_t found = 0;
+        const auto take = [&](std::size_t i, std::size_t bytes) {
+            Block block{};
+            std::memcpy(&block, read + i, bytes);
+            const auto hits = (Block)(block == GameProtocol::FrameEnd);
+            std::uint64_t halves[2];
+            std::memcpy(halves, &hits, sizeof halves);
+            for (std::size_t half = 0; half < 2; ++half) {
+                for (auto lanes = halves[half] & 0x8080808080808080; lanes != 0; lanes &= lanes - 1) {
+                    ends[found++] = static_cast<std::uint32_t>(i + 8 * half + std::countr_zero(lanes) / 8);
+                }
+            }
+        };
+        std::size_t i = 0;
+        for (; i + sizeof(Block) <= size; i += sizeof(Block)) take(i, sizeof(Block));
+        if (i < size) take(i, size - i);
+        for (std::size_t frame = 0, from = 0; frame < found; from = ends[frame++] + 1) {
+            characters += WalkHeaders(read + from, read + ends[frame]);
+        }
     }
     benchmark::DoNotOptimize(characters);
 }
@@ -120,7 +164,8 @@ void BM_DecodeStream(benchmark::State& state) {
     PacketBatch batch;
     std::vector<std::uint8_t> read(ReadBytes), packet(GameConnection::MaxPacketBytes);
     DecodeOnce(decoder, batch, stream.bytes);  // warm-up: the batch and the decoder's buffer reach their sizes
-    Seconds decoding{}, copyingReads{}, copyingFrames{}, walking{};
+    Seconds decoding{}, copyingReads{}, copyingFrames{}, walking{}, walkingFromEnds{};
+    std::vector<std::uint32_t> ends(ReadBytes);
     const long before = bench::Allocations();
     for (auto _ : state) {
         decoding += Timed([&] { DecodeOnce(decoder, batch, stream.bytes); });
@@ -130,7 +175,8 @@ void BM_DecodeStream(benchmark::State& state) {
         copyingReads += Timed([&] { CopyReads(read, stream.bytes); });
         CopyFrames(packet, stream);
         copyingFrames += Timed([&] { CopyFrames(packet, stream); });
-        walking += Timed([&] { WalkHeaders(stream.bytes); });
+        walking += Timed([&] { WalkStream(stream.bytes); });
+        walkingFromEnds += Timed([&] { WalkFromFrameEnds(stream.bytes, ends); });
         state.ResumeTiming();
     }
     const long allocated = bench::Allocations() - before;  // before the counters below allocate their entries
@@ -144,6 +190,7 @@ void BM_DecodeStream(benchmark::State& state) {
     state.counters["of_memcpy_reads"] = copyingReads / decoding;
     state.counters["of_memcpy_frames"] = copyingFrames / decoding;
     state.counters["header_walk_of_memcpy_reads"] = copyingReads / walking;
+    state.counters["walk_from_frame_ends_of_memcpy_reads"] = copyingReads / walkingFromEnds;
 }
 BENCHMARK(BM_DecodeStream)->ArgName("numeric_text_mixed_alternating")->DenseRange(Numeric, TextAlternating);
 
