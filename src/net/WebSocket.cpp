@@ -88,11 +88,21 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     // Writes whatever wslay has queued (the caller's message, pongs, a close answer). Only one write is ever in
     // flight; a caller arriving during another's write waits for it, and the writer takes the newcomer's bytes
     // along, so every caller returns only once its own bytes are out.
+    // A write first lets the work already waiting on this thread run, so that the sends handed over meanwhile
+    // (several packets read in one frame, each answered) join it: one system call for all of them, not one each.
     Task<void> Flush() {
-        for (;;) {
+        for (bool gathered = false;;) {
             if (state == State::Aborted) throw WebSocketError(LostMessage);
             if (writing) {
                 co_await writeDone.async_wait(asio::as_tuple(asio::use_awaitable));
+                continue;
+            }
+            if (!gathered) {
+                writing = true;
+                co_await asio::post(executor, asio::use_awaitable);
+                writing = false;
+                writeDone.cancel();
+                gathered = true;
                 continue;
             }
             if (!frames.Frame()) Fail(LostMessage);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <boost/asio/awaitable.hpp>
+#include <boost/asio/co_spawn.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +237,32 @@ TEST_F(WsPeerTest, EchoesBinaryAndTextMessagesMasked) {
                                     WebSocket::MessageType::Text, {}));
     EXPECT_EQ(peer_.WaitFor("message "), "text 7");
     EXPECT_EQ(ReceiveMessage(*socket).first, WebSocket::MessageType::Text);
+}
+
+// Sends started together on the network thread, as the packets a frame hands over at once are, leave in one write
+// and so in one TLS record, not in a record and a system call each.
+TEST_F(WsPeerTest, SendsStartedTogetherLeaveInOneWrite) {
+    auto socket = Connect(base_ + "/reads");
+    const std::array<std::vector<std::uint8_t>, 3> messages = {Pattern(10), Pattern(20), Pattern(30)};
+    std::atomic<int> sent{0};
+    rig_.network.Post([&] {
+        for (const auto& message : messages) {
+            boost::asio::co_spawn(NetworkContext(rig_.network),
+                                  socket->Send(message, WebSocket::MessageType::Binary, {}),
+                                  [&](std::exception_ptr) { ++sent; });
+        }
+    });
+    // Each frame is its payload after a 2-byte header and a 4-byte mask.
+    const int whole = 3 * 6 + 10 + 20 + 30;
+    std::vector<std::string> reads;
+    for (int total = 0; total < whole;) {
+        const auto read = peer_.WaitFor("read ");
+        if (!read) break;
+        reads.push_back(*read);
+        total += std::stoi(*read);
+    }
+    EXPECT_EQ(reads, std::vector<std::string>{std::to_string(whole)});
+    EXPECT_TRUE(nettest::PollUntil(rig_.loop, [&] { return sent == 3; }));
 }
 
 TEST_F(WsPeerTest, ReassemblesFragmentsAroundAPing) {

@@ -51,6 +51,9 @@ wss.on('connection', (ws, request) => {
     ws.send('h\u00e9llo', { binary: false });
   } else if (request.url === '/ping') {
     ws.ping('abc');
+  } else if (request.url === '/reads') {
+    // One line per TLS record read, after ws's lines for the messages in it: how the client's writes were cut.
+    ws._socket.on('data', (chunk) => console.log('read ' + chunk.length));
   }
 });
 
