@@ -14,9 +14,6 @@ void MobileGameWindows::Attach(ElementRef page) {
 }
 
 ElementRef MobileGameWindows::OpenOverlay(GameMenuPanel panel, CloseAction close) {
-    Close();
-    if (!page_) return nullptr;
-    releaseJoystick_();
     ElementRef overlay = MobileUi::Element("game-menu-overlay");
     ui::Element* self = overlay.get();
     // The handler lives on the overlay, so the raw pointer never outlives it.
@@ -28,10 +25,17 @@ ElementRef MobileGameWindows::OpenOverlay(GameMenuPanel panel, CloseAction close
             Close();
         }
     });
+    return ShowOverlay(panel, overlay) ? overlay : nullptr;
+}
+
+bool MobileGameWindows::ShowOverlay(GameMenuPanel panel, const ElementRef& overlay) {
+    Close();
+    if (!page_) return false;
+    releaseJoystick_();
     page_->Add(overlay);
     overlay_ = overlay;
     panel_ = panel;
-    return overlay;
+    return true;
 }
 
 ElementRef MobileGameWindows::OpenWindow(GameMenuPanel panel, std::string title, float width, CloseAction close) {

@@ -36,6 +36,9 @@ public:
     // A bare overlay over the page for that panel; a tap on the overlay itself (outside what it holds) runs the
     // close action, `Close` without one. The caller fills it. Nothing is opened while detached.
     ElementRef OpenOverlay(GameMenuPanel panel, CloseAction close = nullptr);
+    // An overlay this host opened before and closed since, shown again for that panel with what it holds and its
+    // close action; false while detached.
+    bool ShowOverlay(GameMenuPanel panel, const ElementRef& overlay);
     // An overlay holding a titled "game-window" of that width with a close button; returns the window's body.
     ElementRef OpenWindow(GameMenuPanel panel, std::string title, float width, CloseAction close = nullptr);
     // Lays an overlay out as two shop columns, the window in the first; returns both columns.

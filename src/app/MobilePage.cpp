@@ -42,7 +42,8 @@ void MobilePage::Present(std::shared_ptr<ui::Element> surface, bool landscapeArt
 
 void MobilePage::ShowAgain(const std::shared_ptr<ui::Element>& surface,
                            const std::vector<std::shared_ptr<ui::Element>>& kept) {
-    if (surface != Surface) {
+    const bool presented = surface != Surface;
+    if (presented) {
         Present(surface, false);
         // Whatever a page left disabled while it waited on the server starts enabled again, as a new one does.
         Surface->SetEnabled(true);
@@ -57,7 +58,8 @@ void MobilePage::ShowAgain(const std::shared_ptr<ui::Element>& surface,
     };
     drop(root_, [this](const auto& child) { return child == Surface; });
     drop(*Surface, [&kept](const auto& child) { return std::ranges::find(kept, child) != kept.end(); });
-    RefreshSafeArea();
+    // Presenting fitted the surface and the kept children already; dropping the others changes no fit.
+    if (!presented) RefreshSafeArea();
 }
 
 std::shared_ptr<ui::Label> MobilePage::AddNotice(ui::Element& parent, const std::string& message,

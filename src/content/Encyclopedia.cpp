@@ -100,9 +100,25 @@ std::shared_ptr<const ui::Texture> Encyclopedia::EncyclopediaPortrait(std::int32
 // --- the window ---
 
 void Encyclopedia::OpenEncyclopedia() {
+    KeptWindow& kept = keptWindow;
+    if (kept.overlay && kept.language == T::Code() && kept.contentRevision == MobileContentAssets::Revision()) {
+        if (!app_.gameWindows->ShowOverlay(GameMenuPanel::Encyclopedia, kept.overlay)) return;
+        ControlRefs() = kept.controls;
+        // What the last visit left that the tab's refresh does not set, as a new window has it.
+        encyclopediaCategory->SetIndexWithoutNotify(0);
+        encyclopediaList->SetScrollOffset({0, 0});
+        encyclopediaDetail->SetScrollOffset({0, 0});
+    } else {
+        if (!BuildEncyclopedia()) return;
+        kept = {app_.gameWindows->Overlay(), ControlRefs(), T::Code(), MobileContentAssets::Revision()};
+    }
+    SetEncyclopediaTab(false);
+}
+
+bool Encyclopedia::BuildEncyclopedia() {
     const ElementRef body =
         app_.gameWindows->OpenWindow(GameMenuPanel::Encyclopedia, T::Text("Encyclopedia", "Encyclopédie"), WindowWidth);
-    if (!body) return;
+    if (!body) return false;
     if (ui::Element* window = body->Parent()) window->Style().SetHeight(ui::Length::Px(WindowHeight));
     body->AddClass("encyclopedia-body");
     if (const auto sheet = MobileUi::LoadStyleSheet(StyleSheetPath)) body->AddStyleSheet(sheet);
@@ -144,8 +160,7 @@ void Encyclopedia::OpenEncyclopedia() {
     tabs->Add(encyclopediaTabs[0]);
     tabs->Add(encyclopediaTabs[1]);
     body->Add(tabs);
-
-    SetEncyclopediaTab(false);
+    return true;
 }
 
 ElementRef Encyclopedia::MakeEncyclopediaRow() {
@@ -483,12 +498,7 @@ Task<void> Encyclopedia::AwaitEntry(std::vector<std::string> packets, std::funct
 }
 
 void Encyclopedia::CloseEncyclopedia() {
-    encyclopediaSearch.reset();
-    encyclopediaCategory.reset();
-    encyclopediaList.reset();
-    encyclopediaDetail.reset();
-    encyclopediaListStatus.reset();
-    encyclopediaTabs = {};
+    ControlRefs() = Controls();
 }
 
 void Encyclopedia::ResetEncyclopedia() {

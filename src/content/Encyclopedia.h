@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/GamePacket.h"
@@ -67,7 +68,8 @@ public:
     std::int32_t encyclopediaItem = -1;
     std::int32_t encyclopediaSkill = -1;
 
-    // The window as the game window Encyclopedia, on the bestiary.
+    // The window as the game window Encyclopedia, on the bestiary, as a new one shows it (the window built last is
+    // shown again while the language and the content are the ones it was built with).
     void OpenEncyclopedia();
     void SetEncyclopediaTab(bool items);
     void RefreshEncyclopediaRows();
@@ -83,7 +85,8 @@ public:
     // runs `fail`, then redraws the detail pane when `refreshDetail` is set.
     void RequestEncyclopediaEntry(std::vector<std::string> packets, std::function<bool()> pending,
                                   std::function<void()> fail, bool refreshDetail);
-    // The window's close hook: its controls are forgotten; the store, rows and selections stay.
+    // The window's close hook: its controls are forgotten (the window is kept for the next open); the store, rows
+    // and selections stay.
     void CloseEncyclopedia();
     void ResetEncyclopedia();
 
@@ -126,7 +129,25 @@ private:
     // The codex's rows for the category (-1: any) and the trimmed search.
     void FilterCodex(std::int32_t category, const std::string& query);
 
+    // The open window's controls as one, to move them between the window and the kept one.
+    using Controls = std::tuple<std::array<ButtonRef, 2>, TextFieldRef, std::shared_ptr<ui::Dropdown>,
+                                std::shared_ptr<ui::ListView>, std::shared_ptr<ui::ScrollView>, LabelRef>;
+    auto ControlRefs() {
+        return std::tie(encyclopediaTabs, encyclopediaSearch, encyclopediaCategory, encyclopediaList,
+                        encyclopediaDetail, encyclopediaListStatus);
+    }
+    // The window last built with its controls, kept while closed so that opening it again only refreshes it.
+    struct KeptWindow {
+        ElementRef overlay;
+        Controls controls;
+        std::string language;
+        std::int32_t contentRevision = -1;
+    };
+    KeptWindow keptWindow;
+
     // --- the window ---
+    // Builds the window's controls on a new game window; false while no HUD page holds windows.
+    bool BuildEncyclopedia();
     ElementRef MakeEncyclopediaRow();
     void BindEncyclopediaRow(ui::Element& row, std::size_t index);
     void MarkTabs();

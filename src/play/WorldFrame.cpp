@@ -117,6 +117,8 @@ void WorldFrame::ShowHud(bool firstMap) {
     if (ownHud || builtOwnHud_ || !hudPage_) {
         BuildHud(firstMap);
         builtOwnHud_ = ownHud;
+        // The page was fitted before its children were there; showing a kept page again fits it itself.
+        app.pages->RefreshSafeArea();
     } else {
         ResetHud(firstMap);
     }
@@ -126,7 +128,6 @@ void WorldFrame::ShowHud(bool firstMap) {
     views.SetPlayerDirection(app.world->PlayerDirection());
     app.hotbar->hotbar->SetBank(app.quicklist->bank);
     app.hotbar->ApplyShortcutVisibility();
-    app.pages->RefreshSafeArea();
     app.movement->ResetJoystickForMap(app.worldLoaded);
     target->SetText(app.worldLoaded ? ""
                                     : Text::Format("Map {0} is unavailable in this build.", app.journeys->worldMapId));

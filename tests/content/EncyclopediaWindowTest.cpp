@@ -9,6 +9,7 @@
 #include "app/GamePacket.h"
 #include "app/MobileApp.h"
 #include "app/MobileGameWindows.h"
+#include "app/MobileLanguage.h"
 #include "app/MobilePage.h"
 #include "content/Encyclopedia.h"
 #include "content/MobileItems.h"
@@ -350,6 +351,43 @@ TEST_F(EncyclopediaWindowTest, ClosingForgetsTheControlsAndReopeningShowsTheLast
 
     headless.Advance(6.1);
     EXPECT_TRUE(ButtonNamed(detail(), "Retry entry")) << "its parts never ended";
+}
+
+TEST_F(EncyclopediaWindowTest, AWindowOpenedAgainShowsTheCurrentStoreAsANewOneWould) {
+    openCodex();
+    Click(*encyclopedia().encyclopediaTabs[0]);
+    encyclopedia().SelectEncyclopediaEntry(2);
+    Click(*encyclopedia().encyclopediaTabs[1]);
+    encyclopedia().encyclopediaCategory->SetIndex(1);
+    search("oak");
+    headless.Step();
+    const ElementRef overlay = app().gameWindows->Overlay();
+    app().gameWindows->Close();
+    answer({"itemary_monster 2 5 2102 Thorn%20Boar"});  // the store changes while the window is closed
+
+    encyclopedia().OpenEncyclopedia();
+    headless.Step();
+    ASSERT_EQ(app().gameWindows->Overlay(), overlay) << "the window is shown again, not built again";
+    EXPECT_FALSE(encyclopedia().encyclopediaShowsItems) << "on the bestiary";
+    EXPECT_EQ(encyclopedia().encyclopediaSearch->Value(), "");
+    EXPECT_EQ(encyclopedia().encyclopediaCategory->Index(), 0);
+    EXPECT_TRUE(Shows(detail(), "Thorn Boar · Lv. 5")) << "the entry as the store holds it now";
+    // What a new window shows: its rows (a kept list may hold more row elements than fit, made for the codex's
+    // shorter rows, below what shows) and its detail page.
+    const std::vector<std::int32_t> rows = rowIds();
+    const Texts shown = TextsOf(detail());
+
+    // Another language builds the window again; back in English, the new window shows the same as the kept one.
+    ASSERT_TRUE(MobileLanguage::Select("fr"));
+    encyclopedia().OpenEncyclopedia();
+    EXPECT_NE(app().gameWindows->Overlay(), overlay);
+    EXPECT_TRUE(Shows(*app().gameWindows->Overlay(), "Encyclopédie"));
+    ASSERT_TRUE(MobileLanguage::Select("en"));
+    encyclopedia().OpenEncyclopedia();
+    headless.Step();
+    EXPECT_NE(app().gameWindows->Overlay(), overlay);
+    EXPECT_EQ(rowIds(), rows);
+    EXPECT_EQ(TextsOf(detail()), shown);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "economy/GroundItems.h"
 #include "group/Party.h"
 #include "platform/core/Text.h"
+#include "platform/device/Device.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
@@ -41,6 +42,8 @@ namespace {
 using Texts = std::vector<std::string>;
 
 constexpr std::int32_t Player = 77;
+// A notch of the safe area on either side of the screen, in pixels.
+constexpr float Notch = 48;
 
 Texts Pulses(const RecordingConnection& connection) {
     Texts pulses;
@@ -246,8 +249,12 @@ TEST_F(WorldFrameTest, ANewSessionKeepsTheBuiltHudAndShowsNothingOfTheSessionBef
     ASSERT_EQ(app.targetHud->selectedTarget.id, 5);
     ASSERT_TRUE(app.hudLayers->worldNameplates.contains({1, 5}));
 
-    // The connection ends; another character of another account enters the world.
+    // The connection ends; another character of another account enters the world, on a screen whose safe area
+    // now leaves a notch on either side.
     app.CloseGame();
+    Device& device = headless.Runner().GetDevice();
+    const PixelSize screen = device.ScreenSize();
+    device.SetSafeArea({Notch, 0, static_cast<float>(screen.width) - 2 * Notch, static_cast<float>(screen.height)});
     RecordingConnection& next = headless.EnterLobby("Cara");
     app.enteringWorld = true;
     next.Receive(Text::Format("at {0} 1 {1} {2} 2", Player + 1, HeadlessApp::EntryCell.x, HeadlessApp::EntryCell.y));
@@ -272,6 +279,12 @@ TEST_F(WorldFrameTest, ANewSessionKeepsTheBuiltHudAndShowsNothingOfTheSessionBef
     EXPECT_EQ(app.statusHud->statusName, "Cara");
     EXPECT_EQ(app.speech->speechLayer->ChildCount(), 0u);
     EXPECT_FALSE(app.notices->transientNotice->IsDisplayed()) << "the last session's notice is gone";
+
+    const ui::Rect screenBounds = app.pages->Bounds();
+    EXPECT_GT(page->WorldBound().x, screenBounds.x) << "the page keeps out of the notch";
+    EXPECT_FLOAT_EQ(page->Query({}, "hud-left")->WorldBound().x, screenBounds.x) << "the left column reaches the edge";
+    const ui::Rect minimap = app.mapViews->minimap->WorldBound();
+    EXPECT_FLOAT_EQ(minimap.x + minimap.width, screenBounds.x + screenBounds.width) << "and so does the minimap";
 }
 
 TEST_F(WorldFrameTest, AMapWithoutContentShowsItsTextAndLeavesNoScene) {
