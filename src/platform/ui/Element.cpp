@@ -19,13 +19,11 @@ Element::~Element() {
 }
 
 // A type's name is the same for all its elements: it is interned once per type, found by the type's identity.
-Atom Element::TypeAtom() const {
-    if (!typeAtom_) {
-        static std::unordered_map<const std::type_info*, Atom> byType;
-        auto [it, added] = byType.try_emplace(&typeid(*this));
-        if (added) it->second = Atom::Intern(TypeName());
-        typeAtom_ = it->second;
-    }
+Atom Element::InternTypeAtom() const {
+    static std::unordered_map<const std::type_info*, Atom> byType;
+    auto [it, added] = byType.try_emplace(&typeid(*this));
+    if (added) it->second = Atom::Intern(TypeName());
+    typeAtom_ = it->second;
     return typeAtom_;
 }
 

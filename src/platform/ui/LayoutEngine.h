@@ -71,6 +71,12 @@ private:
         Rect oldRect;
     };
     std::vector<Moved> moved_;
+    // The world transform of the box being laid out, for its children, and whether this pass changed it.
+    struct WorldAbove {
+        const Transform2D* world = nullptr;
+        bool changed = false;
+    };
+    WorldAbove worldAbove_;
 };
 
 }  // namespace quorvel::ui
