@@ -267,11 +267,16 @@ void LayoutEngine::Run(Element& root, Vec2 size) {
 }
 
 // Once a pass, for a box with something changed in or below it: keeps its memo when only boxes below changed and
-// its children answer what they answered before, else clears it.
-bool LayoutEngine::Revalidate(Element& e) {
+// its children answer what they answered before, else clears it. Every request asks; all but the first answer
+// here, inline.
+inline bool LayoutEngine::Revalidate(Element& e) {
     if (!e.layoutDirty_ && !e.childLayoutDirty_) return true;
+    const auto& cache = *e.layoutCache_;
+    return cache.generation == generation_ ? cache.kept : RevalidateOnce(e);
+}
+
+bool LayoutEngine::RevalidateOnce(Element& e) {
     auto& cache = *e.layoutCache_;
-    if (cache.generation == generation_) return cache.kept;
     cache.generation = generation_;
     cache.kept = !e.layoutDirty_ && std::all_of(e.children_.begin(), e.children_.end(), [this](const auto& child) {
         return child->computed_->box.display == Display::None || AnswersAsBefore(*child);

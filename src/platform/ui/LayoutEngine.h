@@ -43,6 +43,7 @@ private:
     void ResolveLengthsOf(Element& e, float width, float height, bool row);
     void WorkOutLengths(Element& e, float width, float height, bool row);
     bool Revalidate(Element& e);
+    bool RevalidateOnce(Element& e);
     bool AnswersAsBefore(Element& child);
     Vec2 Node(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
               float ownerHeight, bool perform);
