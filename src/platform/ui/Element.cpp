@@ -154,10 +154,6 @@ void Element::SetState(std::uint8_t state, bool on) {
     StateChanged(state);
 }
 
-std::uint8_t Element::PseudoStates() const {
-    return disabledInHierarchy_ ? states_ | PseudoDisabled : states_;
-}
-
 void Element::AddStyleSheet(std::shared_ptr<const StyleSheet> sheet) {
     if (!sheet || std::find(sheets_.begin(), sheets_.end(), sheet) != sheets_.end()) return;
     sheets_.push_back(std::move(sheet));

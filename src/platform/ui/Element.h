@@ -93,7 +93,7 @@ public:
     bool EnabledInHierarchy() const;
     void SetChecked(bool checked);
     bool IsChecked() const { return (states_ & PseudoChecked) != 0; }
-    std::uint8_t PseudoStates() const;
+    std::uint8_t PseudoStates() const { return disabledInHierarchy_ ? states_ | PseudoDisabled : states_; }
     void SetFocusable(bool focusable) { focusable_ = focusable; }
     bool Focusable() const { return focusable_; }
     bool CanFocus() const;

@@ -362,7 +362,9 @@ void LayoutEngine::Place(Element& child, Rect rect) {
     });
     if (listens) moved_.push_back({child.weak_from_this(), child.layout_});
     child.layout_ = rect;
-    child.MarkWorldDirty();
+    // The box's own flag is enough: the pass lays it out next and sets its world transform then, and a hidden box
+    // stands nowhere until it is shown, which marks the path to it.
+    child.worldDirty_ = true;
 }
 
 // Measures a child along a container's axes and answers {main, cross}. Heights are never fitted into the space
