@@ -134,8 +134,9 @@ struct LayoutKeyEqual {
     using is_transparent = void;
     bool operator()(const std::string& a, const std::string& b) const { return a == b; }
     bool operator()(const LayoutKey& key, const std::string& filed) const {
+        // The text as views: an empty one may have no data to hand memcmp.
         return filed.size() == key.text.size() + SuffixSize &&
-               std::memcmp(filed.data(), key.text.data(), key.text.size()) == 0 &&
+               std::string_view(filed).substr(0, key.text.size()) == key.text &&
                std::memcmp(filed.data() + key.text.size(), key.suffix, SuffixSize) == 0;
     }
     bool operator()(const std::string& filed, const LayoutKey& key) const { return (*this)(key, filed); }

@@ -142,6 +142,7 @@ TEST_F(FixedTextTest, LayoutsAreSharedOnlyByTheSameTextStyleAndBox) {
     const auto first = engine.Layout("ab", style, box);
     EXPECT_EQ(engine.Layout(std::string("ab"), style, box), first);
     EXPECT_EQ(engine.Measure(HashedText("ab"), style), engine.Measure("ab", style));
+    EXPECT_EQ(engine.Measure(HashedText(std::string_view()), style), engine.Measure("", style)) << "no text at all";
     struct Case {
         const char* name;
         std::function<void(std::string&, TextStyle&, Vec2&)> change;
