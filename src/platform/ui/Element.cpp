@@ -1,6 +1,7 @@
 #include "platform/ui/Element.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <typeinfo>
 #include <unordered_map>
@@ -18,15 +19,23 @@ Element::~Element() {
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
-// A type's name is the same for all its elements: it is interned once per type, found by the type's identity.
-Atom Element::TypeAtom() const {
-    if (!typeAtom_) {
-        static std::unordered_map<const std::type_info*, Atom> byType;
-        auto [it, added] = byType.try_emplace(&typeid(*this));
-        if (added) it->second = Atom::Intern(TypeName());
-        typeAtom_ = it->second;
-    }
-    return typeAtom_;
+// A type's name is the same for all its elements: it is interned once per type, found by the type's identity. A
+// tree is built of a few types, so the last ones looked up answer before the table.
+Atom Element::InternTypeAtom() const {
+    struct Recent {
+        const std::type_info* type = nullptr;
+        Atom atom;
+    };
+    static std::array<Recent, 4> recent;
+    static std::size_t next = 0;
+    const std::type_info* type = &typeid(*this);
+    for (const Recent& r : recent)
+        if (r.type == type) return typeAtom_ = r.atom;
+    static std::unordered_map<const std::type_info*, Atom> byType;
+    auto [it, added] = byType.try_emplace(type);
+    if (added) it->second = Atom::Intern(TypeName());
+    recent[next++ % recent.size()] = {type, it->second};
+    return typeAtom_ = it->second;
 }
 
 void Element::SetName(std::string_view name) {
@@ -143,10 +152,6 @@ void Element::SetState(std::uint8_t state, bool on) {
     if (next == states_) return;
     states_ = next;
     StateChanged(state);
-}
-
-std::uint8_t Element::PseudoStates() const {
-    return disabledInHierarchy_ ? states_ | PseudoDisabled : states_;
 }
 
 void Element::AddStyleSheet(std::shared_ptr<const StyleSheet> sheet) {

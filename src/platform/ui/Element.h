@@ -56,7 +56,8 @@ public:
     // --- identity and classes ---
     // The same for every element of a class: it is looked up once per class.
     virtual std::string_view TypeName() const { return "Element"; }
-    Atom TypeAtom() const;
+    // Style matching asks for it several times an element: after the first, it is the element's own copy.
+    Atom TypeAtom() const { return typeAtom_ ? typeAtom_ : InternTypeAtom(); }
     const std::string& Name() const { return name_.Text(); }
     Atom NameAtom() const { return name_; }
     void SetName(std::string_view name);
@@ -92,7 +93,7 @@ public:
     bool EnabledInHierarchy() const;
     void SetChecked(bool checked);
     bool IsChecked() const { return (states_ & PseudoChecked) != 0; }
-    std::uint8_t PseudoStates() const;
+    std::uint8_t PseudoStates() const { return disabledInHierarchy_ ? states_ | PseudoDisabled : states_; }
     void SetFocusable(bool focusable) { focusable_ = focusable; }
     bool Focusable() const { return focusable_; }
     bool CanFocus() const;
@@ -242,6 +243,7 @@ private:
     void EnabledChangedRecursive();
 
     std::string_view ClassList(std::string_view classes, std::size_t& pos) const;
+    Atom InternTypeAtom() const;
 
     // In the order the passes over the tree read them: a layout or world pass over a large tree then touches few
     // cache lines of each element, and the style pass reads on from there.

@@ -55,9 +55,10 @@ struct Element::LayoutCache {
     std::uint8_t nextSlot = 0;
     bool overwrote = false;  // a measurement was dropped for a newer one
     bool hasLayout = false;
-    Entry layout;                  // its key stays the last layout's when the memo is cleared
-    std::uint64_t generation = 0;  // pass that last checked or cleared the memo
-    bool kept = false;             // that pass kept the memo
+    Entry layout;                       // its key stays the last layout's when the memo is cleared
+    std::uint64_t generation = 0;       // pass that last checked or cleared the memo
+    bool kept = false;                  // that pass kept the memo
+    std::uint64_t worldGeneration = 0;  // pass that laid the box out and set its world transform
     // The measurements before the memo was last cleared, all of them unless one was dropped: what the parent's
     // layout asked, to ask again.
     std::array<Entry, MeasureSlots> previous{};

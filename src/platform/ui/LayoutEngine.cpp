@@ -102,6 +102,18 @@ bool IsPercent(const Length& l) {
     return l.unit == LengthUnit::Percent;
 }
 
+const Transform2D Untransformed;
+
+// A box's own transform in its parent, placed at rect. Out of line: set up inline, its floating-point work would
+// weigh on every box that only moves.
+[[gnu::noinline]] Transform2D Transformed(const ComputedStyle::Transform& t, const Rect& rect) {
+    float w = rect.width, h = rect.height;
+    Vec2 origin{OrZero(Resolve(t.origin.x, w)), OrZero(Resolve(t.origin.y, h))};
+    Vec2 shift{OrZero(Resolve(t.translate.x, w)), OrZero(Resolve(t.translate.y, h))};
+    return Transform2D::Translation({rect.x, rect.y}) * Transform2D::Translation(origin + shift) *
+           Transform2D::Rotation(t.rotate) * Transform2D::Scaling(t.scale) * Transform2D::Translation(Vec2{} - origin);
+}
+
 }  // namespace
 
 struct LayoutEngine::Line {
@@ -237,10 +249,11 @@ void LayoutEngine::Run(Element& root, Vec2 size) {
     if (root.layoutDirty_ || root.childLayoutDirty_ || !root.layoutCache_->hasLayout || root.layout_.width != size.x ||
         root.layout_.height != size.y) {
         ++generation_;
+        worldAbove_ = {&Untransformed, false};
         Place(root, {0, 0, size.x, size.y});
         Node(root, size.x, MeasureMode::Exactly, size.y, MeasureMode::Exactly, size.x, size.y, true);
     }
-    UpdateWorld(root, Transform2D{}, false);
+    UpdateWorld(root, Untransformed, false);
     auto moved = std::move(moved_);
     moved_.clear();
     for (auto& m : moved) {
@@ -254,11 +267,16 @@ void LayoutEngine::Run(Element& root, Vec2 size) {
 }
 
 // Once a pass, for a box with something changed in or below it: keeps its memo when only boxes below changed and
-// its children answer what they answered before, else clears it.
-bool LayoutEngine::Revalidate(Element& e) {
+// its children answer what they answered before, else clears it. Every request asks; all but the first answer
+// here, inline.
+inline bool LayoutEngine::Revalidate(Element& e) {
     if (!e.layoutDirty_ && !e.childLayoutDirty_) return true;
+    const auto& cache = *e.layoutCache_;
+    return cache.generation == generation_ ? cache.kept : RevalidateOnce(e);
+}
+
+bool LayoutEngine::RevalidateOnce(Element& e) {
     auto& cache = *e.layoutCache_;
-    if (cache.generation == generation_) return cache.kept;
     cache.generation = generation_;
     cache.kept = !e.layoutDirty_ && std::all_of(e.children_.begin(), e.children_.end(), [this](const auto& child) {
         return child->computed_->box.display == Display::None || AnswersAsBefore(*child);
@@ -289,6 +307,14 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
     Element::LayoutCache::Key key{width, height, widthMode, heightMode, ownerWidth, ownerHeight};
     const auto owner = cache.RefersFor(e.computed_->box).owner;
     if (perform) {
+        // The box stands where its parent just placed it: its world transform is set on the way down, so no
+        // separate walk over the laid-out tree is needed.
+        const WorldAbove above = worldAbove_;
+        const bool moved = (above.changed || e.worldDirty_) && UpdateWorldOf(e, *above.world);
+        e.worldDirty_ = false;
+        cache.worldGeneration = generation_;
+        worldAbove_ = {&e.world_, moved};
+        Vec2 size{width, height};
         if (cache.SameLayout(key, owner)) {
             // The boxes stand where they are; below them, the changed ones are laid out again.
             if (e.childLayoutDirty_) {
@@ -301,18 +327,26 @@ Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float he
                          last.ownerHeight, true);
                 }
             }
-            e.layoutDirty_ = e.childLayoutDirty_ = false;
-            return cache.layout.size;
+            size = cache.layout.size;
+        } else {
+            if (widthMode == MeasureMode::Exactly && heightMode == MeasureMode::Exactly && cache.hasPlaced &&
+                Element::LayoutCache::Matches(key, cache.placed, owner))
+                PlaceAsMeasured(e, size);
+            else
+                size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, true);
+            cache.layout = {key, size};
+            cache.hasLayout = true;
         }
-        Vec2 size{width, height};
-        if (widthMode == MeasureMode::Exactly && heightMode == MeasureMode::Exactly && cache.hasPlaced &&
-            Element::LayoutCache::Matches(key, cache.placed, owner))
-            PlaceAsMeasured(e, size);
-        else
-            size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, true);
-        cache.layout = {key, size};
-        cache.hasLayout = true;
         e.layoutDirty_ = e.childLayoutDirty_ = false;
+        // Children this pass did not lay out follow a moved parent, or their own changes.
+        if (moved || e.childWorldDirty_) {
+            for (auto& child : e.children_)
+                if (child->layoutCache_->worldGeneration != generation_ &&
+                    child->computed_->box.display != Display::None)
+                    UpdateWorld(*child, e.world_, moved);
+            e.childWorldDirty_ = false;
+        }
+        worldAbove_ = above;
         return size;
     }
     if (const Vec2* found = cache.Find(key, owner)) return *found;
@@ -328,7 +362,9 @@ void LayoutEngine::Place(Element& child, Rect rect) {
     });
     if (listens) moved_.push_back({child.weak_from_this(), child.layout_});
     child.layout_ = rect;
-    child.MarkWorldDirty();
+    // The box's own flag is enough: the pass lays it out next and sets its world transform then, and a hidden box
+    // stands nowhere until it is shown, which marks the path to it.
+    child.worldDirty_ = true;
 }
 
 // Measures a child along a container's axes and answers {main, cross}. Heights are never fitted into the space
@@ -891,16 +927,16 @@ void LayoutEngine::UpdateWorld(Element& e, const Transform2D& parent, bool paren
 
 // Whether the box's world transform changed.
 bool LayoutEngine::UpdateWorldOf(Element& e, const Transform2D& parent) {
-    const auto& t = e.computed_->transform;
-    Transform2D local = Transform2D::Translation({e.layout_.x, e.layout_.y});
-    if (!t.IsIdentity()) {
-        float w = e.layout_.width, h = e.layout_.height;
-        Vec2 origin{OrZero(Resolve(t.origin.x, w)), OrZero(Resolve(t.origin.y, h))};
-        Vec2 shift{OrZero(Resolve(t.translate.x, w)), OrZero(Resolve(t.translate.y, h))};
-        local = local * Transform2D::Translation(origin + shift) * Transform2D::Rotation(t.rotate) *
-                Transform2D::Scaling(t.scale) * Transform2D::Translation(Vec2{} - origin);
-    }
-    Transform2D world = parent * local;
+    const float x = e.layout_.x, y = e.layout_.y;
+    // Most boxes only move: the parent's transform shifted, without a full product.
+    const Transform2D world = e.computed_->transform.IsIdentity()
+                                  ? Transform2D{parent.a,
+                                                parent.b,
+                                                parent.c,
+                                                parent.d,
+                                                parent.a * x + parent.c * y + parent.e,
+                                                parent.b * x + parent.d * y + parent.f}
+                                  : parent * Transformed(e.computed_->transform, e.layout_);
     bool changed = !(world == e.world_);
     e.world_ = world;
     return changed;

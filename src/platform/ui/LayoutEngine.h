@@ -43,6 +43,7 @@ private:
     void ResolveLengthsOf(Element& e, float width, float height, bool row);
     void WorkOutLengths(Element& e, float width, float height, bool row);
     bool Revalidate(Element& e);
+    bool RevalidateOnce(Element& e);
     bool AnswersAsBefore(Element& child);
     Vec2 Node(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
               float ownerHeight, bool perform);
@@ -71,6 +72,12 @@ private:
         Rect oldRect;
     };
     std::vector<Moved> moved_;
+    // The world transform of the box being laid out, for its children, and whether this pass changed it.
+    struct WorldAbove {
+        const Transform2D* world = nullptr;
+        bool changed = false;
+    };
+    WorldAbove worldAbove_;
 };
 
 }  // namespace quorvel::ui

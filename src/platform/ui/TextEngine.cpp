@@ -13,6 +13,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include <boost/container_hash/hash.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GlyphAtlas.h"
@@ -95,6 +97,51 @@ float AlignFactor(VerticalAlign align) {
     return align == VerticalAlign::Top ? 0.f : align == VerticalAlign::Middle ? 0.5f : 1.f;
 }
 
+// A layout is filed under its text followed by the style and box, packed into one block. A lookup combines the
+// text's hash, which its holder may keep, with the rest and compares in place: a hit neither copies the text nor
+// hashes it again.
+struct LayoutKeySuffix {
+    float fontSize, lineSpacing, boxX, boxY;
+    char flags[6];
+};
+constexpr std::size_t SuffixSize = offsetof(LayoutKeySuffix, flags) + sizeof(LayoutKeySuffix::flags);  // no padding
+
+struct LayoutKey {
+    std::string_view text;
+    const char* suffix;  // SuffixSize bytes
+    std::size_t textHash;
+};
+
+std::size_t LayoutKeyHashOf(std::size_t textHash, const char* suffix) {
+    std::uint64_t words[3] = {};
+    static_assert(sizeof words >= SuffixSize);
+    std::memcpy(words, suffix, SuffixSize);
+    std::size_t seed = textHash;
+    for (std::uint64_t word : words) boost::hash_combine(seed, word);
+    return seed;
+}
+
+struct LayoutKeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const LayoutKey& key) const { return LayoutKeyHashOf(key.textHash, key.suffix); }
+    std::size_t operator()(const std::string& filed) const {
+        const std::string_view text(filed.data(), filed.size() - SuffixSize);
+        return LayoutKeyHashOf(std::hash<std::string_view>{}(text), filed.data() + text.size());
+    }
+};
+
+struct LayoutKeyEqual {
+    using is_transparent = void;
+    bool operator()(const std::string& a, const std::string& b) const { return a == b; }
+    bool operator()(const LayoutKey& key, const std::string& filed) const {
+        // The text as views: an empty one may have no data to hand memcmp.
+        return filed.size() == key.text.size() + SuffixSize &&
+               std::string_view(filed).substr(0, key.text.size()) == key.text &&
+               std::memcmp(filed.data() + key.text.size(), key.suffix, SuffixSize) == 0;
+    }
+    bool operator()(const std::string& filed, const LayoutKey& key) const { return (*this)(key, filed); }
+};
+
 }  // namespace
 
 struct TextEngine::Impl {
@@ -107,8 +154,7 @@ struct TextEngine::Impl {
     std::unique_ptr<icu::BreakIterator> lineBreaker;
     std::uint64_t repacks = 0;
     std::vector<AtlasGlyph> appendScratch;
-    std::unordered_map<std::string, std::shared_ptr<const TextLayout>> layouts;
-    std::string keyScratch;
+    std::unordered_map<std::string, std::shared_ptr<const TextLayout>, LayoutKeyHash, LayoutKeyEqual> layouts;
 
     Impl(FontMode requested, std::string directory) : mode(requested) {
         if (mode == FontMode::Bundled) {
@@ -132,25 +178,23 @@ struct TextEngine::Impl {
 
     const FontMetrics& Metrics() const { return fonts ? fonts->Face(0).Metrics() : FixedFaceMetrics; }
 
-    const std::shared_ptr<const TextLayout>& Cached(std::string_view text, const TextStyle& style, Vec2 box) {
-        // The key is the text followed by the style and box, packed into one block appended at once.
-        struct Suffix {
-            float fontSize, lineSpacing, boxX, boxY;
-            char flags[6];
-        } suffix{style.fontSize,
-                 style.lineSpacing,
-                 box.x,
-                 box.y,
-                 {char(style.bold), char(style.rich), char(style.wrap), char(style.overflow),
-                  char(style.horizontalAlign), char(style.verticalAlign)}};
-        constexpr std::size_t SuffixSize = offsetof(Suffix, flags) + sizeof(Suffix::flags);  // no padding bytes
-        keyScratch.reserve(text.size() + SuffixSize);
-        keyScratch.assign(text);
-        keyScratch.append(reinterpret_cast<const char*>(&suffix), SuffixSize);
-        auto found = layouts.find(keyScratch);
+    const std::shared_ptr<const TextLayout>& Cached(const HashedText& text, const TextStyle& style, Vec2 box) {
+        const LayoutKeySuffix suffix{style.fontSize,
+                                     style.lineSpacing,
+                                     box.x,
+                                     box.y,
+                                     {char(style.bold), char(style.rich), char(style.wrap), char(style.overflow),
+                                      char(style.horizontalAlign), char(style.verticalAlign)}};
+        const char* suffixBytes = reinterpret_cast<const char*>(&suffix);
+        auto found = layouts.find(LayoutKey{text.text, suffixBytes, text.hash});
         if (found != layouts.end()) return found->second;
         if (layouts.size() >= LayoutCacheLimit) layouts.clear();
-        return layouts.emplace(keyScratch, std::make_shared<const TextLayout>(Build(text, style, box))).first->second;
+        std::string key;
+        key.reserve(text.text.size() + SuffixSize);
+        key.assign(text.text);
+        key.append(suffixBytes, SuffixSize);
+        return layouts.emplace(std::move(key), std::make_shared<const TextLayout>(Build(text.text, style, box)))
+            .first->second;
     }
 
     // Shaping --------------------------------------------------------------------------------------------------
@@ -496,7 +540,7 @@ TextEngine::FontMode TextEngine::Mode() const {
     return impl_->mode;
 }
 
-Vec2 TextEngine::Measure(std::string_view text, const TextStyle& style, float maxWidth) {
+Vec2 TextEngine::Measure(const HashedText& text, const TextStyle& style, float maxWidth) {
     // Alignment and overflow do not change the content size; normalising them shares cache entries.
     TextStyle measured = style;
     measured.overflow = TextOverflow::Clip;
@@ -506,7 +550,7 @@ Vec2 TextEngine::Measure(std::string_view text, const TextStyle& style, float ma
 }
 
 std::shared_ptr<const TextLayout> TextEngine::Layout(std::string_view text, const TextStyle& style, Vec2 box) {
-    return impl_->Cached(text, style, box);
+    return impl_->Cached(HashedText(text), style, box);
 }
 
 void TextEngine::AppendText(DrawList& list, const TextLayout& layout, Vec2 origin, Color color, const Rect& clip) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -13,6 +15,15 @@
 namespace quorvel::ui {
 
 class Texture;
+
+// A text with the hash the text engine files its layouts under. Whoever measures one text often keeps the hash while
+// the text stands: a label hashes its text when the text is set, not each time layout measures it.
+struct HashedText {
+    explicit HashedText(std::string_view text) : text(text), hash(std::hash<std::string_view>{}(text)) {}
+    HashedText(std::string_view text, std::size_t hash) : text(text), hash(hash) {}
+    std::string_view text;
+    std::size_t hash;
+};
 
 // Shapes, measures, breaks and draws text. Main thread only.
 //
@@ -44,7 +55,10 @@ public:
     // Size of the text's lines (widest line, total height) when laid out at most maxWidth wide; wrapping
     // follows style.wrap. Overflow is ignored: this is the content size layout works with. Empty text is
     // one line high and 0 wide.
-    Vec2 Measure(std::string_view text, const TextStyle& style, float maxWidth = Unbounded);
+    Vec2 Measure(const HashedText& text, const TextStyle& style, float maxWidth = Unbounded);
+    Vec2 Measure(std::string_view text, const TextStyle& style, float maxWidth = Unbounded) {
+        return Measure(HashedText(text), style, maxWidth);
+    }
 
     // Lays the text out in a box of the given size (either dimension may be Unbounded): wraps, aligns
     // horizontally within the box width and vertically within its height, and with TextOverflow::Ellipsis

@@ -798,6 +798,22 @@ TEST_F(FlexLayout, WorldTransformsFollowEveryChangeThatMovesABox) {
     }
 }
 
+// A text box's layout places only what it holds over its text (absolutely positioned); what else it holds stands at
+// its corner, unplaced. Both follow the text box in the world when it moves.
+TEST_F(FlexLayout, WhatATextBoxHoldsFollowsItWhenItMoves) {
+    Child text = Text("", 2);
+    text.children = {Child("width: 5; height: 5"), Child("position: absolute; left: 3; top: 4; width: 6; height: 6")};
+    auto boxes = Layout("padding: 10", {text});
+    for (float pad : {10.f, 20.f}) {
+        Css(*container, pad == 10 ? "padding: 10" : "padding: 20");
+        panel.Update(0);
+        const std::string at = "padding " + std::to_string(pad);
+        ExpectRect(boxes[1], R(pad, pad, 60, 20), at + " text");
+        ExpectRect(boxes[2], R(pad, pad, 0, 0), at + " unplaced");
+        ExpectRect(boxes[3], R(pad + 3, pad + 4, 6, 6), at + " over the text");
+    }
+}
+
 // A shrink-to-fit column of rows, each a padded box around a word beside two words of text: every box is measured
 // for its size and then placed where that measurement put it, each laid out once.
 TEST_F(FlexLayout, BoxesLaidOutAtTheSizeTheyMeasuredAreLaidOutOnce) {

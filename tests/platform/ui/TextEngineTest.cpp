@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -131,6 +132,41 @@ TEST_F(FixedTextTest, AlignsInTheBox) {
         ASSERT_EQ(layout.lines.size(), 1u);
         EXPECT_EQ((Vec2{layout.lines[0].left, layout.lines[0].top}), c.lineCorner);
         EXPECT_EQ(layout.glyphs[1].pen, (Vec2{c.lineCorner.x + 5, c.lineCorner.y + 9}));
+    }
+}
+
+// Asking again for a layout gives the one made before, whether the text comes with a hash kept by its holder or
+// not; a text, style or box that differs in anything gets a layout of its own, also where one text starts another.
+TEST_F(FixedTextTest, LayoutsAreSharedOnlyByTheSameTextStyleAndBox) {
+    const Vec2 box{100, 50};
+    const auto first = engine.Layout("ab", style, box);
+    EXPECT_EQ(engine.Layout(std::string("ab"), style, box), first);
+    EXPECT_EQ(engine.Measure(HashedText("ab"), style), engine.Measure("ab", style));
+    EXPECT_EQ(engine.Measure(HashedText(std::string_view()), style), engine.Measure("", style)) << "no text at all";
+    struct Case {
+        const char* name;
+        std::function<void(std::string&, TextStyle&, Vec2&)> change;
+    } cases[] = {
+        {"a longer text", [](std::string& t, TextStyle&, Vec2&) { t = "abc"; }},
+        {"a shorter text", [](std::string& t, TextStyle&, Vec2&) { t = "a"; }},
+        {"empty text", [](std::string& t, TextStyle&, Vec2&) { t.clear(); }},
+        {"font size", [](std::string&, TextStyle& s, Vec2&) { s.fontSize = 11; }},
+        {"bold", [](std::string&, TextStyle& s, Vec2&) { s.bold = true; }},
+        {"wrap", [](std::string&, TextStyle& s, Vec2&) { s.wrap = !s.wrap; }},
+        {"alignment", [](std::string&, TextStyle& s, Vec2&) { s.verticalAlign = VerticalAlign::Bottom; }},
+        {"box width", [](std::string&, TextStyle&, Vec2& b) { b.x = 101; }},
+        {"box height", [](std::string&, TextStyle&, Vec2& b) { b.y = 51; }},
+    };
+    for (const Case& c : cases) {
+        std::string text = "ab";
+        TextStyle changed = style;
+        Vec2 changedBox = box;
+        c.change(text, changed, changedBox);
+        const auto other = engine.Layout(text, changed, changedBox);
+        EXPECT_NE(other, first) << c.name;
+        EXPECT_EQ(other->text, text) << c.name;
+        EXPECT_EQ(engine.Layout(text, changed, changedBox), other) << c.name << ", asked again";
+        EXPECT_EQ(engine.Layout("ab", style, box), first) << c.name << ", the first";
     }
 }
 

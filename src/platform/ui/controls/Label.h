@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,7 @@ protected:
 
 private:
     std::string text_;
+    std::size_t textHash_;  // the text engine's, kept while the text stands
     bool rich_ = false;
     NaturalTextSize natural_;
 };

@@ -25,7 +25,7 @@ TextStyle TextStyleFor(const ComputedStyle& style, bool rich) {
     return text;
 }
 
-Vec2 MeasureText(TextEngine* engine, std::string_view text, const TextStyle& style, float width, MeasureMode widthMode,
+Vec2 MeasureText(TextEngine* engine, const HashedText& text, const TextStyle& style, float width, MeasureMode widthMode,
                  float height, MeasureMode heightMode, NaturalTextSize* natural) {
     const auto own = [&] {
         if (!natural) return engine->Measure(text, style);

@@ -8,6 +8,7 @@
 namespace quorvel::ui {
 
 class TextEngine;
+struct HashedText;
 
 // The text style an element's computed style asks for (font, wrapping from white-space, overflow, alignment).
 TextStyle TextStyleFor(const ComputedStyle& style, bool rich);
@@ -22,7 +23,7 @@ struct NaturalTextSize {
 
 // Content size of a text for layout: its own width unless the width is exact, or shrink-to-fit within an upper
 // bound. Without a text engine the text takes no room. `natural` (optional) answers and keeps the text's own size.
-Vec2 MeasureText(TextEngine* engine, std::string_view text, const TextStyle& style, float width, MeasureMode widthMode,
+Vec2 MeasureText(TextEngine* engine, const HashedText& text, const TextStyle& style, float width, MeasureMode widthMode,
                  float height, MeasureMode heightMode, NaturalTextSize* natural = nullptr);
 
 // Draws a text in the element's content box with the element's text style and colour.

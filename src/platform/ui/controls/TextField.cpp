@@ -66,8 +66,8 @@ public:
         SetMeasureFunction([this](float width, MeasureMode widthMode, float height, MeasureMode heightMode) {
             TextEngine* engine = GetPanel() ? GetPanel()->Text() : nullptr;
             std::string shown = field_.DisplayedText();
-            Vec2 size = MeasureText(engine, shown.empty() ? field_.Placeholder() : std::string_view(shown), LineStyle(),
-                                    width, widthMode, height, heightMode);
+            Vec2 size = MeasureText(engine, HashedText(shown.empty() ? field_.Placeholder() : std::string_view(shown)),
+                                    LineStyle(), width, widthMode, height, heightMode);
             // The line scrolls within whatever width it is given.
             if (widthMode == MeasureMode::AtMost) size.x = std::min(size.x, width);
             return size;
