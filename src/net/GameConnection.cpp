@@ -4,6 +4,8 @@
 #include <array>
 #include <atomic>
 #include <boost/asio/awaitable.hpp>
+#include <boost/asio/post.hpp>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -33,6 +35,11 @@ struct GameConnection::State {
     std::atomic<bool> disposed{false};
     std::atomic<bool> serverEnded{false};
     std::atomic<int> sentPackets{0};
+    // Sends handed over and not started yet. The first of a burst posts the one drain that starts them all, in
+    // call order, so the main thread wakes the network thread once per burst rather than once per send.
+    std::mutex handingLock;
+    std::vector<Task<void>> handing;
+    std::vector<Task<void>> draining;  // the network thread's alone
 
     bool Active() const { return !lifetime.IsCancellationRequested(); }
 };
@@ -104,6 +111,47 @@ std::optional<CancellationSource> StartSend(State& state, bool withPreceding) {
     auto deadline = CancellationSource::LinkedTo({state.lifetime.Token()});
     deadline.CancelAfter(GameConnection::SendDeadlineSeconds);
     return deadline;
+}
+
+// Posted once per burst: starts the sends handed over, each here and now up to its first wait, so its frames are
+// queued before the next one's and before anything posted after the drain. Dropped unrun (the network thread
+// gone), it drops them too, as the thread's own queue would, so that they do not keep the state alive through their
+// hold on it.
+struct Drain {
+    std::shared_ptr<State> state;
+    boost::asio::any_io_executor network;
+
+    Drain(std::shared_ptr<State> state, boost::asio::any_io_executor network)
+        : state(std::move(state)), network(std::move(network)) {}
+    Drain(Drain&&) noexcept = default;
+    Drain& operator=(Drain&&) = delete;
+
+    void operator()() {
+        {
+            const std::lock_guard lock(state->handingLock);
+            state->draining.swap(state->handing);
+        }
+        for (auto& send : state->draining) Spawn(network, std::move(send), "GameConnection send");
+        state->draining.clear();
+        state.reset();
+    }
+
+    ~Drain() {
+        if (!state) return;
+        std::vector<Task<void>> dropped;
+        const std::lock_guard lock(state->handingLock);
+        dropped.swap(state->handing);
+    }
+};
+
+// Starts `send` on the network thread after the sends handed over before it.
+void HandToNetwork(const std::shared_ptr<State>& state, const boost::asio::any_io_executor& network, Task<void> send) {
+    {
+        const std::lock_guard lock(state->handingLock);
+        state->handing.push_back(std::move(send));
+        if (state->handing.size() > 1) return;
+    }
+    boost::asio::post(network, Drain(state, network));
 }
 
 // Awaits a send already handed over. The deadline stays here, so that a send awaited to its end has its deadline
@@ -186,9 +234,9 @@ Task<bool> GameConnection::Send(std::string packet, std::optional<std::string> p
     auto deadline = StartSend(*state_, preceding.has_value());
     if (!deadline) return Refused();
     // Handed to the network thread now, so sends leave in call order without waiting for the caller's next turn.
-    auto sending = AwaitOn(NetworkContext(transport_.Network()).get_executor(),
-                           SendOnNetwork(state_, std::move(packet), std::move(preceding), deadline->Token()));
-    return AwaitSent(std::move(sending), std::move(*deadline));
+    auto sending = HandOver(SendOnNetwork(state_, std::move(packet), std::move(preceding), deadline->Token()));
+    HandToNetwork(state_, NetworkContext(transport_.Network()).get_executor(), std::move(sending.start));
+    return AwaitSent(std::move(sending.result), std::move(*deadline));
 }
 
 void GameConnection::SendDetached(std::string_view packet, std::optional<std::string_view> preceding) {
@@ -196,9 +244,8 @@ void GameConnection::SendDetached(std::string_view packet, std::optional<std::st
     if (!deadline) return;
     auto sending = SendOnNetwork(state_, std::string(packet),
                                  preceding ? std::optional<std::string>(*preceding) : std::nullopt, deadline->Token());
-    // Spawned now, in call order with Send's hand-overs.
-    Spawn(NetworkContext(transport_.Network()).get_executor(), SendUnawaited(std::move(sending), std::move(*deadline)),
-          "GameConnection::SendDetached");
+    HandToNetwork(state_, NetworkContext(transport_.Network()).get_executor(),
+                  SendUnawaited(std::move(sending), std::move(*deadline)));
 }
 
 bool GameConnection::TryRead(std::string& packet) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/asio/awaitable.hpp>
+#include <boost/asio/post.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -12,6 +14,7 @@
 
 #include "NetTesting.h"
 #include "net/MobileTransport.h"
+#include "platform/async/NetworkContext.h"
 #include "platform/async/Spawn.h"
 #include "testserver/GameEndpoint.h"
 #include "testserver/TestServer.h"
@@ -195,6 +198,37 @@ TEST_F(GameConnectionTest, SendsLeaveInCallOrderWithoutWaitingForTheCallersTurn)
     ASSERT_TRUE(PollUntil(loop_, [&] { return done; }));
     EXPECT_TRUE(sent);
     EXPECT_EQ(connection_->SentPackets(), 4);
+}
+
+// Sends made while the network thread is busy are started there together, and each keeps its own deadline and
+// result: one whose deadline passed before the network thread took it fails alone, and the rest still go.
+TEST_F(GameConnectionTest, SendsHandedOverTogetherKeepTheirOwnDeadlinesAndResults) {
+    Connect();
+    std::mutex gate;
+    gate.lock();
+    boost::asio::post(NetworkContext(network_), [&] { std::lock_guard wait(gate); });
+    std::vector<int> results(3, -1);
+    const auto await = [&](std::size_t at, Task<bool> send) {
+        boost::asio::co_spawn(loop_.Context(), std::move(send), [&results, at](std::exception_ptr failure, bool sent) {
+            results[at] = sent && !failure;
+        });
+    };
+    await(0, connection_->Send("late"));
+    clock_.Advance(GameConnection::SendDeadlineSeconds + 0.1);
+    loop_.Poll();
+    await(1, connection_->Send("ncif 1 7"));
+    connection_->SendDetached("walk 2 2 0 10", "0");
+    await(2, connection_->Send("say hi"));
+    gate.unlock();
+    ASSERT_TRUE(PollUntil(loop_, [&] { return std::ranges::count(results, -1) == 0; }));
+    EXPECT_EQ(results, (std::vector<int>{0, 1, 1}));
+    const std::vector<std::string> expected = {"ncif 1 7", "0", "walk 2 2 0 10", "say hi"};
+    ASSERT_TRUE(side_.WaitFor([&] { return side_.packets.size() >= expected.size(); }));
+    {
+        std::lock_guard lock(side_.mutex);
+        EXPECT_EQ(side_.packets, expected);
+    }
+    EXPECT_TRUE(connection_->Active());
 }
 
 Bytes RawFrameBytes(std::size_t chunks) {

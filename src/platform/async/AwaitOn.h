@@ -36,6 +36,43 @@ struct StartedWork {
     std::optional<MainLoop::HandBack> held;
 };
 
+// Records the outcome and resumes the flow already waiting for it, if any.
+template <class T, class... Result>
+void Finish(StartedWork<T>& started, std::exception_ptr failure, Result&&... result) {
+    std::optional<Completion> waiter;
+    std::optional<MainLoop::HandBack> held;
+    {
+        const std::lock_guard lock(started.mutex);
+        started.done = true;
+        started.failure = failure;
+        if constexpr (sizeof...(result) > 0) started.value.emplace(std::forward<Result>(result)...);
+        if (started.waiter) waiter.emplace(std::move(*started.waiter));
+        if (started.held) held.emplace(std::move(*started.held));
+    }
+    // Posted before `held` goes.
+    if (waiter) Complete(std::move(*waiter));
+}
+
+template <class T>
+Task<void> RunStarted(std::shared_ptr<StartedWork<T>> started, Task<T> work) {
+    std::exception_ptr failure;
+    std::optional<typename StartedWork<T>::Value> value;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(work);
+        } else {
+            value.emplace(co_await std::move(work));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (value) {
+        Finish(*started, nullptr, std::move(*value));
+    } else {
+        Finish(*started, failure);
+    }
+}
+
 template <class T>
 Task<T> AwaitStarted(std::shared_ptr<StartedWork<T>> started) {
     namespace asio = boost::asio;
@@ -74,20 +111,24 @@ template <class T>
 Task<T> AwaitOn(boost::asio::any_io_executor where, Task<T> work) {
     auto started = std::make_shared<detail::StartedWork<T>>();
     boost::asio::co_spawn(std::move(where), std::move(work), [started](std::exception_ptr failure, auto... result) {
-        std::optional<detail::Completion> waiter;
-        std::optional<MainLoop::HandBack> held;
-        {
-            const std::lock_guard lock(started->mutex);
-            started->done = true;
-            started->failure = failure;
-            if constexpr (sizeof...(result) > 0) started->value.emplace(std::move(result)...);
-            if (started->waiter) waiter.emplace(std::move(*started->waiter));
-            if (started->held) held.emplace(std::move(*started->held));
-        }
-        // Posted before `held` goes.
-        if (waiter) detail::Complete(std::move(*waiter));
+        detail::Finish(*started, failure, std::move(result)...);
     });
     return detail::AwaitStarted(std::move(started));
+}
+
+// The work and what awaits its result, apart: `start` runs the work wherever and whenever its holder runs it (a
+// sender that starts several pieces of work in one step), `result` resumes the awaiting flow as AwaitOn's does.
+// Dropping `start` unrun leaves `result` waiting for ever.
+template <class T>
+struct HandedOver {
+    Task<void> start;
+    Task<T> result;
+};
+
+template <class T>
+HandedOver<T> HandOver(Task<T> work) {
+    auto started = std::make_shared<detail::StartedWork<T>>();
+    return {detail::RunStarted(started, std::move(work)), detail::AwaitStarted(started)};
 }
 
 }  // namespace quorvel
