@@ -342,15 +342,28 @@ std::string MobileApp::ConnectionLossMessage(double now) const {
 void MobileApp::ReportConnectionLoss() {
     const std::string message = ConnectionLossMessage(Now());
     // A connection lost while the last loss still shows (one that never connected, say) needs no new window.
-    if (const ElementRef shown = lossWindow_.lock(); shown && shown->IsAttached()) {
+    if (lossWindow_.body && lossWindow_.body->IsAttached()) {
         CloseGame();
         pages->SetNotice(message);
         return;
     }
-    ElementRef body = ServerWindow();
+    ElementRef body = LossWindow();
     CloseGame();
     AddPlainNotice(body, message);
-    lossWindow_ = body;
+}
+
+ElementRef MobileApp::LossWindow() {
+    KeptLossWindow& kept = lossWindow_;
+    if (!kept.body || kept.contentRevision != MobileContentAssets::Revision()) {
+        ElementRef body = ServerWindow();
+        kept = {pages->Surface, pages->Surface->Children(), body, MobileContentAssets::Revision()};
+        return body;
+    }
+    // Its window holds nothing of the last loss but the status line, which the caller puts back with this one's.
+    world->Hide();
+    pages->ShowAgain(kept.surface, kept.children, true);
+    if (ui::Element* slot = kept.body->Query({}, "notice-slot")) slot->RemoveFromHierarchy();
+    return kept.body;
 }
 
 void MobileApp::ApplyWorldAudioSettings() {

@@ -387,8 +387,16 @@ private:
     // The server window's and the lobby's style sheet, loaded with the first of their pages.
     std::shared_ptr<const ui::StyleSheet> lobbySheet_;
     void AddLobbyStyles(ui::Element& surface);
-    // The body of the last loss window, while it lives.
-    std::weak_ptr<ui::Element> lossWindow_;
+    // The loss window, built with the first loss and shown again for the later ones (only its status line changes)
+    // until new content brings other art.
+    struct KeptLossWindow {
+        std::shared_ptr<ui::Element> surface;
+        std::vector<std::shared_ptr<ui::Element>> children;
+        std::shared_ptr<ui::Element> body;
+        std::int32_t contentRevision = 0;
+    };
+    KeptLossWindow lossWindow_;
+    ElementRef LossWindow();
 };
 
 }  // namespace quorvel

@@ -41,10 +41,10 @@ void MobilePage::Present(std::shared_ptr<ui::Element> surface, bool landscapeArt
 }
 
 void MobilePage::ShowAgain(const std::shared_ptr<ui::Element>& surface,
-                           const std::vector<std::shared_ptr<ui::Element>>& kept) {
+                           const std::vector<std::shared_ptr<ui::Element>>& kept, bool landscapeArt) {
     const bool presented = surface != Surface;
     if (presented) {
-        Present(surface, false);
+        Present(surface, landscapeArt);
         // Whatever a page left disabled while it waited on the server starts enabled again, as a new one does.
         Surface->SetEnabled(true);
     }

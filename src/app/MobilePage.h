@@ -37,10 +37,11 @@ public:
 
     // Starts a new page, with the landscape art behind it or over the scene; returns its surface.
     ui::Element& Show(bool landscapeArt);
-    // Shows a page built before (over the scene) with only the given children of its surface, dropping what was
-    // opened over them (as a new page would) while the kept ones stay built. The surface may be the current one or
-    // one that another page replaced.
-    void ShowAgain(const std::shared_ptr<ui::Element>& surface, const std::vector<std::shared_ptr<ui::Element>>& kept);
+    // Shows a page built before (over the scene unless asked for the landscape art) with only the given children of
+    // its surface, dropping what was opened over them (as a new page would) while the kept ones stay built. The
+    // surface may be the current one or one that another page replaced.
+    void ShowAgain(const std::shared_ptr<ui::Element>& surface, const std::vector<std::shared_ptr<ui::Element>>& kept,
+                   bool landscapeArt = false);
     // A "notice" label, remembered as the status line, in a "notice-slot" added to the parent.
     std::shared_ptr<ui::Label> AddNotice(ui::Element& parent, const std::string& message = "",
                                          const std::optional<std::string>& french = std::nullopt);

@@ -11,6 +11,7 @@
 #include "app/MobileLanguage.h"
 #include "app/MobileNotices.h"
 #include "app/MobilePage.h"
+#include "app/MobileUi.h"
 #include "combat/SkillWindow.h"
 #include "combat/Skills.h"
 #include "economy/GroundItems.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Label.h"
 #include "play/Movement.h"
 #include "support/FakeAndroidBridge.h"
@@ -201,13 +203,29 @@ TEST(MobileAppFrame, ALossOverTheShownLossWindowOnlyReplacesItsMessage) {
     EXPECT_EQ(notice->Text(), "No network connection. Check Wi-Fi or mobile data, then retry.");
     EXPECT_FALSE(notice->RichText());
 
-    // Once another page has replaced it, a loss brings a window of its own.
-    app.pages->Show(false);
+    // Once another page has replaced it, a loss shows that window again as a new one would be: enabled (the page
+    // waiting on the server had disabled it), on the landscape art, with this loss's reason alone and its buttons.
+    window->SetEnabled(false);
+    app.pages->Show(false).Add(MobileUi::Element("window"));
+    headless.Runner().GetDevice().SetReachability(NetworkReachability::LocalNetwork);
+    app.channelName = "Ember";
     app.game = std::make_shared<GameConnection>(AppTransport(), AppBackendAuthority());
     headless.Step();
-    EXPECT_NE(app.pages->Surface, window);
-    EXPECT_TRUE(app.pages->Surface->HasClass("account-page"));
-    EXPECT_EQ(app.pages->Notice()->Text(), "No network connection. Check Wi-Fi or mobile data, then retry.");
+    ASSERT_EQ(app.pages->Surface, window);
+    EXPECT_TRUE(window->IsAttached());
+    EXPECT_TRUE(window->EnabledSelf());
+    EXPECT_TRUE(window->HasClass("account-page"));
+    EXPECT_TRUE(app.pages->Root().HasClass("landscape-art"));
+    EXPECT_FALSE(app.pages->Root().HasClass("scene"));
+    EXPECT_EQ(window->QueryAll({}, "window").size(), 1u);
+    ASSERT_EQ(window->QueryAll({}, "notice-slot").size(), 1u);
+    ASSERT_NE(app.pages->Notice(), nullptr);
+    EXPECT_EQ(app.pages->Notice()->Text(), "The connection to Ember was interrupted. Retry to reconnect.");
+    EXPECT_TRUE(app.pages->Notice()->IsAttached());
+    EXPECT_FALSE(app.pages->Notice()->RichText());
+    std::vector<std::string> buttons;
+    for (const ui::Button* button : window->QueryAll<ui::Button>({}, "link")) buttons.emplace_back(button->Text());
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Sign out", "Retry"}));
 }
 
 TEST(MobileAppFrame, AHandlerThatClosesTheGameStopsTheDrain) {
