@@ -114,9 +114,10 @@ std::optional<CancellationSource> StartSend(State& state, bool withPreceding) {
 }
 
 // Posted once per burst: starts the sends handed over, each here and now up to its first wait, so its frames are
-// queued before the next one's and before anything posted after the drain. Dropped unrun (the network thread
-// gone), it drops them too, as the thread's own queue would, so that they do not keep the state alive through their
-// hold on it.
+// queued before the next one's and before anything posted after the drain, and writes them all in one go before
+// the thread turns to other work (the receive loop's next record). Dropped unrun (the network thread gone), it
+// drops them too, as the thread's own queue would, so that they do not keep the state alive through their hold on
+// it.
 struct Drain {
     std::shared_ptr<State> state;
     boost::asio::any_io_executor network;
@@ -131,7 +132,9 @@ struct Drain {
             const std::lock_guard lock(state->handingLock);
             state->draining.swap(state->handing);
         }
+        state->socket->HoldWrites();
         for (auto& send : state->draining) Spawn(network, std::move(send), "GameConnection send");
+        state->socket->ReleaseWrites();
         state->draining.clear();
         state.reset();
     }

@@ -86,22 +86,25 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
     }
 
     // Writes whatever wslay has queued (the caller's message, pongs, a close answer). Only one write is ever in
-    // flight; a caller arriving during another's write waits for it, and the writer takes the newcomer's bytes
-    // along, so every caller returns only once its own bytes are out.
-    // A write first lets the work already waiting on this thread run, so that the sends handed over meanwhile
-    // (several packets read in one frame, each answered) join it: one system call for all of them, not one each.
-    Task<void> Flush() {
-        for (bool gathered = false;;) {
+    // flight; a caller arriving during another's write (or while writes are held) waits for it, and the writer
+    // takes the newcomer's bytes along, so every caller returns only once its own bytes are out.
+    // Unless `gathered`, a write first lets the work already waiting on this thread run, so that the sends started
+    // meanwhile (several packets read in one frame, each answered) join it: one system call for all of them, not
+    // one each. A caller that waited has had its bytes gathered by then.
+    Task<void> Flush(bool gathered = false) {
+        for (;;) {
             if (state == State::Aborted) throw WebSocketError(LostMessage);
-            if (writing) {
+            if (writing || held) {
+                ++waiting;
                 co_await writeDone.async_wait(asio::as_tuple(asio::use_awaitable));
+                --waiting;
+                gathered = true;
                 continue;
             }
             if (!gathered) {
                 writing = true;
                 co_await asio::post(executor, asio::use_awaitable);
-                writing = false;
-                writeDone.cancel();
+                WriteEnded();
                 gathered = true;
                 continue;
             }
@@ -118,9 +121,34 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             batch.swap(outbound);
             auto [error, written] =
                 co_await asio::async_write(*stream, asio::buffer(batch), asio::as_tuple(asio::use_awaitable));
-            writing = false;
-            writeDone.cancel();
+            WriteEnded();
             if (error) Fail(LostMessage);
+        }
+    }
+
+    // Wakes the callers waiting for the write, if any: a cancel costs the reactor's lock.
+    void WriteEnded() {
+        writing = false;
+        if (waiting > 0) writeDone.cancel();
+    }
+
+    // The held sends' messages leave together here and now, ahead of the work waiting on this thread; a write in
+    // flight takes them along instead when it ends.
+    void ReleaseWrites() {
+        held = false;
+        if (writing) return;
+        if (!frames.WantsToWrite()) {
+            if (waiting > 0) writeDone.cancel();
+            return;
+        }
+        asio::co_spawn(executor, WriteHeld(shared_from_this()), asio::detached);
+    }
+
+    // A failed write aborts the socket, which the held senders, woken by the abort, report.
+    static Task<void> WriteHeld(std::shared_ptr<Impl> self) {
+        try {
+            co_await self->Flush(true);
+        } catch (const WebSocketError&) {
         }
     }
 
@@ -236,6 +264,8 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
 
     std::vector<std::uint8_t> batch;
     bool writing = false;
+    bool held = false;
+    int waiting = 0;               // callers waiting on writeDone
     asio::steady_timer writeDone;  // never expires; cancelled to wake callers waiting for a write
     bool closeQueued = false;
 
@@ -276,6 +306,14 @@ WebSocket::WebSocket(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 WebSocket::~WebSocket() {
     const auto executor = impl_->executor;
     asio::post(executor, [impl = std::move(impl_)] { impl->Abort(); });
+}
+
+void WebSocket::HoldWrites() {
+    impl_->held = true;
+}
+
+void WebSocket::ReleaseWrites() {
+    impl_->ReleaseWrites();
 }
 
 WebSocket::State WebSocket::GetState() const {

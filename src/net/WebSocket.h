@@ -56,6 +56,11 @@ public:
     // Sends the close frame without waiting for the peer's. After the peer's close the answer has already gone
     // (the peer's status, 1000 when it gave none, without a description), and this does nothing.
     Task<void> CloseOutput(std::uint16_t status, std::string description, CancellationToken cancellation);
+    // On the network thread, within one handler: the sends started while writes are held queue their messages,
+    // and the release writes them all at once there and then, rather than after the work already waiting on the
+    // thread, as a send's own write would.
+    void HoldWrites();
+    void ReleaseWrites();
     // Drops the connection at once, without a close frame; pending operations fail.
     void Abort();
 

@@ -6,7 +6,9 @@
 #include <atomic>
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/post.hpp>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,18 @@ protected:
         return bytes;
     }
 
+    // The sizes of the peer's reads on the "/reads" path until `bytes` have come, or it goes quiet.
+    std::vector<std::string> ReadsUntil(int bytes) {
+        std::vector<std::string> reads;
+        for (int total = 0; total < bytes;) {
+            const auto read = peer_.WaitFor("read ");
+            if (!read) break;
+            reads.push_back(*read);
+            total += std::stoi(*read);
+        }
+        return reads;
+    }
+
     PeerProcess peer_;
     std::string base_;
 };
@@ -254,15 +268,32 @@ TEST_F(WsPeerTest, SendsStartedTogetherLeaveInOneWrite) {
     });
     // Each frame is its payload after a 2-byte header and a 4-byte mask.
     const int whole = 3 * 6 + 10 + 20 + 30;
-    std::vector<std::string> reads;
-    for (int total = 0; total < whole;) {
-        const auto read = peer_.WaitFor("read ");
-        if (!read) break;
-        reads.push_back(*read);
-        total += std::stoi(*read);
-    }
-    EXPECT_EQ(reads, std::vector<std::string>{std::to_string(whole)});
+    EXPECT_EQ(ReadsUntil(whole), std::vector<std::string>{std::to_string(whole)});
     EXPECT_TRUE(nettest::PollUntil(rig_.loop, [&] { return sent == 3; }));
+}
+
+// Sends started while writes are held leave in one write at the release, there and then: ahead of the work
+// already waiting on the network thread, which here keeps the thread until the peer has read them.
+TEST_F(WsPeerTest, HeldSendsLeaveTogetherAtTheReleaseAheadOfWaitingWork) {
+    auto socket = Connect(base_ + "/reads");
+    const std::array<std::vector<std::uint8_t>, 2> messages = {Pattern(10), Pattern(20)};
+    std::mutex gate;
+    gate.lock();
+    std::atomic<int> sent{0};
+    rig_.network.Post([&] {
+        boost::asio::post(NetworkContext(rig_.network), [&] { const std::lock_guard wait(gate); });
+        socket->HoldWrites();
+        for (const auto& message : messages) {
+            boost::asio::co_spawn(NetworkContext(rig_.network),
+                                  socket->Send(message, WebSocket::MessageType::Binary, {}),
+                                  [&](std::exception_ptr failure) { sent += failure ? 0 : 1; });
+        }
+        socket->ReleaseWrites();
+    });
+    const int whole = 2 * 6 + 10 + 20;
+    EXPECT_EQ(ReadsUntil(whole), std::vector<std::string>{std::to_string(whole)});
+    gate.unlock();
+    EXPECT_TRUE(nettest::PollUntil(rig_.loop, [&] { return sent == 2; }));
 }
 
 TEST_F(WsPeerTest, ReassemblesFragmentsAroundAPing) {
