@@ -58,8 +58,9 @@ void MobilePage::ShowAgain(const std::shared_ptr<ui::Element>& surface,
     };
     drop(root_, [this](const auto& child) { return child == Surface; });
     drop(*Surface, [&kept](const auto& child) { return std::ranges::find(kept, child) != kept.end(); });
-    // Presenting fitted the surface and the kept children already; dropping the others changes no fit.
-    if (!presented) RefreshSafeArea();
+    // Presenting fitted the surface and the kept children already, and a current surface was fitted with them when
+    // it was built; dropping the others changes no fit, so only a change of screen needs one.
+    if (!presented) FitSafeArea();
 }
 
 std::shared_ptr<ui::Label> MobilePage::AddNotice(ui::Element& parent, const std::string& message,

@@ -135,6 +135,12 @@ TEST_F(MobilePageTest, ShowingAPageForgetsTheNoticePair) {
     EXPECT_EQ(next.GetPickingMode(), ui::PickingMode::Ignore);
 }
 
+// An inline length in pixels; a sentinel when the style has none.
+float InlineLength(const ui::Element& element, ui::PropertyId id) {
+    const ui::StyleValue* value = element.Style().Get(id);
+    return value ? std::get<ui::Length>(*value).value : -1e9f;
+}
+
 TEST_F(MobilePageTest, TheSurfaceFitsTheSafeAreaAndOnlyWhenItChanges) {
     Device& device = headless.Runner().GetDevice();
     ui::Element& surface = page.Show(false);
@@ -142,21 +148,48 @@ TEST_F(MobilePageTest, TheSurfaceFitsTheSafeAreaAndOnlyWhenItChanges) {
     surface.Add(left);
     device.SetSafeArea({80, 20, 1120, 700});  // 80 px cut out on the left, 20 at the bottom
     page.FitSafeArea();
-    auto length = [](const ui::Element& element, ui::PropertyId id) {
-        const ui::StyleValue* value = element.Style().Get(id);
-        return value ? std::get<ui::Length>(*value).value : -1e9f;
-    };
-    EXPECT_FLOAT_EQ(length(surface, ui::PropertyId::Left), 80);
-    EXPECT_FLOAT_EQ(length(surface, ui::PropertyId::Top), 0);
-    EXPECT_FLOAT_EQ(length(surface, ui::PropertyId::Width), 1120);
-    EXPECT_FLOAT_EQ(length(surface, ui::PropertyId::Height), 700);
-    EXPECT_FLOAT_EQ(length(*left, ui::PropertyId::Left), -80);
+    EXPECT_FLOAT_EQ(InlineLength(surface, ui::PropertyId::Left), 80);
+    EXPECT_FLOAT_EQ(InlineLength(surface, ui::PropertyId::Top), 0);
+    EXPECT_FLOAT_EQ(InlineLength(surface, ui::PropertyId::Width), 1120);
+    EXPECT_FLOAT_EQ(InlineLength(surface, ui::PropertyId::Height), 700);
+    EXPECT_FLOAT_EQ(InlineLength(*left, ui::PropertyId::Left), -80);
 
     left->Style().Clear(ui::PropertyId::Left);
     page.FitSafeArea();
     EXPECT_EQ(left->Style().Get(ui::PropertyId::Left), nullptr) << "an unchanged screen writes no style";
     page.RefreshSafeArea();
     EXPECT_NE(left->Style().Get(ui::PropertyId::Left), nullptr);
+}
+
+TEST_F(MobilePageTest, AKeptPageShownAgainIsFittedToTheScreenItReturnsTo) {
+    Device& device = headless.Runner().GetDevice();
+    const std::shared_ptr<ui::Element> surface = page.Show(false).Shared();
+    auto left = MobileUi::Element("hud-left");
+    surface->Add(left);
+    surface->Add(MobileUi::Element("dialog"));
+    device.SetSafeArea({80, 20, 1120, 700});
+    page.FitSafeArea();
+
+    // Shown again while current on the same screen: only what was opened over it goes.
+    left->Style().Clear(ui::PropertyId::Left);
+    page.ShowAgain(surface, {left});
+    EXPECT_EQ(surface->ChildCount(), 1u);
+    EXPECT_EQ(left->Style().Get(ui::PropertyId::Left), nullptr) << "an unchanged screen writes no style";
+
+    device.SetSafeArea({40, 20, 1160, 700});
+    page.ShowAgain(surface, {left});
+    EXPECT_FLOAT_EQ(InlineLength(*surface, ui::PropertyId::Left), 40);
+    EXPECT_FLOAT_EQ(InlineLength(*left, ui::PropertyId::Left), -40);
+
+    // Another page took the screen, and the screen changed while this one was away.
+    page.Show(true);
+    device.SetSafeArea({60, 20, 1140, 700});
+    page.FitSafeArea();
+    left->Style().Clear(ui::PropertyId::Left);
+    page.ShowAgain(surface, {left});
+    EXPECT_EQ(page.Surface, surface);
+    EXPECT_FLOAT_EQ(InlineLength(*surface, ui::PropertyId::Left), 60);
+    EXPECT_FLOAT_EQ(InlineLength(*left, ui::PropertyId::Left), -60);
 }
 
 TEST(MobileStyleSheets, TheThemeAndThePageSheetParseCleanly) {

@@ -6,6 +6,8 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include <boost/container/small_vector.hpp>
+
 #include "platform/ui/LayoutCache.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/ScheduledItem.h"
@@ -316,9 +318,9 @@ void Element::SetPanelRecursive(Panel* panel) {
         attach.target_ = this;
         InvokeCallbacks(attach, true, true);
     }
-    // Copy: callbacks may change the children.
-    auto children = children_;
-    for (auto& child : children)
+    // Copy: callbacks may change the children. Most elements have a few, which the copy keeps off the heap.
+    const boost::container::small_vector<std::shared_ptr<Element>, 8> children(children_.begin(), children_.end());
+    for (const auto& child : children)
         if (child->parent_ == this) child->SetPanelRecursive(panel);
 }
 

@@ -98,6 +98,28 @@ TEST(Element, AttachAndDetachEventsReachTheWholeSubtree) {
     EXPECT_EQ(log, (std::vector<std::string>{"attach branch", "attach leaf", "detach leaf"}));
 }
 
+TEST(Element, AnAttachCallbackMayChangeItsSiblings) {
+    // Few children and more than a handful: the walk goes over the children as they were when it started.
+    for (const std::size_t count : {3u, 12u}) {
+        Panel panel;
+        auto branch = std::make_shared<Element>();
+        std::vector<Element*> children;
+        for (std::size_t i = 0; i < count; ++i) children.push_back(&branch->Create<Element>());
+        const std::shared_ptr<Element> last = children.back()->Shared();
+        Element* added = nullptr;
+        children.front()->RegisterCallback<AttachToPanelEvent>([&](auto&) {
+            last->RemoveFromHierarchy();
+            added = &branch->Create<Element>();
+        });
+        panel.Root().Add(branch);
+        EXPECT_FALSE(last->IsAttached()) << count;
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->GetPanel(), &panel) << count;
+        for (std::size_t i = 0; i + 1 < count; ++i) EXPECT_EQ(children[i]->GetPanel(), &panel) << count << " " << i;
+        EXPECT_EQ(branch->ChildCount(), count);
+    }
+}
+
 TEST(Element, EnabledInHierarchyFollowsAncestors) {
     Element root;
     auto& mid = root.Create<Element>();
