@@ -442,18 +442,29 @@ float LayoutEngine::RowContentWidth(std::span<Item> items, bool minContent, bool
     return minContent && wrap ? widest : sum;
 }
 
-Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
-                        float ownerH, bool perform) {
-    const auto& box = e.computed_->box;
-    ResolveBoxOf(e, ownerW);
-    const auto& own = e.layoutCache_->box;
-    e.layoutCache_->padding = own.padding;
-    // A box given both sizes whose content is its own (text, a picture) or nothing is that size: no flex runs.
-    if (wm == MeasureMode::Exactly && hm == MeasureMode::Exactly && (e.measure_ || e.children_.empty())) {
-        if (perform) LayoutAbsoluteChildren(e, {availW, availH}, IsRow(box.flexDirection));
-        return {availW, availH};
+// A request to a box, with the box's padding and border and the limits of its size.
+struct LayoutEngine::Sizing {
+    float availW, availH;
+    MeasureMode wm, hm;
+    float ownerW, ownerH;
+    float pbW, pbH, minW, minH, maxW, maxH;
+    float innerAvailW, innerAvailH;
+
+    // Exact sizes stand. A width at most the space given is the shrink-to-fit width, within the box's own limits
+    // even where that overflows the space. An open width or height is the content's, unlimited: the caller applies
+    // the limits (a flex base size ignores them).
+    Vec2 Finish(float contentW, float contentH) const {
+        float w = wm == MeasureMode::Exactly ? availW : Bounded(contentW + pbW);
+        float h = hm == MeasureMode::Exactly ? availH : Bounded(contentH + pbH);
+        if (wm == MeasureMode::AtMost) w = Clamp(w, minW, maxW);
+        return Vec2{w, h};
     }
-    ++stats_.computed;
+};
+
+inline LayoutEngine::Sizing LayoutEngine::SizingOf(Element& e, float availW, MeasureMode wm, float availH,
+                                                   MeasureMode hm, float ownerW, float ownerH) {
+    const auto& box = e.computed_->box;
+    const auto& own = e.layoutCache_->box;
     const float pbW = own.PaddingBorderWidth(), pbH = own.PaddingBorderHeight();
     // The limits its container resolved stand for any owner unless percentages refer to the owner's size.
     const auto& len = e.layoutCache_->lengths;
@@ -462,36 +473,56 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     const float minH = std::max(resolved ? len.minHeight : OrZero(Resolve(box.minHeight, ownerH)), pbH);
     const float maxW = resolved ? len.maxWidth : ResolveMax(box.maxWidth, ownerW);
     const float maxH = resolved ? len.maxHeight : ResolveMax(box.maxHeight, ownerH);
-    // Exact sizes stand. A width at most the space given is the shrink-to-fit width, within the box's own limits
-    // even where that overflows the space. An open width or height is the content's, unlimited: the caller applies
-    // the limits (a flex base size ignores them).
-    auto finish = [&](float contentW, float contentH) {
-        float w = wm == MeasureMode::Exactly ? availW : Bounded(contentW + pbW);
-        float h = hm == MeasureMode::Exactly ? availH : Bounded(contentH + pbH);
-        if (wm == MeasureMode::AtMost) w = Clamp(w, minW, maxW);
-        return Vec2{w, h};
-    };
     float innerAvailW = wm == MeasureMode::Undefined ? Nan : std::max(0.f, availW - pbW);
     if (wm == MeasureMode::AtMost) innerAvailW = Clamp(innerAvailW, minW - pbW, maxW - pbW);
     const float innerAvailH = hm == MeasureMode::Undefined ? Nan : std::max(0.f, availH - pbH);
+    return {availW, availH, wm, hm, ownerW, ownerH, pbW, pbH, minW, minH, maxW, maxH, innerAvailW, innerAvailH};
+}
 
-    if (e.measure_) {
-        Vec2 size = finish(0, 0);
-        if (wm != MeasureMode::Exactly || hm != MeasureMode::Exactly) {
-            Vec2 content = e.measure_(innerAvailW, wm, innerAvailH, hm);
-            if (wm == MeasureMode::AtMost) {
-                // Limits that move the width off the content's choice: the content is measured again at that width.
-                float w = Clamp(content.x + pbW, minW, maxW);
-                if (std::abs(w - pbW - content.x) > 1e-4f)
-                    content = e.measure_(w - pbW, MeasureMode::Exactly, innerAvailH, hm);
-            }
-            size = finish(content.x, content.y);
-        }
-        // The content is the element's own (text, a picture); children it holds are placed over it.
-        if (perform) LayoutAbsoluteChildren(e, size, IsRow(box.flexDirection));
-        return size;
+// Leaves (text, pictures, empty boxes) are most boxes: they stay out of the flex set-up's large frame.
+inline Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
+                               float ownerH, bool perform) {
+    if (e.measure_ || e.children_.empty()) return Leaf(e, availW, wm, availH, hm, ownerW, ownerH, perform);
+    return FlexItems(e, availW, wm, availH, hm, ownerW, ownerH, perform);
+}
+
+Vec2 LayoutEngine::Leaf(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
+                        float ownerH, bool perform) {
+    const auto& box = e.computed_->box;
+    ResolveBoxOf(e, ownerW);
+    e.layoutCache_->padding = e.layoutCache_->box.padding;
+    // A box given both sizes whose content is its own (text, a picture) or nothing is that size.
+    if (wm == MeasureMode::Exactly && hm == MeasureMode::Exactly) {
+        if (perform) LayoutAbsoluteChildren(e, {availW, availH}, IsRow(box.flexDirection));
+        return {availW, availH};
     }
-    if (e.children_.empty()) return finish(0, 0);
+    ++stats_.computed;
+    const Sizing sizing = SizingOf(e, availW, wm, availH, hm, ownerW, ownerH);
+    if (!e.measure_) return sizing.Finish(0, 0);
+    Vec2 content = e.measure_(sizing.innerAvailW, wm, sizing.innerAvailH, hm);
+    if (wm == MeasureMode::AtMost) {
+        // Limits that move the width off the content's choice: the content is measured again at that width.
+        float w = Clamp(content.x + sizing.pbW, sizing.minW, sizing.maxW);
+        if (std::abs(w - sizing.pbW - content.x) > 1e-4f)
+            content = e.measure_(w - sizing.pbW, MeasureMode::Exactly, sizing.innerAvailH, hm);
+    }
+    const Vec2 size = sizing.Finish(content.x, content.y);
+    // The content is the element's own (text, a picture); children it holds are placed over it.
+    if (perform) LayoutAbsoluteChildren(e, size, IsRow(box.flexDirection));
+    return size;
+}
+
+Vec2 LayoutEngine::FlexItems(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
+                             float ownerH, bool perform) {
+    const auto& box = e.computed_->box;
+    ResolveBoxOf(e, ownerW);
+    const auto& own = e.layoutCache_->box;
+    e.layoutCache_->padding = own.padding;
+    ++stats_.computed;
+    const Sizing sizing = SizingOf(e, availW, wm, availH, hm, ownerW, ownerH);
+    const float pbW = sizing.pbW, pbH = sizing.pbH;
+    const float minW = sizing.minW, minH = sizing.minH, maxW = sizing.maxW, maxH = sizing.maxH;
+    const float innerAvailW = sizing.innerAvailW, innerAvailH = sizing.innerAvailH;
 
     const bool row = IsRow(box.flexDirection);
     const bool reverse = IsReverse(box.flexDirection);
@@ -800,7 +831,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         }
     }
 
-    Vec2 size = finish(row ? innerMain : innerCross, row ? innerCross : innerMain);
+    Vec2 size = sizing.Finish(row ? innerMain : innerCross, row ? innerCross : innerMain);
     auto& cache = *e.layoutCache_;
     if (!perform && !placesAsLaidOut) {
         cache.hasPlaced = false;
@@ -899,9 +930,8 @@ void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size,
     if (Defined(h)) h = Clamp(h, minH, maxH);
     if (!Defined(w) || !Defined(h)) {
         float availW = Defined(w) ? w : std::max(0.f, cbW - OrZero(l) - OrZero(r) - ml - mr);
-        Vec2 content =
-            Node(child, availW, Defined(w) ? MeasureMode::Exactly : MeasureMode::AtMost, Defined(h) ? h : Nan,
-                 Defined(h) ? MeasureMode::Exactly : MeasureMode::Undefined, cbW, cbH);
+        Vec2 content = Node(child, availW, Defined(w) ? MeasureMode::Exactly : MeasureMode::AtMost,
+                            Defined(h) ? h : Nan, Defined(h) ? MeasureMode::Exactly : MeasureMode::Undefined, cbW, cbH);
         if (!Defined(w)) w = Clamp(content.x, minW, maxW);
         if (!Defined(h)) h = Clamp(content.y, minH, maxH);
     }

@@ -58,6 +58,14 @@ private:
                 float ownerHeight);
     Vec2 Flex(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
               float ownerHeight, bool perform);
+    // A box whose content is its own (text, a picture) or nothing, and a box with items.
+    Vec2 Leaf(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
+              float ownerHeight, bool perform);
+    Vec2 FlexItems(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode,
+                   float ownerWidth, float ownerHeight, bool perform);
+    struct Sizing;
+    static Sizing SizingOf(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode,
+                           float ownerWidth, float ownerHeight);
     Vec2 Measure(Element& child, bool row, float main, MeasureMode mainMode, float cross, MeasureMode crossMode,
                  float ownerWidth, float ownerHeight);
     float ContentMain(Item& item, bool row, float ownerWidth, float ownerHeight);
