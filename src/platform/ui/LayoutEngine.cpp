@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <type_traits>
 
 #include "platform/ui/LayoutCache.h"
@@ -118,6 +119,7 @@ const Transform2D Untransformed;
 
 struct LayoutEngine::Line {
     std::size_t begin, end;
+    float used = 0;  // outer hypothetical sizes and gaps along the main axis
     float cross = 0;
     float offset = 0;
 };
@@ -153,10 +155,16 @@ struct LayoutEngine::Scratch {
     std::vector<Line> lines;
 };
 
-// Padding percentages refer to the containing block's width, in both directions.
-void LayoutEngine::ResolveBoxOf(Element& e, float ownerWidth) {
+// Padding percentages refer to the containing block's width, in both directions. Most boxes keep theirs: that is
+// checked inline, at every request.
+inline void LayoutEngine::ResolveBoxOf(Element& e, float ownerWidth) {
+    const auto& cache = *e.layoutCache_;
+    if (!cache.hasBox || (cache.boxPercent && !Element::LayoutCache::Key::Same(cache.boxOwnerWidth, ownerWidth)))
+        WorkOutBox(e, ownerWidth);
+}
+
+void LayoutEngine::WorkOutBox(Element& e, float ownerWidth) {
     auto& cache = *e.layoutCache_;
-    if (cache.hasBox && (!cache.boxPercent || Element::LayoutCache::Key::Same(cache.boxOwnerWidth, ownerWidth))) return;
     const auto& box = e.computed_->box;
     cache.boxPercent = false;
     for (int i = 0; i < 4; ++i) {
@@ -251,7 +259,7 @@ void LayoutEngine::Run(Element& root, Vec2 size) {
         ++generation_;
         worldAbove_ = {&Untransformed, false};
         Place(root, {0, 0, size.x, size.y});
-        Node(root, size.x, MeasureMode::Exactly, size.y, MeasureMode::Exactly, size.x, size.y, true);
+        LayOut(root, size.x, MeasureMode::Exactly, size.y, MeasureMode::Exactly, size.x, size.y);
     }
     UpdateWorld(root, Untransformed, false);
     auto moved = std::move(moved_);
@@ -293,70 +301,89 @@ bool LayoutEngine::AnswersAsBefore(Element& child) {
     for (std::size_t i = 0; i < cache.previousCount; ++i) {
         const auto& [key, size] = cache.previous[i];
         if (key.widthMode == MeasureMode::Exactly && key.heightMode == MeasureMode::Exactly) continue;
-        if (Node(child, key.width, key.widthMode, key.height, key.heightMode, key.ownerWidth, key.ownerHeight, false) !=
-            size)
+        if (Node(child, key.width, key.widthMode, key.height, key.heightMode, key.ownerWidth, key.ownerHeight) != size)
             return false;
     }
     return true;
 }
 
-Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode,
-                        float ownerWidth, float ownerHeight, bool perform) {
-    auto& cache = *e.layoutCache_;
+// A request as the memo keys it, and the owner sizes the box's lengths refer to.
+struct LayoutEngine::Request {
+    Element::LayoutCache::Key key;
+    Element::LayoutCache::Owner owner;
+};
+
+// The memo is checked for this pass before it answers.
+inline LayoutEngine::Request LayoutEngine::Ask(Element& e, float width, MeasureMode widthMode, float height,
+                                               MeasureMode heightMode, float ownerWidth, float ownerHeight) {
     Revalidate(e);
-    Element::LayoutCache::Key key{width, height, widthMode, heightMode, ownerWidth, ownerHeight};
-    const auto owner = cache.RefersFor(e.computed_->box).owner;
-    if (perform) {
-        // The box stands where its parent just placed it: its world transform is set on the way down, so no
-        // separate walk over the laid-out tree is needed.
-        const WorldAbove above = worldAbove_;
-        const bool moved = (above.changed || e.worldDirty_) && UpdateWorldOf(e, *above.world);
-        e.worldDirty_ = false;
-        cache.worldGeneration = generation_;
-        worldAbove_ = {&e.world_, moved};
-        Vec2 size{width, height};
-        if (cache.SameLayout(key, owner)) {
-            // The boxes stand where they are; below them, the changed ones are laid out again.
-            if (e.childLayoutDirty_) {
-                for (auto& child : e.children_) {
-                    if ((!child->layoutDirty_ && !child->childLayoutDirty_) ||
-                        child->computed_->box.display == Display::None)
-                        continue;
-                    const auto& last = child->layoutCache_->layout.key;
-                    Node(*child, last.width, last.widthMode, last.height, last.heightMode, last.ownerWidth,
-                         last.ownerHeight, true);
-                }
-            }
-            size = cache.layout.size;
-        } else {
-            if (widthMode == MeasureMode::Exactly && heightMode == MeasureMode::Exactly && cache.hasPlaced &&
-                Element::LayoutCache::Matches(key, cache.placed, owner))
-                PlaceAsMeasured(e, size);
-            else
-                size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, true);
-            cache.layout = {key, size};
-            cache.hasLayout = true;
-        }
-        e.layoutDirty_ = e.childLayoutDirty_ = false;
-        // Children this pass did not lay out follow a moved parent, or their own changes.
-        if (moved || e.childWorldDirty_) {
-            for (auto& child : e.children_)
-                if (child->layoutCache_->worldGeneration != generation_ &&
-                    child->computed_->box.display != Display::None)
-                    UpdateWorld(*child, e.world_, moved);
-            e.childWorldDirty_ = false;
-        }
-        worldAbove_ = above;
-        return size;
-    }
+    return {{width, height, widthMode, heightMode, ownerWidth, ownerHeight},
+            e.layoutCache_->RefersFor(e.computed_->box).owner};
+}
+
+Vec2 LayoutEngine::Node(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode,
+                        float ownerWidth, float ownerHeight) {
+    auto& cache = *e.layoutCache_;
+    const auto [key, owner] = Ask(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight);
     if (const Vec2* found = cache.Find(key, owner)) return *found;
     Vec2 size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, false);
     cache.Store(key, size);
     return size;
 }
 
-void LayoutEngine::Place(Element& child, Rect rect) {
-    if (child.layout_ == rect) return;
+Vec2 LayoutEngine::LayOut(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode,
+                          float ownerWidth, float ownerHeight) {
+    auto& cache = *e.layoutCache_;
+    const auto [key, owner] = Ask(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight);
+    // The box stands where its parent just placed it: its world transform is set on the way down, so no
+    // separate walk over the laid-out tree is needed.
+    const WorldAbove above = worldAbove_;
+    const bool moved = (above.changed || e.worldDirty_) && UpdateWorldOf(e, *above.world);
+    e.worldDirty_ = false;
+    cache.worldGeneration = generation_;
+    worldAbove_ = {&e.world_, moved};
+    Vec2 size{width, height};
+    if (cache.SameLayout(key, owner)) {
+        // The boxes stand where they are; below them, the changed ones are laid out again.
+        if (e.childLayoutDirty_) {
+            for (auto& child : e.children_) {
+                if ((!child->layoutDirty_ && !child->childLayoutDirty_) ||
+                    child->computed_->box.display == Display::None)
+                    continue;
+                const auto& last = child->layoutCache_->layout.key;
+                LayOut(*child, last.width, last.widthMode, last.height, last.heightMode, last.ownerWidth,
+                       last.ownerHeight);
+            }
+        }
+        size = cache.layout.size;
+    } else {
+        if (widthMode == MeasureMode::Exactly && heightMode == MeasureMode::Exactly && cache.hasPlaced &&
+            Element::LayoutCache::Matches(key, cache.placed, owner))
+            PlaceAsMeasured(e, size);
+        else
+            size = Flex(e, width, widthMode, height, heightMode, ownerWidth, ownerHeight, true);
+        cache.layout = {key, size};
+        cache.hasLayout = true;
+    }
+    e.layoutDirty_ = e.childLayoutDirty_ = false;
+    // Children this pass did not lay out follow a moved parent, or their own changes.
+    if (moved || e.childWorldDirty_) {
+        for (auto& child : e.children_)
+            if (child->layoutCache_->worldGeneration != generation_ &&
+                child->computed_->box.display != Display::None)
+                UpdateWorld(*child, e.world_, moved);
+        e.childWorldDirty_ = false;
+    }
+    worldAbove_ = above;
+    return size;
+}
+
+// A box laid out again mostly stays where it was: that is checked inline.
+inline void LayoutEngine::Place(Element& child, Rect rect) {
+    if (!(child.layout_ == rect)) Move(child, rect);
+}
+
+void LayoutEngine::Move(Element& child, Rect rect) {
     bool listens = std::any_of(child.callbacks_.begin(), child.callbacks_.end(), [](const auto& c) {
         return c.type == GeometryChangedEvent::StaticTypeId() && c.handle != 0;
     });
@@ -377,7 +404,7 @@ Vec2 LayoutEngine::Measure(Element& child, bool row, float main, MeasureMode mai
         h = Nan;
         hm = MeasureMode::Undefined;
     }
-    Vec2 size = Node(child, w, wm, h, hm, ownerW, ownerH, false);
+    Vec2 size = Node(child, w, wm, h, hm, ownerW, ownerH);
     return row ? size : Vec2{size.y, size.x};
 }
 
@@ -393,7 +420,7 @@ float LayoutEngine::ContentMain(Item& item, bool row, float ownerW, float ownerH
 // Outer width a row's items need side by side (max-content) or at their narrowest (min-content; on wrapping lines
 // that is the widest item): each item's definite width, else its content's. Side by side, an item with a definite
 // flex basis that cannot grow needs no more than that basis, and one that cannot shrink no less.
-float LayoutEngine::RowContentWidth(std::vector<Item>& items, bool minContent, bool wrap, float gap, float ownerW,
+float LayoutEngine::RowContentWidth(std::span<Item> items, bool minContent, bool wrap, float gap, float ownerW,
                                     float ownerH) {
     float sum = 0, widest = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -415,18 +442,29 @@ float LayoutEngine::RowContentWidth(std::vector<Item>& items, bool minContent, b
     return minContent && wrap ? widest : sum;
 }
 
-Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
-                        float ownerH, bool perform) {
-    const auto& box = e.computed_->box;
-    ResolveBoxOf(e, ownerW);
-    const auto& own = e.layoutCache_->box;
-    e.layoutCache_->padding = own.padding;
-    // A box given both sizes whose content is its own (text, a picture) or nothing is that size: no flex runs.
-    if (wm == MeasureMode::Exactly && hm == MeasureMode::Exactly && (e.measure_ || e.children_.empty())) {
-        if (perform) LayoutAbsoluteChildren(e, {availW, availH}, IsRow(box.flexDirection));
-        return {availW, availH};
+// A request to a box, with the box's padding and border and the limits of its size.
+struct LayoutEngine::Sizing {
+    float availW, availH;
+    MeasureMode wm, hm;
+    float ownerW, ownerH;
+    float pbW, pbH, minW, minH, maxW, maxH;
+    float innerAvailW, innerAvailH;
+
+    // Exact sizes stand. A width at most the space given is the shrink-to-fit width, within the box's own limits
+    // even where that overflows the space. An open width or height is the content's, unlimited: the caller applies
+    // the limits (a flex base size ignores them).
+    Vec2 Finish(float contentW, float contentH) const {
+        float w = wm == MeasureMode::Exactly ? availW : Bounded(contentW + pbW);
+        float h = hm == MeasureMode::Exactly ? availH : Bounded(contentH + pbH);
+        if (wm == MeasureMode::AtMost) w = Clamp(w, minW, maxW);
+        return Vec2{w, h};
     }
-    ++stats_.computed;
+};
+
+inline LayoutEngine::Sizing LayoutEngine::SizingOf(Element& e, float availW, MeasureMode wm, float availH,
+                                                   MeasureMode hm, float ownerW, float ownerH) {
+    const auto& box = e.computed_->box;
+    const auto& own = e.layoutCache_->box;
     const float pbW = own.PaddingBorderWidth(), pbH = own.PaddingBorderHeight();
     // The limits its container resolved stand for any owner unless percentages refer to the owner's size.
     const auto& len = e.layoutCache_->lengths;
@@ -435,36 +473,56 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
     const float minH = std::max(resolved ? len.minHeight : OrZero(Resolve(box.minHeight, ownerH)), pbH);
     const float maxW = resolved ? len.maxWidth : ResolveMax(box.maxWidth, ownerW);
     const float maxH = resolved ? len.maxHeight : ResolveMax(box.maxHeight, ownerH);
-    // Exact sizes stand. A width at most the space given is the shrink-to-fit width, within the box's own limits
-    // even where that overflows the space. An open width or height is the content's, unlimited: the caller applies
-    // the limits (a flex base size ignores them).
-    auto finish = [&](float contentW, float contentH) {
-        float w = wm == MeasureMode::Exactly ? availW : Bounded(contentW + pbW);
-        float h = hm == MeasureMode::Exactly ? availH : Bounded(contentH + pbH);
-        if (wm == MeasureMode::AtMost) w = Clamp(w, minW, maxW);
-        return Vec2{w, h};
-    };
     float innerAvailW = wm == MeasureMode::Undefined ? Nan : std::max(0.f, availW - pbW);
     if (wm == MeasureMode::AtMost) innerAvailW = Clamp(innerAvailW, minW - pbW, maxW - pbW);
     const float innerAvailH = hm == MeasureMode::Undefined ? Nan : std::max(0.f, availH - pbH);
+    return {availW, availH, wm, hm, ownerW, ownerH, pbW, pbH, minW, minH, maxW, maxH, innerAvailW, innerAvailH};
+}
 
-    if (e.measure_) {
-        Vec2 size = finish(0, 0);
-        if (wm != MeasureMode::Exactly || hm != MeasureMode::Exactly) {
-            Vec2 content = e.measure_(innerAvailW, wm, innerAvailH, hm);
-            if (wm == MeasureMode::AtMost) {
-                // Limits that move the width off the content's choice: the content is measured again at that width.
-                float w = Clamp(content.x + pbW, minW, maxW);
-                if (std::abs(w - pbW - content.x) > 1e-4f)
-                    content = e.measure_(w - pbW, MeasureMode::Exactly, innerAvailH, hm);
-            }
-            size = finish(content.x, content.y);
-        }
-        // The content is the element's own (text, a picture); children it holds are placed over it.
-        if (perform) LayoutAbsoluteChildren(e, size, IsRow(box.flexDirection));
-        return size;
+// Leaves (text, pictures, empty boxes) are most boxes: they stay out of the flex set-up's large frame.
+inline Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
+                               float ownerH, bool perform) {
+    if (e.measure_ || e.children_.empty()) return Leaf(e, availW, wm, availH, hm, ownerW, ownerH, perform);
+    return FlexItems(e, availW, wm, availH, hm, ownerW, ownerH, perform);
+}
+
+Vec2 LayoutEngine::Leaf(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
+                        float ownerH, bool perform) {
+    const auto& box = e.computed_->box;
+    ResolveBoxOf(e, ownerW);
+    e.layoutCache_->padding = e.layoutCache_->box.padding;
+    // A box given both sizes whose content is its own (text, a picture) or nothing is that size.
+    if (wm == MeasureMode::Exactly && hm == MeasureMode::Exactly) {
+        if (perform) LayoutAbsoluteChildren(e, {availW, availH}, IsRow(box.flexDirection));
+        return {availW, availH};
     }
-    if (e.children_.empty()) return finish(0, 0);
+    ++stats_.computed;
+    const Sizing sizing = SizingOf(e, availW, wm, availH, hm, ownerW, ownerH);
+    if (!e.measure_) return sizing.Finish(0, 0);
+    Vec2 content = e.measure_(sizing.innerAvailW, wm, sizing.innerAvailH, hm);
+    if (wm == MeasureMode::AtMost) {
+        // Limits that move the width off the content's choice: the content is measured again at that width.
+        float w = Clamp(content.x + sizing.pbW, sizing.minW, sizing.maxW);
+        if (std::abs(w - sizing.pbW - content.x) > 1e-4f)
+            content = e.measure_(w - sizing.pbW, MeasureMode::Exactly, sizing.innerAvailH, hm);
+    }
+    const Vec2 size = sizing.Finish(content.x, content.y);
+    // The content is the element's own (text, a picture); children it holds are placed over it.
+    if (perform) LayoutAbsoluteChildren(e, size, IsRow(box.flexDirection));
+    return size;
+}
+
+Vec2 LayoutEngine::FlexItems(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
+                             float ownerH, bool perform) {
+    const auto& box = e.computed_->box;
+    ResolveBoxOf(e, ownerW);
+    const auto& own = e.layoutCache_->box;
+    e.layoutCache_->padding = own.padding;
+    ++stats_.computed;
+    const Sizing sizing = SizingOf(e, availW, wm, availH, hm, ownerW, ownerH);
+    const float pbW = sizing.pbW, pbH = sizing.pbH;
+    const float minW = sizing.minW, minH = sizing.minH, maxW = sizing.maxW, maxH = sizing.maxH;
+    const float innerAvailW = sizing.innerAvailW, innerAvailH = sizing.innerAvailH;
 
     const bool row = IsRow(box.flexDirection);
     const bool reverse = IsReverse(box.flexDirection);
@@ -492,8 +550,10 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         LayoutEngine& engine;
         ~Leave() { --engine.depth_; }
     } leave{*this};
-    std::vector<Item>& items = scratch.items;
-    items.clear();
+    // Items are filled in place, not value-initialised: the fields a box may leave unset are reset below.
+    std::vector<Item>& slots = scratch.items;
+    if (slots.size() < e.children_.size()) slots.resize(e.children_.size());
+    std::size_t count = 0;
     // Whether laying the box out at the size this measurement gives would place its items where it places them:
     // not when lengths of theirs refer to the box's size, which a measurement may not know yet.
     bool placesAsLaidOut = !perform && !wrap && !IsPercent(box.rowGap) && !IsPercent(box.columnGap);
@@ -505,8 +565,10 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
             continue;
         }
         if (cb.position == Position::Absolute) continue;
-        Item& item = items.emplace_back();  // the recursion below works in a list of its own depth
+        Item& item = slots[count++];  // the recursion below works in a list of its own depth
         item.element = &child;
+        item.contentMain = item.measureCross = item.crossStyle = Nan;
+        item.measureCrossMode = MeasureMode::Undefined;
         item.box = &cb;
         ResolveLengthsOf(child, innerW, innerH, row);
         placesAsLaidOut = placesAsLaidOut && !child.layoutCache_->RefersFor(cb).container;
@@ -552,6 +614,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         item.base = std::max(basis, item.pbMain);
         item.hypothetical = Clamp(item.base, item.minMain, item.maxMain);
     }
+    const std::span<Item> items(slots.data(), count);
 
     // --- the container's inner main size ---
     // Given exactly, it stands. An open width is what the items need side by side; a width at most the space given
@@ -584,58 +647,58 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         for (std::size_t i = 0; i < items.size(); ++i) {
             float outer = items[i].hypothetical + items[i].MarginsMain();
             if (wrap && i > begin && used + gapMain + outer > breakLimit + 0.001f) {
-                lines.push_back({begin, i});
+                lines.push_back({begin, i, used});
                 begin = i;
                 used = 0;
             }
             used += (i > begin ? gapMain : 0) + outer;
         }
-        if (begin < items.size() || lines.empty()) lines.push_back({begin, items.size()});
+        if (begin < items.size() || lines.empty()) lines.push_back({begin, items.size(), used});
     }
     if (!Defined(innerMain)) {
         innerMain = 0;
-        for (const Line& line : lines) {
-            float sum = 0;
-            for (std::size_t i = line.begin; i < line.end; ++i)
-                sum += items[i].hypothetical + items[i].MarginsMain() + (i > line.begin ? gapMain : 0);
-            innerMain = std::max(innerMain, sum);
-        }
+        for (const Line& line : lines) innerMain = std::max(innerMain, line.used);
     }
 
     // --- resolve flexible lengths, line by line ---
     for (const Line& line : lines) {
-        float used = 0;
-        for (std::size_t i = line.begin; i < line.end; ++i)
-            used += items[i].hypothetical + items[i].MarginsMain() + (i > line.begin ? gapMain : 0);
-        const bool grow = innerMain - used > 0;
+        const bool grow = innerMain - line.used > 0;
+        // Factors may be as large as a float holds: their sums and products are taken in double.
+        double sumFactors = 0, sumScaled = 0;
+        const auto addFactors = [&](const Item& it) {
+            sumFactors += grow ? it.box->flexGrow : it.box->flexShrink;
+            sumScaled += static_cast<double>(it.box->flexShrink) * (it.base - it.pbMain);
+        };
         float initialFree = innerMain;
         bool atBase = true;  // every item that may flex stands at its flex base size
+        bool flexible = false;
         for (std::size_t i = line.begin; i < line.end; ++i) {
             Item& it = items[i];
             it.target = it.hypothetical;
             float factor = grow ? it.box->flexGrow : it.box->flexShrink;
             it.frozen = factor == 0 || (grow && it.base > it.hypothetical) || (!grow && it.base < it.hypothetical);
+            flexible = flexible || !it.frozen;
             atBase = atBase && (it.frozen || it.base == it.hypothetical);
             initialFree -= it.MarginsMain() + (i > line.begin ? gapMain : 0) + (it.frozen ? it.target : it.base);
+            if (!it.frozen) addFactors(it);
         }
-        // No space to share out (a line that fills its box, or one whose size follows the items): the sizes stand.
-        if (atBase && initialFree == 0) continue;
+        // Nothing may flex, or no space to share out (a line that fills its box, or one whose size follows the
+        // items): the sizes stand.
+        if (!flexible || (atBase && initialFree == 0)) continue;
         // Every round freezes at least one item, so a line settles in as many rounds as it has items; rounding
-        // can leave a violation that never reaches zero, and then the sizes of the last round stand.
+        // can leave a violation that never reaches zero, and then the sizes of the last round stand. The first
+        // round starts from the space and factors just worked out; each later one, from the items left unfrozen.
         for (std::size_t round = line.begin; round < line.end; ++round) {
-            float free = innerMain;
-            // Factors may be as large as a float holds: their sums and products are taken in double.
-            double sumFactors = 0, sumScaled = 0;
-            bool anyUnfrozen = false;
-            for (std::size_t i = line.begin; i < line.end; ++i) {
-                Item& it = items[i];
-                free -= it.MarginsMain() + (i > line.begin ? gapMain : 0) + (it.frozen ? it.target : it.base);
-                if (it.frozen) continue;
-                anyUnfrozen = true;
-                sumFactors += grow ? it.box->flexGrow : it.box->flexShrink;
-                sumScaled += static_cast<double>(it.box->flexShrink) * (it.base - it.pbMain);
+            float free = initialFree;
+            if (round > line.begin) {
+                free = innerMain;
+                sumFactors = sumScaled = 0;
+                for (std::size_t i = line.begin; i < line.end; ++i) {
+                    Item& it = items[i];
+                    free -= it.MarginsMain() + (i > line.begin ? gapMain : 0) + (it.frozen ? it.target : it.base);
+                    if (!it.frozen) addFactors(it);
+                }
             }
-            if (!anyUnfrozen) break;
             if (sumFactors < 1) {
                 const auto limited = static_cast<float>(initialFree * sumFactors);
                 if (std::abs(limited) < std::abs(free)) free = limited;
@@ -655,36 +718,41 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
                 violation += it.target - size;
             }
             // Freeze all when nothing was clamped, else the items clamped in the direction of the total.
+            bool left = false;
             for (std::size_t i = line.begin; i < line.end; ++i) {
                 Item& it = items[i];
                 if (it.frozen) continue;
                 if (std::abs(violation) < 1e-4f || (violation > 0 && it.target > it.unclamped) ||
                     (violation < 0 && it.target < it.unclamped))
                     it.frozen = true;
+                else
+                    left = true;
             }
+            if (!left) break;
         }
     }
 
     // --- cross sizes ---
-    for (Item& it : items) {
-        if (Defined(it.crossStyle)) {
-            it.cross = it.crossStyle;
-            continue;
-        }
-        float crossAvail = Defined(innerAvailCross) ? std::max(0.f, innerAvailCross - it.MarginsCross()) : Nan;
-        MeasureMode crossM = Defined(crossAvail) ? MeasureMode::AtMost : MeasureMode::Undefined;
-        if (it.align == Align::Stretch && crossMode == MeasureMode::Exactly && lines.size() == 1 && !wrap &&
-            !it.autoCrossStart && !it.autoCrossEnd) {
-            // Will be stretched to the container: no need to measure content.
-            it.cross = Clamp(crossAvail, it.minCross, it.maxCross);
-            continue;
-        }
-        Vec2 size = Measure(*it.element, row, it.target, MeasureMode::Exactly, crossAvail, crossM, innerW, innerH);
-        it.cross = Clamp(size.y, it.minCross, it.maxCross);
-    }
     for (Line& line : lines) {
-        for (std::size_t i = line.begin; i < line.end; ++i)
-            line.cross = std::max(line.cross, items[i].cross + items[i].MarginsCross());
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            Item& it = items[i];
+            if (Defined(it.crossStyle)) {
+                it.cross = it.crossStyle;
+            } else {
+                float crossAvail = Defined(innerAvailCross) ? std::max(0.f, innerAvailCross - it.MarginsCross()) : Nan;
+                MeasureMode crossM = Defined(crossAvail) ? MeasureMode::AtMost : MeasureMode::Undefined;
+                if (it.align == Align::Stretch && crossMode == MeasureMode::Exactly && lines.size() == 1 && !wrap &&
+                    !it.autoCrossStart && !it.autoCrossEnd) {
+                    // Will be stretched to the container: no need to measure content.
+                    it.cross = Clamp(crossAvail, it.minCross, it.maxCross);
+                } else {
+                    Vec2 size =
+                        Measure(*it.element, row, it.target, MeasureMode::Exactly, crossAvail, crossM, innerW, innerH);
+                    it.cross = Clamp(size.y, it.minCross, it.maxCross);
+                }
+            }
+            line.cross = std::max(line.cross, it.cross + it.MarginsCross());
+        }
     }
     float innerCross;
     if (crossMode == MeasureMode::Exactly) {
@@ -714,19 +782,17 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         }
     }
 
-    // --- stretch, then positions ---
+    // --- stretch and positions ---
     for (const Line& line : lines) {
-        for (std::size_t i = line.begin; i < line.end; ++i) {
-            Item& it = items[i];
-            if (it.align == Align::Stretch && !Defined(it.crossStyle) && !it.autoCrossStart && !it.autoCrossEnd)
-                it.cross = Clamp(line.cross - it.MarginsCross(), it.minCross, it.maxCross);
-        }
         // Main axis: auto margins take positive free space first, then justify-content.
         float used = 0;
         int autoMargins = 0;
         for (std::size_t i = line.begin; i < line.end; ++i) {
-            used += items[i].target + items[i].MarginsMain() + (i > line.begin ? gapMain : 0);
-            autoMargins += items[i].autoMainStart + items[i].autoMainEnd;
+            Item& it = items[i];
+            if (it.align == Align::Stretch && !Defined(it.crossStyle) && !it.autoCrossStart && !it.autoCrossEnd)
+                it.cross = Clamp(line.cross - it.MarginsCross(), it.minCross, it.maxCross);
+            used += it.target + it.MarginsMain() + (i > line.begin ? gapMain : 0);
+            autoMargins += it.autoMainStart + it.autoMainEnd;
         }
         float free = innerMain - used;
         Distribution spread;
@@ -765,7 +831,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
         }
     }
 
-    Vec2 size = finish(row ? innerMain : innerCross, row ? innerCross : innerMain);
+    Vec2 size = sizing.Finish(row ? innerMain : innerCross, row ? innerCross : innerMain);
     auto& cache = *e.layoutCache_;
     if (!perform && !placesAsLaidOut) {
         cache.hasPlaced = false;
@@ -796,7 +862,7 @@ Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, 
             continue;
         }
         Place(*it.element, rect);
-        Node(*it.element, w, MeasureMode::Exactly, h, MeasureMode::Exactly, childOwnerW, childOwnerH, true);
+        LayOut(*it.element, w, MeasureMode::Exactly, h, MeasureMode::Exactly, childOwnerW, childOwnerH);
     }
     if (!perform) {
         cache.placed = {{availW, availH, wm, hm, ownerW, ownerH}, size};
@@ -821,8 +887,7 @@ void LayoutEngine::PlaceAsMeasured(Element& e, Vec2 size) {
         if (cb.position == Position::Absolute) continue;
         const Rect rect = child.layoutCache_->placedRect;
         Place(child, rect);
-        Node(child, rect.width, MeasureMode::Exactly, rect.height, MeasureMode::Exactly, childOwnerW, childOwnerH,
-             true);
+        LayOut(child, rect.width, MeasureMode::Exactly, rect.height, MeasureMode::Exactly, childOwnerW, childOwnerH);
     }
     LayoutAbsoluteChildren(e, size, IsRow(e.computed_->box.flexDirection));
 }
@@ -865,9 +930,8 @@ void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size,
     if (Defined(h)) h = Clamp(h, minH, maxH);
     if (!Defined(w) || !Defined(h)) {
         float availW = Defined(w) ? w : std::max(0.f, cbW - OrZero(l) - OrZero(r) - ml - mr);
-        Vec2 content =
-            Node(child, availW, Defined(w) ? MeasureMode::Exactly : MeasureMode::AtMost, Defined(h) ? h : Nan,
-                 Defined(h) ? MeasureMode::Exactly : MeasureMode::Undefined, cbW, cbH, false);
+        Vec2 content = Node(child, availW, Defined(w) ? MeasureMode::Exactly : MeasureMode::AtMost,
+                            Defined(h) ? h : Nan, Defined(h) ? MeasureMode::Exactly : MeasureMode::Undefined, cbW, cbH);
         if (!Defined(w)) w = Clamp(content.x, minW, maxW);
         if (!Defined(h)) h = Clamp(content.y, minH, maxH);
     }
@@ -913,7 +977,7 @@ void LayoutEngine::LayoutAbsolute(Element& container, Element& child, Vec2 size,
     else
         y = own.border[SideTop] + own.padding[SideTop] + mt + staticOffset(!row, innerH - h - mt - mb);
     Place(child, {x, y, w, h});
-    Node(child, w, MeasureMode::Exactly, h, MeasureMode::Exactly, cbW, cbH, true);
+    LayOut(child, w, MeasureMode::Exactly, h, MeasureMode::Exactly, cbW, cbH);
 }
 
 // Walks only to boxes that moved or whose transform changed, and below boxes whose world transform changed.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/ui/Element.h"
@@ -40,24 +41,41 @@ private:
     struct Scratch;
     Scratch& Enter();
     static void ResolveBoxOf(Element& e, float ownerWidth);
+    static void WorkOutBox(Element& e, float ownerWidth);
     void ResolveLengthsOf(Element& e, float width, float height, bool row);
     void WorkOutLengths(Element& e, float width, float height, bool row);
     bool Revalidate(Element& e);
     bool RevalidateOnce(Element& e);
     bool AnswersAsBefore(Element& child);
+    struct Request;
+    Request Ask(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
+                float ownerHeight);
+    // A box's size for a request, from its memo where it holds one.
     Vec2 Node(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
-              float ownerHeight, bool perform);
+              float ownerHeight);
+    // Lays a box out at its place, with its world transform, and what below it needs laying out again.
+    Vec2 LayOut(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
+                float ownerHeight);
     Vec2 Flex(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
               float ownerHeight, bool perform);
+    // A box whose content is its own (text, a picture) or nothing, and a box with items.
+    Vec2 Leaf(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
+              float ownerHeight, bool perform);
+    Vec2 FlexItems(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode,
+                   float ownerWidth, float ownerHeight, bool perform);
+    struct Sizing;
+    static Sizing SizingOf(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode,
+                           float ownerWidth, float ownerHeight);
     Vec2 Measure(Element& child, bool row, float main, MeasureMode mainMode, float cross, MeasureMode crossMode,
                  float ownerWidth, float ownerHeight);
     float ContentMain(Item& item, bool row, float ownerWidth, float ownerHeight);
-    float RowContentWidth(std::vector<Item>& items, bool minContent, bool wrap, float gap, float ownerWidth,
+    float RowContentWidth(std::span<Item> items, bool minContent, bool wrap, float gap, float ownerWidth,
                           float ownerHeight);
     void PlaceAsMeasured(Element& e, Vec2 size);
     void LayoutAbsolute(Element& container, Element& child, Vec2 size, bool row);
     void LayoutAbsoluteChildren(Element& container, Vec2 size, bool row);
     void Place(Element& child, Rect rect);
+    void Move(Element& child, Rect rect);
     void UpdateWorld(Element& e, const struct Transform2D& parent, bool parentChanged);
     static bool UpdateWorldOf(Element& e, const Transform2D& parent);
 

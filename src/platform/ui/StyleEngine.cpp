@@ -81,15 +81,16 @@ void StyleEngine::Update(Element& root) {
     stats_ = {};
     if (!root.styleDirty_ && !root.subtreeStyleDirty_) return;
     scope_.clear();
-    Visit(root, root.parent_ ? root.parent_->computed_ : ComputedStyle::Initial(), false, false, 0);
+    Visit(root, root.parent_ ? root.parent_->computed_ : ComputedStyle::Initial(), false, false, 0, 0);
     matchedLists_.clear();
     sharedStyles_.clear();
     kinds_.clear();
-    nextKind_ = 0;
+    examples_.clear();
+    childKinds_.clear();
 }
 
-void StyleEngine::Visit(Element& e, const StylePtr& parent, bool parentChanged, bool ancestorRematch,
-                        std::uint32_t parentKind) {
+std::uint32_t StyleEngine::Visit(Element& e, const StylePtr& parent, bool parentChanged, bool ancestorRematch,
+                                 std::uint32_t parentKind, std::uint32_t likelyKind) {
     std::size_t scopeSize = scope_.size();
     for (const auto& sheet : e.sheets_) scope_.push_back({sheet.get(), static_cast<std::uint32_t>(scope_.size())});
 
@@ -98,7 +99,7 @@ void StyleEngine::Visit(Element& e, const StylePtr& parent, bool parentChanged, 
     std::uint8_t change = ChangeNone;
     std::uint32_t kind = 0;
     if (recompute) {
-        if (rematch) kind = MatchAlike(e, parentKind);
+        if (rematch) kind = MatchAlike(e, parentKind, likelyKind);
         ++stats_.computed;
         const StylePtr* alike = SharedStyleFor(e, parent);
         if (!alike && e.styled_ && e.computed_.use_count() == 1) {
@@ -128,20 +129,60 @@ void StyleEngine::Visit(Element& e, const StylePtr& parent, bool parentChanged, 
     bool childRematch = ancestorRematch || e.rematchDescendants_;
     bool childRecompute = (change & ChangeInherited) != 0;
     if (e.subtreeStyleDirty_ || childRematch || childRecompute) {
-        for (std::size_t i = 0; i < e.children_.size(); ++i)
-            Visit(*e.children_[i], e.computed_, childRecompute, childRematch, kind);
+        // An example lists the kinds of its children (by offset: the list grows below); an element alike to it
+        // reads them.
+        const auto count = static_cast<std::uint32_t>(e.children_.size());
+        bool lists = false;
+        std::uint32_t offset = 0, listed = 0;
+        if (kind != 0) {
+            Example& example = examples_[kind - 1];
+            lists = example.element == &e;
+            if (lists) {
+                example.children = offset = static_cast<std::uint32_t>(childKinds_.size());
+                example.count = count;
+                childKinds_.resize(offset + count);
+            } else {
+                offset = example.children;
+                listed = example.count;
+            }
+        }
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t likely = i < listed ? childKinds_[offset + i] : 0;
+            const std::uint32_t childKind =
+                Visit(*e.children_[i], e.computed_, childRecompute, childRematch, kind, likely);
+            if (lists) childKinds_[offset + i] = childKind;
+        }
     }
     e.styleDirty_ = e.rematch_ = e.rematchDescendants_ = e.subtreeStyleDirty_ = false;
     scope_.resize(scopeSize);
+    return kind;
 }
 
-std::uint32_t StyleEngine::MatchAlike(Element& e, std::uint32_t parentKind) {
+std::uint32_t StyleEngine::NewKind(const Element& example) {
+    examples_.push_back({&example});
+    return static_cast<std::uint32_t>(examples_.size());
+}
+
+std::uint32_t StyleEngine::MatchAlike(Element& e, std::uint32_t parentKind, std::uint32_t likelyKind) {
     ++stats_.matched;
     const Atom type = e.TypeAtom();
     const std::uint8_t states = e.PseudoStates();
     if (parentKind == 0 || !e.sheets_.empty()) {
         Match(e);
-        return ++nextKind_;
+        return NewKind(e);
+    }
+    const auto alike = [&](const Element& example) {
+        return example.TypeAtom() == type && example.name_ == e.name_ && example.PseudoStates() == states &&
+               example.classes_ == e.classes_;
+    };
+    // The likely kind has this parent kind too: it was found under an element of that kind. One with sheets of its
+    // own stands for itself alone.
+    if (likelyKind != 0) {
+        const Element& example = *examples_[likelyKind - 1].element;
+        if (example.sheets_.empty() && alike(example)) {
+            e.matched_ = example.matched_;
+            return likelyKind;
+        }
     }
     std::size_t hash = parentKind;
     for (std::size_t part : {std::size_t(type.Id()), std::size_t(e.name_.Id()), std::size_t(states)})
@@ -149,15 +190,15 @@ std::uint32_t StyleEngine::MatchAlike(Element& e, std::uint32_t parentKind) {
     for (Atom cls : e.classes_) hash = hash * 31 + cls.Id();
     for (auto [it, end] = kinds_.equal_range(hash); it != end; ++it) {
         const Element& example = *it->second.example;
-        if (it->second.parentKind == parentKind && example.TypeAtom() == type && example.name_ == e.name_ &&
-            example.PseudoStates() == states && example.classes_ == e.classes_) {
+        if (it->second.parentKind == parentKind && alike(example)) {
             e.matched_ = example.matched_;
             return it->second.kind;
         }
     }
     Match(e);
-    kinds_.emplace(hash, Kind{&e, parentKind, ++nextKind_});
-    return nextKind_;
+    const std::uint32_t kind = NewKind(e);
+    kinds_.emplace(hash, Kind{&e, parentKind, kind});
+    return kind;
 }
 
 void StyleEngine::Match(Element& e) {

@@ -42,9 +42,12 @@ public:
 
 private:
     using StylePtr = std::shared_ptr<const ComputedStyle>;
-    void Visit(Element& element, const StylePtr& parent, bool parentChanged, bool ancestorRematch,
-               std::uint32_t parentKind);
-    std::uint32_t MatchAlike(Element& element, std::uint32_t parentKind);
+    // Both answer the element's kind in this update (0 when it was not matched). The likely kind is the one of the
+    // element at its place under the example of its parent's kind, tried before any lookup.
+    std::uint32_t Visit(Element& element, const StylePtr& parent, bool parentChanged, bool ancestorRematch,
+                        std::uint32_t parentKind, std::uint32_t likelyKind);
+    std::uint32_t MatchAlike(Element& element, std::uint32_t parentKind, std::uint32_t likelyKind);
+    std::uint32_t NewKind(const Element& example);
     void Match(Element& element);
     // The values an element without inline style shares with one styled alike in this update, if any.
     const StylePtr* SharedStyleFor(const Element& element, const StylePtr& parent);
@@ -87,7 +90,15 @@ private:
         std::uint32_t kind;
     };
     std::unordered_multimap<std::size_t, Kind> kinds_;
-    std::uint32_t nextKind_ = 0;
+    // By kind, from 1: the element that stands for it, and where the kinds of its children are listed in
+    // childKinds_. Elements alike mostly hold children alike one by one, so those are tried first.
+    struct Example {
+        const Element* element;
+        std::uint32_t children = 0;
+        std::uint32_t count = 0;
+    };
+    std::vector<Example> examples_;
+    std::vector<std::uint32_t> childKinds_;
     ImageLoader loader_;
     std::unordered_map<std::string, std::shared_ptr<const Texture>> images_;
 };

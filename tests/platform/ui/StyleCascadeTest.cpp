@@ -294,6 +294,50 @@ TEST_F(StyleCascade, CellsMatchAlikeOnlyUnderRowsAlike) {
     }
 }
 
+// A cell of the second of twin rows takes the rules of its own classes, whatever the cell at its place in the
+// first row is.
+TEST_F(StyleCascade, CellsOfTwinRowsMatchByTheirOwnClassesAtAnyPlace) {
+    Load(".x { color: #010101; } .y { color: #020202; }");
+    auto own = StyleSheet::Parse(".x { color: #040404; }", "own");
+    const Color x = Rgb(1, 1, 1), y = Rgb(2, 2, 2), mine = Rgb(4, 4, 4);
+    struct Cell {
+        const char* cls;
+        bool ownSheet = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Cell> first, second;
+        std::vector<Color> expected;  // the first row's cells, then the second's
+    };
+    const std::vector<Case> cases = {
+        {"in the same order", {{"x"}, {"y"}}, {{"x"}, {"y"}}, {x, y, x, y}},
+        {"swapped", {{"x"}, {"y"}}, {{"y"}, {"x"}}, {x, y, y, x}},
+        {"fewer", {{"x"}, {"y"}}, {{"y"}}, {x, y, y}},
+        {"more", {{"x"}}, {{"x"}, {"y"}, {"x"}}, {x, x, y, x}},
+        {"the first with a sheet of its own", {{"x", true}, {"y"}}, {{"x"}, {"y"}}, {mine, y, x, y}},
+        {"the second with a sheet of its own", {{"x"}, {"y"}}, {{"x", true}, {"y"}}, {x, y, mine, y}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Element*> rows, cells;
+        for (const auto* row : {&c.first, &c.second}) {
+            rows.push_back(&body->Create<Element>());
+            rows.back()->AddClass("row");
+            for (const Cell& cell : *row) {
+                cells.push_back(&rows.back()->Create<Element>());
+                cells.back()->AddClass(cell.cls);
+                if (cell.ownSheet) cells.back()->AddStyleSheet(own);
+            }
+        }
+        panel.Root().RemoveStyleSheet(sheet.get());
+        panel.Root().AddStyleSheet(sheet);
+        panel.Update(0);
+        ASSERT_EQ(cells.size(), c.expected.size()) << c.what;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(cells[i]->Computed().text.color, c.expected[i]) << c.what << " #" << i;
+        for (Element* row : rows) row->RemoveFromHierarchy();
+    }
+}
+
 TEST(StyleSheetParse, MalformedTextLoadsWhatItCanAndReportsLines) {
     std::vector<std::string> logged;
     auto previous = Log::SetSink([&](LogLevel, std::string_view line) { logged.emplace_back(line); });
