@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -20,6 +21,12 @@ bool IsDataOpcode(std::uint8_t opcode) {
 bool IsValidCloseStatus(std::uint16_t status) {
     return (status >= 1000 && status <= 1011 && status != 1004 && status != 1005 && status != 1006) ||
            (status >= 3000 && status <= 4999);
+}
+
+// A frame header's length, from its second byte: the extended payload length and the masking key follow it.
+std::size_t HeaderLength(std::uint8_t second) {
+    const std::uint8_t length = second & 0x7F;
+    return 2 + (length == 126 ? 2 : 0) + (length == 127 ? 8 : 0) + ((second & 0x80) != 0 ? 4 : 0);
 }
 
 int GenerateMask(std::uint8_t* buffer, std::size_t length) {
@@ -157,13 +164,95 @@ WebSocketFrames::~WebSocketFrames() {
 std::optional<std::uint16_t> WebSocketFrames::Receive(std::span<const std::uint8_t> bytes,
                                                       std::span<std::uint8_t> into) {
     delivered_.reset();
-    if (stopped_) return std::nullopt;
-    inbound_ = bytes;
+    if (stopped_ || closeReceived_) return std::nullopt;
     // Only when nothing waits, so that nothing overtakes older data.
     if (runsTaken_ == runs_.size()) into_ = into;
+    const auto fault = Walk(bytes);
+    into_ = {};
+    return fault;
+}
+
+std::optional<std::uint16_t> WebSocketFrames::Walk(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        if (frameLeft_ == 0) {
+            const auto header = TakeHeader(bytes);
+            if (header.empty()) return std::nullopt;
+            StartFrame(header);
+            const auto fault = frameToWslay_ ? Feed(header) : frameLeft_ == 0 ? TakePlainPayload({}) : std::nullopt;
+            if (fault || closeReceived_) return fault;
+            continue;
+        }
+        const auto piece = bytes.first(static_cast<std::size_t>(std::min<std::uint64_t>(frameLeft_, bytes.size())));
+        bytes = bytes.subspan(piece.size());
+        frameLeft_ -= piece.size();
+        const auto fault = frameToWslay_ ? Feed(piece) : TakePlainPayload(piece);
+        if (fault || closeReceived_) return fault;
+    }
+    return std::nullopt;
+}
+
+// The next frame's header once it is whole, taken from `bytes`; a part of it waits in header_ for the next read.
+std::span<const std::uint8_t> WebSocketFrames::TakeHeader(std::span<const std::uint8_t>& bytes) {
+    if (headerBytes_ == 0 && bytes.size() >= 2 && bytes.size() >= HeaderLength(bytes[1])) {
+        const auto header = bytes.first(HeaderLength(bytes[1]));
+        bytes = bytes.subspan(header.size());
+        return header;
+    }
+    for (;;) {
+        const std::size_t length = headerBytes_ < 2 ? 2 : HeaderLength(header_[1]);
+        if (headerBytes_ == length) break;
+        if (bytes.empty()) return {};
+        const std::size_t count = std::min(length - headerBytes_, bytes.size());
+        std::copy_n(bytes.begin(), count, header_.begin() + static_cast<std::ptrdiff_t>(headerBytes_));
+        headerBytes_ += count;
+        bytes = bytes.subspan(count);
+    }
+    return std::span(header_).first(std::exchange(headerBytes_, 0));
+}
+
+// A whole, unmasked text or binary frame with no reserved bit, outside a fragmented message and within the
+// message limit, is plain: its payload is taken here. Anything else is wslay's to check and refuse or deliver.
+void WebSocketFrames::StartFrame(std::span<const std::uint8_t> header) {
+    const std::uint8_t opcode = header[0] & 0x0F;
+    const bool fin = (header[0] & 0x80) != 0;
+    const std::uint8_t length7 = header[1] & 0x7F;
+    std::uint64_t length = length7;
+    if (length7 >= 126) {
+        length = 0;
+        for (std::size_t at = 2; at < (length7 == 126 ? 4 : 10); ++at) length = length << 8 | header[at];
+    }
+    // wslay refuses a length not in its shortest form.
+    const bool shortest = length7 < 126 || length > (length7 == 126 ? 125 : 0xFFFF);
+    const bool plain = fin && (header[0] & 0x70) == 0 && (header[1] & 0x80) == 0 && !fragmented_ && shortest &&
+                       (opcode == WSLAY_TEXT_FRAME || opcode == WSLAY_BINARY_FRAME) &&
+                       length <= WebSocket::MaxMessageBytes;
+    frameToWslay_ = !plain;
+    frameLeft_ = length;
+    if (plain) {
+        messageType_ = opcode == WSLAY_TEXT_FRAME ? WebSocket::MessageType::Text : WebSocket::MessageType::Binary;
+        utf8_ = {};
+    } else if (IsDataOpcode(opcode)) {
+        // What wslay does not refuse: a message's first frame, or one of its continuations.
+        fragmented_ = !fin;
+    }
+}
+
+// Text is checked as wslay checks it, and refused with 1007 once a byte cannot follow or the frame ends inside a
+// character; none of a refused piece is delivered.
+std::optional<std::uint16_t> WebSocketFrames::TakePlainPayload(std::span<const std::uint8_t> payload) {
+    if (messageType_ == WebSocket::MessageType::Text && (!utf8_.Take(payload) || (frameLeft_ == 0 && utf8_.due != 0))) {
+        Refuse(WSLAY_CODE_INVALID_FRAME_PAYLOAD_DATA);
+        return Stop();
+    }
+    AppendData(payload.data(), payload.size(), frameLeft_ == 0);
+    return std::nullopt;
+}
+
+// Hands wslay bytes of a frame that is its own; a fault is returned as Receive returns it.
+std::optional<std::uint16_t> WebSocketFrames::Feed(std::span<const std::uint8_t> bytes) {
+    inbound_ = bytes;
     const int received = wslay_event_recv(context_);
     inbound_ = {};
-    into_ = {};
     if (received == WSLAY_ERR_CALLBACK_FAILURE) {
         // Our callbacks never fail, so this is wslay's frame layer refusing a malformed frame header (a fragmented
         // or oversized control frame, a length not in its shortest form). wslay then queues a close without a
@@ -176,9 +265,45 @@ std::optional<std::uint16_t> WebSocketFrames::Receive(std::span<const std::uint8
     if (received != 0) throw std::bad_alloc();
     if (closeReceived_ || wslay_event_get_read_enabled(context_) != 0) return std::nullopt;
     // wslay or a callback refused a frame and queued the close naming why (1002, 1007, 1009).
+    return Stop();
+}
+
+// A refused frame's close is framed, and nothing more is read or framed.
+std::optional<std::uint16_t> WebSocketFrames::Stop() {
     if (!Frame()) throw std::bad_alloc();
     stopped_ = true;
     return wslay_event_get_status_code_sent(context_);
+}
+
+// Strict UTF-8 (RFC 3629: no overlong form, surrogate or code point past U+10FFFF), the rule wslay applies.
+bool WebSocketFrames::Utf8Check::Take(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint64_t HighBits = 0x8080808080808080;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (due == 0) {
+            // Mostly ASCII: eight bytes at a time.
+            std::uint64_t word = 0;
+            while (bytes.size() - at >= sizeof word) {
+                std::memcpy(&word, bytes.data() + at, sizeof word);
+                if ((word & HighBits) != 0) break;
+                at += sizeof word;
+            }
+            if (at == bytes.size()) break;
+            const std::uint8_t lead = bytes[at++];
+            if (lead < 0x80) continue;
+            if (lead < 0xC2 || lead > 0xF4) return false;
+            due = lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+            low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+            continue;
+        }
+        const std::uint8_t next = bytes[at++];
+        if (next < low || next > high) return false;
+        --due;
+        low = 0x80;
+        high = 0xBF;
+    }
+    return true;
 }
 
 void WebSocketFrames::TakeMask(std::uint8_t* buffer, std::size_t length) {
