@@ -34,38 +34,6 @@ int GenerateMask(std::uint8_t* buffer, std::size_t length) {
     return 0;
 }
 
-ssize_t Append(std::vector<std::uint8_t>& bytes, const std::uint8_t* data, std::size_t length) {
-    bytes.insert(bytes.end(), data, data + length);
-    return static_cast<ssize_t>(length);
-}
-
-// A masked close frame with `status`, framed by wslay's frame layer.
-std::vector<std::uint8_t> ClientCloseFrame(std::uint16_t status) {
-    std::vector<std::uint8_t> frame;
-    wslay_frame_callbacks callbacks{};
-    callbacks.send_callback = [](const std::uint8_t* data, std::size_t length, int, void* user) -> ssize_t {
-        return Append(*static_cast<std::vector<std::uint8_t>*>(user), data, length);
-    };
-    callbacks.genmask_callback = [](std::uint8_t* buffer, std::size_t length, void*) {
-        return GenerateMask(buffer, length);
-    };
-    wslay_frame_context_ptr context = nullptr;
-    if (wslay_frame_context_init(&context, &callbacks, &frame) != 0) throw std::bad_alloc();
-    const std::array<std::uint8_t, 2> payload{static_cast<std::uint8_t>(status >> 8),
-                                              static_cast<std::uint8_t>(status & 0xFF)};
-    wslay_frame_iocb iocb{};
-    iocb.fin = 1;
-    iocb.opcode = WSLAY_CONNECTION_CLOSE;
-    iocb.mask = 1;
-    iocb.payload_length = payload.size();
-    iocb.data = payload.data();
-    iocb.data_length = payload.size();
-    const auto sent = wslay_frame_send(context, &iocb);
-    wslay_frame_context_free(context);
-    if (sent != static_cast<ssize_t>(payload.size())) throw std::logic_error("A close frame could not be framed.");
-    return frame;
-}
-
 }  // namespace
 
 struct WebSocketFrames::Callbacks {
@@ -84,7 +52,9 @@ struct WebSocketFrames::Callbacks {
     }
 
     static ssize_t Write(wslay_event_context_ptr, const std::uint8_t* data, std::size_t length, int, void* user) {
-        return Append(Self(user).outbound_, data, length);
+        auto& outbound = Self(user).outbound_;
+        outbound.insert(outbound.end(), data, data + length);
+        return static_cast<ssize_t>(length);
     }
 
     static int Mask(wslay_event_context_ptr, std::uint8_t* buffer, std::size_t length, void* user) {
@@ -177,42 +147,57 @@ std::optional<std::uint16_t> WebSocketFrames::Walk(std::span<const std::uint8_t>
         if (frameLeft_ == 0) {
             const auto header = TakeHeader(bytes);
             if (header.empty()) return std::nullopt;
-            StartFrame(header);
-            const auto fault = frameToWslay_ ? Feed(header) : frameLeft_ == 0 ? TakePlainPayload({}) : std::nullopt;
+            if (!StartFrame(header)) return Stop();
+            std::optional<std::uint16_t> fault;
+            if (frameHeld_) {
+                Hold(header);
+            } else if (frameToWslay_) {
+                fault = Feed(header);
+            } else if (frameLeft_ == 0) {
+                fault = TakePlainPayload({});
+            }
             if (fault || closeReceived_) return fault;
             continue;
         }
         const auto piece = bytes.first(static_cast<std::size_t>(std::min<std::uint64_t>(frameLeft_, bytes.size())));
         bytes = bytes.subspan(piece.size());
         frameLeft_ -= piece.size();
-        const auto fault = frameToWslay_ ? Feed(piece) : TakePlainPayload(piece);
+        std::optional<std::uint16_t> fault;
+        if (frameHeld_) {
+            Hold(piece);
+            if (frameLeft_ == 0) fault = Feed(std::span(held_).first(std::exchange(heldBytes_, 0)));
+        } else {
+            fault = frameToWslay_ ? Feed(piece) : TakePlainPayload(piece);
+        }
         if (fault || closeReceived_) return fault;
     }
     return std::nullopt;
 }
 
-// The next frame's header once it is whole, taken from `bytes`; a part of it waits in header_ for the next read.
+// The next frame's header once it is whole, taken from `bytes`; a part of it waits in held_ for the next read.
 std::span<const std::uint8_t> WebSocketFrames::TakeHeader(std::span<const std::uint8_t>& bytes) {
-    if (headerBytes_ == 0 && bytes.size() >= 2 && bytes.size() >= HeaderLength(bytes[1])) {
+    if (heldBytes_ == 0 && bytes.size() >= 2 && bytes.size() >= HeaderLength(bytes[1])) {
         const auto header = bytes.first(HeaderLength(bytes[1]));
         bytes = bytes.subspan(header.size());
         return header;
     }
     for (;;) {
-        const std::size_t length = headerBytes_ < 2 ? 2 : HeaderLength(header_[1]);
-        if (headerBytes_ == length) break;
+        const std::size_t length = heldBytes_ < 2 ? 2 : HeaderLength(held_[1]);
+        if (heldBytes_ == length) break;
         if (bytes.empty()) return {};
-        const std::size_t count = std::min(length - headerBytes_, bytes.size());
-        std::copy_n(bytes.begin(), count, header_.begin() + static_cast<std::ptrdiff_t>(headerBytes_));
-        headerBytes_ += count;
+        const std::size_t count = std::min(length - heldBytes_, bytes.size());
+        std::copy_n(bytes.begin(), count, held_.begin() + static_cast<std::ptrdiff_t>(heldBytes_));
+        heldBytes_ += count;
         bytes = bytes.subspan(count);
     }
-    return std::span(header_).first(std::exchange(headerBytes_, 0));
+    return std::span(held_).first(std::exchange(heldBytes_, 0));
 }
 
 // A whole, unmasked text or binary frame with no reserved bit, outside a fragmented message and within the
-// message limit, is plain: its payload is taken here. Anything else is wslay's to check and refuse or deliver.
-void WebSocketFrames::StartFrame(std::span<const std::uint8_t> header) {
+// message limit, is plain: its payload is taken here. A header wslay's frame layer would refuse (a fragmented or
+// oversized control frame, a length not in its shortest form or past 63 bits) is refused here as its event layer
+// refuses the other faults, by the close naming it; false then. Anything else is wslay's to check and deliver.
+bool WebSocketFrames::StartFrame(std::span<const std::uint8_t> header) {
     const std::uint8_t opcode = header[0] & 0x0F;
     const bool fin = (header[0] & 0x80) != 0;
     const std::uint8_t length7 = header[1] & 0x7F;
@@ -221,12 +206,16 @@ void WebSocketFrames::StartFrame(std::span<const std::uint8_t> header) {
         length = 0;
         for (std::size_t at = 2; at < (length7 == 126 ? 4 : 10); ++at) length = length << 8 | header[at];
     }
-    // wslay refuses a length not in its shortest form.
     const bool shortest = length7 < 126 || length > (length7 == 126 ? 125 : 0xFFFF);
-    const bool plain = fin && (header[0] & 0x70) == 0 && (header[1] & 0x80) == 0 && !fragmented_ && shortest &&
+    if (!shortest || length >> 63 != 0 || ((opcode & 0x08) != 0 && (length7 > 125 || !fin))) {
+        Refuse(WSLAY_CODE_PROTOCOL_ERROR);
+        return false;
+    }
+    const bool plain = fin && (header[0] & 0x70) == 0 && (header[1] & 0x80) == 0 && !fragmented_ &&
                        (opcode == WSLAY_TEXT_FRAME || opcode == WSLAY_BINARY_FRAME) &&
                        length <= WebSocket::MaxMessageBytes;
     frameToWslay_ = !plain;
+    frameHeld_ = (opcode & 0x08) != 0 && length > 0;
     frameLeft_ = length;
     if (plain) {
         messageType_ = opcode == WSLAY_TEXT_FRAME ? WebSocket::MessageType::Text : WebSocket::MessageType::Binary;
@@ -235,6 +224,13 @@ void WebSocketFrames::StartFrame(std::span<const std::uint8_t> header) {
         // What wslay does not refuse: a message's first frame, or one of its continuations.
         fragmented_ = !fin;
     }
+    return true;
+}
+
+// A header may already be where it is held, when it was split between reads.
+void WebSocketFrames::Hold(std::span<const std::uint8_t> bytes) {
+    std::memmove(held_.data() + heldBytes_, bytes.data(), bytes.size());
+    heldBytes_ += bytes.size();
 }
 
 // Text is checked as wslay checks it, and refused with 1007 once a byte cannot follow or the frame ends inside a
@@ -253,15 +249,8 @@ std::optional<std::uint16_t> WebSocketFrames::Feed(std::span<const std::uint8_t>
     inbound_ = bytes;
     const int received = wslay_event_recv(context_);
     inbound_ = {};
-    if (received == WSLAY_ERR_CALLBACK_FAILURE) {
-        // Our callbacks never fail, so this is wslay's frame layer refusing a malformed frame header (a fragmented
-        // or oversized control frame, a length not in its shortest form). wslay then queues a close without a
-        // status: ours is framed here instead, and wslay frames nothing more.
-        const auto frame = ClientCloseFrame(WSLAY_CODE_PROTOCOL_ERROR);
-        outbound_.insert(outbound_.end(), frame.begin(), frame.end());
-        stopped_ = true;
-        return WSLAY_CODE_PROTOCOL_ERROR;
-    }
+    // Our callbacks never fail, and the headers wslay's frame layer refuses never reach it.
+    if (received == WSLAY_ERR_CALLBACK_FAILURE) throw std::logic_error("wslay refused a frame header walked as sound.");
     if (received != 0) throw std::bad_alloc();
     if (closeReceived_ || wslay_event_get_read_enabled(context_) != 0) return std::nullopt;
     // wslay or a callback refused a frame and queued the close naming why (1002, 1007, 1009).

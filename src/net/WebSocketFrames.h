@@ -68,7 +68,7 @@ private:
     struct Callbacks;
     std::optional<std::uint16_t> Walk(std::span<const std::uint8_t> bytes);
     std::span<const std::uint8_t> TakeHeader(std::span<const std::uint8_t>& bytes);
-    void StartFrame(std::span<const std::uint8_t> header);
+    bool StartFrame(std::span<const std::uint8_t> header);
     std::optional<std::uint16_t> TakePlainPayload(std::span<const std::uint8_t> payload);
     std::optional<std::uint16_t> Feed(std::span<const std::uint8_t> bytes);
     std::optional<std::uint16_t> Stop();
@@ -83,12 +83,15 @@ private:
     std::vector<std::uint8_t> outbound_;
     bool stopped_ = false;
 
-    // Where the walk over the peer's frames is: a header split between reads waits here whole or in part; then
-    // frameLeft_ payload bytes of the current frame are still to come, for wslay or taken here.
-    std::array<std::uint8_t, 14> header_{};
-    std::size_t headerBytes_ = 0;
+    // Where the walk over the peer's frames is: a header split between reads waits in held_; then frameLeft_
+    // payload bytes of the current frame are still to come, for wslay or taken here. A control frame goes to wslay
+    // whole, as it checks a close's reason per piece: it waits in held_ until then.
+    void Hold(std::span<const std::uint8_t> bytes);
+    std::array<std::uint8_t, 14 + 125> held_{};
+    std::size_t heldBytes_ = 0;
     std::uint64_t frameLeft_ = 0;
     bool frameToWslay_ = false;
+    bool frameHeld_ = false;
     bool fragmented_ = false;  // wslay has a message whose last frame is still to come
     // The UTF-8 check of a plain text frame's payload: continuation bytes still due, the next one's range.
     struct Utf8Check {

@@ -308,6 +308,8 @@ TEST(WebSocketFramesTest, StreamsComeOutTheSameWhereverTheReadsEnd) {
         {"a long length not in its shortest form", ServerHeader(0x82, 200, 8) + std::string(200, 'x'), Refused(1002)},
         {"a plain frame over the message limit", ServerHeader(0x82, Max + 1) + "abc", Refused(1009)},
         {"a new message inside a fragmented one", ServerFrame(0x01, "a") + ServerFrame(0x81, "b"), Refused(1002)},
+        {"a ping over 125 bytes", ServerFrame(0x89, std::string(126, 'p')), Refused(1002)},
+        {"a close reason of invalid UTF-8", ServerFrame(0x88, "\x03\xE8\xC3\x28"), Refused(1007)},
         {"a continuation without a start", ServerFrame(0x80, "a"), Refused(1002)},
         {"a reserved opcode", ServerFrame(0x82, "a") + ServerFrame(0x83, "b"), Refused(1002, {{Binary, "a", true}})},
     };
