@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -22,41 +23,15 @@ bool IsValidCloseStatus(std::uint16_t status) {
            (status >= 3000 && status <= 4999);
 }
 
+// A frame header's length, from its second byte: the extended payload length and the masking key follow it.
+std::size_t HeaderLength(std::uint8_t second) {
+    const std::uint8_t length = second & 0x7F;
+    return 2 + (length == 126 ? 2 : 0) + (length == 127 ? 8 : 0) + ((second & 0x80) != 0 ? 4 : 0);
+}
+
 int GenerateMask(std::uint8_t* buffer, std::size_t length) {
     Crypto::RandomBytes(std::span<std::uint8_t>(buffer, length));
     return 0;
-}
-
-ssize_t Append(std::vector<std::uint8_t>& bytes, const std::uint8_t* data, std::size_t length) {
-    bytes.insert(bytes.end(), data, data + length);
-    return static_cast<ssize_t>(length);
-}
-
-// A masked close frame with `status`, framed by wslay's frame layer.
-std::vector<std::uint8_t> ClientCloseFrame(std::uint16_t status) {
-    std::vector<std::uint8_t> frame;
-    wslay_frame_callbacks callbacks{};
-    callbacks.send_callback = [](const std::uint8_t* data, std::size_t length, int, void* user) -> ssize_t {
-        return Append(*static_cast<std::vector<std::uint8_t>*>(user), data, length);
-    };
-    callbacks.genmask_callback = [](std::uint8_t* buffer, std::size_t length, void*) {
-        return GenerateMask(buffer, length);
-    };
-    wslay_frame_context_ptr context = nullptr;
-    if (wslay_frame_context_init(&context, &callbacks, &frame) != 0) throw std::bad_alloc();
-    const std::array<std::uint8_t, 2> payload{static_cast<std::uint8_t>(status >> 8),
-                                              static_cast<std::uint8_t>(status & 0xFF)};
-    wslay_frame_iocb iocb{};
-    iocb.fin = 1;
-    iocb.opcode = WSLAY_CONNECTION_CLOSE;
-    iocb.mask = 1;
-    iocb.payload_length = payload.size();
-    iocb.data = payload.data();
-    iocb.data_length = payload.size();
-    const auto sent = wslay_frame_send(context, &iocb);
-    wslay_frame_context_free(context);
-    if (sent != static_cast<ssize_t>(payload.size())) throw std::logic_error("A close frame could not be framed.");
-    return frame;
 }
 
 }  // namespace
@@ -77,7 +52,9 @@ struct WebSocketFrames::Callbacks {
     }
 
     static ssize_t Write(wslay_event_context_ptr, const std::uint8_t* data, std::size_t length, int, void* user) {
-        return Append(Self(user).outbound_, data, length);
+        auto& outbound = Self(user).outbound_;
+        outbound.insert(outbound.end(), data, data + length);
+        return static_cast<ssize_t>(length);
     }
 
     static int Mask(wslay_event_context_ptr, std::uint8_t* buffer, std::size_t length, void* user) {
@@ -157,28 +134,165 @@ WebSocketFrames::~WebSocketFrames() {
 std::optional<std::uint16_t> WebSocketFrames::Receive(std::span<const std::uint8_t> bytes,
                                                       std::span<std::uint8_t> into) {
     delivered_.reset();
-    if (stopped_) return std::nullopt;
-    inbound_ = bytes;
+    if (stopped_ || closeReceived_) return std::nullopt;
     // Only when nothing waits, so that nothing overtakes older data.
     if (runsTaken_ == runs_.size()) into_ = into;
+    const auto fault = Walk(bytes);
+    into_ = {};
+    return fault;
+}
+
+std::optional<std::uint16_t> WebSocketFrames::Walk(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        if (frameLeft_ == 0) {
+            const auto header = TakeHeader(bytes);
+            if (header.empty()) return std::nullopt;
+            if (!StartFrame(header)) return Stop();
+            std::optional<std::uint16_t> fault;
+            if (frameHeld_) {
+                Hold(header);
+            } else if (frameToWslay_) {
+                fault = Feed(header);
+            } else if (frameLeft_ == 0) {
+                fault = TakePlainPayload({});
+            }
+            if (fault || closeReceived_) return fault;
+            continue;
+        }
+        const auto piece = bytes.first(static_cast<std::size_t>(std::min<std::uint64_t>(frameLeft_, bytes.size())));
+        bytes = bytes.subspan(piece.size());
+        frameLeft_ -= piece.size();
+        std::optional<std::uint16_t> fault;
+        if (frameHeld_) {
+            Hold(piece);
+            if (frameLeft_ == 0) fault = Feed(std::span(held_).first(std::exchange(heldBytes_, 0)));
+        } else {
+            fault = frameToWslay_ ? Feed(piece) : TakePlainPayload(piece);
+        }
+        if (fault || closeReceived_) return fault;
+    }
+    return std::nullopt;
+}
+
+// The next frame's header once it is whole, taken from `bytes`; a part of it waits in held_ for the next read.
+std::span<const std::uint8_t> WebSocketFrames::TakeHeader(std::span<const std::uint8_t>& bytes) {
+    if (heldBytes_ == 0 && bytes.size() >= 2 && bytes.size() >= HeaderLength(bytes[1])) {
+        const auto header = bytes.first(HeaderLength(bytes[1]));
+        bytes = bytes.subspan(header.size());
+        return header;
+    }
+    for (;;) {
+        const std::size_t length = heldBytes_ < 2 ? 2 : HeaderLength(held_[1]);
+        if (heldBytes_ == length) break;
+        if (bytes.empty()) return {};
+        const std::size_t count = std::min(length - heldBytes_, bytes.size());
+        std::copy_n(bytes.begin(), count, held_.begin() + static_cast<std::ptrdiff_t>(heldBytes_));
+        heldBytes_ += count;
+        bytes = bytes.subspan(count);
+    }
+    return std::span(held_).first(std::exchange(heldBytes_, 0));
+}
+
+// A whole, unmasked text or binary frame with no reserved bit, outside a fragmented message and within the
+// message limit, is plain: its payload is taken here. A header wslay's frame layer would refuse (a fragmented or
+// oversized control frame, a length not in its shortest form or past 63 bits) is refused here as its event layer
+// refuses the other faults, by the close naming it; false then. Anything else is wslay's to check and deliver.
+bool WebSocketFrames::StartFrame(std::span<const std::uint8_t> header) {
+    const std::uint8_t opcode = header[0] & 0x0F;
+    const bool fin = (header[0] & 0x80) != 0;
+    const std::uint8_t length7 = header[1] & 0x7F;
+    std::uint64_t length = length7;
+    if (length7 >= 126) {
+        length = 0;
+        for (std::size_t at = 2; at < (length7 == 126 ? 4 : 10); ++at) length = length << 8 | header[at];
+    }
+    const bool shortest = length7 < 126 || length > (length7 == 126 ? 125 : 0xFFFF);
+    if (!shortest || length >> 63 != 0 || ((opcode & 0x08) != 0 && (length7 > 125 || !fin))) {
+        Refuse(WSLAY_CODE_PROTOCOL_ERROR);
+        return false;
+    }
+    const bool plain = fin && (header[0] & 0x70) == 0 && (header[1] & 0x80) == 0 && !fragmented_ &&
+                       (opcode == WSLAY_TEXT_FRAME || opcode == WSLAY_BINARY_FRAME) &&
+                       length <= WebSocket::MaxMessageBytes;
+    frameToWslay_ = !plain;
+    frameHeld_ = (opcode & 0x08) != 0 && length > 0;
+    frameLeft_ = length;
+    if (plain) {
+        messageType_ = opcode == WSLAY_TEXT_FRAME ? WebSocket::MessageType::Text : WebSocket::MessageType::Binary;
+        utf8_ = {};
+    } else if (IsDataOpcode(opcode)) {
+        // What wslay does not refuse: a message's first frame, or one of its continuations.
+        fragmented_ = !fin;
+    }
+    return true;
+}
+
+// A header may already be where it is held, when it was split between reads.
+void WebSocketFrames::Hold(std::span<const std::uint8_t> bytes) {
+    std::memmove(held_.data() + heldBytes_, bytes.data(), bytes.size());
+    heldBytes_ += bytes.size();
+}
+
+// Text is checked as wslay checks it, and refused with 1007 once a byte cannot follow or the frame ends inside a
+// character; none of a refused piece is delivered.
+std::optional<std::uint16_t> WebSocketFrames::TakePlainPayload(std::span<const std::uint8_t> payload) {
+    if (messageType_ == WebSocket::MessageType::Text && (!utf8_.Take(payload) || (frameLeft_ == 0 && utf8_.due != 0))) {
+        Refuse(WSLAY_CODE_INVALID_FRAME_PAYLOAD_DATA);
+        return Stop();
+    }
+    AppendData(payload.data(), payload.size(), frameLeft_ == 0);
+    return std::nullopt;
+}
+
+// Hands wslay bytes of a frame that is its own; a fault is returned as Receive returns it.
+std::optional<std::uint16_t> WebSocketFrames::Feed(std::span<const std::uint8_t> bytes) {
+    inbound_ = bytes;
     const int received = wslay_event_recv(context_);
     inbound_ = {};
-    into_ = {};
-    if (received == WSLAY_ERR_CALLBACK_FAILURE) {
-        // Our callbacks never fail, so this is wslay's frame layer refusing a malformed frame header (a fragmented
-        // or oversized control frame, a length not in its shortest form). wslay then queues a close without a
-        // status: ours is framed here instead, and wslay frames nothing more.
-        const auto frame = ClientCloseFrame(WSLAY_CODE_PROTOCOL_ERROR);
-        outbound_.insert(outbound_.end(), frame.begin(), frame.end());
-        stopped_ = true;
-        return WSLAY_CODE_PROTOCOL_ERROR;
-    }
+    // Our callbacks never fail, and the headers wslay's frame layer refuses never reach it.
+    if (received == WSLAY_ERR_CALLBACK_FAILURE) throw std::logic_error("wslay refused a frame header walked as sound.");
     if (received != 0) throw std::bad_alloc();
     if (closeReceived_ || wslay_event_get_read_enabled(context_) != 0) return std::nullopt;
     // wslay or a callback refused a frame and queued the close naming why (1002, 1007, 1009).
+    return Stop();
+}
+
+// A refused frame's close is framed, and nothing more is read or framed.
+std::optional<std::uint16_t> WebSocketFrames::Stop() {
     if (!Frame()) throw std::bad_alloc();
     stopped_ = true;
     return wslay_event_get_status_code_sent(context_);
+}
+
+// Strict UTF-8 (RFC 3629: no overlong form, surrogate or code point past U+10FFFF), the rule wslay applies.
+bool WebSocketFrames::Utf8Check::Take(std::span<const std::uint8_t> bytes) {
+    constexpr std::uint64_t HighBits = 0x8080808080808080;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (due == 0) {
+            // Mostly ASCII: eight bytes at a time.
+            std::uint64_t word = 0;
+            while (bytes.size() - at >= sizeof word) {
+                std::memcpy(&word, bytes.data() + at, sizeof word);
+                if ((word & HighBits) != 0) break;
+                at += sizeof word;
+            }
+            if (at == bytes.size()) break;
+            const std::uint8_t lead = bytes[at++];
+            if (lead < 0x80) continue;
+            if (lead < 0xC2 || lead > 0xF4) return false;
+            due = lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+            low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+            continue;
+        }
+        const std::uint8_t next = bytes[at++];
+        if (next < low || next > high) return false;
+        --due;
+        low = 0x80;
+        high = 0xBF;
+    }
+    return true;
 }
 
 void WebSocketFrames::TakeMask(std::uint8_t* buffer, std::size_t length) {

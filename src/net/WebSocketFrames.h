@@ -20,7 +20,9 @@ namespace quorvel {
 // wslay's event layer driven by hand: the bytes read from the peer go in; message data, the peer's close and the
 // bytes to write come out. It masks what it sends, answers pings and the peer's close, and refuses what breaks the
 // protocol with the close frame RFC 6455 names for it. Its owner does the reading and writing and serialises the
-// calls.
+// calls. The frame headers are walked here first: a whole unfragmented text or binary frame, as servers send
+// nearly all of theirs, has its payload taken straight from the bytes read, and wslay sees only the other frames,
+// each from its first byte to its last, so that it always starts on a frame of its own.
 class WebSocketFrames {
 public:
     WebSocketFrames();
@@ -64,6 +66,12 @@ public:
 
 private:
     struct Callbacks;
+    std::optional<std::uint16_t> Walk(std::span<const std::uint8_t> bytes);
+    std::span<const std::uint8_t> TakeHeader(std::span<const std::uint8_t>& bytes);
+    bool StartFrame(std::span<const std::uint8_t> header);
+    std::optional<std::uint16_t> TakePlainPayload(std::span<const std::uint8_t> payload);
+    std::optional<std::uint16_t> Feed(std::span<const std::uint8_t> bytes);
+    std::optional<std::uint16_t> Stop();
     void AnswerClose();
     void Refuse(std::uint16_t status);
 
@@ -74,6 +82,25 @@ private:
     std::size_t masksTaken_ = masks_.size();
     std::vector<std::uint8_t> outbound_;
     bool stopped_ = false;
+
+    // Where the walk over the peer's frames is: a header split between reads waits in held_; then frameLeft_
+    // payload bytes of the current frame are still to come, for wslay or taken here. A control frame goes to wslay
+    // whole, as it checks a close's reason per piece: it waits in held_ until then.
+    void Hold(std::span<const std::uint8_t> bytes);
+    std::array<std::uint8_t, 14 + 125> held_{};
+    std::size_t heldBytes_ = 0;
+    std::uint64_t frameLeft_ = 0;
+    bool frameToWslay_ = false;
+    bool frameHeld_ = false;
+    bool fragmented_ = false;  // wslay has a message whose last frame is still to come
+    // The UTF-8 check of a plain text frame's payload: continuation bytes still due, the next one's range.
+    struct Utf8Check {
+        bool Take(std::span<const std::uint8_t> bytes);  // false at the first byte that cannot come next
+        std::uint8_t due = 0;
+        std::uint8_t low = 0x80;
+        std::uint8_t high = 0xBF;
+    };
+    Utf8Check utf8_;
 
     // Received data waits in one reused buffer, cut into runs of one message each; taking it all empties both
     // (keeping their room), so a steady stream allocates nothing.
