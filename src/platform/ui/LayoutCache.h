@@ -28,6 +28,23 @@ struct Element::LayoutCache {
     };
     static constexpr std::size_t MeasureSlots = 6;
 
+    // A pass reads the fields from here to the first few measurements of every box it lays out: they come first, in
+    // few cache lines, with the copies only a clearing writes last.
+    std::uint64_t generation = 0;       // pass that last checked or cleared the memo
+    std::uint64_t worldGeneration = 0;  // pass that laid the box out and set its world transform
+    bool kept = false;                  // that pass kept the memo
+    bool hasBox = false;
+    bool boxPercent = false;
+    bool hasRefers = false;
+    bool hasLengths = false;
+    bool hasLayout = false;
+    bool hasPlaced = false;
+    bool overwrote = false;  // a measurement was dropped for a newer one
+    std::uint8_t measureCount = 0;
+    std::uint8_t nextSlot = 0;
+    std::uint8_t previousCount = 0;
+    bool previousComplete = false;
+    float boxOwnerWidth = 0;
     std::array<float, 4> padding{};  // resolved pixels of the last layout
     // Padding and border in pixels, kept until the layout style changes and, when the padding has percentages, for
     // the owner's width they were resolved against.
@@ -42,28 +59,40 @@ struct Element::LayoutCache {
         }
     };
     Box box;
-    bool hasBox = false;
+    // Which of the owner's sizes the box's own lengths refer to (percentages of padding, min and max): the
+    // other answers any owner alike. Entries are cleared whenever the style changes, so the style that made them
+    // decides.
+    struct Owner {
+        bool width = true;
+        bool height = true;
+    };
+    // What the box's lengths refer to, kept until the layout style changes: its owner's sizes for its own lengths,
+    // and whether any length its container resolves refers to the container's size.
+    struct Refers {
+        Owner owner;
+        bool container = true;
+    };
+    Refers refers;
+    // The box's own lengths in pixels as its container resolves them: widths and margins against the container's
+    // inner width, heights against its inner height, the flex basis along the container's main axis. Auto and
+    // percentages of an unknown size are NaN (maxima: infinity, minima: 0; auto margins: 0). Without percentages
+    // they hold until the layout style changes; with them, they are worked out again for each container size.
+    struct Lengths {
+        std::array<float, 4> margin{};
+        std::array<bool, 4> autoMargin{};
+        float width = 0, height = 0, minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0, basis = 0;
+        bool offset = false;  // an inset is given: a relative box is moved by it
+    };
+    Lengths lengths;
+    Entry layout;  // its key stays the last layout's when the memo is cleared
     // The last measurement that placed the items as a layout at its size would, and where it placed this box
     // among its siblings.
-    bool hasPlaced = false;
     Entry placed;
     Rect placedRect;
-    bool boxPercent = false;
-    float boxOwnerWidth = 0;
     std::array<Entry, MeasureSlots> measures{};
-    std::uint8_t measureCount = 0;
-    std::uint8_t nextSlot = 0;
-    bool overwrote = false;  // a measurement was dropped for a newer one
-    bool hasLayout = false;
-    Entry layout;                       // its key stays the last layout's when the memo is cleared
-    std::uint64_t generation = 0;       // pass that last checked or cleared the memo
-    bool kept = false;                  // that pass kept the memo
-    std::uint64_t worldGeneration = 0;  // pass that laid the box out and set its world transform
     // The measurements before the memo was last cleared, all of them unless one was dropped: what the parent's
     // layout asked, to ask again.
     std::array<Entry, MeasureSlots> previous{};
-    std::uint8_t previousCount = 0;
-    bool previousComplete = false;
 
     void Invalidate() {
         if (measureCount > 0 || hasLayout) {
@@ -83,27 +112,12 @@ struct Element::LayoutCache {
         return wantMode == MeasureMode::Exactly && hadMode != MeasureMode::Exactly && std::abs(want - result) < 1e-4f &&
                (hadMode == MeasureMode::Undefined || want <= had + 1e-4f);
     }
-    // Which of the owner's sizes the box's own lengths refer to (percentages of padding, min and max): the
-    // other answers any owner alike. Entries are cleared whenever the style changes, so the style that made them
-    // decides.
-    struct Owner {
-        bool width = true;
-        bool height = true;
-    };
     static bool Percent(const Length& l) { return l.unit == LengthUnit::Percent; }
     static Owner OwnerOf(const ComputedStyle::Box& box) {
         return {std::any_of(box.padding.begin(), box.padding.end(), Percent) || Percent(box.minWidth) ||
                     Percent(box.maxWidth),
                 Percent(box.minHeight) || Percent(box.maxHeight)};
     }
-    // What the box's lengths refer to, kept until the layout style changes: its owner's sizes for its own lengths,
-    // and whether any length its container resolves refers to the container's size.
-    struct Refers {
-        Owner owner;
-        bool container = true;
-    };
-    Refers refers;
-    bool hasRefers = false;
     const Refers& RefersFor(const ComputedStyle::Box& box) {
         if (!hasRefers) {
             const Owner owner = OwnerOf(box);
@@ -114,18 +128,6 @@ struct Element::LayoutCache {
         }
         return refers;
     }
-    // The box's own lengths in pixels as its container resolves them: widths and margins against the container's
-    // inner width, heights against its inner height, the flex basis along the container's main axis. Auto and
-    // percentages of an unknown size are NaN (maxima: infinity, minima: 0; auto margins: 0). Without percentages
-    // they hold until the layout style changes; with them, they are worked out again for each container size.
-    struct Lengths {
-        std::array<float, 4> margin{};
-        std::array<bool, 4> autoMargin{};
-        float width = 0, height = 0, minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0, basis = 0;
-        bool offset = false;  // an inset is given: a relative box is moved by it
-    };
-    Lengths lengths;
-    bool hasLengths = false;
     // What follows from the layout style alone is worked out again.
     void LayoutStyleChanged() {
         hasBox = false;

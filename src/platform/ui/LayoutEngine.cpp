@@ -479,47 +479,56 @@ inline LayoutEngine::Sizing LayoutEngine::SizingOf(Element& e, float availW, Mea
     return {availW, availH, wm, hm, ownerW, ownerH, pbW, pbH, minW, minH, maxW, maxH, innerAvailW, innerAvailH};
 }
 
-// Leaves (text, pictures, empty boxes) are most boxes: they stay out of the flex set-up's large frame.
-inline Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
-                               float ownerH, bool perform) {
-    if (e.measure_ || e.children_.empty()) return Leaf(e, availW, wm, availH, hm, ownerW, ownerH, perform);
-    return FlexItems(e, availW, wm, availH, hm, ownerW, ownerH, perform);
+namespace {
+// Whether a box holds no flex items: its content is its own (text, a picture) or nothing, with at most boxes over it.
+bool HoldsNoItems(const Element& e) {
+    return std::all_of(e.Children().begin(), e.Children().end(), [](const auto& child) {
+        const auto& cb = child->Computed().box;
+        return cb.position == Position::Absolute && cb.display != Display::None;
+    });
 }
+}  // namespace
 
-Vec2 LayoutEngine::Leaf(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
-                        float ownerH, bool perform) {
-    const auto& box = e.computed_->box;
+// Leaves (text, pictures, empty boxes) are most boxes: they stay out of the flex set-up's large frame. What both kinds
+// need first (the box resolved, the count) is done here, where they part. Inlined in its two callers: a frame of its
+// own would cost every request more than it saves.
+[[gnu::always_inline]] inline Vec2 LayoutEngine::Flex(Element& e, float availW, MeasureMode wm, float availH,
+                                                      MeasureMode hm, float ownerW, float ownerH, bool perform) {
     ResolveBoxOf(e, ownerW);
     e.layoutCache_->padding = e.layoutCache_->box.padding;
-    // A box given both sizes whose content is its own (text, a picture) or nothing is that size.
-    if (wm == MeasureMode::Exactly && hm == MeasureMode::Exactly) {
-        if (perform) LayoutAbsoluteChildren(e, {availW, availH}, IsRow(box.flexDirection));
+    const bool leaf = e.measure_ || HoldsNoItems(e);
+    // A leaf given both sizes is that size.
+    if (leaf && wm == MeasureMode::Exactly && hm == MeasureMode::Exactly) {
+        if (perform) LayoutAbsoluteChildren(e, {availW, availH}, IsRow(e.computed_->box.flexDirection));
         return {availW, availH};
     }
     ++stats_.computed;
     const Sizing sizing = SizingOf(e, availW, wm, availH, hm, ownerW, ownerH);
-    if (!e.measure_) return sizing.Finish(0, 0);
-    Vec2 content = e.measure_(sizing.innerAvailW, wm, sizing.innerAvailH, hm);
-    if (wm == MeasureMode::AtMost) {
-        // Limits that move the width off the content's choice: the content is measured again at that width.
-        float w = Clamp(content.x + sizing.pbW, sizing.minW, sizing.maxW);
-        if (std::abs(w - sizing.pbW - content.x) > 1e-4f)
-            content = e.measure_(w - sizing.pbW, MeasureMode::Exactly, sizing.innerAvailH, hm);
+    return leaf ? Leaf(e, sizing, perform) : FlexItems(e, sizing, perform);
+}
+
+Vec2 LayoutEngine::Leaf(Element& e, const Sizing& sizing, bool perform) {
+    Vec2 content;
+    if (e.measure_) {
+        content = e.measure_(sizing.innerAvailW, sizing.wm, sizing.innerAvailH, sizing.hm);
+        if (sizing.wm == MeasureMode::AtMost) {
+            // Limits that move the width off the content's choice: the content is measured again at that width.
+            float w = Clamp(content.x + sizing.pbW, sizing.minW, sizing.maxW);
+            if (std::abs(w - sizing.pbW - content.x) > 1e-4f)
+                content = e.measure_(w - sizing.pbW, MeasureMode::Exactly, sizing.innerAvailH, sizing.hm);
+        }
     }
     const Vec2 size = sizing.Finish(content.x, content.y);
     // The content is the element's own (text, a picture); children it holds are placed over it.
-    if (perform) LayoutAbsoluteChildren(e, size, IsRow(box.flexDirection));
+    if (perform) LayoutAbsoluteChildren(e, size, IsRow(e.computed_->box.flexDirection));
     return size;
 }
 
-Vec2 LayoutEngine::FlexItems(Element& e, float availW, MeasureMode wm, float availH, MeasureMode hm, float ownerW,
-                             float ownerH, bool perform) {
+Vec2 LayoutEngine::FlexItems(Element& e, const Sizing& sizing, bool perform) {
     const auto& box = e.computed_->box;
-    ResolveBoxOf(e, ownerW);
     const auto& own = e.layoutCache_->box;
-    e.layoutCache_->padding = own.padding;
-    ++stats_.computed;
-    const Sizing sizing = SizingOf(e, availW, wm, availH, hm, ownerW, ownerH);
+    const float availW = sizing.availW, availH = sizing.availH, ownerW = sizing.ownerW, ownerH = sizing.ownerH;
+    const MeasureMode wm = sizing.wm, hm = sizing.hm;
     const float pbW = sizing.pbW, pbH = sizing.pbH;
     const float minW = sizing.minW, minH = sizing.minH, maxW = sizing.maxW, maxH = sizing.maxH;
     const float innerAvailW = sizing.innerAvailW, innerAvailH = sizing.innerAvailH;

@@ -58,12 +58,11 @@ private:
                 float ownerHeight);
     Vec2 Flex(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
               float ownerHeight, bool perform);
-    // A box whose content is its own (text, a picture) or nothing, and a box with items.
-    Vec2 Leaf(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode, float ownerWidth,
-              float ownerHeight, bool perform);
-    Vec2 FlexItems(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode,
-                   float ownerWidth, float ownerHeight, bool perform);
     struct Sizing;
+    // A box whose content is its own (text, a picture) or nothing, with at most boxes placed over it, and a box with
+    // items.
+    Vec2 Leaf(Element& e, const Sizing& sizing, bool perform);
+    Vec2 FlexItems(Element& e, const Sizing& sizing, bool perform);
     static Sizing SizingOf(Element& e, float width, MeasureMode widthMode, float height, MeasureMode heightMode,
                            float ownerWidth, float ownerHeight);
     Vec2 Measure(Element& child, bool row, float main, MeasureMode mainMode, float cross, MeasureMode crossMode,
