@@ -180,26 +180,39 @@ template <bool StopAtFrameEnd>
     return run;
 }
 
-// A character 0 among the decoded ones: the frame is invalid.
+[[gnu::always_inline]] inline Block Least(Block a, Block b) {
+    return a < b ? a : b;
+}
+
+// A character 0 among the decoded ones: the frame is invalid. The least character of each lane is kept, in two
+// lanes of work two blocks at a time (one instruction a block), and looked at once at the end.
 [[gnu::always_inline]] inline bool HasZero(const char* text, std::size_t size) {
-    Block zero{};
-    Block block;
-    const auto take = [&] { zero |= (Block)(block == 0); };
-    std::size_t i = 0;
-    for (; i + BlockBytes <= size; i += BlockBytes) {
+    Block least = Block{} - 1;
+    Block other = least;
+    const auto at = [text](std::size_t i) {
+        Block block;
         std::memcpy(&block, text + i, BlockBytes);
-        take();
+        return block;
+    };
+    std::size_t i = 0;
+    for (; i + 2 * BlockBytes <= size; i += 2 * BlockBytes) {
+        least = Least(least, at(i));
+        other = Least(other, at(i + BlockBytes));
+    }
+    if (i + BlockBytes <= size) {
+        least = Least(least, at(i));
+        i += BlockBytes;
     }
     if (i < size) {
         if (size >= BlockBytes) {
-            std::memcpy(&block, text + size - BlockBytes, BlockBytes);  // the last sixteen, overlapping
+            other = Least(other, at(size - BlockBytes));  // the last sixteen, overlapping
         } else {
-            block = Block{} + 1;  // lanes past the text are not 0
+            Block block = Block{} + 1;  // lanes past the text are not 0
             std::memcpy(&block, text, size);
+            other = Least(other, block);
         }
-        take();
     }
-    return AnyLane(zero);
+    return AnyLane((Block)(Least(least, other) == 0));
 }
 
 // The UTF-16 length of well-formed UTF-8, or -1 when it is malformed.

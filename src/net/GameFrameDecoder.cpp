@@ -1,5 +1,6 @@
 #include "net/GameFrameDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "net/GameFrameChunks.h"
@@ -55,26 +56,40 @@ template <class OnFrame>
     return Walk::Done;
 }
 
+// Makes room for more entries after the `written` ones, keeping only those: twice what there was, and never less
+// than about one read's packets. Returns where the next entry goes.
+[[gnu::noinline]] PacketBatch::Entry* MoreEntries(PacketBatch& batch, std::size_t written) {
+    constexpr std::size_t ReadsPackets = 1024;
+    const std::size_t room = std::max(2 * batch.entries.capacity(), written + ReadsPackets);
+    batch.entries.resize(written);
+    batch.entries.resize(room);
+    return batch.entries.data() + written;
+}
+
 }  // namespace
 
-// One loop over every chunk of the read, frame ends among them, with the walk's state in registers.
+// One loop over every chunk of the read, frame ends among them, with the walk's state in registers. The packets
+// go straight into the batch's entries, in room made ahead: the batch is left as it was when the read is not
+// taken.
 [[gnu::always_inline]] inline bool GameFrameDecoder::DecodeAtOnce(const std::uint8_t* p, const std::uint8_t* end,
                                                                   PacketBatch& batch, PacketRoom room) {
     const auto bytes = static_cast<std::size_t>(end - p);
     if (bytes > maxFrameBytes_) return false;
     auto& text = batch.text;
+    auto& entries = batch.entries;
     const std::size_t start = text.size();
+    const std::size_t firstEntry = entries.size();
     const auto undo = [&] {
         text.resize(start);
+        entries.resize(firstEntry);
         return false;
     };
     text.resize(start + Chunks::OutputRoom(bytes));
-    // The packets are noted apart until the read is checked: a packet takes three bytes at least (a header, a
-    // data byte and its frame end).
-    if (frames_.size() < bytes / 3 + 1) frames_.resize(bytes / 3 + 1);
-    PacketBatch::Entry* const frames = frames_.data();
-    std::size_t packets = 0;
-    std::int64_t units = 0;
+    entries.resize(entries.capacity());
+    PacketBatch::Entry* entry = entries.data() + firstEntry;
+    PacketBatch::Entry* entriesEnd = entries.data() + entries.size();
+    // Of the characters decoded, what the frames outside ASCII count fewer in UTF-16 units.
+    std::int64_t fewerUnits = 0;
     char* const base = text.data();
     char* out = base + start;
     char* frameOut = out;             // where the characters of the frame under way begin
@@ -86,11 +101,16 @@ template <class OnFrame>
         if (out != frameOut) {
             auto frameUnits = static_cast<std::int64_t>(out - frameOut);
             if (Chunks::AnyLane(raw & 0x80)) {
+                const auto characters = frameUnits;
                 frameUnits = Chunks::Utf16Units(frameOut, static_cast<std::size_t>(out - frameOut));
                 if (frameUnits < 0) return false;
+                fewerUnits += characters - frameUnits;
             }
-            frames[packets++] = {static_cast<std::size_t>(out - base), frameUnits};
-            units += frameUnits;
+            if (entry == entriesEnd) [[unlikely]] {
+                entry = MoreEntries(batch, static_cast<std::size_t>(entry - entries.data()));
+                entriesEnd = entries.data() + entries.size();
+            }
+            *entry++ = {static_cast<std::size_t>(out - base), frameUnits};
         }
         raw = Chunks::Block{};
         frameOut = out;
@@ -114,11 +134,10 @@ template <class OnFrame>
     if (frameIn != end && HasFrameEnd(frameIn, end)) return undo();
     const auto decoded = static_cast<std::size_t>(frameOut - base);
     if (Chunks::HasZero(base + start, decoded - start)) return undo();
-    if (static_cast<std::int64_t>(batch.entries.size() + packets) > room.packets ||
-        batch.units + units > room.characters) {
-        return undo();
-    }
-    batch.entries.insert(batch.entries.end(), frames, frames + packets);
+    const auto packets = static_cast<std::size_t>(entry - entries.data());
+    const auto units = static_cast<std::int64_t>(decoded - start) - fewerUnits;
+    if (static_cast<std::int64_t>(packets) > room.packets || batch.units + units > room.characters) return undo();
+    entries.resize(packets);
     batch.units += units;
     text.resize(decoded);
     if (frameIn != end) pending_.assign(frameIn, end);

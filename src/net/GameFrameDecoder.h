@@ -37,7 +37,6 @@ private:
 
     std::size_t maxFrameBytes_;
     std::vector<std::uint8_t> pending_;
-    std::vector<PacketBatch::Entry> frames_;  // DecodeAtOnce's packets until their read is checked
     bool stopped_ = false;
 };
 

@@ -12,8 +12,8 @@ namespace quorvel {
 // Received packet texts back to back in one buffer, as the receive loop decodes them and the main thread reads
 // them, with where each ends and its length in characters (UTF-16 units).
 struct PacketBatch {
-    // Growing the text leaves the new bytes as they are: the decoder writes them next, so zeroing them first
-    // would only cost time.
+    // Growing the text or the entries leaves the new elements as they are: the decoder writes them next, so
+    // zeroing them first would only cost time.
     template <class T>
     struct Uninitialised : std::allocator<T> {
         using std::allocator<T>::allocator;
@@ -38,7 +38,7 @@ struct PacketBatch {
     };
 
     Text text;
-    std::vector<Entry> entries;
+    std::vector<Entry, Uninitialised<Entry>> entries;
     std::int64_t units = 0;
 
     // The packet is the text from the previous entry's end to `end`.

@@ -52,5 +52,20 @@ TEST(Utf16Units, AgreesWithReadingOneCodePointAtATime) {
     }
 }
 
+// Texts of every length up to five blocks, with no 0, or one at each place among bytes of every other value: the
+// look takes the blocks in pairs, then one more, then the last sixteen overlapping or a short text alone.
+TEST(HasZero, FindsACharacterZeroWhereverItIs) {
+    for (std::size_t size = 0; size <= 80; ++size) {
+        std::string text(size, ' ');
+        for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>(1 + i % 255);
+        EXPECT_FALSE(HasZero(text.data(), size)) << size;
+        for (std::size_t zero = 0; zero < size; ++zero) {
+            std::string with = text;
+            with[zero] = 0;
+            EXPECT_TRUE(HasZero(with.data(), size)) << size << " " << zero;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quorvel::GameProtocol::Chunks

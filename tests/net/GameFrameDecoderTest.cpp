@@ -228,6 +228,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenFrames,
                                          BrokenCase{"RawDataRunningPastTheFrameEnd", {0x7F, 0xB6, 0xB6, 0xFF}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Reads of thousands of the shortest frames, after a packet already in the batch: the batch's room for entries
+// grows within a read, and a read it does not take whole leaves the packets before it as they were.
+TEST(GameFrameDecoder, ManyShortFramesInOneReadJoinThePacketsBefore) {
+    constexpr std::int64_t Many = 5000;
+    Bytes many;
+    for (std::int64_t i = 0; i < Many; ++i) many.insert(many.end(), ZeroOne.begin(), ZeroOne.end());
+    const Bytes broken = {0x83, 0x45, 0xFF};
+    struct Case {
+        const char* name;
+        Bytes read;
+        PacketRoom room;
+        std::int64_t packets;  // "01"s in the batch after the first packet
+        bool going;
+    } const cases[] = {
+        {"AllTaken", many, Unbounded, Many, true},
+        {"RoomForSome", many, {Many - 1, INT64_MAX}, Many - 2, false},
+        {"BrokenAtTheEnd", Joined({many, broken}), Unbounded, Many, false},
+    };
+    for (const auto& c : cases) {
+        GameFrameDecoder decoder(Limit);
+        const auto decoded = FeedAll(decoder, {Accent, c.read}, c.room);
+        EXPECT_EQ(decoded.going, c.going) << c.name;
+        std::vector<std::string> packets{"\xC3\xA9"};
+        packets.insert(packets.end(), static_cast<std::size_t>(c.packets), "01");
+        EXPECT_EQ(decoded.packets, packets) << c.name;
+        std::vector<std::int64_t> units(packets.size(), 2);
+        units.front() = 1;
+        EXPECT_EQ(decoded.units, units) << c.name;
+    }
+}
+
 TEST(GameFrameDecoder, MalformedUtf8IsRepairedAndCountedAsRepaired) {
     GameFrameDecoder decoder(Limit);
     // Raw characters 0xC3 'Y' 0xA9: two lone bytes, each a replacement character of one unit.
