@@ -85,6 +85,19 @@ void BM_FullStyleAndLayout(benchmark::State& state) {
     state.counters["laid_out"] = window->panel.Layout().LastStats().computed;
 }
 BENCHMARK(BM_FullStyleAndLayout)->Unit(benchmark::kMicrosecond);
+// The style side of the full pass alone.
+void BM_FullStyle(benchmark::State& state) {
+    TextEngine text(TextEngine::FontMode::FixedMetrics);
+    std::unique_ptr<Window> window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.reset();
+        window = std::make_unique<Window>(text);
+        state.ResumeTiming();
+        window->panel.Styles().Update(window->panel.Root());
+    }
+}
+BENCHMARK(BM_FullStyle)->Unit(benchmark::kMicrosecond);
 // The same tree laid out again from scratch (every memo invalidated), and styled again (rules re-matched).
 void DirtyAll(Element& e) {
     e.MarkDirtyLayout();

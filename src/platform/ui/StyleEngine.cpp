@@ -98,11 +98,12 @@ std::uint32_t StyleEngine::Visit(Element& e, const StylePtr& parent, bool parent
     bool recompute = parentChanged || rematch || e.styleDirty_;
     std::uint8_t change = ChangeNone;
     std::uint32_t kind = 0;
+    const bool first = !e.styled_;
     if (recompute) {
         if (rematch) kind = MatchAlike(e, parentKind, likelyKind);
         ++stats_.computed;
         const StylePtr* alike = SharedStyleFor(e, parent);
-        if (!alike && e.styled_ && e.computed_.use_count() == 1) {
+        if (!alike && !first && e.computed_.use_count() == 1) {
             // Values of the element's own that nothing else holds are recomputed in place: inline styles that
             // change every frame, and children of elements whose inherited values do, allocate nothing. Only
             // StyleFor made them, never const.
@@ -113,14 +114,16 @@ std::uint32_t StyleEngine::Visit(Element& e, const StylePtr& parent, bool parent
         } else {
             StylePtr next = alike ? *alike : StyleFor(e, parent);
             // An element styled for the first time has everything to lay out and draw.
-            change = e.styled_ ? Compare(*e.computed_, *next)
-                               : ChangeLayout | ChangePaint | ChangeTransform | ChangeInherited;
+            change = first ? ChangeLayout | ChangePaint | ChangeTransform | ChangeInherited
+                           : Compare(*e.computed_, *next);
             e.styled_ = true;
             if (change != ChangeNone) e.computed_ = std::move(next);
         }
-        if (change & ChangeLayout)
+        // Only layout fills the layout memo, and it runs after styling: an element styled for the first time has an
+        // empty one, which is left untouched (on a new tree those are cache lines read again only by layout).
+        if ((change & ChangeLayout) && !first)
             e.LayoutStyleChanged();
-        else if (change & ChangeTransform)
+        else if (change & (ChangeLayout | ChangeTransform))
             e.MarkLayoutDirtyUp();
         // A box shown again, or transformed, may stand elsewhere in the world without having moved in its parent.
         if (change & (ChangeLayout | ChangeTransform)) e.MarkWorldDirty();
@@ -158,8 +161,8 @@ std::uint32_t StyleEngine::Visit(Element& e, const StylePtr& parent, bool parent
     return kind;
 }
 
-std::uint32_t StyleEngine::NewKind(const Element& example) {
-    examples_.push_back({&example});
+std::uint32_t StyleEngine::NewKind(const Element& example, std::uint32_t parentKind) {
+    examples_.push_back({&example, parentKind});
     return static_cast<std::uint32_t>(examples_.size());
 }
 
@@ -169,7 +172,7 @@ std::uint32_t StyleEngine::MatchAlike(Element& e, std::uint32_t parentKind, std:
     const std::uint8_t states = e.PseudoStates();
     if (parentKind == 0 || !e.sheets_.empty()) {
         Match(e);
-        return NewKind(e);
+        return NewKind(e, parentKind);
     }
     const auto alike = [&](const Element& example) {
         return example.TypeAtom() == type && example.name_ == e.name_ && example.PseudoStates() == states &&
@@ -189,15 +192,15 @@ std::uint32_t StyleEngine::MatchAlike(Element& e, std::uint32_t parentKind, std:
         hash = hash * 31 + part;
     for (Atom cls : e.classes_) hash = hash * 31 + cls.Id();
     for (auto [it, end] = kinds_.equal_range(hash); it != end; ++it) {
-        const Element& example = *it->second.example;
-        if (it->second.parentKind == parentKind && alike(example)) {
-            e.matched_ = example.matched_;
-            return it->second.kind;
+        const Example& example = examples_[it->second - 1];
+        if (example.parentKind == parentKind && alike(*example.element)) {
+            e.matched_ = example.element->matched_;
+            return it->second;
         }
     }
     Match(e);
-    const std::uint32_t kind = NewKind(e);
-    kinds_.emplace(hash, Kind{&e, parentKind, kind});
+    const std::uint32_t kind = NewKind(e, parentKind);
+    kinds_.emplace(hash, kind);
     return kind;
 }
 

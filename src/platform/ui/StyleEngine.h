@@ -47,7 +47,7 @@ private:
     std::uint32_t Visit(Element& element, const StylePtr& parent, bool parentChanged, bool ancestorRematch,
                         std::uint32_t parentKind, std::uint32_t likelyKind);
     std::uint32_t MatchAlike(Element& element, std::uint32_t parentKind, std::uint32_t likelyKind);
-    std::uint32_t NewKind(const Element& example);
+    std::uint32_t NewKind(const Element& example, std::uint32_t parentKind);
     void Match(Element& element);
     // The values an element without inline style shares with one styled alike in this update, if any.
     const StylePtr* SharedStyleFor(const Element& element, const StylePtr& parent);
@@ -81,19 +81,15 @@ private:
         std::size_t operator()(const std::pair<const void*, const void*>& key) const;
     };
     std::unordered_map<std::pair<const void*, const void*>, SharedStyle, SharedKeyHash> sharedStyles_;
-    // Kinds of element matched in this update: selectors see only type, name, classes, states and ancestors, so
-    // elements that agree in those under parents of one kind (and bring no sheets of their own) match alike.
-    // Kind 0 is a parent not matched in this update.
-    struct Kind {
-        const Element* example;
-        std::uint32_t parentKind;
-        std::uint32_t kind;
-    };
-    std::unordered_multimap<std::size_t, Kind> kinds_;
-    // By kind, from 1: the element that stands for it, and where the kinds of its children are listed in
-    // childKinds_. Elements alike mostly hold children alike one by one, so those are tried first.
+    // Kinds of element matched in this update, by hash of what selectors see: only type, name, classes, states and
+    // ancestors, so elements that agree in those under parents of one kind (and bring no sheets of their own) match
+    // alike. Kind 0 is a parent not matched in this update.
+    std::unordered_multimap<std::size_t, std::uint32_t> kinds_;
+    // By kind, from 1: the element that stands for it, its parent's kind, and where the kinds of its children are
+    // listed in childKinds_. Elements alike mostly hold children alike one by one, so those are tried first.
     struct Example {
         const Element* element;
+        std::uint32_t parentKind;
         std::uint32_t children = 0;
         std::uint32_t count = 0;
     };
