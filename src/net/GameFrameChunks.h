@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -217,6 +218,57 @@ template <bool StopAtFrameEnd>
 
 // The UTF-16 length of well-formed UTF-8, or -1 when it is malformed.
 std::int64_t Utf16Units(const char* text, std::size_t size);
+
+// Utf16Units of decoded characters, which may be read up to a block past their end. Text of ASCII and two-byte
+// sequences, as accented letters are, is checked and counted sixteen bytes at a time: each continuation byte
+// must follow a lead byte of 0xC2 to 0xDF, each such lead be followed by one, and every other byte be ASCII. Then
+// the units are the bytes less the continuation bytes; any other text is read by Utf16Units.
+[[gnu::always_inline]] inline std::int64_t DecodedUtf16Units(const char* text, std::size_t size) {
+    using Signed = std::int8_t __attribute__((vector_size(16)));
+    constexpr Signed Lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    Signed wrong{};   // lanes where the text is not of that kind
+    Signed lead{};    // the lead bytes of the last block taken
+    Signed counts{};  // continuation bytes, by lane
+    std::uint64_t continuations = 0;
+    const auto take = [&](Block bytes) {
+        const Signed continuation = (Signed)bytes < -0x40;  // 0x80 to 0xBF
+        const Signed before = lead;
+        lead = (Signed)(bytes - 0x42) < -0x62;  // 0xC2 to 0xDF
+        const Signed follows =
+            __builtin_shufflevector(before, lead, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
+        wrong |= (continuation ^ follows) | (((Signed)bytes < 0) ^ continuation ^ lead);
+        counts -= continuation;
+    };
+    // With at most 15 in a lane, the lanes' sum fits in the top byte of a product.
+    const auto sum = [&] {
+        std::uint64_t halves[2];
+        std::memcpy(halves, &counts, sizeof halves);
+        continuations += (halves[0] + halves[1]) * 0x0101010101010101 >> 56;
+        counts = Signed{};
+    };
+    const std::size_t whole = size - size % BlockBytes;
+    std::size_t i = 0;
+    for (;;) {
+        for (const std::size_t stop = std::min(whole, i + 14 * BlockBytes); i < stop; i += BlockBytes) {
+            Block bytes;
+            std::memcpy(&bytes, text + i, BlockBytes);
+            take(bytes);
+        }
+        if (i == whole) break;
+        sum();
+    }
+    if (i < size) {
+        Block bytes;
+        std::memcpy(&bytes, text + i, BlockBytes);
+        take(bytes & (Block)(Lanes < static_cast<std::int8_t>(size - i)));  // the lanes past the end as ASCII
+    }
+    sum();
+    // A lead byte at the end, with no continuation after it.
+    wrong |= __builtin_shufflevector(lead, Signed{}, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
+    if (AnyLane((Block)wrong)) return Utf16Units(text, size);
+    return static_cast<std::int64_t>(size - continuations);
+}
+
 // The text with every maximal ill-formed subsequence replaced by U+FFFD.
 std::string ReplaceMalformedUtf8(std::string_view text);
 
