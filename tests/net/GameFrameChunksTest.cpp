@@ -49,7 +49,7 @@ TEST(Utf16Units, AgreesWithReadingOneCodePointAtATime) {
                 const std::string text = std::string(before, 'a') + sequence + after;
                 const auto units = ReadOneByOne(text);
                 ASSERT_EQ(Utf16Units(text.data(), text.size()), units) << testing::PrintToString(text);
-                const std::string roomy = text + std::string(BlockBytes, '\x80');
+                std::string roomy = text + std::string(BlockBytes, '\x80');
                 ASSERT_EQ(DecodedUtf16Units(roomy.data(), text.size()), units) << testing::PrintToString(text);
             }
         }
