@@ -73,10 +73,17 @@ constexpr std::size_t OutputRoom(std::size_t bytes) {
     return (Block)((even & 0x00FF) | odd);
 }
 
-[[gnu::always_inline]] inline bool AnyLane(Block block) {
+// Whether the top bit of any lane is set: one instruction where the processor gathers the lanes' top bits.
+[[gnu::always_inline]] inline bool AnyTopBit(Block block) {
+#if defined(__SSE2__)
+    using Chars = char __attribute__((vector_size(16)));
+    return __builtin_ia32_pmovmskb128((Chars)block) != 0;
+#else
+    block &= 0x80;
     std::uint64_t halves[2];
     std::memcpy(halves, &block, sizeof halves);
     return (halves[0] | halves[1]) != 0;
+#endif
 }
 
 // What a run of chunks left behind.
@@ -185,7 +192,7 @@ template <bool StopAtFrameEnd>
     run.next = p;
     run.out = out;
     run.broken = step == Step::Broken;
-    run.nonAscii = AnyLane(raw & 0x80);
+    run.nonAscii = AnyTopBit(raw);
     return run;
 }
 
@@ -221,7 +228,7 @@ template <bool StopAtFrameEnd>
             other = Least(other, block);
         }
     }
-    return AnyLane((Block)(Least(least, other) == 0));
+    return AnyTopBit((Block)(Least(least, other) == 0));
 }
 
 // The UTF-16 length of well-formed UTF-8, or -1 when it is malformed.
@@ -234,7 +241,7 @@ std::int64_t Utf16Units(const char* text, std::size_t size);
 [[gnu::always_inline]] inline std::int64_t DecodedUtf16Units(char* text, std::size_t size) {
     using Signed = std::int8_t __attribute__((vector_size(16)));
     Store(text + size, Block{});  // the lanes of the last block past the end are ASCII
-    Signed wrong{};               // lanes where the text is not of that kind
+    Signed wrong{};               // the top bit set in lanes where the text is not of that kind
     Signed lead{};                // the lead bytes of the block before
     std::uint64_t continuations = 0;
     for (std::size_t i = 0; i < size;) {
@@ -248,7 +255,8 @@ std::int64_t Utf16Units(const char* text, std::size_t size);
             lead = (Signed)((Block)bytes - 0x42) < -0x62;  // 0xC2 to 0xDF
             const Signed follows =
                 __builtin_shufflevector(before, lead, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
-            wrong |= (continuation ^ follows) | ((bytes < 0) ^ continuation ^ lead);
+            // A byte's top bit is set outside ASCII.
+            wrong |= (continuation ^ follows) | (bytes ^ continuation ^ lead);
             counts -= continuation;
         }
         std::uint64_t halves[2];
@@ -257,7 +265,7 @@ std::int64_t Utf16Units(const char* text, std::size_t size);
     }
     // A lead byte at the end, with no continuation after it.
     wrong |= __builtin_shufflevector(lead, Signed{}, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
-    if (AnyLane((Block)wrong)) return Utf16Units(text, size);
+    if (AnyTopBit((Block)wrong)) return Utf16Units(text, size);
     return static_cast<std::int64_t>(size - continuations);
 }
 
