@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -61,20 +62,28 @@ constexpr std::size_t OutputRoom(std::size_t bytes) {
 #endif
 }
 
-// The raw-byte map, (d + 1) * RawByteMultiplier mod 256, sixteen bytes at a time: the byte products are the low
-// bytes of word products, the even lanes' in place and the odd lanes' shifted down and back.
+// The raw-byte map, (d + 1) * RawByteMultiplier mod 256, sixteen bytes at a time: the byte products are bytes of
+// word products, the even lanes' the low bytes of whole words and the odd lanes' the high bytes of their high
+// bytes alone.
 [[gnu::always_inline]] inline Block RawCharacters(Block data) {
     using Words = std::uint16_t __attribute__((vector_size(16)));
     const auto next = (Words)(data + 1);
     const Words even = next * RawByteMultiplier;
-    const Words odd = (next >> 8) * RawByteMultiplier;
-    return (Block)((even & 0x00FF) | (odd << 8));
+    const Words odd = (next & 0xFF00) * RawByteMultiplier;
+    return (Block)((even & 0x00FF) | odd);
 }
 
-[[gnu::always_inline]] inline bool AnyLane(Block block) {
+// Whether the top bit of any lane is set: one instruction where the processor gathers the lanes' top bits.
+[[gnu::always_inline]] inline bool AnyTopBit(Block block) {
+#if defined(__SSE2__)
+    using Chars = char __attribute__((vector_size(16)));
+    return __builtin_ia32_pmovmskb128((Chars)block) != 0;
+#else
+    block &= 0x80;
     std::uint64_t halves[2];
     std::memcpy(halves, &block, sizeof halves);
     return (halves[0] | halves[1]) != 0;
+#endif
 }
 
 // What a run of chunks left behind.
@@ -137,15 +146,22 @@ template <bool StopAtFrameEnd, bool Checked>
                   __builtin_shufflevector(first, second, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
         }
     } else {
-        std::size_t i = 0;
-        for (; i + BlockBytes < count; i += BlockBytes) {
-            const Block characters = RawCharacters(load(i));
-            Store(out + i, characters);
+        if (count <= BlockBytes) {
+            const Block characters = RawCharacters(load(0));
+            Store(out, characters);
+            Note(raw, characters, count);
+        } else {
+            // The last block ends at the chunk's last character, over some already stored: all its lanes are
+            // the chunk's.
+            for (std::size_t i = 0; i + BlockBytes < count; i += BlockBytes) {
+                const Block characters = RawCharacters(load(i));
+                Store(out + i, characters);
+                Note(raw, characters);
+            }
+            const Block characters = RawCharacters(load(count - BlockBytes));
+            Store(out + count - BlockBytes, characters);
             Note(raw, characters);
         }
-        const Block characters = RawCharacters(load(i));
-        Store(out + i, characters);
-        Note(raw, characters, count - i);
     }
     p = data + size;
     out += count;
@@ -176,7 +192,7 @@ template <bool StopAtFrameEnd>
     run.next = p;
     run.out = out;
     run.broken = step == Step::Broken;
-    run.nonAscii = AnyLane(raw & 0x80);
+    run.nonAscii = AnyTopBit(raw);
     return run;
 }
 
@@ -212,11 +228,47 @@ template <bool StopAtFrameEnd>
             other = Least(other, block);
         }
     }
-    return AnyLane((Block)(Least(least, other) == 0));
+    return AnyTopBit((Block)(Least(least, other) == 0));
 }
 
 // The UTF-16 length of well-formed UTF-8, or -1 when it is malformed.
 std::int64_t Utf16Units(const char* text, std::size_t size);
+
+// Utf16Units of decoded characters with a block's room after them, which it overwrites. Text of ASCII and
+// two-byte sequences, as accented letters are, is checked and counted sixteen bytes at a time: each continuation
+// byte must follow a lead byte of 0xC2 to 0xDF, each such lead be followed by one, and every other byte be ASCII.
+// Then the units are the bytes less the continuation bytes; any other text is read by Utf16Units.
+[[gnu::always_inline]] inline std::int64_t DecodedUtf16Units(char* text, std::size_t size) {
+    using Signed = std::int8_t __attribute__((vector_size(16)));
+    Store(text + size, Block{});  // the lanes of the last block past the end are ASCII
+    Signed wrong{};               // the top bit set in lanes where the text is not of that kind
+    Signed lead{};                // the lead bytes of the block before
+    std::uint64_t continuations = 0;
+    for (std::size_t i = 0; i < size;) {
+        // With at most 15 in a lane, the lanes' sum fits in the top byte of a product.
+        Signed counts{};
+        for (const std::size_t stop = std::min(size, i + 15 * BlockBytes); i < stop; i += BlockBytes) {
+            Signed bytes;
+            std::memcpy(&bytes, text + i, BlockBytes);
+            const Signed continuation = bytes < -0x40;  // 0x80 to 0xBF
+            const Signed before = lead;
+            lead = (Signed)((Block)bytes - 0x42) < -0x62;  // 0xC2 to 0xDF
+            const Signed follows =
+                __builtin_shufflevector(before, lead, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
+            // A byte's top bit is set outside ASCII.
+            wrong |= (continuation ^ follows) | (bytes ^ continuation ^ lead);
+            counts -= continuation;
+        }
+        std::uint64_t halves[2];
+        std::memcpy(halves, &counts, sizeof halves);
+        continuations += (halves[0] + halves[1]) * 0x0101010101010101 >> 56;
+    }
+    // A lead byte at the end, with no continuation after it.
+    wrong |= __builtin_shufflevector(lead, Signed{}, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
+    if (AnyTopBit((Block)wrong)) return Utf16Units(text, size);
+    return static_cast<std::int64_t>(size - continuations);
+}
+
 // The text with every maximal ill-formed subsequence replaced by U+FFFD.
 std::string ReplaceMalformedUtf8(std::string_view text);
 

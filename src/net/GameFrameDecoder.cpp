@@ -100,9 +100,9 @@ template <class OnFrame>
     const auto endFrame = [&] {
         if (out != frameOut) {
             auto frameUnits = static_cast<std::int64_t>(out - frameOut);
-            if (Chunks::AnyLane(raw & 0x80)) {
+            if (Chunks::AnyTopBit(raw)) {
                 const auto characters = frameUnits;
-                frameUnits = Chunks::Utf16Units(frameOut, static_cast<std::size_t>(out - frameOut));
+                frameUnits = Chunks::DecodedUtf16Units(frameOut, static_cast<std::size_t>(out - frameOut));
                 if (frameUnits < 0) return false;
                 fewerUnits += characters - frameUnits;
             }

@@ -24,8 +24,9 @@ std::int64_t ReadOneByOne(const std::string& text) {
 }
 
 // Every sequence of one or two bytes; three bytes led by a byte outside ASCII and four led by 0xF0 to 0xF7, with
-// the later bytes drawn from the edges of each kind of byte. Each after 0 and 7 ASCII bytes, so that it lies
-// inside and across the eight-byte words the count skips ASCII by, and before ASCII or the end.
+// the later bytes drawn from the edges of each kind of byte. Each after 0, 7 and 15 ASCII bytes, so that it lies
+// inside and across the eight-byte words the count skips ASCII by and the blocks the decoded count takes, and
+// before ASCII or the end; the decoded count sees continuation bytes past the end, which it must not take.
 TEST(Utf16Units, AgreesWithReadingOneCodePointAtATime) {
     const std::uint8_t third[] = {0x41, 0x7F, 0x80, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
     const std::uint8_t fourth[] = {0x41, 0x80, 0xBF, 0xC0};
@@ -42,11 +43,14 @@ TEST(Utf16Units, AgreesWithReadingOneCodePointAtATime) {
             }
         }
     }
-    for (const std::size_t before : {0, 7}) {
+    for (const std::size_t before : {0, 7, 15}) {
         for (const auto& sequence : sequences) {
             for (const std::string after : {"", "z"}) {
                 const std::string text = std::string(before, 'a') + sequence + after;
-                ASSERT_EQ(Utf16Units(text.data(), text.size()), ReadOneByOne(text)) << testing::PrintToString(text);
+                const auto units = ReadOneByOne(text);
+                ASSERT_EQ(Utf16Units(text.data(), text.size()), units) << testing::PrintToString(text);
+                std::string roomy = text + std::string(BlockBytes, '\x80');
+                ASSERT_EQ(DecodedUtf16Units(roomy.data(), text.size()), units) << testing::PrintToString(text);
             }
         }
     }

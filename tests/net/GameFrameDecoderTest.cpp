@@ -64,8 +64,15 @@ Bytes Joined(std::initializer_list<Bytes> parts) {
     return joined;
 }
 
+std::string Accented(std::size_t letters) {
+    std::string text;
+    for (std::size_t i = 0; i < letters; ++i) text += "\xC3\xA9";
+    return text;
+}
+
 // Packets of every shape the server sends: numeric, text outside ASCII (two units for the emoji), long chunks on
-// both sides of the 16-byte blocks, and one frame longer than a receive buffer.
+// both sides of the 16-byte blocks, one frame longer than a receive buffer, and a line of accented letters of
+// more than 255 blocks.
 const std::vector<std::string> Mixed = {
     "mv 3 2043 42 17 10",
     "say 1 42 0 caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x99\x82 ok",
@@ -74,6 +81,7 @@ const std::vector<std::string> Mixed = {
     "a",
     std::string(5000, '5') + " " + std::string(300, 'y'),
     "st 3 2043 87 100 1250 1500",
+    "say 1 42 0 " + Accented(2100) + " ok",
 };
 
 class ReadSizes : public testing::TestWithParam<std::size_t> {};
@@ -105,9 +113,7 @@ TEST(GameFrameDecoder, ChunksOfEveryLengthDecodeWhereverTheyFallInARead) {
     std::vector<std::string> packets;
     for (const std::size_t n : {1, 2, 15, 16, 17, 31, 32, 33, 63, 64, 65, 126}) packets.push_back(std::string(n, '7'));
     for (const std::size_t n : {1, 15, 16, 17, 32, 33, 127}) packets.push_back(std::string(n, 'x'));
-    std::string accents;
-    for (int i = 0; i < 63; ++i) accents += "\xC3\xA9";
-    packets.push_back(accents + "!");                 // one raw chunk of 127 characters outside ASCII
+    packets.push_back(Accented(63) + "!");            // one raw chunk of 127 characters outside ASCII
     packets.push_back("mv 3 2043 \xC3\xA9 17 x 10");  // short chunks of either kind in turn
     for (const auto chunking : {testserver::Chunking::Smallest, testserver::Chunking::Alternating}) {
         for (std::size_t last = 0; last < packets.size(); ++last) {
