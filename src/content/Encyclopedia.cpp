@@ -264,11 +264,7 @@ void Encyclopedia::RefreshEncyclopediaRows() {
 
     encyclopediaList->SetItemCount(encyclopediaRows.size());
     encyclopediaList->RefreshItems();
-    const std::int32_t selected = encyclopediaShowsItems ? encyclopediaItem : encyclopediaMonster;
-    const auto row = std::find_if(encyclopediaRows.begin(), encyclopediaRows.end(),
-                                  [selected](const Row& r) { return r.Id == selected; });
-    encyclopediaList->SetSelectedIndexWithoutNotify(
-        row == encyclopediaRows.end() ? -1 : static_cast<int>(row - encyclopediaRows.begin()));
+    MarkSelectedRow();
 
     std::string status;
     if (encyclopediaShowsItems && !data.IndexReady() && !encyclopediaIndexFailed) {
@@ -278,6 +274,15 @@ void Encyclopedia::RefreshEncyclopediaRows() {
     }
     encyclopediaListStatus->SetText(status);
     encyclopediaListStatus->Style().SetDisplay(status.empty() ? ui::Display::None : ui::Display::Flex);
+}
+
+void Encyclopedia::MarkSelectedRow() {
+    if (!encyclopediaList) return;
+    const std::int32_t selected = encyclopediaShowsItems ? encyclopediaItem : encyclopediaMonster;
+    const auto row = std::find_if(encyclopediaRows.begin(), encyclopediaRows.end(),
+                                  [selected](const Row& r) { return r.Id == selected; });
+    encyclopediaList->SetSelectedIndexWithoutNotify(
+        row == encyclopediaRows.end() ? -1 : static_cast<int>(row - encyclopediaRows.begin()));
 }
 
 void Encyclopedia::FilterCodex(std::int32_t category, const std::string& query) {
@@ -377,6 +382,7 @@ void Encyclopedia::SelectEncyclopediaEntry(std::int32_t id) {
                 true);
         }
     }
+    MarkSelectedRow();
     if (encyclopediaDetail) encyclopediaDetail->SetScrollOffset({0, 0});
     RenderEncyclopediaDetail();
 }

@@ -151,6 +151,8 @@ private:
     ElementRef MakeEncyclopediaRow();
     void BindEncyclopediaRow(ui::Element& row, std::size_t index);
     void MarkTabs();
+    // Marks the selected entry's row in the list, or none when the list does not show it.
+    void MarkSelectedRow();
     Task<void> AwaitIndexPage(std::int32_t cursor);
     Task<void> AwaitEntry(std::vector<std::string> packets, std::function<bool()> pending, std::function<void()> fail,
                           bool refreshDetail);

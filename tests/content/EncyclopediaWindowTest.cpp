@@ -116,6 +116,7 @@ TEST_F(EncyclopediaWindowTest, OpensOnTheBestiaryAndDrawsTheFirstMonsterFromItsA
     ASSERT_FALSE(encyclopedia().encyclopediaRows.empty());
     // Sorted by name: the wisp comes first of our monsters and NPCs.
     EXPECT_EQ(encyclopedia().encyclopediaRows.front().Name, "Ember Wisp");
+    EXPECT_EQ(encyclopedia().encyclopediaList->SelectedIndex(), 0) << "the entry shown is marked in the list";
     EXPECT_EQ(requests(), (Texts{"itemary monster 3", "itemary monster-icons 3", "bestiary_loc 3"}));
     EXPECT_TRUE(Shows(detail(), "Loading drops…"));
     EXPECT_TRUE(Shows(detail(), "Loading locations…"));
