@@ -33,7 +33,7 @@ void SceneTaps::TapScene(glm::vec2 viewport, ActorKey pressed) {
     if (app.companions->TryCommandCompanion(point)) return;
     app.journeys->StopWorldJourney(std::nullopt);
 
-    if (const ActorKey actor = world.CanPickActor(pressed) ? pressed : world.PickActor(viewport); actor.id != 0) {
+    if (const ActorKey actor = TappedActor(viewport, pressed); actor.id != 0) {
         app.gathering->CancelGatheringApproach();
         TapSceneActor(actor.type, actor.id, false);
         return;
@@ -60,6 +60,11 @@ void SceneTaps::TapScene(glm::vec2 viewport, ActorKey pressed) {
     if (app.settings->ReadOption("tap-to-walk", false) && world.TryPickGroundCell(viewport, ground)) {
         app.movement->WalkToMapCell(app.journeys->worldMapId, ground, 0);
     }
+}
+
+ActorKey SceneTaps::TappedActor(glm::vec2 viewport, ActorKey pressed) const {
+    const MobileWorld& world = *app_.world;
+    return world.CanPickActor(pressed) ? pressed : world.PickActor(viewport);
 }
 
 void SceneTaps::TapSceneActor(std::int32_t type, std::int32_t id, bool banner) {

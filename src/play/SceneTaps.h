@@ -35,6 +35,9 @@ public:
     void TapScene(glm::vec2 viewport, ActorKey pressed = {});
     // `banner`: the tap came from a shop sign rather than the scene.
     void TapSceneActor(std::int32_t type, std::int32_t id, bool banner);
+    // The actor a tap at `viewport` is on: `pressed` while it can still be picked, else the one picked there; none
+    // when there is none.
+    ActorKey TappedActor(glm::vec2 viewport, ActorKey pressed) const;
 
 private:
     MobileApp& app_;

@@ -105,7 +105,9 @@ bool WorldInput::TryGetViewport(ui::Vec2 position, glm::vec2& viewport) const {
 void WorldInput::Tap(ui::Vec2 position) {
     glm::vec2 viewport;
     if (!TryGetViewport(position, viewport)) return;
-    if (app_.groundItems->TryPickGroundItem(position)) return;
+    // A monster under the finger is what the tap is for, also where its loot (or a fallen one's) lies beneath it.
+    const bool onMonster = app_.sceneTaps->TappedActor(viewport, pressedActor).type == 3;
+    if (!onMonster && app_.groundItems->TryPickGroundItem(position)) return;
     app_.sceneTaps->TapScene(viewport, pressedActor);
 }
 

@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LobbyLoopback.h"
+#include "app/MobilePage.h"
+#include "economy/GroundItems.h"
+#include "platform/core/Preferences.h"
 #include "combat/Skills.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Image.h"
 #include "platform/ui/controls/Label.h"
 #include "play/JoystickActions.h"
 #include "play/Movement.h"
 #include "play/TargetHud.h"
+#include "support/ActorViewport.h"
 #include "testserver/GameWorld.h"
 #include "world/MobileDamageNumbers.h"
 #include "world/MobileSceneActor.h"
@@ -71,6 +77,37 @@ protected:
         return !actor || actor->Defeated;
     }
 
+    // A finger's tap at a point of the HUD page given as a viewport point (x from the left, y from the bottom).
+    void TapViewport(glm::vec2 viewport) {
+        const ui::Rect page = App().pages->Bounds();
+        ui::Panel& panel = *App().panel;
+        const ui::Vec2 at =
+            panel.PanelToScreen({page.x + viewport.x * page.width, page.y + (1 - viewport.y) * page.height});
+        Headless().Runner().Inject([&panel, at] {
+            panel.PointerDown({1, 0, at, 0});
+            panel.PointerUp({1, 0, at, 0});
+        });
+        AwaitNetwork();
+    }
+    // The viewport point of an open cell three cells from `from` that a tap takes for the ground, with no actor or
+    // loot under it.
+    std::optional<glm::vec2> OpenGroundNear(Cell from) {
+        MobileWorld& world = *App().world;
+        for (const Cell step : {Cell{3, 0}, Cell{-3, 0}, Cell{0, 3}, Cell{0, -3}, Cell{3, 3}, Cell{-3, -3}}) {
+            const Cell cell{from.x + step.x, from.y + step.y};
+            if (!world.Navigation().IsWalkable(cell.x, cell.y)) continue;
+            const glm::vec2 viewport(world.view->WorldToViewportPoint(world.Position(cell.x, cell.y)));
+            Cell picked;
+            if (world.PickActor(viewport).id == 0 && world.TryPickGroundCell(viewport, picked) && picked == cell &&
+                App().groundItems->groundItems.end() ==
+                    std::ranges::find_if(App().groundItems->groundItems,
+                                         [&](const auto& item) { return item.second.Cell == cell; })) {
+                return viewport;
+            }
+        }
+        return std::nullopt;
+    }
+
     std::vector<MobileWorldAudio::SoundEvent> heard;
 };
 
@@ -123,6 +160,44 @@ TEST_P(CombatRoadTest, TheAttackButtonFightsTheNearestMonsterUntilItFallsAndItSt
     AwaitNetwork();
     ASSERT_NE(App().world->FindActor(3, monster), nullptr) << "the spawn came with the answer";
     EXPECT_FALSE(Fallen(monster));
+}
+
+// After a kill the character sits down by itself beside the loot. With tap-to-walk on, a tap on the open ground gets
+// it up and walks; seated again, a double tap on a standing monster gets it up and attacks that monster.
+TEST_P(CombatRoadTest, AfterAKillTheSeatedCharacterWalksOnAGroundTapAndAttacksOnADoubleTap) {
+    Headless().Prefs().SetInt("quorvel.options.tap-to-walk", 1);
+    EnterField();
+    Headless().Tap(*App().joystickActions->joystickAttack);
+    const std::int32_t monster = App().joystickActions->armedJoystickTarget;
+    ASSERT_NE(monster, 0);
+    Headless().Tap(*App().joystickActions->joystickAttack);
+    TickUntil([&] { return Fallen(monster); }, 14, "the monster's fall");
+    const auto seated = [this] { return App().movement->playerResting && !App().movement->pendingPlayerRest; };
+    TickUntil(seated, MobileSceneActor::IdleRestDelay + 3, "the automatic rest after the kill");
+    ASSERT_FALSE(App().groundItems->groundItems.empty()) << "the loot beside the character";
+
+    const Cell from = App().movement->predictedCell;
+    const std::optional<glm::vec2> ground = OpenGroundNear(from);
+    ASSERT_TRUE(ground);
+    const std::size_t sent = ChannelPackets().size();
+    TapViewport(*ground);
+    TickUntil(
+        [&] {
+            const std::vector<std::string> packets = ChannelPackets();
+            return std::any_of(packets.begin() + static_cast<std::ptrdiff_t>(sent), packets.end(),
+                               [](const std::string& packet) { return packet.starts_with("walk "); });
+        },
+        5, "the walk reaching the server");
+    EXPECT_NE(App().movement->predictedCell, from);
+    TickUntil(seated, 10, "the automatic rest after the walk");
+
+    const std::int32_t next = App().world->NearbyMonster(30, 0);
+    ASSERT_NE(next, 0);
+    TapViewport(ActorViewport(*App().world, 3, next));
+    Tick(0.07);
+    TapViewport(ActorViewport(*App().world, 3, next));
+    TickUntil([&] { return Casts(next) > 0; }, 12, "the attack on the next monster");
+    EXPECT_FALSE(App().movement->playerResting);
 }
 
 INSTANTIATE_TEST_SUITE_P(AnswerDelays, CombatRoadTest, testing::Values(0.0, 0.05));

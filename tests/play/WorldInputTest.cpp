@@ -8,10 +8,15 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/MobileApp.h"
 #include "app/MobilePage.h"
 #include "combat/Skills.h"
+#include "economy/GroundItems.h"
 #include "platform/core/Preferences.h"
 #include "platform/core/Text.h"
 #include "platform/device/DesktopInput.h"
@@ -23,6 +28,7 @@
 #include "play/TargetHud.h"
 #include "support/ActorViewport.h"
 #include "support/HeadlessApp.h"
+#include "support/RecordingConnection.h"
 #include "world/MobileSceneActor.h"
 #include "world/MobileWorld.h"
 
@@ -79,6 +85,12 @@ protected:
         headless.Step();
         App().HandlePacket(Text::Format("mv 3 2001 {0} {1} 4", home.x + 2 * step.x, home.y + 2 * step.y));
         headless.Step(6);
+    }
+    // The panel point a finger taps to pick the actor.
+    ui::Vec2 OnActor(std::int32_t type, std::int32_t id) {
+        const glm::vec2 drawn = ActorViewport(World(), type, id);
+        const ui::Rect page = App().pages->Bounds();
+        return {page.x + drawn.x * page.width, page.y + (1 - drawn.y) * page.height};
     }
     void Key(ui::Key key, bool down) {
         ui::Panel& panel = *App().panel;
@@ -161,9 +173,7 @@ TEST_F(WorldInputTest, ADoubleTapOnAWalkingMonsterAttacksIt) {
                          Case{"boar nearer", 2, {0, 1}}}) {
         SCOPED_TRACE(c.monster);
         WalkMonster(c.look, Home, c.step);
-        const glm::vec2 drawn = ActorViewport(World(), 3, 2001);
-        const ui::Rect page = App().pages->Bounds();
-        const ui::Vec2 at{page.x + drawn.x * page.width, page.y + (1 - drawn.y) * page.height};
+        const ui::Vec2 at = OnActor(3, 2001);
 
         for (int tap = 0; tap < 2; ++tap) {
             Pointer(Kind::Down, 1, at);
@@ -178,6 +188,118 @@ TEST_F(WorldInputTest, ADoubleTapOnAWalkingMonsterAttacksIt) {
         App().skills->CancelAttackApproach();
         App().targetHud->SetTarget(0, 0);
         App().HandlePacket("out 3 2001");
+        headless.Advance(1);
+    }
+}
+
+// The automatic rest around a double tap on a monster beside the player: the tap comes with or after the sit request,
+// which the server answers at once, a few frames later, or ignores. An answered request toggles the server's rest
+// state. Whatever the timing, the character gets up if it sat and attacks.
+TEST_F(WorldInputTest, ADoubleTapAttacksWhateverTheTimingOfTheAutomaticRest) {
+    App().HandlePacket("ski 1 2");  // the basic attacks
+    World().AutoRestEnabled = true;
+    auto& wire = static_cast<RecordingConnection&>(*App().game);
+    const std::string request = Text::Format("rest 1 1 {0}", Player);
+    constexpr Cell Beside{HeadlessApp::EntryCell.x + 1, HeadlessApp::EntryCell.y};
+    constexpr int Never = -1;
+    bool serverSeated = false;
+    std::vector<std::pair<int, std::string>> answers;  // frame due, packet
+    int frame = 0;
+    int answerFrames = 0;
+    int requests = 0;
+    const auto step = [&] {
+        headless.Step();
+        ++frame;
+        for (const std::string& packet : wire.sent) {
+            if (packet != request) continue;
+            ++requests;
+            if (answerFrames == Never) continue;
+            serverSeated = !serverSeated;
+            answers.emplace_back(frame + answerFrames, Text::Format("rest 1 {0} {1}", Player, serverSeated ? 1 : 0));
+        }
+        std::erase(wire.sent, request);
+        std::erase_if(answers, [&](const std::pair<int, std::string>& answer) {
+            if (answer.first > frame) return false;
+            App().HandlePacket(answer.second);
+            return true;
+        });
+    };
+    struct Case {
+        int answerFrames;
+        int tapAfterRequest;  // frames
+    };
+    for (const Case c : {Case{0, 0}, Case{0, 1}, Case{0, 5}, Case{3, 0}, Case{3, 1}, Case{3, 2},
+                         Case{3, 4}, Case{20, 10}, Case{Never, 1}, Case{Never, 60}}) {
+        SCOPED_TRACE(testing::Message() << "answer after " << c.answerFrames << ", tap after " << c.tapAfterRequest);
+        answerFrames = c.answerFrames;
+        App().HandlePacket(Text::Format("in 3 1 2001 {0} {1} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", Beside.x,
+                                        Beside.y));
+        const int before = requests;
+        for (int i = 0; i < 6 * 60 && requests == before; ++i) step();
+        ASSERT_EQ(requests, before + 1) << "the idle character asks to sit";
+        for (int i = 0; i < c.tapAfterRequest; ++i) step();
+        wire.sent.clear();
+        const ui::Vec2 at = OnActor(3, 2001);
+        for (int tap = 0; tap < 2; ++tap) {
+            Pointer(Kind::Down, 1, at);
+            step();
+            Pointer(Kind::Up, 1, at);
+            step();
+        }
+        for (int i = 0; i < 4 * 60 && wire.SentStartingWith({"u_s"}).empty(); ++i) step();
+        EXPECT_EQ(wire.SentStartingWith({"u_s"}), std::vector<std::string>{"u_s 0 3 2001"});
+        for (int i = 0; i < 60 && !answers.empty(); ++i) step();
+        EXPECT_EQ(App().movement->playerResting, serverSeated) << "the client knows the server's state";
+
+        App().skills->CancelAttackApproach();
+        App().targetHud->SetTarget(0, 0);
+        App().HandlePacket("out 3 2001");
+        for (int i = 0; i < 4 * 60; ++i) step();
+    }
+}
+
+// A double tap on a monster is for the monster wherever loot lies: under the monster (where a slime stands on the
+// jelly of one that fell there), under the player beside it, or nowhere. A tap on loot with no monster over it still
+// picks the loot up.
+TEST_F(WorldInputTest, ADoubleTapOnAMonsterAttacksItAlsoWhereLootLiesUnderIt) {
+    App().HandlePacket("ski 1 2");  // the basic attacks
+    constexpr Cell Beside{HeadlessApp::EntryCell.x + 1, HeadlessApp::EntryCell.y};
+    const auto tapAt = [this](ui::Vec2 at, int taps) {
+        for (int tap = 0; tap < taps; ++tap) {
+            Pointer(Kind::Down, 1, at);
+            headless.Step(2);
+            Pointer(Kind::Up, 1, at);
+            headless.Step(2);
+        }
+    };
+    struct Case {
+        const char* loot;
+        std::optional<Cell> lootCell;
+    };
+    for (const Case c : {Case{"under the monster", Beside}, Case{"under the player", HeadlessApp::EntryCell},
+                         Case{"none", std::nullopt}}) {
+        SCOPED_TRACE(c.loot);
+        if (c.lootCell) App().HandlePacket(Text::Format("drop 2001 90 {0} {1} 1 0 0 0", c.lootCell->x, c.lootCell->y));
+        App().HandlePacket(Text::Format("in 3 1 2001 {0} {1} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", Beside.x,
+                                        Beside.y));
+        headless.Step(3);
+        tapAt(OnActor(3, 2001), 2);
+        EXPECT_EQ(App().targetHud->selectedTarget, (ActorKey{3, 2001}));
+        EXPECT_TRUE(App().skills->pendingAttack || App().skills->awaitingAttackTarget == (ActorKey{3, 2001}))
+            << "no attack on the monster";
+        EXPECT_FALSE(App().groundItems->pickupDestination || App().groundItems->requestedPickup) << "the loot taken";
+        App().skills->CancelAttackApproach();
+        App().targetHud->SetTarget(0, 0);
+        App().HandlePacket("out 3 2001");
+        headless.Advance(1);
+
+        if (!c.lootCell) continue;
+        // With the monster gone, the same loot takes a tap on its marker.
+        const ui::Vec2 marker = App().groundItems->groundItems.at(90).PanelPoint;
+        tapAt(marker, 1);
+        EXPECT_TRUE(App().groundItems->pickupDestination || App().groundItems->requestedPickup) << "the loot left";
+        App().groundItems->CancelGroundPickup();
+        App().HandlePacket("out 9 90");
         headless.Advance(1);
     }
 }
