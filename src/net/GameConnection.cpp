@@ -8,6 +8,7 @@
 #include <mutex>
 #include <span>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 #include "net/GameProtocol.h"
@@ -21,9 +22,23 @@
 #include "platform/async/NetworkContext.h"
 #include "platform/async/Spawn.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Log.h"
 #include "platform/core/Text.h"
 
 namespace quorvel {
+namespace {
+
+// A send nobody awaits, handed over as it is: the network thread queues its frames with no task of its own.
+struct DetachedSend {
+    std::string packet;
+    std::optional<std::string> preceding;
+    CancellationSource deadline;
+};
+
+// An awaited send's work, or a detached send.
+using HandedSend = std::variant<Task<void>, DetachedSend>;
+
+}  // namespace
 
 // Everything the receive loop and unfinished sends share with the object; they hold it, so it outlives them.
 struct GameConnection::State {
@@ -38,8 +53,8 @@ struct GameConnection::State {
     // Sends handed over and not started yet. The first of a burst posts the one drain that starts them all, in
     // call order, so the main thread wakes the network thread once per burst rather than once per send.
     std::mutex handingLock;
-    std::vector<Task<void>> handing;
-    std::vector<Task<void>> draining;  // the network thread's alone
+    std::vector<HandedSend> handing;
+    std::vector<HandedSend> draining;  // the network thread's alone
 
     bool Active() const { return !lifetime.IsCancellationRequested(); }
 };
@@ -48,6 +63,9 @@ namespace {
 
 using State = GameConnection::State;
 using Bytes = std::vector<std::uint8_t>;
+
+// Short enough for a string's own storage: a send's name costs no allocation.
+constexpr std::string_view SendName = "Game send";
 
 bool SocketIs(const State& state, std::initializer_list<WebSocket::State> states) {
     if (!state.socket) return false;
@@ -113,11 +131,27 @@ std::optional<CancellationSource> StartSend(State& state, bool withPreceding) {
     return deadline;
 }
 
+// Queues a detached send's frames, unless its deadline has passed; false when it does not go. Nothing escapes, so
+// the drain always releases the writes it held.
+bool QueueDetached(State& state, const DetachedSend& send) {
+    if (send.deadline.IsCancellationRequested()) return false;
+    try {
+        const auto before = send.preceding ? GameProtocol::EncodeGameFrame(*send.preceding, state.key) : Bytes{};
+        const auto frame = GameProtocol::EncodeGameFrame(send.packet, state.key);
+        const std::array<std::span<const std::uint8_t>, 2> both = {before, frame};
+        return state.socket->QueueHeld(std::span(both).subspan(send.preceding ? 0 : 1), WebSocket::MessageType::Binary);
+    } catch (const std::exception&) {
+        Log::WarningCurrent(SendName);
+        return false;
+    }
+}
+
 // Posted once per burst: starts the sends handed over, each here and now up to its first wait, so its frames are
 // queued before the next one's and before anything posted after the drain, and writes them all in one go before
-// the thread turns to other work (the receive loop's next record). Dropped unrun (the network thread gone), it
-// drops them too, as the thread's own queue would, so that they do not keep the state alive through their hold on
-// it.
+// the thread turns to other work (the receive loop's next record). The detached sends' write is cut off by the
+// first one's deadline: every send waits as long, so it is the earliest, and cutting it off aborts the socket, which
+// fails the rest anyway. Dropped unrun (the network thread gone), it drops them too, as the thread's own queue
+// would, so that they do not keep the state alive through their hold on it.
 struct Drain {
     std::shared_ptr<State> state;
     boost::asio::any_io_executor network;
@@ -133,22 +167,30 @@ struct Drain {
             state->draining.swap(state->handing);
         }
         state->socket->HoldWrites();
-        for (auto& send : state->draining) Spawn(network, std::move(send), "GameConnection send");
-        state->socket->ReleaseWrites();
+        CancellationToken earliest;
+        for (auto& send : state->draining) {
+            if (auto* awaited = std::get_if<Task<void>>(&send)) {
+                Spawn(network, std::move(*awaited), SendName);
+            } else if (auto& detached = std::get<DetachedSend>(send);
+                       QueueDetached(*state, detached) && !earliest.CanBeCancelled()) {
+                earliest = detached.deadline.Token();
+            }
+        }
+        state->socket->ReleaseWrites(std::move(earliest));
         state->draining.clear();
         state.reset();
     }
 
     ~Drain() {
         if (!state) return;
-        std::vector<Task<void>> dropped;
+        std::vector<HandedSend> dropped;
         const std::lock_guard lock(state->handingLock);
         dropped.swap(state->handing);
     }
 };
 
 // Starts `send` on the network thread after the sends handed over before it.
-void HandToNetwork(const std::shared_ptr<State>& state, const boost::asio::any_io_executor& network, Task<void> send) {
+void HandToNetwork(const std::shared_ptr<State>& state, const boost::asio::any_io_executor& network, HandedSend send) {
     {
         const std::lock_guard lock(state->handingLock);
         state->handing.push_back(std::move(send));
@@ -161,11 +203,6 @@ void HandToNetwork(const std::shared_ptr<State>& state, const boost::asio::any_i
 // end on the calling thread, and its timer leaves the main loop's queue from it.
 Task<bool> AwaitSent(Task<bool> sending, CancellationSource deadline) {
     co_return co_await std::move(sending);
-}
-
-// A send nobody awaits runs on the network thread with its deadline.
-Task<void> SendUnawaited(Task<bool> sending, CancellationSource deadline) {
-    co_await std::move(sending);
 }
 
 // On the network thread: receives into one reused buffer and decodes each receive's worth there and then, so that
@@ -245,10 +282,9 @@ Task<bool> GameConnection::Send(std::string packet, std::optional<std::string> p
 void GameConnection::SendDetached(std::string_view packet, std::optional<std::string_view> preceding) {
     auto deadline = StartSend(*state_, preceding.has_value());
     if (!deadline) return;
-    auto sending = SendOnNetwork(state_, std::string(packet),
-                                 preceding ? std::optional<std::string>(*preceding) : std::nullopt, deadline->Token());
     HandToNetwork(state_, NetworkContext(transport_.Network()).get_executor(),
-                  SendUnawaited(std::move(sending), std::move(*deadline)));
+                  DetachedSend{std::string(packet), preceding ? std::optional<std::string>(*preceding) : std::nullopt,
+                               std::move(*deadline)});
 }
 
 bool GameConnection::TryRead(std::string& packet) {

@@ -132,20 +132,29 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         if (waiting > 0) writeDone.cancel();
     }
 
+    bool QueueHeld(std::span<const std::span<const std::uint8_t>> messages, MessageType type) {
+        if (state != State::Open && state != State::CloseReceived) return false;
+        for (const auto message : messages) {
+            if (!frames.QueueMessage(message, type)) return false;
+        }
+        return true;
+    }
+
     // The held sends' messages leave together here and now, ahead of the work waiting on this thread; a write in
-    // flight takes them along instead when it ends.
-    void ReleaseWrites() {
+    // flight takes them along instead when it ends. Only a deadline needs the writer to wait for that write.
+    void ReleaseWrites(const CancellationToken& deadline) {
         held = false;
-        if (writing) return;
-        if (!frames.WantsToWrite()) {
+        if (writing && !deadline.CanBeCancelled()) return;
+        if (!writing && !frames.WantsToWrite()) {
             if (waiting > 0) writeDone.cancel();
             return;
         }
-        asio::co_spawn(executor, WriteHeld(shared_from_this()), asio::detached);
+        asio::co_spawn(executor, WriteHeld(shared_from_this(), deadline), asio::detached);
     }
 
     // A failed write aborts the socket, which the held senders, woken by the abort, report.
-    static Task<void> WriteHeld(std::shared_ptr<Impl> self) {
+    static Task<void> WriteHeld(std::shared_ptr<Impl> self, CancellationToken deadline) {
+        const AbortOnCancel abort(deadline, self->executor, [impl = self.get()] { impl->Abort(); });
         try {
             co_await self->Flush(true);
         } catch (const WebSocketError&) {
@@ -312,8 +321,12 @@ void WebSocket::HoldWrites() {
     impl_->held = true;
 }
 
-void WebSocket::ReleaseWrites() {
-    impl_->ReleaseWrites();
+bool WebSocket::QueueHeld(std::span<const std::span<const std::uint8_t>> messages, MessageType type) {
+    return impl_->QueueHeld(messages, type);
+}
+
+void WebSocket::ReleaseWrites(CancellationToken deadline) {
+    impl_->ReleaseWrites(deadline);
 }
 
 WebSocket::State WebSocket::GetState() const {

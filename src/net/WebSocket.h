@@ -60,7 +60,12 @@ public:
     // and the release writes them all at once there and then, rather than after the work already waiting on the
     // thread, as a send's own write would.
     void HoldWrites();
-    void ReleaseWrites();
+    // While writes are held: queues whole messages for the release's write, with no task of their own; false when
+    // nothing more may be sent.
+    bool QueueHeld(std::span<const std::span<const std::uint8_t>> messages, MessageType type);
+    // `deadline` cuts off the write of what QueueHeld queued, aborting the socket, as a send's own cancellation
+    // does.
+    void ReleaseWrites(CancellationToken deadline = {});
     // Drops the connection at once, without a close frame; pending operations fail.
     void Abort();
 

@@ -200,8 +200,9 @@ TEST_F(GameConnectionTest, SendsLeaveInCallOrderWithoutWaitingForTheCallersTurn)
     EXPECT_EQ(connection_->SentPackets(), 4);
 }
 
-// Sends made while the network thread is busy are started there together, and each keeps its own deadline and
-// result: one whose deadline passed before the network thread took it fails alone, and the rest still go.
+// Sends made while the network thread is busy are started there together, awaited or not, and each keeps its own
+// deadline and result: those whose deadline passed before the network thread took them fail alone (the detached
+// one is not sent either), and the rest still go.
 TEST_F(GameConnectionTest, SendsHandedOverTogetherKeepTheirOwnDeadlinesAndResults) {
     Connect();
     std::mutex gate;
@@ -214,6 +215,7 @@ TEST_F(GameConnectionTest, SendsHandedOverTogetherKeepTheirOwnDeadlinesAndResult
         });
     };
     await(0, connection_->Send("late"));
+    connection_->SendDetached("walk 1 2 0 10");
     clock_.Advance(GameConnection::SendDeadlineSeconds + 0.1);
     loop_.Poll();
     await(1, connection_->Send("ncif 1 7"));
@@ -428,8 +430,11 @@ TEST_F(GameConnectionTest, DisposeDuringConnectFailsItAsCancelled) {
     EXPECT_FALSE(connection_->Active());
 }
 
-// A send cut off by its deadline must not leave half a frame for a later frame to follow.
-TEST_F(GameConnectionTest, SendCutOffByItsDeadlineAbortsTheSocket) {
+class GameConnectionCutOff : public GameConnectionTest, public testing::WithParamInterface<bool> {};
+
+// A send cut off by its deadline, awaited or detached, must not leave half a frame for a later frame to follow.
+TEST_P(GameConnectionCutOff, SendCutOffByItsDeadlineAbortsTheSocket) {
+    const bool detached = GetParam();
     std::mutex gate;
     gate.lock();  // the server reads nothing until the test lets it
     script_ = [&](WebSocketSession&) { std::lock_guard wait(gate); };
@@ -437,18 +442,24 @@ TEST_F(GameConnectionTest, SendCutOffByItsDeadlineAbortsTheSocket) {
     bool done = false;
     bool sent = true;
     // Far more than the socket buffers take, so the write is still going when the deadline passes.
-    boost::asio::co_spawn(loop_.Context(), connection_->Send(std::string(24 << 20, 'x')),
-                          [&](std::exception_ptr, bool result) {
-                              sent = result;
-                              done = true;
-                          });
+    std::string huge(24 << 20, 'x');
+    if (detached) {
+        connection_->SendDetached(huge);
+    } else {
+        boost::asio::co_spawn(loop_.Context(), connection_->Send(std::move(huge)),
+                              [&](std::exception_ptr, bool result) {
+                                  sent = result;
+                                  done = true;
+                              });
+    }
     // The frame is made and written on the network thread: a second of real time sees the write under way.
     const auto writing = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     PollUntil(loop_, [&] { return std::chrono::steady_clock::now() > writing; });
     EXPECT_FALSE(done);
+    EXPECT_TRUE(connection_->Active());
     clock_.Advance(GameConnection::SendDeadlineSeconds + 0.1);
-    ASSERT_TRUE(PollUntil(loop_, [&] { return done; }));
-    EXPECT_FALSE(sent);
+    ASSERT_TRUE(PollUntil(loop_, [&] { return detached ? !connection_->Active() : done; }));
+    EXPECT_TRUE(detached || !sent);
     EXPECT_FALSE(Send("after"));
     gate.unlock();
     ASSERT_TRUE(side_.WaitFor([&] { return side_.lost || side_.close.has_value(); }));
@@ -456,6 +467,9 @@ TEST_F(GameConnectionTest, SendCutOffByItsDeadlineAbortsTheSocket) {
     EXPECT_TRUE(side_.packets.empty());
     EXPECT_TRUE(side_.lost);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sends, GameConnectionCutOff, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Detached" : "Awaited"; });
 
 }  // namespace
 }  // namespace quorvel

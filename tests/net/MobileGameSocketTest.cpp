@@ -272,29 +272,59 @@ TEST_F(WsPeerTest, SendsStartedTogetherLeaveInOneWrite) {
     EXPECT_TRUE(nettest::PollUntil(rig_.loop, [&] { return sent == 3; }));
 }
 
-// Sends started while writes are held leave in one write at the release, there and then: ahead of the work
-// already waiting on the network thread, which here keeps the thread until the peer has read them.
-TEST_F(WsPeerTest, HeldSendsLeaveTogetherAtTheReleaseAheadOfWaitingWork) {
+struct HeldCase {
+    const char* name;
+    std::vector<bool> queued;  // per message: queued with no task of its own, or sent
+    bool deadline;             // the queued messages' write has a deadline
+};
+
+class WsPeerHeldWrites : public WsPeerTest, public testing::WithParamInterface<HeldCase> {};
+
+// Messages sent or queued while writes are held leave in one write at the release, there and then: ahead of the
+// work already waiting on the network thread, which here keeps the thread until the peer has read them.
+TEST_P(WsPeerHeldWrites, LeaveTogetherAtTheReleaseAheadOfWaitingWork) {
     auto socket = Connect(base_ + "/reads");
-    const std::array<std::vector<std::uint8_t>, 2> messages = {Pattern(10), Pattern(20)};
+    std::vector<std::vector<std::uint8_t>> messages;
+    int whole = 0;
+    for (std::size_t i = 0; i < GetParam().queued.size(); ++i) {
+        messages.push_back(Pattern(10 * (i + 1)));
+        whole += 6 + static_cast<int>(messages.back().size());
+    }
+    const CancellationSource deadline;
     std::mutex gate;
     gate.lock();
-    std::atomic<int> sent{0};
+    std::atomic<int> gone{0};
+    std::atomic<bool> waited{false};  // the waiting work ran: the gate may go
     rig_.network.Post([&] {
-        boost::asio::post(NetworkContext(rig_.network), [&] { const std::lock_guard wait(gate); });
+        boost::asio::post(NetworkContext(rig_.network), [&] {
+            const std::lock_guard wait(gate);
+            waited = true;
+        });
         socket->HoldWrites();
-        for (const auto& message : messages) {
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            const std::span<const std::uint8_t> message = messages[i];
+            if (GetParam().queued[i]) {
+                gone += socket->QueueHeld(std::span(&message, 1), WebSocket::MessageType::Binary) ? 1 : 0;
+                continue;
+            }
             boost::asio::co_spawn(NetworkContext(rig_.network),
                                   socket->Send(message, WebSocket::MessageType::Binary, {}),
-                                  [&](std::exception_ptr failure) { sent += failure ? 0 : 1; });
+                                  [&](std::exception_ptr failure) { gone += failure ? 0 : 1; });
         }
-        socket->ReleaseWrites();
+        socket->ReleaseWrites(GetParam().deadline ? deadline.Token() : CancellationToken());
     });
-    const int whole = 2 * 6 + 10 + 20;
     EXPECT_EQ(ReadsUntil(whole), std::vector<std::string>{std::to_string(whole)});
     gate.unlock();
-    EXPECT_TRUE(nettest::PollUntil(rig_.loop, [&] { return sent == 2; }));
+    EXPECT_TRUE(nettest::PollUntil(rig_.loop, [&] { return waited && gone == static_cast<int>(messages.size()); }));
+    EXPECT_EQ(socket->GetState(), WebSocket::State::Open);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsPeerHeldWrites,
+                         testing::Values(HeldCase{"Sent", {false, false}, false},
+                                         HeldCase{"Queued", {true, true}, true},
+                                         HeldCase{"QueuedWithoutDeadline", {true}, false},
+                                         HeldCase{"SentAndQueued", {false, true, false}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WsPeerTest, ReassemblesFragmentsAroundAPing) {
     auto socket = Connect(base_ + "/fragmented");
