@@ -64,6 +64,22 @@ namespace {
 using State = GameConnection::State;
 using Bytes = std::vector<std::uint8_t>;
 
+// A packet's frame, after its preceding packet's when it has one: the whole messages a send queues.
+struct PacketFrames {
+    PacketFrames(const State& state, const std::string& packet, const std::optional<std::string>& preceding)
+        : before(preceding ? GameProtocol::EncodeGameFrame(*preceding, state.key) : Bytes{}),
+          frame(GameProtocol::EncodeGameFrame(packet, state.key)),
+          messages{before, frame},
+          first(preceding ? 0 : 1) {}
+    PacketFrames(const PacketFrames&) = delete;  // the messages point into it
+
+    std::span<const std::span<const std::uint8_t>> Messages() const { return std::span(messages).subspan(first); }
+
+    Bytes before, frame;
+    std::array<std::span<const std::uint8_t>, 2> messages;
+    std::size_t first;
+};
+
 // Short enough for a string's own storage: a send's name costs no allocation.
 constexpr std::string_view SendName = "Game send";
 
@@ -102,11 +118,8 @@ Task<bool> SendOnNetwork(std::shared_ptr<State> state, std::string packet, std::
                          CancellationToken deadline) {
     try {
         deadline.ThrowIfCancelled();
-        const auto before = preceding ? GameProtocol::EncodeGameFrame(*preceding, state->key) : Bytes{};
-        const auto frame = GameProtocol::EncodeGameFrame(packet, state->key);
-        const std::array<std::span<const std::uint8_t>, 2> both = {before, frame};
-        co_await state->socket->SendAll(std::span(both).subspan(preceding ? 0 : 1), WebSocket::MessageType::Binary,
-                                        deadline);
+        const PacketFrames frames(*state, packet, preceding);
+        co_await state->socket->SendAll(frames.Messages(), WebSocket::MessageType::Binary, deadline);
     } catch (const OperationCancelled&) {
         co_return false;
     } catch (const WebSocketError&) {
@@ -136,10 +149,8 @@ std::optional<CancellationSource> StartSend(State& state, bool withPreceding) {
 bool QueueDetached(State& state, const DetachedSend& send) {
     if (send.deadline.IsCancellationRequested()) return false;
     try {
-        const auto before = send.preceding ? GameProtocol::EncodeGameFrame(*send.preceding, state.key) : Bytes{};
-        const auto frame = GameProtocol::EncodeGameFrame(send.packet, state.key);
-        const std::array<std::span<const std::uint8_t>, 2> both = {before, frame};
-        return state.socket->QueueHeld(std::span(both).subspan(send.preceding ? 0 : 1), WebSocket::MessageType::Binary);
+        const PacketFrames frames(state, send.packet, send.preceding);
+        return state.socket->QueueHeld(frames.Messages(), WebSocket::MessageType::Binary);
     } catch (const std::exception&) {
         Log::WarningCurrent(SendName);
         return false;

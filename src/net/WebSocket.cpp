@@ -132,7 +132,8 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         if (waiting > 0) writeDone.cancel();
     }
 
-    bool QueueHeld(std::span<const std::span<const std::uint8_t>> messages, MessageType type) {
+    // Queues whole messages for the next write; false when nothing more may be sent.
+    bool Queue(std::span<const std::span<const std::uint8_t>> messages, MessageType type) {
         if (state != State::Open && state != State::CloseReceived) return false;
         for (const auto message : messages) {
             if (!frames.QueueMessage(message, type)) return false;
@@ -217,10 +218,7 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
                     CancellationToken cancellation) {
         const auto self = shared_from_this();
         const AbortOnCancel abort(cancellation, executor, [this] { Abort(); });
-        if (state != State::Open && state != State::CloseReceived) throw WebSocketError(NotOpenMessage);
-        for (const auto message : messages) {
-            if (!frames.QueueMessage(message, type)) throw WebSocketError(NotOpenMessage);
-        }
+        if (!Queue(messages, type)) throw WebSocketError(NotOpenMessage);
         try {
             co_await Flush();
         } catch (const WebSocketError&) {
@@ -322,7 +320,7 @@ void WebSocket::HoldWrites() {
 }
 
 bool WebSocket::QueueHeld(std::span<const std::span<const std::uint8_t>> messages, MessageType type) {
-    return impl_->QueueHeld(messages, type);
+    return impl_->Queue(messages, type);
 }
 
 void WebSocket::ReleaseWrites(CancellationToken deadline) {
