@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "LobbyLoopback.h"
-#include "app/MobilePage.h"
+#include "combat/Skills.h"
 #include "economy/GroundItems.h"
 #include "platform/core/Preferences.h"
-#include "combat/Skills.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
@@ -79,10 +78,8 @@ protected:
 
     // A finger's tap at a point of the HUD page given as a viewport point (x from the left, y from the bottom).
     void TapViewport(glm::vec2 viewport) {
-        const ui::Rect page = App().pages->Bounds();
         ui::Panel& panel = *App().panel;
-        const ui::Vec2 at =
-            panel.PanelToScreen({page.x + viewport.x * page.width, page.y + (1 - viewport.y) * page.height});
+        const ui::Vec2 at = panel.PanelToScreen(ViewportPanelPoint(App(), viewport));
         Headless().Runner().Inject([&panel, at] {
             panel.PointerDown({1, 0, at, 0});
             panel.PointerUp({1, 0, at, 0});

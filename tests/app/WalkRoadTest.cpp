@@ -13,6 +13,7 @@
 #include "platform/ui/Element.h"
 #include "platform/ui/Panel.h"
 #include "play/Movement.h"
+#include "support/ActorViewport.h"
 #include "support/WalkSupport.h"
 #include "world/MobileSceneActor.h"
 #include "world/MobileWorld.h"
@@ -145,7 +146,6 @@ TEST_F(WalkRoadTest, ATapOnTheGroundWalksThereByThePathFinder) {
     ui::Panel& panel = *App().panel;
     panel.Update(Headless().Now());
     // A point of the scene to the upper right of the player, where the ground is open.
-    const ui::Rect page = App().pages->Bounds();
     glm::vec2 viewport{0.62f, 0.62f};
     Cell destination;
     ASSERT_TRUE(App().world->TryPickGroundCell(viewport, destination));
@@ -153,8 +153,7 @@ TEST_F(WalkRoadTest, ATapOnTheGroundWalksThereByThePathFinder) {
     ASSERT_FALSE(route.empty());
     const Cell end = route.back();
 
-    const ui::Vec2 at =
-        panel.PanelToScreen({page.x + viewport.x * page.width, page.y + (1 - viewport.y) * page.height});
+    const ui::Vec2 at = panel.PanelToScreen(ViewportPanelPoint(App(), viewport));
     Headless().Runner().Inject([&panel, at] {
         panel.PointerDown({1, 0, at, 0});
         panel.PointerUp({1, 0, at, 0});
@@ -162,7 +161,8 @@ TEST_F(WalkRoadTest, ATapOnTheGroundWalksThereByThePathFinder) {
     Headless().Runner().Step(1, 0.0);
     ASSERT_TRUE(App().movement->walkRoute);
     EXPECT_EQ(App().movement->walkRoute->size() + (App().movement->stepEndsAt > 0 ? 1 : 0), route.size());
-    TickUntil([&] { return !App().movement->walkRoute && App().movement->stepEndsAt == 0; }, 30, "the end of the route");
+    TickUntil([&] { return !App().movement->walkRoute && App().movement->stepEndsAt == 0; }, 30,
+              "the end of the route");
     EXPECT_EQ(App().movement->predictedCell, end);
     EXPECT_EQ(ServerCell(), end) << "every batch of the route was accepted";
 }

@@ -88,9 +88,7 @@ protected:
     }
     // The panel point a finger taps to pick the actor.
     ui::Vec2 OnActor(std::int32_t type, std::int32_t id) {
-        const glm::vec2 drawn = ActorViewport(World(), type, id);
-        const ui::Rect page = App().pages->Bounds();
-        return {page.x + drawn.x * page.width, page.y + (1 - drawn.y) * page.height};
+        return ViewportPanelPoint(App(), ActorViewport(World(), type, id));
     }
     void Key(ui::Key key, bool down) {
         ui::Panel& panel = *App().panel;
@@ -228,12 +226,12 @@ TEST_F(WorldInputTest, ADoubleTapAttacksWhateverTheTimingOfTheAutomaticRest) {
         int answerFrames;
         int tapAfterRequest;  // frames
     };
-    for (const Case c : {Case{0, 0}, Case{0, 1}, Case{0, 5}, Case{3, 0}, Case{3, 1}, Case{3, 2},
-                         Case{3, 4}, Case{20, 10}, Case{Never, 1}, Case{Never, 60}}) {
+    for (const Case c : {Case{0, 0}, Case{0, 1}, Case{0, 5}, Case{3, 0}, Case{3, 1}, Case{3, 2}, Case{3, 4},
+                         Case{20, 10}, Case{Never, 1}, Case{Never, 60}}) {
         SCOPED_TRACE(testing::Message() << "answer after " << c.answerFrames << ", tap after " << c.tapAfterRequest);
         answerFrames = c.answerFrames;
-        App().HandlePacket(Text::Format("in 3 1 2001 {0} {1} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", Beside.x,
-                                        Beside.y));
+        App().HandlePacket(
+            Text::Format("in 3 1 2001 {0} {1} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", Beside.x, Beside.y));
         const int before = requests;
         for (int i = 0; i < 6 * 60 && requests == before; ++i) step();
         ASSERT_EQ(requests, before + 1) << "the idle character asks to sit";
@@ -280,8 +278,8 @@ TEST_F(WorldInputTest, ADoubleTapOnAMonsterAttacksItAlsoWhereLootLiesUnderIt) {
                          Case{"none", std::nullopt}}) {
         SCOPED_TRACE(c.loot);
         if (c.lootCell) App().HandlePacket(Text::Format("drop 2001 90 {0} {1} 1 0 0 0", c.lootCell->x, c.lootCell->y));
-        App().HandlePacket(Text::Format("in 3 1 2001 {0} {1} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", Beside.x,
-                                        Beside.y));
+        App().HandlePacket(
+            Text::Format("in 3 1 2001 {0} {1} 2 100 100 0 0 0 -1 1 0 -1 - 0 -1 0 0 0 0 0 0", Beside.x, Beside.y));
         headless.Step(3);
         tapAt(OnActor(3, 2001), 2);
         EXPECT_EQ(App().targetHud->selectedTarget, (ActorKey{3, 2001}));
