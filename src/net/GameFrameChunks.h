@@ -86,6 +86,15 @@ constexpr std::size_t OutputRoom(std::size_t bytes) {
 #endif
 }
 
+// A mask of the first `lanes` lanes (0 to 16).
+[[gnu::always_inline]] inline Block FirstLanes(std::size_t lanes) {
+    static constexpr std::uint8_t Window[2 * BlockBytes] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    Block inside;
+    std::memcpy(&inside, Window + BlockBytes - lanes, BlockBytes);
+    return inside;
+}
+
 // What a run of chunks left behind.
 struct Run {
     const std::uint8_t* next;  // the first byte not decoded: a frame end, the end, or a chunk that ran past it
@@ -105,11 +114,7 @@ struct Run {
 }
 
 [[gnu::always_inline]] inline void Note(Block& raw, Block block, std::size_t characters) {
-    static constexpr std::uint8_t Window[2 * BlockBytes] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    Block inside;
-    std::memcpy(&inside, Window + BlockBytes - characters, BlockBytes);
-    raw |= block & inside;
+    raw |= block & FirstLanes(characters);
 }
 
 // How one chunk's step ended.
@@ -234,15 +239,14 @@ template <bool StopAtFrameEnd>
 // The UTF-16 length of well-formed UTF-8, or -1 when it is malformed.
 std::int64_t Utf16Units(const char* text, std::size_t size);
 
-// Utf16Units of decoded characters with a block's room after them, which it overwrites. Text of ASCII and
-// two-byte sequences, as accented letters are, is checked and counted sixteen bytes at a time: each continuation
-// byte must follow a lead byte of 0xC2 to 0xDF, each such lead be followed by one, and every other byte be ASCII.
-// Then the units are the bytes less the continuation bytes; any other text is read by Utf16Units.
-[[gnu::always_inline]] inline std::int64_t DecodedUtf16Units(char* text, std::size_t size) {
+// Utf16Units of decoded characters with a block's room after them, which is read but not counted. Text of ASCII
+// and two-byte sequences, as accented letters are, is checked and counted sixteen bytes at a time: each
+// continuation byte must follow a lead byte of 0xC2 to 0xDF, each such lead be followed by one, and every other
+// byte be ASCII. Then the units are the bytes less the continuation bytes; any other text is read by Utf16Units.
+[[gnu::always_inline]] inline std::int64_t DecodedUtf16Units(const char* text, std::size_t size) {
     using Signed = std::int8_t __attribute__((vector_size(16)));
-    Store(text + size, Block{});  // the lanes of the last block past the end are ASCII
-    Signed wrong{};               // the top bit set in lanes where the text is not of that kind
-    Signed lead{};                // the lead bytes of the block before
+    Signed wrong{};  // the top bit set in lanes where the text is not of that kind
+    Signed lead{};   // the lead bytes of the block before
     std::uint64_t continuations = 0;
     for (std::size_t i = 0; i < size;) {
         // With at most 15 in a lane, the lanes' sum fits in the top byte of a product.
@@ -250,6 +254,8 @@ std::int64_t Utf16Units(const char* text, std::size_t size);
         for (const std::size_t stop = std::min(size, i + 15 * BlockBytes); i < stop; i += BlockBytes) {
             Signed bytes;
             std::memcpy(&bytes, text + i, BlockBytes);
+            // The lanes past the end are taken as ASCII.
+            if (size - i < BlockBytes) bytes &= (Signed)FirstLanes(size - i);
             const Signed continuation = bytes < -0x40;  // 0x80 to 0xBF
             const Signed before = lead;
             lead = (Signed)((Block)bytes - 0x42) < -0x62;  // 0xC2 to 0xDF

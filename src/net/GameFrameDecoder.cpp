@@ -33,6 +33,9 @@ bool Commit(PacketBatch& batch, PacketRoom room, std::size_t start, const Chunks
     return true;
 }
 
+// The units of an entry whose frame is yet to be counted.
+constexpr std::int64_t Uncounted = -1;
+
 // How a walk over the frames of one read ended: Partial when a frame goes on in the next read.
 enum class Walk { Done, Partial, Stopped };
 
@@ -88,23 +91,20 @@ template <class OnFrame>
     entries.resize(entries.capacity());
     PacketBatch::Entry* entry = entries.data() + firstEntry;
     PacketBatch::Entry* entriesEnd = entries.data() + entries.size();
-    // Of the characters decoded, what the frames outside ASCII count fewer in UTF-16 units.
-    std::int64_t fewerUnits = 0;
+    // The frames with characters outside ASCII: their entries say Uncounted, and their UTF-16 units are counted in
+    // one loop once every frame is decoded, which keeps the decoding loop short.
+    std::size_t uncounted = 0;
     char* const base = text.data();
     char* out = base + start;
     char* frameOut = out;             // where the characters of the frame under way begin
     const std::uint8_t* frameIn = p;  // and its bytes
     Chunks::Block raw{};              // its raw characters, or-ed together
-    // At the frame end at p. Frames with characters outside ASCII count their UTF-16 units; malformed UTF-8 takes
-    // the closer look.
     const auto endFrame = [&] {
         if (out != frameOut) {
             auto frameUnits = static_cast<std::int64_t>(out - frameOut);
             if (Chunks::AnyTopBit(raw)) {
-                const auto characters = frameUnits;
-                frameUnits = Chunks::DecodedUtf16Units(frameOut, static_cast<std::size_t>(out - frameOut));
-                if (frameUnits < 0) return false;
-                fewerUnits += characters - frameUnits;
+                frameUnits = Uncounted;
+                ++uncounted;
             }
             if (entry == entriesEnd) [[unlikely]] {
                 entry = MoreEntries(batch, static_cast<std::size_t>(entry - entries.data()));
@@ -115,12 +115,12 @@ template <class OnFrame>
         raw = Chunks::Block{};
         frameOut = out;
         frameIn = ++p;
-        return true;
     };
     if (bytes > Chunks::RoomyBytes) {
         for (const std::uint8_t* const roomy = end - Chunks::RoomyBytes; p < roomy;) {
             const auto step = Chunks::DecodeChunk<true, false>(p, end, out, raw);
-            if (step == Chunks::Step::Broken || (step == Chunks::Step::Stop && !endFrame())) return undo();
+            if (step == Chunks::Step::Broken) return undo();
+            if (step == Chunks::Step::Stop) endFrame();
         }
     }
     while (p < end) {
@@ -128,14 +128,23 @@ template <class OnFrame>
         if (step == Chunks::Step::Broken) return undo();
         if (step == Chunks::Step::Next) continue;
         if (*p != FrameEnd) break;  // a chunk that goes on in the next read
-        if (!endFrame()) return undo();
+        endFrame();
     }
     // The frame that goes on in the next read is cut short here by a frame end among its data.
     if (frameIn != end && HasFrameEnd(frameIn, end)) return undo();
     const auto decoded = static_cast<std::size_t>(frameOut - base);
     if (Chunks::HasZero(base + start, decoded - start)) return undo();
     const auto packets = static_cast<std::size_t>(entry - entries.data());
-    const auto units = static_cast<std::int64_t>(decoded - start) - fewerUnits;
+    auto units = static_cast<std::int64_t>(decoded - start);
+    // Malformed UTF-8 takes the closer look, frame by frame.
+    for (std::size_t i = firstEntry, from = start; uncounted != 0; from = entries[i++].end) {
+        if (entries[i].units != Uncounted) continue;
+        const std::size_t characters = entries[i].end - from;
+        entries[i].units = Chunks::DecodedUtf16Units(base + from, characters);
+        if (entries[i].units < 0) return undo();
+        units -= static_cast<std::int64_t>(characters) - entries[i].units;
+        --uncounted;
+    }
     if (static_cast<std::int64_t>(packets) > room.packets || batch.units + units > room.characters) return undo();
     entries.resize(packets);
     batch.units += units;

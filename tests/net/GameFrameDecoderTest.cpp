@@ -34,12 +34,16 @@ Decoded FeedAll(GameFrameDecoder& decoder, const std::vector<Bytes>& reads, Pack
         if (!decoded.going) break;
     }
     std::size_t from = 0;
+    std::int64_t units = 0;
     for (const auto& entry : batch.entries) {
         decoded.packets.emplace_back(batch.text.data() + from, entry.end - from);
         decoded.units.push_back(entry.units);
         from = entry.end;
+        units += entry.units;
     }
     EXPECT_EQ(batch.text.size(), from);
+    // The hand-over queue adds the batch's units and takes away each packet's as it is read.
+    EXPECT_EQ(batch.units, units);
     return decoded;
 }
 
