@@ -8,14 +8,16 @@
 // Beside them, the walk over the chunk headers alone, which decodes and writes nothing: the one step no decoder
 // of these frames can leave out, since where a chunk begins is known only from the header before it. It shows
 // how far below memcpy of whole reads (ten bytes or more per cycle, the cache's own speed) any decoding of
-// these frames stays: here the walk itself reaches 0.05 of it with numeric packets (two chunks and a frame end in
-// 20 bytes), 0.11 with text ones and 0.02 with alternating chunks, while decoding reaches 0.04, 0.06 and 0.02. The
+// these frames stays: here the walk itself reaches 0.07 of it with numeric packets (two chunks and a frame end in
+// 20 bytes), 0.16 with text ones and 0.03 with alternating chunks, while decoding reaches 0.07, 0.09 and 0.03. The
 // decoder's share of memcpy frame by frame, which pays a call per frame as the decoder pays its work per frame, is the
-// closer measure of what is left to gain.
+// closer measure of what is left to gain: 0.59 with numeric packets, 0.28 with text ones. More than a quarter of
+// the text packets' decoding goes to checking and counting the UTF-8 of the frames outside ASCII; without it their
+// share would be about 0.37.
 //
 // The second walk finds the frame ends of each read first (no data byte of a valid frame is one) and walks each
-// frame from its known start, so that the frames' chains no longer wait for each other. It reaches 0.07 with
-// numeric packets, 0.11 with text ones and 0.03 with alternating chunks: what it wins on the chain, the search
+// frame from its known start, so that the frames' chains no longer wait for each other. It reaches 0.10 with
+// numeric packets, 0.15 with text ones and 0.04 with alternating chunks: what it wins on the chain, the search
 // for the ends gives back. The decoder is not held by the chain but by its work per chunk and per frame: under
 // callgrind it takes about 120 instructions a numeric packet where the walk takes 34, so decoding the frames two
 // or four at a time from their ends, tried, ran slower than this one pass.
