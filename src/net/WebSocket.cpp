@@ -6,13 +6,16 @@
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/error.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 #include <chrono>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "net/SecureConnect.h"
@@ -28,6 +31,9 @@ namespace {
 namespace asio = boost::asio;
 
 constexpr std::size_t ReadBufferBytes = 16384;
+// Reads in a row that do not wait their turn on the network thread: a send handed over while records stream in
+// waits for two of them at most.
+constexpr int ReadsAtOnce = 2;
 constexpr const char* LostMessage = "The WebSocket connection was lost.";
 constexpr const char* ProtocolMessage = "The WebSocket peer broke the protocol (close status {0}).";
 constexpr const char* NotOpenMessage = "The WebSocket is not open for sending.";
@@ -41,7 +47,12 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
           writeDone(executor, std::chrono::steady_clock::time_point::max()),
           keepAliveTimer(executor),
           keepAlive(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-              std::chrono::duration<double>(keepAliveSeconds))) {}
+              std::chrono::duration<double>(keepAliveSeconds))) {
+        // A read that finds nothing waiting then answers would_block rather than blocking the thread.
+        boost::system::error_code failed;
+        stream->next_layer().non_blocking(true, failed);
+        readsAtOnceAllowed = !failed;
+    }
 
     State CurrentState() const { return state.load(); }
 
@@ -162,6 +173,19 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
         }
     }
 
+    // Reads what the socket already holds without waiting, as long as the bytes keep coming: a receive that
+    // finds them there is spared the trip through the thread's queue and its poll. Every few reads, and whenever
+    // nothing waits, it answers would_block instead, so that the read waits its turn on the thread and the work
+    // queued there meanwhile (sends above all) runs. Not while a write is in flight: the record layer may have
+    // something of its own to write, which must not come between that write's bytes.
+    std::pair<boost::system::error_code, std::size_t> ReadAtOnce() {
+        boost::system::error_code error = asio::error::would_block;
+        if (writing || !readsAtOnceAllowed || readsAtOnce == ReadsAtOnce) return {error, 0};
+        const std::size_t count = stream->read_some(asio::buffer(readBuffer), error);
+        if (!error) ++readsAtOnce;
+        return {error, count};
+    }
+
     // What a receive returns without reading: waiting message data, else the peer's close.
     std::optional<ReceiveResult> Received(std::span<std::uint8_t> buffer) {
         if (auto data = frames.TakeData(buffer)) return data;
@@ -187,10 +211,14 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
             if (state == State::Aborted) throw WebSocketError(LostMessage);
             if (reading) throw WebSocketError("A WebSocket receive is already pending.");
 
-            reading = true;
-            auto [error, count] =
-                co_await stream->async_read_some(asio::buffer(readBuffer), asio::as_tuple(asio::use_awaitable));
-            reading = false;
+            auto [error, count] = ReadAtOnce();
+            if (error == asio::error::would_block) {
+                readsAtOnce = 0;
+                reading = true;
+                std::tie(error, count) =
+                    co_await stream->async_read_some(asio::buffer(readBuffer), asio::as_tuple(asio::use_awaitable));
+                reading = false;
+            }
             if (cancellation.IsCancellationRequested()) {
                 // The bytes just read are dropped with the receive, so the stream can no longer be trusted: end
                 // the connection as a cancellation that found the read still pending does.
@@ -268,6 +296,8 @@ struct WebSocket::Impl : std::enable_shared_from_this<WebSocket::Impl> {
 
     std::array<std::uint8_t, ReadBufferBytes> readBuffer{};
     bool reading = false;
+    bool readsAtOnceAllowed = false;  // the socket does not block
+    int readsAtOnce = 0;              // since the last read that waited its turn
 
     std::vector<std::uint8_t> batch;
     bool writing = false;
