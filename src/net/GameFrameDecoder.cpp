@@ -136,7 +136,7 @@ template <class OnFrame>
     if (Chunks::HasZero(base + start, decoded - start)) return undo();
     const auto packets = static_cast<std::size_t>(entry - entries.data());
     auto units = static_cast<std::int64_t>(decoded - start);
-    // Malformed UTF-8 takes the closer look, frame by frame.
+    // The frames outside ASCII are counted now; malformed UTF-8 takes the closer look, frame by frame.
     for (std::size_t i = firstEntry, from = start; uncounted != 0; from = entries[i++].end) {
         if (entries[i].units != Uncounted) continue;
         const std::size_t characters = entries[i].end - from;
