@@ -245,30 +245,42 @@ std::int64_t Utf16Units(const char* text, std::size_t size);
 // byte be ASCII. Then the units are the bytes less the continuation bytes; any other text is read by Utf16Units.
 [[gnu::always_inline]] inline std::int64_t DecodedUtf16Units(const char* text, std::size_t size) {
     using Signed = std::int8_t __attribute__((vector_size(16)));
-    Signed wrong{};  // the top bit set in lanes where the text is not of that kind
-    Signed lead{};   // the lead bytes of the block before
+    Signed wrong{};   // the top bit set in lanes where the text is not of that kind
+    Signed lead{};    // the lead bytes of the block before
+    Signed counts{};  // the continuation bytes of each lane
     std::uint64_t continuations = 0;
-    for (std::size_t i = 0; i < size;) {
-        // With at most 15 in a lane, the lanes' sum fits in the top byte of a product.
-        Signed counts{};
-        for (const std::size_t stop = std::min(size, i + 15 * BlockBytes); i < stop; i += BlockBytes) {
-            Signed bytes;
-            std::memcpy(&bytes, text + i, BlockBytes);
-            // The lanes past the end are taken as ASCII.
-            if (size - i < BlockBytes) bytes &= (Signed)FirstLanes(size - i);
-            const Signed continuation = bytes < -0x40;  // 0x80 to 0xBF
-            const Signed before = lead;
-            lead = (Signed)((Block)bytes - 0x42) < -0x62;  // 0xC2 to 0xDF
-            const Signed follows =
-                __builtin_shufflevector(before, lead, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
-            // A byte's top bit is set outside ASCII.
-            wrong |= (continuation ^ follows) | (bytes ^ continuation ^ lead);
-            counts -= continuation;
-        }
+    const auto take = [&](Signed bytes) {
+        const Signed continuation = bytes < -0x40;  // 0x80 to 0xBF
+        const Signed before = lead;
+        lead = (Signed)((Block)bytes - 0x42) < -0x62;  // 0xC2 to 0xDF
+        const Signed follows =
+            __builtin_shufflevector(before, lead, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
+        // A byte's top bit is set outside ASCII.
+        wrong |= (continuation ^ follows) | (bytes ^ continuation ^ lead);
+        counts -= continuation;
+    };
+    const auto sum = [&] {
         std::uint64_t halves[2];
         std::memcpy(halves, &counts, sizeof halves);
         continuations += (halves[0] + halves[1]) * 0x0101010101010101 >> 56;
+        counts = Signed{};
+    };
+    const auto at = [text](std::size_t i) {
+        Signed bytes;
+        std::memcpy(&bytes, text + i, BlockBytes);
+        return bytes;
+    };
+    // With at most 15 in a lane, the lanes' sum fits in the top byte of a product: the whole blocks go in groups
+    // of 14, the last group with the part of a block after them.
+    const std::size_t whole = size / BlockBytes * BlockBytes;
+    for (std::size_t i = 0;;) {
+        for (const std::size_t stop = std::min(whole, i + 14 * BlockBytes); i < stop; i += BlockBytes) take(at(i));
+        if (i == whole) break;
+        sum();
     }
+    // The lanes past the end are taken as ASCII.
+    if (whole != size) take(at(whole) & (Signed)FirstLanes(size - whole));
+    sum();
     // A lead byte at the end, with no continuation after it.
     wrong |= __builtin_shufflevector(lead, Signed{}, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30);
     if (AnyTopBit((Block)wrong)) return Utf16Units(text, size);

@@ -56,6 +56,23 @@ TEST(Utf16Units, AgreesWithReadingOneCodePointAtATime) {
     }
 }
 
+// Accented text of every length up to forty blocks, after 0 or 1 ASCII byte, as it is and with a stray continuation
+// byte at its end: the count takes long texts in groups of blocks, with the part of a block after the last.
+TEST(DecodedUtf16Units, CountsLongTextsAcrossGroupsOfBlocks) {
+    for (const std::size_t before : {0, 1}) {
+        for (std::size_t size = 0; size <= 40 * BlockBytes; ++size) {
+            std::string text(before, 'a');
+            while (text.size() + 2 <= size) text += "\xC3\xA9";
+            text.resize(size, 'e');
+            for (const std::string& checked : {text, text + '\x80'}) {
+                const std::string roomy = checked + std::string(BlockBytes, '\x80');
+                ASSERT_EQ(DecodedUtf16Units(roomy.data(), checked.size()), ReadOneByOne(checked))
+                    << before << " " << checked.size();
+            }
+        }
+    }
+}
+
 // Texts of every length up to five blocks, with no 0, or one at each place among bytes of every other value: the
 // look takes the blocks in pairs, then one more, then the last sixteen overlapping or a short text alone.
 TEST(HasZero, FindsACharacterZeroWhereverItIs) {
