@@ -2,6 +2,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,46 @@ TEST_P(WorldRoadTest, EnterWorldStandsThePlayerOnTheMapAmongItsActors) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMaps, WorldRoadTest, testing::Values(1, 2));
+
+// A stand-in that sends the world's changes on its own, as a game server does.
+class IdleWorldRoadTest : public LobbyLoopback {
+protected:
+    IdleWorldRoadTest() {
+        login.entries = {"0:0:0:1.1.Aster"};
+        lobby.SetPushInterval(0.25);
+    }
+    ~IdleWorldRoadTest() override { lobby.World().SetClock(nullptr); }
+};
+
+TEST_F(IdleWorldRoadTest, APlayerStandingStillSeesTheMonstersMove) {
+    EnterWorldOnAppClock();
+    App().world->AutoRestEnabled = false;  // else the client sits down after a while, and says so
+    const std::int32_t map = App().journeys->worldMapId;
+    std::map<std::int32_t, Cell> started;
+    for (const auto& actor : lobby.World().Actors(map)) {
+        if (actor.type == 3) started[actor.id] = Cell{actor.x, actor.y};
+    }
+    ASSERT_FALSE(started.empty()) << "the entry map has monsters";
+    const std::size_t sent = ChannelPackets().size();
+
+    // Longer than any monster's pause between steps, shorter than the keep-alive: the client has no reason to
+    // send anything, and what it shows can only come from the stand-in's own pushes.
+    Headless().Advance(4.5);
+    MobileWorld& world = *App().world;
+    Await(
+        [&] {
+            bool moved = false;
+            for (const auto& actor : lobby.World().Actors(map)) {
+                if (actor.type != 3) continue;
+                const MobileSceneActor* shown = world.FindActor(3, actor.id);
+                if (shown == nullptr || shown->Cell != (Cell{actor.x, actor.y})) return false;
+                moved = moved || shown->Cell != started.at(actor.id);
+            }
+            return moved;
+        },
+        "a monster's move to reach the idle client, shown where the stand-in moved it");
+    EXPECT_EQ(ChannelPackets().size(), sent) << "the client sent nothing after its entry: " << ChannelPackets().back();
+}
 
 }  // namespace
 }  // namespace quorvel

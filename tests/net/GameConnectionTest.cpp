@@ -152,6 +152,28 @@ TEST_F(GameConnectionTest, OpensWithThreeFramesAndQueuesWhatTheServerSends) {
     EXPECT_TRUE(connection_->Active());
 }
 
+TEST_F(GameConnectionTest, AServerReadThatGaveUpStaysPendingWhileTheServerSends) {
+    std::optional<double> waited;
+    script_ = [&](WebSocketSession& session) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool none = !session.ReadFor(0.2);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        // Sent while that read is still outstanding; the serve loop's Read then takes it up.
+        session.SendBinary(testserver::ServerStream({"mv 3 7 4 5 4"}));
+        side_.Record([&] { waited = none ? took.count() : -1; });
+    };
+    Connect();
+    ASSERT_TRUE(WaitUntilReceived(1));
+    EXPECT_EQ(ReadAll(), std::vector<std::string>{"mv 3 7 4 5 4"});
+    ASSERT_TRUE(Send("walk 4 5 0 10"));
+    ASSERT_TRUE(side_.WaitFor([&] { return !side_.packets.empty(); }));
+    std::lock_guard lock(side_.mutex);
+    ASSERT_TRUE(waited.has_value());
+    EXPECT_GE(*waited, 0.2) << "the read gave up only after its time, with nothing from the client";
+    EXPECT_EQ(side_.packets, std::vector<std::string>{"walk 4 5 0 10"});
+    EXPECT_FALSE(side_.lost);
+}
+
 TEST_F(GameConnectionTest, PrecedingPacketsStayBackToBackWhileSendsRace) {
     Connect();
     constexpr int Pairs = 40;

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "catalogs/NpcData.h"
 #include "net/GameConnection.h"
 #include "net/GameProtocolLogin.h"
 #include "net/LauncherApiLoopback.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Text.h"
 
 namespace quorvel::testserver {
@@ -290,6 +293,57 @@ TEST_F(GameLobbyTest, BothEndsCountWhatEachConnectionCarried) {
     // A refused opening is a connection of its own, answered with one packet.
     Join(1);
     EXPECT_TRUE(newest({2, 0, 0, 1}));
+}
+
+// A lobby with a push interval, its world on a clock the test moves.
+class GameLobbyPushTest : public GameLobbyTest {
+protected:
+    GameLobbyPushTest() {
+        lobby.SetPushInterval(0.05);
+        lobby.World().SetClock(&clock_);
+    }
+    ~GameLobbyPushTest() override { lobby.World().SetClock(nullptr); }
+
+    // In the world on the field, among monsters, with every packet of the entry read.
+    std::int32_t Enter() {
+        Join();
+        Command("Char_NEW Aldric 0 1 0 9", "clist_end");
+        Command("select 0", "OK");
+        EXPECT_TRUE(Run(connection_->Send("game_start")));
+        EXPECT_TRUE(nettest::PollUntil(loop, [&] {
+            const GameLobby::Traffic served = lobby.ConnectionTraffic().back();
+            return served.answered == 3 && connection_->ReceivedPackets() == served.sent;
+        }));
+        std::string packet;
+        while (connection_->TryRead(packet)) {
+        }
+        return lobby.PlayerId(account_.id, 0);
+    }
+
+    ManualClock clock_{100};
+};
+
+TEST_F(GameLobbyPushTest, SendsWhatTheWorldDidOnItsOwnAsTheWorldsClockGoesBy) {
+    const std::int32_t player = Enter();
+    const GameLobby::Traffic entered = lobby.ConnectionTraffic().back();
+    lobby.Push(player, {"msg 0 Hello"});
+    // With the world's clock standing still nothing goes out, however long the connection waits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(lobby.ConnectionTraffic().back(), entered);
+    EXPECT_EQ(connection_->QueuedPackets(), 0);
+
+    clock_.Advance(0.05);
+    EXPECT_EQ(ReadThrough("msg"), (Packets{"msg 0 Hello"}));
+    // Past a monster's longest pause, its step comes too; neither push answers anything.
+    clock_.Advance(4.5);
+    const Packets moves = ReadThrough("mv");
+    ASSERT_FALSE(moves.empty());
+    EXPECT_TRUE(moves.back().starts_with("mv 3 ")) << moves.back();
+    const GameLobby::Traffic pushed = lobby.ConnectionTraffic().back();
+    EXPECT_EQ(pushed.received, entered.received);
+    EXPECT_EQ(pushed.answered, entered.answered);
+    EXPECT_GT(pushed.sent, entered.sent + 1);
+    EXPECT_EQ(connection_->SentPackets(), entered.received) << "the client sent nothing";
 }
 
 TEST_F(GameLobbyTest, RefusesAnOpeningNoLoginIssued) {

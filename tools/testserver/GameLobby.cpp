@@ -85,6 +85,7 @@ struct GameLobby::State {
     std::vector<Received> received;
     std::map<int, Traffic> traffic;  // by connection
     std::atomic<double> answerDelay{0};
+    std::atomic<double> pushInterval{0};
     std::vector<std::string> openings;
     std::set<WebSocketSession*> live;
     std::condition_variable liveChanged;
@@ -423,6 +424,33 @@ struct GameLobby::State {
         return character ? character->name : std::string();
     }
 
+    // Under the lock: what the world did for a character in the world since it was last told, after the answer to
+    // `packet` (empty for a push): the groups' news, the lines queued for it, its own state's changes, its map's
+    // moves, the map's node, furniture and guri actions that `packet` finished, its expired buffs, its companion
+    // following it and the NPCs' talk.
+    void AppendWorldChanges(std::int32_t player, const std::string& packet, std::vector<std::uint8_t>& stream) {
+        Deliver(player, groups.Tick(world.Now()), stream);
+        for (const std::string& line : std::exchange(pushed[player], {})) AppendServerFrame(stream, line);
+        for (const std::string& line : status.TakeChanges(player)) AppendServerFrame(stream, line);
+        for (const std::string& line : world.TakeMoves(player)) AppendServerFrame(stream, line);
+        for (const std::string& line : gathering.Answer(world, inventory, player, packet))
+            AppendServerFrame(stream, line);
+        for (const std::string& line : furnishing.Answer(world, inventory, player, packet))
+            AppendServerFrame(stream, line);
+        if (GameGuri::Outcome outcome = guri.Answer(world, player, packet); !outcome.reply.empty()) {
+            for (const std::string& line : outcome.reply) AppendServerFrame(stream, line);
+            if (const auto at = world.Find(1, player)) PushToMap(at->mapId, outcome.seen, player);
+        }
+        for (const std::string& line : buffs.TakeExpired(player, world.Now())) {
+            AppendServerFrame(stream, line);
+        }
+        for (const std::string& line : companions.Follow(world, player)) AppendServerFrame(stream, line);
+        if (const auto at = world.Find(1, player)) {
+            for (const std::string& line : chat.Chatter(player, world.Actors(at->mapId), world.Now()))
+                AppendServerFrame(stream, line);
+        }
+    }
+
     // Under the lock: the lines for `self` go into its reply, the others' are queued for them.
     void Deliver(std::int32_t self, const GameGroups::Lines& lines, std::vector<std::uint8_t>& reply) {
         for (const auto& [to, line] : lines) {
@@ -530,8 +558,28 @@ void GameLobby::Serve(WebSocketSession& session) {
             for (auto& [other, line] : state.friends.Leave(*player)) state.pushed[other].push_back(std::move(line));
         }
     } departure{*state_, inWorld};
+    const double pushSeconds = state_->pushInterval.load();
+    double lastPush = state_->world.Now();
     for (;;) {
-        const auto message = session.Read();
+        const std::optional<WebSocketSession::Message> next =
+            inWorld && pushSeconds > 0 ? session.ReadFor(pushSeconds) : session.Read();
+        if (!next) {
+            // The world's own changes, once an interval of its clock has gone by (a clock set back, a test's own,
+            // starts afresh).
+            const double now = state_->world.Now();
+            if (now >= lastPush && now < lastPush + pushSeconds) continue;
+            lastPush = now;
+            std::vector<std::uint8_t> changes;
+            const std::uint64_t revision = state_->Revision();
+            {
+                const std::lock_guard lock(state_->mutex);
+                state_->AppendWorldChanges(*inWorld, {}, changes);
+            }
+            if (!changes.empty()) send(changes, false);
+            state_->NotifyIfChanged(revision);
+            continue;
+        }
+        const WebSocketSession::Message& message = *next;
         if (const double delay = state_->answerDelay.load(); delay > 0) {
             std::this_thread::sleep_for(std::chrono::duration<double>(delay));
         }
@@ -689,35 +737,7 @@ void GameLobby::Serve(WebSocketSession& session) {
                     break;
                 }
             }
-            if (inWorld) {
-                state_->Deliver(*inWorld, state_->groups.Tick(state_->world.Now()), reply);
-                for (const std::string& line : std::exchange(state_->pushed[*inWorld], {}))
-                    AppendServerFrame(reply, line);
-                for (const std::string& line : state_->status.TakeChanges(*inWorld)) AppendServerFrame(reply, line);
-                for (const std::string& line : state_->world.TakeMoves(*inWorld)) AppendServerFrame(reply, line);
-                for (const std::string& line :
-                     state_->gathering.Answer(state_->world, state_->inventory, *inWorld, packet))
-                    AppendServerFrame(reply, line);
-                for (const std::string& line :
-                     state_->furnishing.Answer(state_->world, state_->inventory, *inWorld, packet))
-                    AppendServerFrame(reply, line);
-                if (GameGuri::Outcome guri = state_->guri.Answer(state_->world, *inWorld, packet);
-                    !guri.reply.empty()) {
-                    for (const std::string& line : guri.reply) AppendServerFrame(reply, line);
-                    if (const auto at = state_->world.Find(1, *inWorld))
-                        state_->PushToMap(at->mapId, guri.seen, *inWorld);
-                }
-                for (const std::string& line : state_->buffs.TakeExpired(*inWorld, state_->world.Now())) {
-                    AppendServerFrame(reply, line);
-                }
-                for (const std::string& line : state_->companions.Follow(state_->world, *inWorld))
-                    AppendServerFrame(reply, line);
-                if (const auto at = state_->world.Find(1, *inWorld)) {
-                    for (const std::string& line :
-                         state_->chat.Chatter(*inWorld, state_->world.Actors(at->mapId), state_->world.Now()))
-                        AppendServerFrame(reply, line);
-                }
-            }
+            if (inWorld) state_->AppendWorldChanges(*inWorld, packet, reply);
         }
         send(reply, true);
         state_->NotifyIfChanged(revision);
@@ -731,6 +751,10 @@ void GameLobby::DropConnections() {
 
 void GameLobby::SetAnswerDelay(double seconds) {
     state_->answerDelay = seconds;
+}
+
+void GameLobby::SetPushInterval(double seconds) {
+    state_->pushInterval = seconds;
 }
 
 void GameLobby::AddCharacter(std::int32_t gameAccountId, LobbyCharacterRecord character) {

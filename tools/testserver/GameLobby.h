@@ -83,7 +83,8 @@ namespace quorvel::testserver {
 //   anything else, the keep-alive "0" and "pulse" among it            -> recorded only.
 // Lines a test pushes to a character in the world, the changes of its own state, then the moves on its map
 // (GameWorld::TakeMoves), the ends of its buffs (GameBuffs::TakeExpired) and its map's NPC talk
-// (GameChat::Chatter), follow the reply to its connection's next packet.
+// (GameChat::Chatter), follow the reply to its connection's next packet; with a push interval set they also go
+// out on their own, as a game server sends them.
 // A connection whose opening matches no session gets "fail" and is closed.
 class GameLobby {
 public:
@@ -122,6 +123,11 @@ public:
     void DropConnections();
     // Every packet is taken up only after this many seconds of real time, as by a busy server; 0 by default.
     void SetAnswerDelay(double seconds);
+    // A character in the world is sent what its world did (what follows a reply) on its own, when there is
+    // anything, every `seconds` of the world's clock (looked at every `seconds` of real time); such a push counts
+    // as sent, not as an answer. 0, the default, leaves it all to the replies. Taken up by connections served
+    // from then on.
+    void SetPushInterval(double seconds);
 
     // What tests look at and arrange.
     void AddCharacter(std::int32_t gameAccountId, LobbyCharacterRecord character);

@@ -2,8 +2,10 @@
 
 #include <sys/socket.h>
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -36,47 +39,57 @@ void Throw(const beast::error_code& error, const char* what) {
 
 class Session final : public WebSocketSession {
 public:
-    Session(TlsStream& tls, std::string path) : ws_(tls), path_(std::move(path)) {}
+    Session(TlsStream& tls, asio::io_context& io, std::string path) : ws_(tls), io_(io), path_(std::move(path)) {}
 
     websocket::stream<TlsStream&>& Stream() { return ws_; }
 
     const std::string& Path() const override { return path_; }
 
     void SendBinary(std::span<const std::uint8_t> bytes) override {
-        beast::error_code error;
-        ws_.binary(true);
-        ws_.write(asio::buffer(bytes.data(), bytes.size()), error);
-        Throw(error, "send");
+        Write(false, asio::buffer(bytes.data(), bytes.size()));
     }
 
-    void SendText(std::string_view text) override {
-        beast::error_code error;
-        ws_.text(true);
-        ws_.write(asio::buffer(text.data(), text.size()), error);
-        Throw(error, "send");
-    }
+    void SendText(std::string_view text) override { Write(true, asio::buffer(text.data(), text.size())); }
 
     Message Close(std::uint16_t code, std::string_view reason) override {
         beast::error_code error;
-        ws_.close(websocket::close_reason(static_cast<websocket::close_code>(code),
-                                          beast::string_view(reason.data(), reason.size())),
-                  error);
+        bool closed = false;
+        ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(code),
+                                                beast::string_view(reason.data(), reason.size())),
+                        [&](beast::error_code result) {
+                            error = result;
+                            closed = true;
+                        });
+        // A pending read is the one that takes the peer's close frame: the close ends with it.
+        RunUntil([&] { return closed && (!reading_ || readDone_); });
+        reading_ = false;
         // A peer that drops the connection right after its close frame fails the TLS teardown, not the close.
         if (!PeerClosed()) Throw(error, "close");
         return PeerClose();
     }
 
     Message Read() override {
-        beast::flat_buffer buffer;
-        beast::error_code error;
-        ws_.read(buffer, error);
-        if (error == websocket::error::closed || (error && PeerClosed())) return PeerClose();
-        Throw(error, "read");
-        Message message;
-        message.kind = ws_.got_text() ? Message::Kind::Text : Message::Kind::Binary;
-        const auto* data = static_cast<const std::uint8_t*>(buffer.data().data());
-        message.bytes.assign(data, data + buffer.size());
-        return message;
+        StartRead();
+        RunUntil([this] { return readDone_; });
+        return TakeRead();
+    }
+
+    std::optional<Message> ReadFor(double seconds) override {
+        StartRead();
+        asio::steady_timer timer(
+            io_, std::chrono::duration_cast<asio::steady_timer::duration>(std::chrono::duration<double>(seconds)));
+        bool expired = false;
+        bool waited = false;
+        timer.async_wait([&](beast::error_code result) {
+            expired = !result;
+            waited = true;
+        });
+        RunUntil([&] { return readDone_ || waited; });
+        // The timer's handler refers to this frame: it runs before the frame goes.
+        timer.cancel();
+        RunUntil([&] { return waited; });
+        if (!readDone_) return std::nullopt;
+        return TakeRead();
     }
 
     void Abort() override {
@@ -85,6 +98,52 @@ public:
     }
 
 private:
+    // One read stays outstanding from the first wait for a message until one came: cancelling a websocket read
+    // would leave the stream unusable.
+    void StartRead() {
+        if (reading_) return;
+        reading_ = true;
+        readDone_ = false;
+        ws_.async_read(readBuffer_, [this](beast::error_code result, std::size_t) {
+            readError_ = result;
+            readDone_ = true;
+        });
+    }
+
+    Message TakeRead() {
+        reading_ = false;
+        readDone_ = false;
+        if (readError_ == websocket::error::closed || (readError_ && PeerClosed())) return PeerClose();
+        Throw(readError_, "read");
+        Message message;
+        message.kind = ws_.got_text() ? Message::Kind::Text : Message::Kind::Binary;
+        const auto* data = static_cast<const std::uint8_t*>(readBuffer_.data().data());
+        message.bytes.assign(data, data + readBuffer_.size());
+        readBuffer_.consume(readBuffer_.size());
+        return message;
+    }
+
+    // Beast allows one write beside the pending read; the connection's context runs both until the write is done.
+    void Write(bool text, asio::const_buffer bytes) {
+        beast::error_code error;
+        bool written = false;
+        ws_.text(text);
+        ws_.async_write(bytes, [&](beast::error_code result, std::size_t) {
+            error = result;
+            written = true;
+        });
+        RunUntil([&] { return written; });
+        Throw(error, "send");
+    }
+
+    // Runs the connection's handlers on this thread until `done` holds.
+    void RunUntil(const std::function<bool()>& done) {
+        io_.restart();
+        while (!done()) {
+            if (io_.run_one() == 0) throw std::runtime_error("connection: nothing left to wait for");
+        }
+    }
+
     bool PeerClosed() const { return ws_.reason().code != websocket::close_code::none; }
 
     Message PeerClose() const {
@@ -97,7 +156,12 @@ private:
     }
 
     websocket::stream<TlsStream&> ws_;
+    asio::io_context& io_;
     std::string path_;
+    beast::flat_buffer readBuffer_;
+    beast::error_code readError_;
+    bool reading_ = false;
+    bool readDone_ = false;
 };
 
 }  // namespace
@@ -132,12 +196,18 @@ struct TestServer::State {
         }
     }
 
-    void Serve(tcp::socket socket) {
-        const int fd = socket.native_handle();
+    void Serve(tcp::socket accepted) {
+        const int fd = accepted.native_handle();
+        // The connection's own context runs its asynchronous operations on this thread; it outlives the stream.
+        asio::io_context own;
+        tcp::socket socket(own);
+        beast::error_code error;
+        socket.assign(tcp::v4(), accepted.release(), error);
         TlsStream stream(std::move(socket), tls);
         try {
+            Throw(error, "connection");
             stream.handshake(asio::ssl::stream_base::server);
-            ServeRequests(stream);
+            ServeRequests(stream, own);
         } catch (const std::exception& failure) {
             Log::Debug(std::string("test server connection ended: ") + failure.what());
         }
@@ -146,7 +216,7 @@ struct TestServer::State {
         openSockets.erase(fd);
     }
 
-    void ServeRequests(TlsStream& stream) {
+    void ServeRequests(TlsStream& stream, asio::io_context& own) {
         beast::flat_buffer buffer;
         for (;;) {
             http::request<http::string_body> request;
@@ -155,7 +225,7 @@ struct TestServer::State {
             if (error == http::error::end_of_stream) return;
             Throw(error, "request");
             if (websocket::is_upgrade(request)) {
-                ServeWebSocket(stream, request);
+                ServeWebSocket(stream, own, request);
                 return;
             }
             HttpRequest ours{std::string(request.method_string()), std::string(request.target()), {}, request.body()};
@@ -194,7 +264,7 @@ struct TestServer::State {
         }
     }
 
-    void ServeWebSocket(TlsStream& stream, const http::request<http::string_body>& request) {
+    void ServeWebSocket(TlsStream& stream, asio::io_context& own, const http::request<http::string_body>& request) {
         WebSocketHandler handler;
         RawUpgradeReply raw;
         {
@@ -209,7 +279,7 @@ struct TestServer::State {
             stream.shutdown(ignored);
             return;
         }
-        Session session(stream, std::string(request.target()));
+        Session session(stream, own, std::string(request.target()));
         session.Stream().accept(request);
         if (handler) handler(session);
         // Whatever the handler left open stays open until the peer goes or the server stops.

@@ -42,7 +42,8 @@ std::optional<HttpReply> ServePublished(const HttpRequest& request, std::string_
                                         const std::function<std::optional<std::string>(std::string_view)>& contentType);
 
 // One accepted WebSocket, driven by a handler on the connection's own thread with blocking calls. Every call
-// throws std::runtime_error once the connection is gone, which ends the handler.
+// throws std::runtime_error once the connection is gone, which ends the handler. A read that gave up (ReadFor)
+// stays pending: sends go out meanwhile, and the next read takes up where it left off.
 class WebSocketSession {
 public:
     struct Message {
@@ -60,6 +61,8 @@ public:
     virtual Message Close(std::uint16_t code, std::string_view reason) = 0;
     // The next message; a Close message once the peer closed (the close is answered).
     virtual Message Read() = 0;
+    // As Read, but nothing when no message came within `seconds` of real time.
+    virtual std::optional<Message> ReadFor(double seconds) = 0;
     // Drops the TCP connection without a close frame.
     virtual void Abort() = 0;
 };

@@ -8,9 +8,9 @@
 // NAME, default "2.0-local"; --update-signer SHA256, the signer the release names), signed with another key made
 // at start, and writes the release trust anchor into the overlay. Each line read from standard input is a notice
 // command (GameNotices: "question TEXT", "dialog TEXT", "announce SECONDS NAME", ...) or a scene command
-// (GameScenes: "story ID", "weather KIND [night]") sent to every character in the world with the reply to its
-// next packet (the keep-alive within 10 s at the latest). With --store FILE the accounts and characters are kept
-// in FILE (StoredWorldFile): those of the last run are there again, and every change is written back;
+// (GameScenes: "story ID", "weather KIND [night]") sent to every character in the world within a quarter of a
+// second, as are the monsters' moves and the rest of what the world does. With --store FILE the accounts and characters
+// are kept in FILE (StoredWorldFile): those of the last run are there again, and every change is written back;
 // --store-fresh FILE does the same but starts empty.
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +77,8 @@ int main(int argc, char** argv) {
     };
     AccountBackend backend(clock, settings);
     GameLobby lobby;
+    // Monsters move, and the rest of the world goes on, for a player standing still too.
+    lobby.SetPushInterval(0.25);
     std::unique_ptr<StoredWorldFile> stored;
     if (!store.empty()) {
         stored = std::make_unique<StoredWorldFile>(store, backend, lobby);
