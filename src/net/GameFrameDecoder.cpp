@@ -1,6 +1,7 @@
 #include "net/GameFrameDecoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "net/GameFrameChunks.h"
@@ -69,6 +70,14 @@ template <class OnFrame>
     return batch.entries.data() + written;
 }
 
+// Tells the processor that the line `ahead` bytes past `at` is written soon. The batch's entries and text were
+// last read by the consumer on another core, and a store to a line that core still holds waits until it gives
+// the line up; asking ahead takes that wait out of the decoding loop. A hint never faults, past the buffer's end
+// too.
+inline void WillWrite(const void* at, std::size_t ahead) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + ahead), 1, 3);
+}
+
 }  // namespace
 
 // One loop over every chunk of the read, frame ends among them, with the walk's state in registers. The packets
@@ -111,6 +120,8 @@ template <class OnFrame>
                 entriesEnd = entries.data() + entries.size();
             }
             *entry++ = {static_cast<std::size_t>(out - base), frameUnits};
+            WillWrite(entry, 32 * sizeof(PacketBatch::Entry));
+            WillWrite(out, 2048);
         }
         raw = Chunks::Block{};
         frameOut = out;
@@ -211,11 +222,12 @@ template <class OnFrame>
 }
 
 // On x86-64 a build for SSSE3 beside the baseline, called through a pointer chosen once: exceptions pass through
-// a call by pointer as through any call.
+// a call by pointer as through any call. It asks ahead for lines to write with PREFETCHW, which processors
+// without it run as a no-op.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 struct GameFrameDecoder::Builds {
-    [[gnu::target("ssse3")]] static bool Ssse3(GameFrameDecoder& self, std::span<const std::uint8_t> bytes,
-                                               PacketBatch& batch, PacketRoom room) {
+    [[gnu::target("ssse3,prfchw")]] static bool Ssse3(GameFrameDecoder& self, std::span<const std::uint8_t> bytes,
+                                                      PacketBatch& batch, PacketRoom room) {
         return self.FeedHere(bytes, batch, room);
     }
     static bool Baseline(GameFrameDecoder& self, std::span<const std::uint8_t> bytes, PacketBatch& batch,
