@@ -9,9 +9,9 @@
 // at start, and writes the release trust anchor into the overlay. Each line read from standard input is a notice
 // command (GameNotices: "question TEXT", "dialog TEXT", "announce SECONDS NAME", ...) or a scene command
 // (GameScenes: "story ID", "weather KIND [night]") sent to every character in the world within a quarter of a
-// second, as are the monsters' moves and the rest of what the world does. With --store FILE the accounts and characters
-// are kept in FILE (StoredWorldFile): those of the last run are there again, and every change is written back;
-// --store-fresh FILE does the same but starts empty.
+// second, as are the monsters' moves and the rest of what the world does. With --store FILE the accounts and
+// characters are kept in FILE (StoredWorldFile): those of the last run are there again, and every change is
+// written back; --store-fresh FILE does the same but starts empty.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
